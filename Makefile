@@ -1,0 +1,39 @@
+# Entry points: `make play` and `make test`. See README.md.
+JOBS ?= $(shell nproc)
+SECONDS ?= 20
+ARGS ?=
+
+.PHONY: play test bench fuzz setup build-debug build-release clean
+
+setup:
+	@bash scripts/setup
+
+build-debug: setup
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+
+build-release: setup
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+play: build-release
+	./build/release/app/vessa $(ARGS)
+
+test: build-debug
+	cd build/debug && xvfb-run -a -s "-screen 0 1280x720x24" \
+	  ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) fuzz SECONDS=$(SECONDS)
+
+bench: build-release
+	@for b in build/release/bench/*; do \
+	  if [ -x "$$b" ] && [ -f "$$b" ]; then echo "# $$(basename $$b)"; \
+	    xvfb-run -a -s "-screen 0 1280x720x24" "$$b" || exit 1; fi; \
+	done
+
+fuzz: setup
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	bash scripts/run-fuzzers build/fuzz/fuzz $(SECONDS)
+
+clean:
+	rm -rf build
