@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -14,6 +15,11 @@ public:
     void set_path(std::string p) { path_ = std::move(p); }
     // A short kind name for logs and type checks ("Texture", "AudioStream", ...).
     virtual const char* resource_kind() const { return "Resource"; }
+    // Named parameters reachable through property paths ("material:shader_param/width").
+    virtual bool set_property(std::string_view name, const class Variant& value);
+    virtual bool get_property(std::string_view name, class Variant& out) const;
+    // A copy for one user (materials and shapes edited per instance).
+    virtual std::shared_ptr<Resource> duplicate() const { return nullptr; }
 
 private:
     std::string path_;

@@ -265,6 +265,13 @@ std::string Variant::to_string() const {
     }
     return {};
 }
+Object* (*Variant::object_resolver)(ObjectID) = nullptr;
+
+Object* Variant::to_object() const {
+    if (type() != Type::OBJECT || !object_resolver) return nullptr;
+    return object_resolver(std::get<ObjectRef>(v_).id);
+}
+
 Vector2 Variant::to_vector2() const { return type() == Type::VECTOR2 ? std::get<Vector2>(v_) : Vector2{}; }
 Rect2 Variant::to_rect2() const { return type() == Type::RECT2 ? std::get<Rect2>(v_) : Rect2{}; }
 Color Variant::to_color() const {
@@ -384,4 +391,9 @@ Variant Variant::duplicate(bool deep) const {
     return *this;
 }
 
+}  // namespace engine
+
+namespace engine {
+bool Resource::set_property(std::string_view, const Variant&) { return false; }
+bool Resource::get_property(std::string_view, Variant&) const { return false; }
 }  // namespace engine

@@ -188,6 +188,9 @@ public:
 
     Variant duplicate(bool deep = false) const;
 
+    // Set by the object registry: turns an id into the live object (null when gone).
+    static Object* (*object_resolver)(ObjectID);
+
 private:
     std::variant<std::monostate, bool, int64_t, double, std::string, Vector2, Rect2, Color, Array, Dictionary,
                  ObjectRef, ResourcePtr>
