@@ -1,0 +1,119 @@
+#include "engine/core/fs.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "engine/core/log.hpp"
+#include "temp_dir.hpp"
+
+using namespace engine;
+
+TEST(Fs, WriteReadRemoveAndList) {
+    TempDir tmp;
+    std::string dir = tmp.file("a/b/c");
+    EXPECT_FALSE(fs::dir_exists(dir));
+    ASSERT_EQ(fs::make_dir_recursive(dir), Error::OK);
+    EXPECT_EQ(fs::make_dir_recursive(dir), Error::OK);
+    EXPECT_TRUE(fs::dir_exists(dir));
+    EXPECT_FALSE(fs::file_exists(dir));
+
+    std::string bytes("binary\0\xff text\n", 14);
+    std::string path = dir + "/dream_1.sav";
+    ASSERT_EQ(fs::write_file_atomic(path, bytes), Error::OK);
+    EXPECT_TRUE(fs::file_exists(path));
+    std::string back;
+    ASSERT_EQ(fs::read_file(path, back), Error::OK);
+    EXPECT_EQ(back, bytes);
+    ASSERT_EQ(fs::write_file_atomic(path, ""), Error::OK);
+    ASSERT_EQ(fs::read_file(path, back), Error::OK);
+    EXPECT_EQ(back, "");
+
+    ASSERT_EQ(fs::write_file_atomic(dir + "/B", "x"), Error::OK);
+    std::vector<std::string> names;
+    ASSERT_EQ(fs::list_dir(dir, names), Error::OK);
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "dream_1.sav"}));  // no temporaries left behind
+
+    EXPECT_EQ(fs::remove_file(path), Error::OK);
+    EXPECT_FALSE(fs::file_exists(path));
+    EXPECT_EQ(fs::remove_file(path), Error::ERR_FILE_NOT_FOUND);
+    EXPECT_NE(fs::remove_file(dir), Error::OK);
+    EXPECT_TRUE(fs::dir_exists(dir));
+    EXPECT_EQ(fs::read_file(path, back), Error::ERR_FILE_NOT_FOUND);
+    EXPECT_NE(fs::list_dir(tmp.file("missing"), names), Error::OK);
+}
+
+TEST(Fs, FailedAtomicWriteReportsAndKeepsTheOldFile) {
+    TempDir tmp;
+    log::Capture capture;
+    // The target is a folder holding a file: the rename must fail and the folder stay intact.
+    std::string target = tmp.file("dreams");
+    ASSERT_EQ(fs::make_dir_recursive(target), Error::OK);
+    ASSERT_EQ(fs::write_file_atomic(target + "/dream_0.sav", "old"), Error::OK);
+    EXPECT_NE(fs::write_file_atomic(target, "new"), Error::OK);
+    std::string back;
+    ASSERT_EQ(fs::read_file(target + "/dream_0.sav", back), Error::OK);
+    EXPECT_EQ(back, "old");
+    EXPECT_NE(fs::write_file_atomic(tmp.file("no/such/folder/config.cfg"), "x"), Error::OK);
+    std::vector<std::string> names;
+    ASSERT_EQ(fs::list_dir(tmp.path(), names), Error::OK);
+    EXPECT_EQ(names, (std::vector<std::string>{"dreams"}));
+    EXPECT_TRUE(capture.contains(target));
+}
+
+// A process killed in the middle of many replacements leaves the old or the new content,
+// never a mix or a short file.
+TEST(Fs, AtomicWriteSurvivesSigkill) {
+    TempDir tmp;
+    std::string path = tmp.file("slot.sav");
+    const std::string a(256 * 1024, 'a'), b(256 * 1024, 'b');
+    ASSERT_EQ(fs::write_file_atomic(path, a), Error::OK);
+    for (int round = 0; round < 6; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            for (int i = 0;; ++i) {
+                fs::write_file_atomic(path, i % 2 ? b : a);
+                // Tell the parent how far we are; it kills us after a few writes.
+                if (i == round) (void)!write(ready[1], "x", 1);
+            }
+        }
+        close(ready[1]);
+        char c;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        usleep(useconds_t(500 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(ready[0]);
+        std::string back;
+        ASSERT_EQ(fs::read_file(path, back), Error::OK);
+        EXPECT_TRUE(back == a || back == b) << "torn file of " << back.size() << " bytes in round " << round;
+    }
+}
+
+TEST(Fs, UserDataDirFollowsXdgThenHomeThenOverride) {
+    std::string old_xdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    std::string old_home = getenv("HOME") ? getenv("HOME") : "";
+    fs::set_user_data_dir("");
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(fs::user_data_dir(), "/data/xdg/vessa");
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(fs::user_data_dir(), "/home/player/.local/share/vessa");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(fs::user_data_dir(), "/home/player/.local/share/vessa");
+    fs::set_user_data_dir("/tmp/run-7/");
+    EXPECT_EQ(fs::user_data_dir(), "/tmp/run-7");
+    fs::set_user_data_dir("");
+    EXPECT_EQ(fs::user_data_dir(), "/home/player/.local/share/vessa");
+
+    if (old_xdg.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", old_xdg.c_str(), 1);
+    setenv("HOME", old_home.c_str(), 1);
+}
