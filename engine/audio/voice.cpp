@@ -1,0 +1,111 @@
+#include "engine/audio/voice.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+Voice::Voice(uint64_t id, AudioStreamPtr stream, std::unique_ptr<AudioStreamPlayback> playback, int64_t start_frame,
+             int mix_rate)
+    : id_(id),
+      stream_(std::move(stream)),
+      playback_(std::move(playback)),
+      stream_rate_(std::max(stream_->get_sample_rate(), 1)),
+      rate_ratio_(double(stream_rate_) / double(std::max(mix_rate, 1))),
+      buf_(size_t(CAPACITY) * 2, 0.0f),
+      frame_index_(size_t(CAPACITY), 0),
+      cursor_(start_frame) {
+    position_.store(double(start_frame) / stream_rate_, std::memory_order_relaxed);
+}
+
+void Voice::refill(int64_t first_needed) {
+    int64_t drop = std::min(first_needed, buf_len_);
+    if (drop > 0) {
+        int64_t keep = buf_len_ - drop;
+        std::memmove(buf_.data(), buf_.data() + drop * 2, sizeof(float) * size_t(keep) * 2);
+        std::memmove(frame_index_.data(), frame_index_.data() + drop, sizeof(int64_t) * size_t(keep));
+        buf_len_ = keep;
+        pos_ -= double(drop);
+    }
+    while (buf_len_ < CAPACITY && !ended_) {
+        int want = int(CAPACITY - buf_len_);
+        int got = playback_ ? playback_->read(buf_.data() + buf_len_ * 2, want) : 0;
+        if (got > 0) {
+            for (int k = 0; k < got; ++k) frame_index_[size_t(buf_len_ + k)] = cursor_ + k;
+            cursor_ += got;
+            buf_len_ += got;
+            just_looped_ = false;
+            continue;
+        }
+        if (!stream_->get_loop()) {
+            ended_ = true;
+            break;
+        }
+        // End of data on a looping stream: the next frame is the one at the loop offset.
+        int64_t total = stream_->get_length_frames();
+        auto start = int64_t(std::llround(stream_->get_loop_offset() * stream_rate_));
+        if (start >= total) start = 0;
+        if (just_looped_ || !playback_->seek(start)) {
+            // Nothing came after the last jump (an empty or broken stream): stop rather than spin.
+            ended_ = true;
+            error_ = total > 0;
+            break;
+        }
+        cursor_ = start;
+        just_looped_ = true;
+        ++loops_;
+    }
+}
+
+bool Voice::mix(float* out, int frames, float target_left, float target_right) {
+    if (!gains_set_) {
+        // A new voice starts at its level; ramping in from zero would soften every attack.
+        gain_l_ = target_left;
+        gain_r_ = target_right;
+        gains_set_ = true;
+    }
+    const double step = rate_ratio_ * pitch_scale;
+    const float dl = (target_left - gain_l_) / float(frames);
+    const float dr = (target_right - gain_r_) / float(frames);
+    float gl = gain_l_, gr = gain_r_;
+    bool playing = true;
+    for (int i = 0; i < frames; ++i) {
+        auto i0 = int64_t(pos_);
+        while (i0 + 1 >= buf_len_ && !ended_) {
+            refill(i0);
+            i0 = int64_t(pos_);
+        }
+        if (i0 >= buf_len_) {
+            playing = false;
+            break;
+        }
+        const float frac = float(pos_ - double(i0));
+        const float* a = buf_.data() + i0 * 2;
+        float l, r;
+        if (i0 + 1 < buf_len_) {
+            l = a[0] + (a[2] - a[0]) * frac;
+            r = a[1] + (a[3] - a[1]) * frac;
+        } else {
+            // The last frame of a stream that has ended fades towards silence.
+            l = a[0] * (1.0f - frac);
+            r = a[1] * (1.0f - frac);
+        }
+        gl += dl;
+        gr += dr;
+        out[2 * i] += l * gl;
+        out[2 * i + 1] += r * gr;
+        pos_ += step;
+    }
+    gain_l_ = target_left;
+    gain_r_ = target_right;
+    auto i0 = int64_t(pos_);
+    if (buf_len_ > 0 && i0 < buf_len_) {
+        position_.store(double(frame_index_[size_t(i0)]) / stream_rate_, std::memory_order_relaxed);
+    } else if (!playing) {
+        position_.store(double(cursor_) / stream_rate_, std::memory_order_relaxed);
+    }
+    return playing;
+}
+
+}  // namespace engine
