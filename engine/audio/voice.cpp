@@ -35,6 +35,8 @@ void Voice::refill(int64_t first_needed) {
             for (int k = 0; k < got; ++k) frame_index_[size_t(buf_len_ + k)] = cursor_ + k;
             cursor_ += got;
             buf_len_ += got;
+            // A jump counts as a loop once data follows it (an empty stream never loops).
+            if (just_looped_) ++loops_;
             just_looped_ = false;
             continue;
         }
@@ -54,7 +56,6 @@ void Voice::refill(int64_t first_needed) {
         }
         cursor_ = start;
         just_looped_ = true;
-        ++loops_;
     }
 }
 

@@ -34,7 +34,8 @@ public:
     // Returns false once every frame of a non-looping stream has been played.
     bool mix(float* out, int frames, float target_left, float target_right);
 
-    // Loop jumps since the last call.
+    // Loop jumps since the last call. The decoder runs a little ahead of what is heard, so a
+    // jump is counted up to one buffer (about 20 ms) before the first frame after it plays.
     int take_loops() {
         int n = loops_;
         loops_ = 0;
