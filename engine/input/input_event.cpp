@@ -1,18 +1,16 @@
 #include "engine/input/input_event.hpp"
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/math.hpp"
+#include "engine/core/os.hpp"
 #include "engine/core/strings.hpp"
 #include "engine/input/input_map.hpp"
 
 namespace engine {
 
 namespace {
-
-std::atomic<bool> g_command_uses_meta{false};
 
 std::string vec_text(Vector2 v) { return "(" + str::num(v.x) + ", " + str::num(v.y) + ")"; }
 
@@ -81,8 +79,7 @@ double InputEvent::get_action_strength(std::string_view action) const {
 
 // ---- modifiers ----
 
-void InputEventWithModifiers::set_command_uses_meta(bool v) { g_command_uses_meta = v; }
-bool InputEventWithModifiers::command_uses_meta() { return g_command_uses_meta; }
+bool InputEventWithModifiers::is_command() const { return os::get_name() == "OSX" ? meta : ctrl; }
 
 uint32_t InputEventWithModifiers::modifier_mask() const {
     return (shift ? SHIFT_MASK : 0) | (ctrl ? CTRL_MASK : 0) | (alt ? ALT_MASK : 0) | (meta ? META_MASK : 0);

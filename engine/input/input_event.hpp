@@ -150,11 +150,8 @@ public:
     bool alt = false;
     bool meta = false;
 
-    // The platform's command modifier: ctrl, or meta where the OS says so.
-    bool is_command() const { return command_uses_meta() ? meta : ctrl; }
-    // Set at start-up from the OS name ("OSX" uses meta).
-    static void set_command_uses_meta(bool v);
-    static bool command_uses_meta();
+    // The platform's command modifier: meta when the OS name is "OSX", else ctrl.
+    bool is_command() const;
 
     // Bit mask of shift 1, ctrl 2, alt 4, meta 8.
     uint32_t modifier_mask() const;

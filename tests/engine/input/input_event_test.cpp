@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/os.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/input/input_map.hpp"
 
@@ -124,20 +125,21 @@ TEST_F(InputEventActions, PressedBindingWinsOverReleasedOne) {
 
 TEST(InputEventCommand, CommandIsCtrlOrMetaByPlatform) {
     struct Row {
-        bool uses_meta;
+        const char* os;
         uint32_t mods;
         bool command;
     } rows[] = {
-        {false, CTRL, true},
-        {false, InputEventWithModifiers::META_MASK, false},
-        {true, CTRL, false},
-        {true, InputEventWithModifiers::META_MASK, true},
+        {"X11", CTRL, true},
+        {"X11", InputEventWithModifiers::META_MASK, false},
+        {"Windows", CTRL, true},
+        {"OSX", CTRL, false},
+        {"OSX", InputEventWithModifiers::META_MASK, true},
     };
     for (const Row& r : rows) {
-        InputEventWithModifiers::set_command_uses_meta(r.uses_meta);
-        EXPECT_EQ(InputEventKey::make(Key::F1, true, r.mods)->is_command(), r.command) << r.uses_meta << " " << r.mods;
+        os::set_os_name(r.os);
+        EXPECT_EQ(InputEventKey::make(Key::F1, true, r.mods)->is_command(), r.command) << r.os << " " << r.mods;
     }
-    InputEventWithModifiers::set_command_uses_meta(false);
+    os::set_os_name("");
 }
 
 TEST(KeyNames, EveryNameRoundTripsAndIsDistinct) {
