@@ -177,7 +177,8 @@ std::string num(double v) {
 }
 std::string num_int(int64_t v) { return std::to_string(v); }
 std::string pad_zeros(int64_t v, int digits) {
-    std::string body = std::to_string(v < 0 ? -v : v);
+    // Through unsigned so that the most negative value has a magnitude too.
+    std::string body = std::to_string(v < 0 ? 0 - uint64_t(v) : uint64_t(v));
     if (int(body.size()) < digits) body.insert(0, size_t(digits) - body.size(), '0');
     return v < 0 ? "-" + body : body;
 }
@@ -227,7 +228,11 @@ std::string percent_decode(std::string_view s) {
 }
 std::optional<int64_t> parse_int(std::string_view s) {
     std::string t = strip_edges(s);
-    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    // One leading '+' is allowed; "+-5" is not a number.
+    if (!t.empty() && t[0] == '+') {
+        t.erase(0, 1);
+        if (!t.empty() && (t[0] == '-' || t[0] == '+')) return std::nullopt;
+    }
     int64_t v = 0;
     auto res = std::from_chars(t.data(), t.data() + t.size(), v);
     if (res.ec != std::errc() || res.ptr != t.data() + t.size() || t.empty()) return std::nullopt;
@@ -235,7 +240,10 @@ std::optional<int64_t> parse_int(std::string_view s) {
 }
 std::optional<double> parse_float(std::string_view s) {
     std::string t = strip_edges(s);
-    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    if (!t.empty() && t[0] == '+') {
+        t.erase(0, 1);
+        if (!t.empty() && (t[0] == '-' || t[0] == '+')) return std::nullopt;
+    }
     if (t.empty()) return std::nullopt;
     double v = 0;
     auto res = std::from_chars(t.data(), t.data() + t.size(), v);

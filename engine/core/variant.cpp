@@ -200,8 +200,9 @@ int64_t Variant::to_int() const {
         case Type::FLOAT: {
             double d = std::get<double>(v_);
             if (std::isnan(d)) return 0;
-            if (d >= 9.2e18) return INT64_MAX;
-            if (d <= -9.2e18) return INT64_MIN;
+            // Outside [-2^63, 2^63) the cast is undefined: clamp instead.
+            if (d >= 9223372036854775808.0) return INT64_MAX;
+            if (d < -9223372036854775808.0) return INT64_MIN;
             return int64_t(d);
         }
         case Type::STRING: return str::parse_int(std::get<std::string>(v_)).value_or(0);
