@@ -1,0 +1,46 @@
+#include "engine/scene/object_db.hpp"
+
+#include "engine/core/variant.hpp"
+
+namespace engine {
+
+namespace {
+std::vector<uint32_t> g_free;
+uint64_t g_serial = 0;
+size_t g_live = 0;
+}  // namespace
+
+std::vector<ObjectDB::Slot>& ObjectDB::slots() {
+    static std::vector<Slot> s(1);  // slot 0 stays empty so that id 0 is never valid
+    return s;
+}
+
+ObjectID ObjectDB::add(Object* obj) {
+    if (!Variant::object_resolver) Variant::object_resolver = &ObjectDB::get;
+    auto& s = slots();
+    uint32_t index;
+    if (!g_free.empty()) {
+        index = g_free.back();
+        g_free.pop_back();
+    } else {
+        index = uint32_t(s.size());
+        s.emplace_back();
+    }
+    uint64_t id = (++g_serial << 32) | index;
+    s[index] = {id, obj};
+    ++g_live;
+    return ObjectID{id};
+}
+
+void ObjectDB::remove(ObjectID id) {
+    uint32_t index = uint32_t(id.value & 0xffffffffu);
+    auto& s = slots();
+    if (index >= s.size() || s[index].id != id.value) return;
+    s[index] = {};
+    g_free.push_back(index);
+    --g_live;
+}
+
+size_t ObjectDB::live_count() { return g_live; }
+
+}  // namespace engine

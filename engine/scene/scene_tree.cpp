@@ -1,0 +1,508 @@
+#include "engine/scene/scene_tree.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/core/resource_loader.hpp"
+#include "engine/scene/packed_scene.hpp"
+
+namespace engine {
+
+namespace {
+SceneTree* g_current_tree = nullptr;
+}
+
+// A one-shot timer made by create_timer(); owned by the tree until it fires.
+struct SceneTree::TreeTimer {
+    std::unique_ptr<Object> signal_owner;
+    double left;
+    bool process_in_pause;
+};
+
+class SceneTreeTimer : public Object {
+    VCLASS(SceneTreeTimer, Object)
+public:
+    static void bind(ClassBuilder<SceneTreeTimer>& b) { b.signal("timeout"); }
+};
+VREGISTER(SceneTreeTimer)
+
+VREGISTER(SceneTree)
+
+void SceneTree::bind(ClassBuilder<SceneTree>& b) {
+    b.method("set_pause", &SceneTree::set_pause);
+    b.method("is_paused", &SceneTree::is_paused);
+    b.method("quit", &SceneTree::quit, {0});
+    b.method("set_input_as_handled", &SceneTree::set_input_as_handled);
+    b.signal("idle_frame");
+    b.signal("physics_frame");
+    b.signal("node_added", {"node"});
+    b.signal("node_removed", {"node"});
+}
+
+SceneTree* SceneTree::get() { return g_current_tree; }
+
+SceneTree::SceneTree() : previous_(g_current_tree) {
+    g_current_tree = this;
+    root_ = std::make_unique<Node>();
+    root_->set_name("root");
+    root_->set_pause_mode(PauseMode::STOP);
+    root_->set_tree_recursive(this);
+    root_->propagate_enter_tree();
+    root_->propagate_ready();
+}
+
+SceneTree::~SceneTree() {
+    // No area or exit signals reach nodes of a tree that is being torn down.
+    tearing_down_ = true;
+    if (root_) {
+        root_->propagate_exit_tree();
+        root_->set_tree_recursive(nullptr);
+        root_.reset();
+    }
+    timers_.clear();
+    MessageQueue::get().clear();
+    if (g_current_tree == this) g_current_tree = previous_;
+}
+
+// --- bookkeeping
+
+void SceneTree::node_entered(Node* n) {
+    structure_dirty_ = true;
+    (void)n;
+}
+
+void SceneTree::node_exited(Node* n) {
+    structure_dirty_ = true;
+    ++exit_generation_;
+    (void)n;
+}
+
+void SceneTree::queue_delete(Node* node) { delete_queue_.push_back(node->get_instance_id()); }
+
+void SceneTree::group_add(std::string_view group, Node* n) {
+    Group& g = groups_[std::string(group)];
+    g.nodes.push_back(n);
+    g.dirty = true;
+}
+
+void SceneTree::group_remove(std::string_view group, Node* n) {
+    Group* g = find_group(group);
+    if (!g) return;
+    auto it = std::find(g->nodes.begin(), g->nodes.end(), n);
+    if (it != g->nodes.end()) g->nodes.erase(it);
+}
+
+SceneTree::Group* SceneTree::find_group(std::string_view name) {
+    auto it = groups_.find(std::string(name));
+    return it == groups_.end() ? nullptr : &it->second;
+}
+
+void SceneTree::rebuild_lists() {
+    if (!structure_dirty_) return;
+    process_list_.clear();
+    physics_list_.clear();
+    input_list_.clear();
+    unhandled_list_.clear();
+    unhandled_key_list_.clear();
+    uint64_t order = 0;
+    // Depth-first, children in order: tree order.
+    std::vector<Node*> stack{root_.get()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        n->tree_order_ = order++;
+        Entry e{n, n->get_instance_id()};
+        if (n->process_) process_list_.push_back(e);
+        if (n->physics_process_) physics_list_.push_back(e);
+        if (n->process_input_) input_list_.push_back(e);
+        if (n->process_unhandled_input_) unhandled_list_.push_back(e);
+        if (n->process_unhandled_key_input_) unhandled_key_list_.push_back(e);
+        for (size_t i = n->children_.size(); i-- > 0;) stack.push_back(n->children_[i].get());
+    }
+    for (auto& [name, g] : groups_) g.dirty = true;
+    structure_dirty_ = false;
+}
+
+void SceneTree::sort_group(Group& g) {
+    rebuild_lists();
+    if (!g.dirty) return;
+    std::stable_sort(g.nodes.begin(), g.nodes.end(), [](Node* a, Node* b) { return a->tree_order_ < b->tree_order_; });
+    g.dirty = false;
+}
+
+bool SceneTree::entry_alive(const Entry& e, uint64_t gen_at_start) const {
+    if (gen_at_start == exit_generation_) return true;
+    return ObjectDB::get(e.id) == e.node && e.node->tree_ == this;
+}
+
+// --- stepping
+
+void SceneTree::physics_tick(double delta) {
+    in_physics_ = true;
+    physics_delta_ = delta;
+    ++physics_frame_;
+    run_frame_waits(physics_frame_waits_);
+    rebuild_lists();
+    const uint64_t gen = exit_generation_;
+    // Index loop: the list is rebuilt only after the pass, so entries stay put meanwhile.
+    std::vector<Entry> list = physics_list_;
+    for (const Entry& e : list) {
+        if (!entry_alive(e, gen)) continue;
+        Node* n = e.node;
+        if (!n->physics_process_ || (paused_ && n->effective_pause_ != PauseMode::PROCESS)) continue;
+        n->_physics_process(delta);
+    }
+    for (auto& hook : physics_hooks_) hook(paused_ ? 0.0 : delta);
+    emit_signal("physics_frame");
+    in_physics_ = false;
+    flush();
+}
+
+void SceneTree::process_frame(double delta, double unscaled_delta) {
+    process_delta_ = delta;
+    ++frame_;
+    run_frame_waits(frame_waits_);
+    run_timed_waits(delta, unscaled_delta);
+    // One-shot tree timers.
+    for (size_t i = 0; i < timers_.size();) {
+        auto& t = timers_[i];
+        if (!paused_ || t->process_in_pause) t->left -= delta;
+        if (t->left <= 0) {
+            std::unique_ptr<TreeTimer> fired = std::move(t);
+            timers_.erase(timers_.begin() + int64_t(i));
+            fired->signal_owner->emit_signal("timeout");
+        } else {
+            ++i;
+        }
+    }
+    rebuild_lists();
+    const uint64_t gen = exit_generation_;
+    std::vector<Entry> list = process_list_;
+    for (const Entry& e : list) {
+        if (!entry_alive(e, gen)) continue;
+        Node* n = e.node;
+        if (!n->process_ || (paused_ && n->effective_pause_ != PauseMode::PROCESS)) continue;
+        n->_process(delta);
+    }
+    emit_signal("idle_frame");
+    flush();
+    if (scene_change_pending_) do_scene_change();
+}
+
+void SceneTree::flush() {
+    // Deferred calls, then the frees they asked for; repeat until both are empty so that a
+    // free requested by a deferred call still happens this tick.
+    for (int round = 0; round < 16; ++round) {
+        MessageQueue::get().flush();
+        if (delete_queue_.empty()) break;
+        flush_deletes();
+        if (MessageQueue::get().size() == 0) break;
+    }
+}
+
+void SceneTree::flush_deletes() {
+    std::vector<ObjectID> ids;
+    ids.swap(delete_queue_);
+    for (ObjectID id : ids) {
+        Node* n = dynamic_cast<Node*>(ObjectDB::get(id));
+        if (!n) continue;
+        if (n == root_.get()) {
+            log::error("The root node cannot be freed");
+            continue;
+        }
+        if (n->parent_) {
+            n->free();
+        } else {
+            log::warning("queue_free on " + n->get_name() + ", which has no parent: its owner must delete it");
+            n->queued_for_deletion_ = false;
+        }
+    }
+}
+
+void SceneTree::run_frame_waits(std::vector<FrameWait>& waits) {
+    if (waits.empty()) return;
+    std::vector<FrameWait> due;
+    for (size_t i = 0; i < waits.size();) {
+        if (--waits[i].left <= 0) {
+            due.push_back(std::move(waits[i]));
+            waits.erase(waits.begin() + int64_t(i));
+        } else {
+            ++i;
+        }
+    }
+    for (auto& w : due) {
+        auto root = w.root.lock();
+        if (!root || root->done) continue;
+        root->waiting_on.clear();
+        w.h.resume();
+    }
+}
+
+void SceneTree::run_timed_waits(double delta, double unscaled) {
+    if (timed_waits_.empty()) return;
+    std::vector<TimedWait> due;
+    for (size_t i = 0; i < timed_waits_.size();) {
+        TimedWait& w = timed_waits_[i];
+        if (w.root.expired()) {
+            timed_waits_.erase(timed_waits_.begin() + int64_t(i));
+            continue;
+        }
+        bool counts = true;
+        if (paused_ && !(w.flags & WAIT_IGNORE_PAUSE)) {
+            Node* pn = dynamic_cast<Node*>(ObjectDB::get(w.pause_node));
+            counts = pn && pn->effective_pause_ == PauseMode::PROCESS;
+        }
+        if (counts) w.left -= (w.flags & WAIT_UNSCALED) ? unscaled : delta;
+        if (w.left <= 1e-9) {
+            due.push_back(std::move(w));
+            timed_waits_.erase(timed_waits_.begin() + int64_t(i));
+        } else {
+            ++i;
+        }
+    }
+    for (auto& w : due) {
+        auto root = w.root.lock();
+        if (!root || root->done) continue;
+        root->waiting_on.clear();
+        w.h.resume();
+    }
+}
+
+// --- pause
+
+void SceneTree::set_pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    root_->propagate_pause_notification(paused);
+}
+
+// --- groups
+
+std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view group) {
+    Group* g = find_group(group);
+    if (!g) return {};
+    sort_group(*g);
+    return g->nodes;
+}
+
+Node* SceneTree::get_first_node_in_group(std::string_view group) {
+    Group* g = find_group(group);
+    if (!g || g->nodes.empty()) return nullptr;
+    sort_group(*g);
+    return g->nodes.front();
+}
+
+int SceneTree::get_group_size(std::string_view group) {
+    Group* g = find_group(group);
+    return g ? int(g->nodes.size()) : 0;
+}
+
+bool SceneTree::has_group(std::string_view group) const {
+    auto it = groups_.find(std::string(group));
+    return it != groups_.end() && !it->second.nodes.empty();
+}
+
+VariantList SceneTree::call_group(std::string_view group, std::string_view method, const VariantList& args) {
+    VariantList results;
+    Group* g = find_group(group);
+    if (!g || g->nodes.empty()) return results;
+    sort_group(*g);
+    struct Snap {
+        Node* n;
+        ObjectID id;
+    };
+    std::vector<Snap> snap;
+    snap.reserve(g->nodes.size());
+    for (Node* n : g->nodes) snap.push_back({n, n->get_instance_id()});
+    const ClassInfo* last_class = nullptr;
+    const MethodInfo* last_method = nullptr;
+    for (const Snap& s : snap) {
+        if (ObjectDB::get(s.id) != s.n) continue;
+        const ClassInfo* ci = s.n->get_class_info();
+        if (ci != last_class) {
+            last_class = ci;
+            last_method = ci->find_method(method);
+        }
+        if (!last_method) continue;
+        if (int(args.size()) < last_method->min_args || int(args.size()) > last_method->max_args) {
+            s.n->callv(method, args);  // logs the mismatch
+            continue;
+        }
+        results.push_back(last_method->call(s.n, args.data(), int(args.size())));
+    }
+    return results;
+}
+
+void SceneTree::set_group(std::string_view group, std::string_view property, const Variant& value) {
+    for (Node* n : get_nodes_in_group(group)) {
+        ObjectID id = n->get_instance_id();
+        if (ObjectDB::get(id) == n && n->has_property(property)) n->set(property, value);
+    }
+}
+
+void SceneTree::notify_group(std::string_view group, int what) {
+    for (Node* n : get_nodes_in_group(group)) n->_notification(what);
+}
+
+// --- scenes
+
+Node* SceneTree::get_current_scene() const { return dynamic_cast<Node*>(ObjectDB::get(current_scene_)); }
+
+Node* SceneTree::set_current_scene(std::unique_ptr<Node> scene) {
+    if (!scene) return nullptr;
+    Node* raw = root_->add_child(std::move(scene));
+    current_scene_ = raw ? raw->get_instance_id() : ObjectID{};
+    return raw;
+}
+
+Error SceneTree::change_scene(std::string_view path) {
+    Error err = Error::OK;
+    auto packed = ResourceLoader::load_as<PackedScene>(path, &err);
+    if (!packed) {
+        log::error("change_scene: cannot load " + std::string(path));
+        return err == Error::OK ? Error::ERR_FILE_NOT_FOUND : err;
+    }
+    auto scene = packed->instance();
+    if (!scene) return Error::ERR_INVALID_DATA;
+    change_scene_to(std::move(scene));
+    return Error::OK;
+}
+
+void SceneTree::change_scene_to(std::unique_ptr<Node> scene) {
+    pending_scene_ = std::move(scene);
+    scene_change_pending_ = true;
+}
+
+void SceneTree::do_scene_change() {
+    scene_change_pending_ = false;
+    if (Node* old = get_current_scene()) {
+        tearing_down_ = true;
+        std::unique_ptr<Node> gone = root_->remove_child(old);
+        gone.reset();
+        tearing_down_ = false;
+    }
+    current_scene_ = {};
+    if (pending_scene_) set_current_scene(std::move(pending_scene_));
+    flush();
+}
+
+void SceneTree::quit(int exit_code) {
+    quit_requested_ = true;
+    exit_code_ = exit_code;
+}
+
+// --- input
+
+void SceneTree::input_event(const InputEvent& event, bool is_key_event) {
+    input_handled_ = false;
+    rebuild_lists();
+    auto dispatch = [&](const std::vector<Entry>& list, auto call, bool Node::*flag) {
+        std::vector<Entry> snap = list;
+        const uint64_t gen = exit_generation_;
+        // Reverse tree order: later siblings and children before their parents, so the
+        // current scene comes before the singletons.
+        for (size_t i = snap.size(); i-- > 0;) {
+            if (input_handled_) return;
+            const Entry& e = snap[i];
+            if (!entry_alive(e, gen)) continue;
+            Node* n = e.node;
+            if (!(n->*flag) || (paused_ && n->effective_pause_ != PauseMode::PROCESS)) continue;
+            call(n);
+        }
+    };
+    dispatch(input_list_, [&](Node* n) { n->_input(event); }, &Node::process_input_);
+    if (input_handled_) return;
+    if (gui_input_hook) gui_input_hook(event);
+    if (input_handled_) return;
+    dispatch(unhandled_list_, [&](Node* n) { n->_unhandled_input(event); }, &Node::process_unhandled_input_);
+    if (input_handled_ || !is_key_event) return;
+    dispatch(unhandled_key_list_, [&](Node* n) { n->_unhandled_key_input(event); }, &Node::process_unhandled_key_input_);
+}
+
+// --- coroutine waits
+
+void SceneTree::add_timed_wait(double seconds, uint32_t flags, ObjectID pause_node, std::weak_ptr<TaskState> root,
+                               std::coroutine_handle<> h) {
+    timed_waits_.push_back({seconds, flags, pause_node, std::move(root), h});
+}
+
+void SceneTree::add_frame_wait(int frames, bool physics, std::weak_ptr<TaskState> root, std::coroutine_handle<> h) {
+    (physics ? physics_frame_waits_ : frame_waits_).push_back({frames, std::move(root), h});
+}
+
+Object* SceneTree::create_timer(double seconds, bool process_in_pause) {
+    auto t = std::make_unique<TreeTimer>();
+    t->signal_owner = std::make_unique<SceneTreeTimer>();
+    t->left = seconds;
+    t->process_in_pause = process_in_pause;
+    Object* o = t->signal_owner.get();
+    timers_.push_back(std::move(t));
+    return o;
+}
+
+std::vector<std::string> SceneTree::describe_waits() const {
+    std::vector<std::string> out;
+    std::function<void(const Node*)> walk = [&](const Node* n) {
+        for (auto& d : n->describe_tasks()) out.push_back(d);
+        for (const auto& c : n->get_children()) walk(c.get());
+    };
+    walk(root_.get());
+    return out;
+}
+
+// --- registration helpers used by the awaiters
+
+namespace detail {
+
+void register_timed_wait(double seconds, uint32_t flags, ObjectID pause_node, std::weak_ptr<TaskState> root,
+                         std::coroutine_handle<> h) {
+    set_waiting_on(root, std::to_string(seconds) + " s");
+    if (SceneTree* t = SceneTree::get()) t->add_timed_wait(seconds, flags, pause_node, std::move(root), h);
+    else log::error("wait_seconds outside a running tree: the task stays suspended");
+}
+
+void register_frame_wait(int frames, bool physics, std::weak_ptr<TaskState> root, std::coroutine_handle<> h) {
+    set_waiting_on(root, std::to_string(frames) + (physics ? " physics frame(s)" : " frame(s)"));
+    if (SceneTree* t = SceneTree::get()) t->add_frame_wait(frames, physics, std::move(root), h);
+    else log::error("wait_frames outside a running tree: the task stays suspended");
+}
+
+void register_signal_wait(Object* source, const std::string& signal, std::weak_ptr<TaskState> root,
+                          std::coroutine_handle<> h, VariantList* out) {
+    if (!source) {
+        log::error("wait_signal on a null object (signal " + signal + "): the task stays suspended");
+        return;
+    }
+    set_waiting_on(root, "signal " + signal + " of " + source->get_class());
+    Object* owner = ObjectDB::get(root_owner(root));
+    // One-shot, tied to the task's owner: if the owner dies the connection goes with it.
+    source->connect_fn(
+        signal, owner,
+        [root, h, out](const Variant* args, int argc) {
+            auto r = root.lock();
+            if (!r || r->done) return;
+            out->assign(args, args + argc);
+            r->waiting_on.clear();
+            h.resume();
+        },
+        CONNECT_ONESHOT);
+}
+
+ObjectID root_owner(const std::weak_ptr<TaskState>& root) {
+    auto r = root.lock();
+    return r ? r->owner : ObjectID{};
+}
+
+void set_waiting_on(const std::weak_ptr<TaskState>& root, std::string what) {
+    if (auto r = root.lock()) r->waiting_on = std::move(what);
+}
+
+}  // namespace detail
+
+SecondsAwaiter wait_seconds(double seconds, uint32_t flags) { return {seconds, flags, ObjectID{}}; }
+SecondsAwaiter wait_seconds(const Node& pause_node, double seconds, uint32_t flags) {
+    return {seconds, flags, pause_node.get_instance_id()};
+}
+SignalAwaiter wait_signal(Object* source, std::string_view signal) { return {source, std::string(signal), {}}; }
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/scene/timer.hpp"
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+VREGISTER(Timer)
+
+void Timer::bind(ClassBuilder<Timer>& b) {
+    b.property("wait_time", &Timer::get_wait_time, &Timer::set_wait_time);
+    b.property("one_shot", &Timer::is_one_shot, &Timer::set_one_shot);
+    b.property("autostart", &Timer::has_autostart, &Timer::set_autostart);
+    b.property("paused", &Timer::is_paused, &Timer::set_paused);
+    b.property("process_mode", &Timer::get_timer_process_mode, &Timer::set_timer_process_mode);
+    b.method("start", &Timer::start, {-1.0});
+    b.method("stop", &Timer::stop);
+    b.method("is_stopped", &Timer::is_stopped);
+    b.method("get_time_left", &Timer::get_time_left);
+    b.signal("timeout");
+}
+
+Timer::Timer() { set_name("Timer"); }
+
+void Timer::set_wait_time(double t) {
+    if (t <= 0) {
+        log::error("Timer " + get_name() + ": wait_time must be above 0, got " + std::to_string(t));
+        return;
+    }
+    wait_time_ = t;
+}
+
+void Timer::start(double time) {
+    if (time > 0) set_wait_time(time);
+    time_left_ = wait_time_;
+    stopped_ = false;
+}
+
+void Timer::stop() {
+    stopped_ = true;
+    time_left_ = 0;
+}
+
+void Timer::_ready() {
+    if (autostart_) start();
+}
+
+void Timer::_process(double delta) {
+    if (mode_ == ProcessMode::IDLE) tick(delta);
+}
+
+void Timer::_physics_process(double delta) {
+    if (mode_ == ProcessMode::PHYSICS) tick(delta);
+}
+
+void Timer::tick(double delta) {
+    if (stopped_ || paused_) return;
+    time_left_ -= delta;
+    if (time_left_ > 1e-9) return;
+    if (one_shot_) {
+        stopped_ = true;
+        time_left_ = 0;
+    } else {
+        // Carry the overshoot, but fire at most once this frame.
+        time_left_ += wait_time_;
+        if (time_left_ <= 0) time_left_ = 1e-9;
+    }
+    emit_signal("timeout");
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/animation_player.hpp"
+#include "probe.hpp"
+
+using namespace engine;
+
+using Animations = SceneFixture;
+
+namespace {
+
+// An animation of `len` seconds with method keys calling ping_arg(i) at the given times and a
+// continuous value track on "value" from 0 to 10.
+std::shared_ptr<Animation> make_anim(double len, bool loop, std::vector<double> key_times) {
+    auto a = std::make_shared<Animation>();
+    a->length = len;
+    a->loop = loop;
+    int m = a->add_method_track(".");
+    for (size_t i = 0; i < key_times.size(); ++i) a->method_track_insert_key(m, key_times[i], "ping_arg", {int64_t(i)});
+    int v = a->add_value_track(".:value");
+    a->track_insert_key(v, 0.0, 0.0);
+    a->track_insert_key(v, len, 10.0);
+    return a;
+}
+
+struct Rig {
+    Probe* target;
+    AnimationPlayer* player;
+};
+
+Rig rig(Node* root) {
+    Probe* t = root->add_child(probe("Target"));
+    auto* p = t->add_new<AnimationPlayer>("Anim");
+    return {t, p};
+}
+
+}  // namespace
+
+TEST_F(Animations, MethodKeysFireOncePerPassEvenWhenOneStepCrossesSeveral) {
+    auto [t, p] = rig(root());
+    p->add_animation("a", make_anim(1.0, false, {0.0, 0.1, 0.11, 0.12, 1.0}));
+    std::vector<std::string> finished;
+    p->connect_fn("animation_finished", p, [&](const Variant* a, int) { finished.push_back(a[0].to_string()); });
+    p->play("a");
+    p->advance(0.5);  // one big step over four keys
+    EXPECT_EQ(journal(), (std::vector<std::string>{"ping_arg Target 0", "ping_arg Target 1", "ping_arg Target 2",
+                                                    "ping_arg Target 3"}));
+    EXPECT_NEAR(t->value, 5.0, 1e-9);
+    p->advance(0.6);
+    EXPECT_EQ(journal().back(), "ping_arg Target 4") << "the key at the very end runs before the finish";
+    EXPECT_EQ(journal().size(), 5u);
+    EXPECT_EQ(finished, (std::vector<std::string>{"a"}));
+    EXPECT_FALSE(p->is_playing());
+    p->advance(1.0);
+    EXPECT_EQ(finished.size(), 1u);
+}
+
+TEST_F(Animations, LoopingFiresEachPassAndNeverFinishes) {
+    auto [t, p] = rig(root());
+    p->add_animation("loop", make_anim(0.5, true, {0.25}));
+    int finished = 0;
+    p->connect_fn("animation_finished", p, [&](const Variant*, int) { ++finished; });
+    p->play("loop");
+    for (int i = 0; i < 60; ++i) p->advance(1.0 / 60.0);  // two passes
+    EXPECT_EQ(journal().size(), 2u);
+    p->advance(1.6);  // one step over three more passes
+    EXPECT_EQ(journal().size(), 5u);
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(Animations, BackwardsQueueStopInPlaceAndSeek) {
+    auto [t, p] = rig(root());
+    p->add_animation("a", make_anim(1.0, false, {0.2, 0.8}));
+    p->add_animation("b", make_anim(0.5, false, {}));
+    std::vector<std::string> events;
+    p->connect_fn("animation_finished", p, [&](const Variant* a, int) { events.push_back("finished " + a[0].to_string()); });
+    p->connect_fn("animation_changed", p, [&](const Variant* a, int) {
+        events.push_back("changed " + a[0].to_string() + ">" + a[1].to_string());
+    });
+    p->play_backwards("a");
+    p->advance(0.5);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"ping_arg Target 1"}));
+    p->queue("b");
+    p->advance(0.6);
+    EXPECT_EQ(events, (std::vector<std::string>{"finished a", "changed a>b"}));
+    EXPECT_EQ(p->get_current_animation(), "b");
+
+    // Stop in place, then resume from the same position.
+    p->advance(0.25);
+    p->stop(false);
+    EXPECT_FALSE(p->is_playing());
+    double pos = p->get_current_animation_position();
+    p->play();
+    EXPECT_DOUBLE_EQ(p->get_current_animation_position(), pos);
+    EXPECT_TRUE(p->is_playing());
+
+    // Seek applies value tracks but fires no method key.
+    journal().clear();
+    p->play("a");
+    p->seek(0.9, true);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_NEAR(t->value, 9.0, 1e-9);
+}
+
+TEST_F(Animations, StopOrReplaceEmitsNothingAndAKeyMayStartAnother) {
+    auto [t, p] = rig(root());
+    auto a = make_anim(0.5, false, {});
+    int m = a->add_method_track("Anim");
+    a->method_track_insert_key(m, 0.5, "play", {std::string("b"), 1.0, false});
+    p->add_animation("a", a);
+    p->add_animation("b", make_anim(1.0, false, {}));
+    std::vector<std::string> finished;
+    p->connect_fn("animation_finished", p, [&](const Variant* x, int) { finished.push_back(x[0].to_string()); });
+    p->play("a");
+    p->advance(0.6);
+    EXPECT_EQ(finished, (std::vector<std::string>{"a"})) << "finished once although its end key started b";
+    EXPECT_EQ(p->get_current_animation(), "b");
+    p->play("a");  // replaced: nothing emitted
+    p->stop();
+    EXPECT_EQ(finished.size(), 1u);
+}
+
+TEST_F(Animations, DisabledTracksAndRunTimeKeyEdits) {
+    auto [t, p] = rig(root());
+    auto a = make_anim(1.0, false, {0.5});
+    p->add_animation("a", a);
+    a->track_set_enabled(0, false);
+    a->track_set_key_value(1, 1, 20.0);
+    EXPECT_EQ(a->track_get_key_value(1, 1).to_float(), 20.0);
+    p->play("a");
+    p->advance(1.0);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_DOUBLE_EQ(t->value, 20.0);
+}
+
+TEST_F(Animations, PlayedByTheTreeAndFollowingTheTimeScale) {
+    auto [t, p] = rig(root());
+    p->add_animation("a", make_anim(1.0, false, {}));
+    p->play("a");
+    eng.set_time_scale(0.5);
+    eng.step_ticks(60);
+    EXPECT_NEAR(t->value, 5.0, 0.2);
+    tree.set_pause(true);
+    eng.step_ticks(60);
+    EXPECT_NEAR(t->value, 5.0, 0.2) << "stopped by the tree pause";
+}

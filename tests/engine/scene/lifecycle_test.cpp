@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.hpp"
+#include "probe.hpp"
+
+VREGISTER(Probe)
+
+using namespace engine;
+
+struct Lifecycle : SceneFixture {
+    Lifecycle() { Probe::trace_lifecycle() = true; }
+};
+
+TEST_F(Lifecycle, EnterTopDownReadyBottomUpExitReversed) {
+    auto a = probe("A");
+    Probe* b = a->add_child(probe("B"));
+    b->add_child(probe("B1"));
+    a->add_child(probe("C"));
+    EXPECT_TRUE(journal().empty()) << "nothing runs before the subtree enters the tree";
+    Probe* ra = root()->add_child(std::move(a));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"enter A", "enter B", "enter B1", "enter C", "ready B1", "ready B",
+                                                    "ready C", "ready A"}));
+    journal().clear();
+    auto gone = root()->remove_child(ra);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"exit C", "exit B1", "exit B", "exit A"}));
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(gone->is_inside_tree());
+}
+
+TEST_F(Lifecycle, ReadyOncePerLifetimeEnterEveryTime) {
+    Probe* a = root()->add_child(probe("A"));
+    Node* holder = root()->add_child(std::make_unique<Node>());
+    journal().clear();
+    a->reparent(holder);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"exit A", "enter A"}));
+    EXPECT_EQ(a->get_parent(), holder);
+}
+
+TEST_F(Lifecycle, ReparentKeepsOwnerGroupsAndRenamesOnClash) {
+    Node* scene = root()->add_new<Node>("Scene");
+    Node* x = scene->add_new<Node>("Pinata");
+    x->set_owner(scene);
+    x->add_to_group("pinatas");
+    Node* other = root()->add_new<Node>("Other");
+    other->add_new<Node>("Pinata");
+    x->reparent(other);
+    EXPECT_EQ(x->get_name(), "Pinata2");
+    EXPECT_EQ(x->get_owner(), scene);
+    EXPECT_TRUE(x->is_in_group("pinatas"));
+    EXPECT_EQ(tree.get_nodes_in_group("pinatas").size(), 1u);
+    EXPECT_EQ(other->get_node("Pinata2"), x);
+}
+
+TEST_F(Lifecycle, PathsRelativeAndAbsolute) {
+    Node* world = root()->add_new<Node>("World");
+    Node* player = world->add_new<Node>("Player");
+    Node* sprite = player->add_new<Node>("Sprite");
+    EXPECT_EQ(sprite->get_path(), "/root/World/Player/Sprite");
+    EXPECT_EQ(world->get_node("Player/Sprite"), sprite);
+    EXPECT_EQ(sprite->get_node(".."), player);
+    EXPECT_EQ(sprite->get_node("../../Player"), player);
+    EXPECT_EQ(sprite->get_node("/root/World"), world);
+    EXPECT_EQ(sprite->get_node_or_null("/root/Nope"), nullptr);
+    EXPECT_EQ(world->get_node("Player/Sprite:modulate"), sprite) << "a property part is not a node";
+    EXPECT_EQ(sprite->get_path_to(world), "../..");
+    EXPECT_EQ(world->get_path_to(sprite), "Player/Sprite");
+    log::Capture cap;
+    EXPECT_EQ(world->get_node("Missing"), nullptr);
+    EXPECT_TRUE(cap.contains("Missing"));
+}
+
+TEST_F(Lifecycle, ChildOrderMoveAndAddBelow) {
+    Node* p = root()->add_new<Node>("P");
+    Node* a = p->add_new<Node>("A");
+    Node* c = p->add_new<Node>("C");
+    p->add_child_below_node(a, std::make_unique<Node>())->set_name("B");
+    std::vector<std::string> names;
+    for (auto* n : p->get_children_list()) names.push_back(n->get_name());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"}));
+    a->raise();
+    EXPECT_EQ(p->get_child(2), a);
+    p->move_child(c, 0);
+    EXPECT_EQ(p->get_child(0), c);
+    EXPECT_EQ(c->get_index(), 0);
+}
+
+TEST_F(Lifecycle, QueueFreeAtEndOfTickAndRefusableFree) {
+    struct Stubborn : Node {
+        void queue_free() override {}  // refuses the ordinary request
+    };
+    Probe* a = root()->add_child(probe("A"));
+    Handle<Probe> ha(a);
+    Node* s = root()->add_child(std::make_unique<Stubborn>());
+    Handle<Node> hs(s);
+    a->queue_free();
+    s->queue_free();
+    EXPECT_TRUE(ha.is_valid()) << "freed at the end of the tick, not at once";
+    eng.step_ticks(1);
+    EXPECT_FALSE(ha.is_valid());
+    EXPECT_TRUE(hs.is_valid());
+    s->force_free();
+    eng.step_ticks(1);
+    EXPECT_FALSE(hs.is_valid());
+}
+
+TEST_F(Lifecycle, AddingDuringEnterPropagationIsRefusedWithTheDeferredForm) {
+    struct Greedy : Node {
+        void _enter_tree() override {
+            if (get_parent()) ok = get_parent()->add_child(std::make_unique<Node>()) != nullptr;
+        }
+        bool ok = true;
+    };
+    auto p = std::make_unique<Node>();
+    auto* g = p->add_child(std::make_unique<Greedy>());
+    log::Capture cap;
+    root()->add_child(std::move(p));
+    EXPECT_FALSE(g->ok);
+    EXPECT_TRUE(cap.contains("call_deferred"));
+}
+
+TEST_F(Lifecycle, PhysicsAndProcessRunInTreeOrderAndPlainNodesStopBeingCalled) {
+    Probe* a = root()->add_child(probe("A"));
+    Probe* b = a->add_child(probe("B"));
+    Probe* c = root()->add_child(probe("C"));
+    for (Probe* p : {a, b, c}) p->log_physics = true;
+    Node* plain = root()->add_new<Node>("Plain");
+    journal().clear();
+    eng.step_ticks(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"physics A", "physics B", "physics C"}));
+    EXPECT_FALSE(plain->is_physics_processing()) << "a node without the hook is switched off";
+    b->set_physics_process(false);
+    journal().clear();
+    eng.step_ticks(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"physics A", "physics C"}));
+}
+
+TEST_F(Lifecycle, CatchUpIsCappedAtEightTicks) {
+    Probe* a = root()->add_child(probe("A"));
+    eng.step(1.0);  // a long stall: one second of wall time
+    EXPECT_EQ(a->physics_calls, 8);
+    EXPECT_EQ(a->process_calls, 1);
+    eng.step(1.0 / 60.0);
+    EXPECT_EQ(a->physics_calls, 9) << "the excess was dropped, not carried";
+}
+
+TEST_F(Lifecycle, DuplicateCopiesPropertiesGroupsAndChildren) {
+    auto a = probe("A");
+    a->set_value(3.5);
+    a->add_to_group("flock");
+    a->add_child(probe("Child"))->set_value(1);
+    auto copy = a->duplicate();
+    ASSERT_TRUE(copy);
+    auto* pc = dynamic_cast<Probe*>(copy.get());
+    ASSERT_TRUE(pc);
+    EXPECT_EQ(pc->value, 3.5);
+    EXPECT_TRUE(pc->is_in_group("flock"));
+    ASSERT_EQ(pc->get_child_count(), 1);
+    EXPECT_EQ(dynamic_cast<Probe*>(pc->get_child(0))->value, 1);
+}
