@@ -141,7 +141,10 @@ public:
         if (!sf_) return false;
         int64_t total = stream_->get_length_frames();
         frame = std::clamp<int64_t>(frame, 0, std::max<int64_t>(total, 0));
-        return sf_seek(sf_, frame, SEEK_SET) >= 0;
+        // A seek from a position in the middle of the stream can land hundreds of frames
+        // off; going back to the start first keeps it exact, and costs little.
+        if (sf_seek(sf_, 0, SEEK_SET) < 0) return false;
+        return frame == 0 || sf_seek(sf_, frame, SEEK_SET) >= 0;
     }
 
 private:

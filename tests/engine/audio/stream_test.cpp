@@ -69,6 +69,20 @@ TEST_F(Streams, OggIsStreamedLoopsFromItsOffsetAndFinishesOnceWhenNotLooping) {
     EXPECT_NEAR(server->get_playback_position(id), 0.9, 0.02);  // second pass from 0.75
     server->stop(id);
 
+    // The frames after each jump are the decoded frames at the offset, not merely close.
+    std::vector<float> ref(size_t(stream->get_length_frames()) * 2);
+    auto dec = stream->instance_playback();
+    ASSERT_EQ(dec->read(ref.data(), int(stream->get_length_frames())), int(stream->get_length_frames()));
+    const int len = int(stream->get_length_frames()), offset = RATE * 3 / 4;
+    stream->set_loop_offset(double(offset) / RATE);
+    server->play(stream);
+    std::vector<float> out = mix(len + 3 * (len - offset));
+    for (int k = len - 10; k < int(out.size() / 2); k += 7) {
+        int src = k < len ? k : offset + (k - len) % (len - offset);
+        ASSERT_NEAR(out[size_t(2 * k)], ref[size_t(2 * src)], 1e-6) << "frame " << k;
+    }
+    server->stop(id);
+
     stream->set_loop(false);
     p.from_position = 0.5;
     server->play(stream, p);
