@@ -71,7 +71,7 @@ TEST(Fs, AtomicWriteSurvivesSigkill) {
     std::string path = tmp.file("slot.sav");
     const std::string a(256 * 1024, 'a'), b(256 * 1024, 'b');
     ASSERT_EQ(fs::write_file_atomic(path, a), Error::OK);
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 16; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         pid_t child = fork();
@@ -87,7 +87,7 @@ TEST(Fs, AtomicWriteSurvivesSigkill) {
         close(ready[1]);
         char c;
         ASSERT_EQ(read(ready[0], &c, 1), 1);
-        usleep(useconds_t(500 * round));
+        usleep(useconds_t(300 * (round % 8)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
