@@ -13,6 +13,8 @@ pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY IMPORTED_TARGET epoxy)
 pkg_check_modules(SNDFILE IMPORTED_TARGET sndfile)
 pkg_check_modules(CLIPPER IMPORTED_TARGET polyclipping)
+# Local test servers. Debian ships cpp-httplib as a compiled library (with TLS support).
+pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 
 # stb is header-only; Debian puts it under /usr/include/stb.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb)
