@@ -12,6 +12,8 @@ Sink g_sink;
 std::atomic<Level> g_level{Level::INFO};
 std::atomic<int> g_errors{0};
 std::atomic<int> g_warnings{0};
+std::FILE* g_file = nullptr;
+const char* const PREFIX[] = {"ERROR: ", "WARNING: ", "", ""};
 }  // namespace
 
 void write(Level level, std::string_view msg) {
@@ -19,12 +21,24 @@ void write(Level level, std::string_view msg) {
     if (level == Level::WARNING) ++g_warnings;
     if (int(level) > int(g_level.load())) return;
     std::lock_guard lock(g_mutex);
+    if (g_file) {
+        std::fprintf(g_file, "%s%.*s\n", PREFIX[int(level)], int(msg.size()), msg.data());
+        std::fflush(g_file);
+    }
     if (g_sink) {
         g_sink(level, msg);
         return;
     }
-    static const char* prefix[] = {"ERROR: ", "WARNING: ", "", ""};
-    std::fprintf(stderr, "%s%.*s\n", prefix[int(level)], int(msg.size()), msg.data());
+    std::fprintf(stderr, "%s%.*s\n", PREFIX[int(level)], int(msg.size()), msg.data());
+}
+
+bool set_file(const std::string& path) {
+    std::lock_guard lock(g_mutex);
+    if (g_file) std::fclose(g_file);
+    g_file = nullptr;
+    if (path.empty()) return true;
+    g_file = std::fopen(path.c_str(), "a");
+    return g_file != nullptr;
 }
 
 void error(std::string_view msg) { write(Level::ERROR, msg); }

@@ -24,6 +24,11 @@ Level get_level();
 using Sink = std::function<void(Level, std::string_view)>;
 Sink set_sink(Sink sink);
 
+// Also appends every message that passes the level to a file (the file-logging setting), one
+// line each, flushed at once so that the lines before a crash are there. An empty path closes it.
+// Returns false when the file cannot be opened.
+bool set_file(const std::string& path);
+
 // Counts of errors and warnings written so far (tests treat scene-file errors as failures).
 int error_count();
 int warning_count();
