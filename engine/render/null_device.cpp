@@ -1,0 +1,17 @@
+#include "engine/render/null_device.hpp"
+
+#include "engine/render/texture_upload_queue.hpp"
+
+namespace engine::render {
+
+void NullDevice::render(const DrawList& list) {
+    // Nothing is uploaded, but the queues must not grow without bound in long headless runs.
+    TextureUploadQueue::take_uploads();
+    TextureUploadQueue::take_releases();
+    last_ = list;
+    ++frames_;
+}
+
+Image NullDevice::capture() { return Image(VIEW_WIDTH, VIEW_HEIGHT, last_.clear_color); }
+
+}  // namespace engine::render

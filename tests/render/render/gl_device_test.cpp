@@ -1,0 +1,221 @@
+// The GL device under a (virtual) display: frames are drawn, captured and checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/log.hpp"
+#include "engine/render/draw_cache.hpp"
+#include "engine/render/gl_device.hpp"
+#include "engine/render/screen_environment.hpp"
+#include "engine/render/shader_material.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/render/triangulate.hpp"
+#include "engine/render/window.hpp"
+
+using namespace engine;
+using namespace engine::render;
+
+// The GL driver and the display connection keep allocations until the process ends, in
+// libraries that are unloaded before the leak check runs, so their stacks cannot be matched
+// by a suppression. Leaks of our own code are caught by the unit tests on the null device.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+class GLDeviceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        WindowSettings ws;
+        ws.hidden = true;
+        ws.vsync = false;
+        ws.width = 384;
+        ws.height = 216;
+        window_ = Window::create(ws).release();
+        if (window_) device_ = GLDevice::create(*window_).release();
+    }
+    static void TearDownTestSuite() {
+        delete device_;
+        delete window_;
+        device_ = nullptr;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(window_, nullptr) << "No window with an OpenGL 3.3 core context could be made; render tests need "
+                                       "a display (run them under xvfb-run, e.g. `make test`).";
+        ASSERT_NE(device_, nullptr) << "The GL device could not start on this context (see the log above).";
+    }
+
+    // Adds one layer holding everything emitted since the last call.
+    static LayerDraw& close_layer(DrawList& list, int index) {
+        LayerDraw l;
+        l.layer = index;
+        uint32_t first = list.layers.empty() ? 0 : list.layers.back().first_command + list.layers.back().command_count;
+        l.first_command = first;
+        l.command_count = uint32_t(list.commands.size()) - first;
+        list.layers.push_back(l);
+        return list.layers.back();
+    }
+
+    static Image frame(const DrawList& list) {
+        device_->render(list);
+        return device_->capture();
+    }
+
+    static void expect_rgb(const Image& img, int x, int y, int r, int g, int b, int tolerance = 2) {
+        uint32_t px = img.get_pixel_rgba8(x, y);
+        int pr = int(px >> 24), pg = int((px >> 16) & 255), pb = int((px >> 8) & 255);
+        EXPECT_NEAR(pr, r, tolerance) << "red at " << x << "," << y;
+        EXPECT_NEAR(pg, g, tolerance) << "green at " << x << "," << y;
+        EXPECT_NEAR(pb, b, tolerance) << "blue at " << x << "," << y;
+    }
+
+    static Window* window_;
+    static GLDevice* device_;
+};
+
+Window* GLDeviceTest::window_ = nullptr;
+GLDevice* GLDeviceTest::device_ = nullptr;
+
+}  // namespace
+
+TEST_F(GLDeviceTest, ModulatedTextureLandsRightWayUpAtItsPixels) {
+    auto white = Texture::create_from_image(Image(4, 4, Color(1, 1, 1, 1)));
+    auto grey = Texture::create_from_image(Image(4, 4, Color::from_rgba8(64, 64, 64)));
+    DrawList list;
+    list.clear_color = Color(0, 0, 1, 1);
+    DrawCache a, b;
+    a.texture_rect(white, Rect2(0, 0, 20, 10));
+    b.texture_rect(grey, Rect2(0, 0, 20, 10));
+    ItemDrawState s;
+    s.transform = Transform2D::make(0, {10, 5});
+    s.modulate = Color(1, 0.5f, 0.25f, 1);
+    a.emit(list, s);
+    // A modulate above 1 brightens.
+    s.transform = Transform2D::make(0, {100, 150});
+    s.modulate = Color(2, 3, 1, 1);
+    b.emit(list, s);
+    close_layer(list, 0);
+
+    Image img = frame(list);
+    ASSERT_EQ(img.get_width(), VIEW_WIDTH);
+    ASSERT_EQ(img.get_height(), VIEW_HEIGHT);
+    expect_rgb(img, 10, 5, 255, 128, 64);   // the top-left pixel of the quad
+    expect_rgb(img, 29, 14, 255, 128, 64);  // its bottom-right pixel
+    expect_rgb(img, 30, 5, 0, 0, 255);      // just right of it: clear colour
+    expect_rgb(img, 10, 15, 0, 0, 255);     // just below it
+    expect_rgb(img, 110, 155, 128, 192, 64);
+}
+
+TEST_F(GLDeviceTest, LightBrightensADarkenedCanvasOnlyForItemsSharingItsMask) {
+    auto light_tex = Texture::create_from_image(Image(8, 8, Color(1, 1, 1, 1)));
+    DrawList list;
+    DrawCache floor, light_quad;
+    floor.rect(Rect2(0, 0, 384, 108), Color(0.5f, 0.5f, 0.5f, 1));
+    ItemDrawState lit;
+    lit.light_set = 0;
+    floor.emit(list, lit);
+    ItemDrawState unlit;  // another mask: no light reaches it
+    unlit.transform = Transform2D::make(0, {0, 108});
+    floor.emit(list, unlit);
+
+    // The light: a 64x64 quad of its texture at (100, 100), colour times energy 2.
+    light_quad.texture_rect(light_tex, Rect2(68, 68, 64, 64));
+    DrawList scratch;
+    ItemDrawState ls;
+    ls.modulate = Color(1, 0.5f, 0.25f, 1) * 2.0f;
+    size_t first = list.vertices.size();
+    light_quad.emit(scratch, ls);
+    list.vertices.insert(list.vertices.end(), scratch.vertices.begin(), scratch.vertices.end());
+    LightCommand light;
+    light.texture = light_tex.get();
+    light.first_vertex = uint32_t(first);
+    light.vertex_count = uint32_t(scratch.vertices.size());
+    list.lights.push_back(light);
+
+    LayerDraw& layer = close_layer(list, 0);
+    layer.has_canvas_modulate = true;
+    layer.canvas_modulate = Color(0.2f, 0.2f, 0.2f, 1);
+    layer.light_count = 1;
+    layer.light_sets = {{0}};
+
+    Image img = frame(list);
+    expect_rgb(img, 10, 10, 26, 26, 26);          // darkness: 0.5 * 0.2
+    expect_rgb(img, 100, 100, 255, 153, 89, 3);   // 0.5 * (0.2 + (2, 1, 0.5))
+    expect_rgb(img, 100, 120, 26, 26, 26);        // inside the light, other mask: dark
+}
+
+TEST_F(GLDeviceTest, InvertedPolygonFillsTheBorderAroundTheHole) {
+    DrawList list;
+    list.clear_color = Color(0, 0, 0, 1);
+    std::vector<Vector2> hole{{100, 50}, {200, 50}, {200, 150}, {100, 150}};
+    DrawCache poly;
+    poly.colored_polygon(polygon_with_hole(Rect2(80, 30, 140, 140), hole), Color(1, 0, 0, 1));
+    poly.emit(list, ItemDrawState{});
+    close_layer(list, 0);
+
+    Image img = frame(list);
+    expect_rgb(img, 150, 100, 0, 0, 0);  // the hole
+    expect_rgb(img, 90, 100, 255, 0, 0);  // left border
+    expect_rgb(img, 150, 40, 255, 0, 0);  // top border
+    expect_rgb(img, 210, 160, 255, 0, 0); // bottom-right corner of the border
+    expect_rgb(img, 230, 100, 0, 0, 0);   // outside the border
+}
+
+TEST_F(GLDeviceTest, ScreenEnvironmentGradesLayersUpToItsMaxLayer) {
+    DrawList list;
+    DrawCache game, ui;
+    game.rect(Rect2(0, 0, 100, 100), Color(1, 1, 1, 1));
+    game.rect(Rect2(100, 0, 100, 100), Color(0.5f, 0.5f, 0.5f, 1));
+    game.emit(list, ItemDrawState{});
+    close_layer(list, 0);
+    ui.rect(Rect2(0, 150, 50, 50), Color(1, 1, 1, 1));
+    ItemDrawState s;
+    s.layer = 10;
+    ui.emit(list, s);
+    close_layer(list, 10);
+
+    // Red through the red of the stops, green through the green...: white turns orange-ish.
+    auto grade = std::make_shared<Gradient>(std::vector<Gradient::Point>{
+        {0.0f, Color(0, 0, 0, 1)}, {0.5f, Color(0.5f, 0.25f, 0, 1)}, {1.0f, Color(1, 0.5f, 0, 1)}});
+    ScreenEnvironment env;
+    env.adjustment_enabled = true;
+    env.adjustment_color_correction = grade;
+    env.canvas_max_layer = 0;
+    list.environment = &env;
+
+    Image img = frame(list);
+    expect_rgb(img, 50, 50, 255, 128, 0, 3);
+    expect_rgb(img, 150, 50, 128, 64, 0, 3);
+    expect_rgb(img, 25, 175, 255, 255, 255);  // the UI layer is above the graded ones
+
+    // Stops change every frame; brightness works before the grading.
+    grade->set_color(1, Color(0, 0, 1, 1));
+    env.adjustment_brightness = 0.5f;
+    img = frame(list);
+    expect_rgb(img, 50, 50, 0, 0, 255, 3);
+}
+
+TEST_F(GLDeviceTest, EveryBuiltInShaderCompilesAndMaterialsDraw) {
+    log::Capture cap;
+    EXPECT_TRUE(device_->compile_all_shaders()) << cap.text();
+
+    auto tex = Texture::create_from_image(Image(8, 8, Color(1, 1, 1, 1)));
+    ShaderMaterial flat("flat_color");
+    flat.set_shader_param("active", true);
+    flat.set_shader_param("modulate_color", Color(0, 1, 0, 1));
+    ShaderMaterial unknown("missing_shader");
+    DrawList list;
+    DrawCache c;
+    c.texture_rect(tex, Rect2(0, 0, 8, 8));
+    ItemDrawState s;
+    s.material = &flat;
+    c.emit(list, s);
+    s.transform = Transform2D::make(0, {20, 0});
+    s.material = &unknown;  // drawn plainly
+    c.emit(list, s);
+    close_layer(list, 0);
+    Image img = frame(list);
+    expect_rgb(img, 4, 4, 0, 255, 0);
+    expect_rgb(img, 24, 4, 255, 255, 255);
+}
