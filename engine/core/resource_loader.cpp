@@ -61,7 +61,11 @@ void ResourceLoader::set_data_roots(std::vector<std::string> roots) {
     s.roots = std::move(roots);
 }
 
-const std::vector<std::string>& ResourceLoader::get_data_roots() { return state().roots; }
+std::vector<std::string> ResourceLoader::get_data_roots() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.roots;
+}
 
 std::string ResourceLoader::resolve(std::string_view path_in) {
     std::string path = normalise(path_in);
@@ -119,8 +123,14 @@ ResourcePtr ResourceLoader::load(std::string_view path_in, Error* err) {
             return it->second;
         }
     }
+    // A failed load leaves no gate behind, so a path that keeps failing does not pile them up.
+    auto forget_gate = [&] {
+        std::lock_guard lock(s.mutex);
+        s.in_flight.erase(path);
+    };
     std::string file = resolve(path);
     if (file.empty()) {
+        forget_gate();
         if (err) *err = Error::ERR_FILE_NOT_FOUND;
         log::error("Resource not found: " + path);
         return nullptr;
@@ -132,6 +142,7 @@ ResourcePtr ResourceLoader::load(std::string_view path_in, Error* err) {
         if (it != s.loaders.end()) fn = it->second;
     }
     if (!fn) {
+        forget_gate();
         if (err) *err = Error::ERR_FILE_UNRECOGNIZED;
         log::error("No loader for resource: " + path);
         return nullptr;
@@ -139,6 +150,7 @@ ResourcePtr ResourceLoader::load(std::string_view path_in, Error* err) {
     Error e = Error::OK;
     ResourcePtr res = fn(path, file, e);
     if (!res) {
+        forget_gate();
         if (err) *err = e == Error::OK ? Error::FAILED : e;
         log::error("Failed to load resource " + path + ": " + error_name(e == Error::OK ? Error::FAILED : e));
         return nullptr;

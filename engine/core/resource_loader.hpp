@@ -27,7 +27,8 @@ public:
 
     // The data folders (OS paths), searched in order.
     static void set_data_roots(std::vector<std::string> roots);
-    static const std::vector<std::string>& get_data_roots();
+    // A copy: another thread may change the list meanwhile.
+    static std::vector<std::string> get_data_roots();
 
     // The OS path of a resource path, or "" when no data folder has it.
     // Paths with ".." segments or an absolute form are refused.
