@@ -15,12 +15,18 @@ namespace {
 // reader allocate gigabytes from a few megabytes of "0,0,0,...".
 constexpr size_t MAX_VALUES = size_t(2) << 20;
 
-// Adds ".0" to whole numbers so that the reader sees a float again.
+// Every float gets a decimal point, so that the reader (and a person editing the settings
+// file) sees a float again: "12" -> "12.0", "1e+20" -> "1.0e+20".
 void append_real_suffix(std::string& out, const char* begin, const char* end) {
-    out.append(begin, end);
-    for (const char* p = begin; p < end; ++p)
-        if (*p == '.' || *p == 'e' || *p == 'E') return;
+    std::string_view num(begin, size_t(end - begin));
+    if (num.find('.') != std::string_view::npos) {
+        out.append(num);
+        return;
+    }
+    size_t e = num.find_first_of("eE");
+    out.append(num.substr(0, e));
     out += ".0";
+    if (e != std::string_view::npos) out.append(num.substr(e));
 }
 
 void write_double(std::string& out, double d) {

@@ -9,7 +9,7 @@
 // ints stay ints, floats stay floats even when whole ("0.0"), texts keep every byte, and
 // dictionaries keep their key kinds and insertion order.
 //
-//   null  true  false  42  -7  0.0  37.5  1e+20  inf  -inf  nan  "text \"quoted\"\n"
+//   null  true  false  42  -7  0.0  37.5  1.0e+20  inf  -inf  nan  "text \"quoted\"\n"
 //   Vector2(1.5, -2.0)  Rect2(0.0, 0.0, 8.0, 8.0)  Color(1.0, 0.5, 0.0, 1.0)
 //   [1, "a", [2.0]]     {"abilities": {"MAP_FRM": true}, 3: [..], Vector2(1.0, 2.0): 0}
 //

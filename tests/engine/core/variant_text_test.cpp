@@ -68,7 +68,7 @@ TEST(VariantText, EveryPlainKindRoundTripsWithItsKind) {
 TEST(VariantText, WholeFloatsStayFloatsAndIntsStayInts) {
     struct Case { Variant v; const char* text; };
     const Case cases[] = {
-        {0.0, "0.0"}, {12.0, "12.0"}, {-0.0, "-0.0"}, {37.5, "37.5"}, {1e20, "1e+20"}, {12, "12"}, {-3, "-3"},
+        {0.0, "0.0"}, {12.0, "12.0"}, {-0.0, "-0.0"}, {37.5, "37.5"}, {1e20, "1.0e+20"}, {1.5e-300, "1.5e-300"}, {12, "12"}, {-3, "-3"},
         {Vector2(1, 2), "Vector2(1.0, 2.0)"},
     };
     for (const auto& c : cases) EXPECT_EQ(var_to_str(c.v), c.text);
