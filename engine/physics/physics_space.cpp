@@ -1,0 +1,1087 @@
+#include "engine/physics/physics_space.hpp"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_dynamic_tree.h>
+#include <box2d/b2_edge_shape.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_revolute_joint.h>
+#include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/physics/narrow_phase.hpp"
+
+namespace engine::physics {
+
+namespace {
+
+// Fat margin of the broad-phase boxes: a mover can drift this far before its box is moved.
+constexpr float TREE_FAT = 2.0f;
+constexpr real M = PhysicsSpace::PIXELS_PER_METRE;
+
+b2AABB to_aabb(const Rect2& r, float grow = 0) {
+    b2AABB box;
+    box.lowerBound.Set(float(r.position.x) - grow, float(r.position.y) - grow);
+    box.upperBound.Set(float(r.end().x) + grow, float(r.end().y) + grow);
+    return box;
+}
+
+Transform2D basis_only(const Transform2D& t) { return {t.x, t.y, {}}; }
+
+b2Vec2 to_metres(Vector2 v) { return {float(v.x / M), float(v.y / M)}; }
+Vector2 to_pixels(b2Vec2 v) { return {real(v.x) * M, real(v.y) * M}; }
+
+}  // namespace
+
+struct PhysicsSpace::Part {
+    uint32_t collider = 0;
+    int shape = 0;
+    ConvexPart local;  // relative to the body origin, in world orientation
+    int32_t proxy = -1;
+    bool used = false;
+};
+
+struct PhysicsSpace::ShapeSlot {
+    Shape2DPtr shape;
+    Transform2D xform;
+    bool disabled = false;
+    uint64_t version = 0;
+    std::vector<uint32_t> parts;
+};
+
+struct PhysicsSpace::OverlapEntry {
+    ColliderId id;
+    ObjectID owner;
+    bool is_area = false;
+};
+
+struct PhysicsSpace::Collider {
+    uint32_t serial = 0;
+    BodyKind kind = BodyKind::STATIC;
+    ObjectID owner;
+    Transform2D xform;
+    uint32_t layer = 1;
+    uint32_t mask = 1;
+    std::vector<ShapeSlot> shapes;
+    std::vector<ColliderId> exceptions;
+    Vector2 velocity;  // of the last kinematic slide, px/s
+    // areas
+    bool monitoring = true;
+    bool monitorable = true;
+    std::vector<OverlapEntry> overlaps;
+    std::function<void(const AreaEvent&)> callback;
+    // rigid bodies and the Box2D mirrors of static and kinematic ones
+    b2Body* body = nullptr;
+    real mass = 1;
+    real linear_damp = 0;
+    real angular_damp = 0;
+    real gravity_scale = 1;
+    real friction = 0.3;
+    real bounce = 0;
+    bool can_sleep = true;
+    // scratch marks of the area pass
+    uint32_t found = 0;
+    uint32_t kept = 0;
+};
+
+struct PhysicsSpace::JointRec {
+    uint32_t id = 0;
+    b2Joint* joint = nullptr;
+    ColliderId a, b;
+};
+
+class PhysicsSpace::ContactFilter : public b2ContactFilter {
+public:
+    explicit ContactFilter(PhysicsSpace& s) : space_(s) {}
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        uint32_t ia = uint32_t(fa->GetBody()->GetUserData().pointer);
+        uint32_t ib = uint32_t(fb->GetBody()->GetUserData().pointer);
+        if (ia == 0 || ib == 0) return false;  // the ground body only holds joints
+        const Collider& a = space_.colliders_[ia - 1];
+        const Collider& b = space_.colliders_[ib - 1];
+        if (!(a.layer & b.mask) && !(b.layer & a.mask)) return false;
+        return !space_.excepted(a, ia - 1, b, ib - 1);
+    }
+
+private:
+    PhysicsSpace& space_;
+};
+
+PhysicsSpace::PhysicsSpace() : tree_(std::make_unique<b2DynamicTree>()), filter_(std::make_unique<ContactFilter>(*this)) {}
+
+PhysicsSpace::~PhysicsSpace() {
+    joints_.clear();
+    world_.reset();  // frees every Box2D body and joint
+}
+
+// ---------------------------------------------------------------- bookkeeping
+
+PhysicsSpace::Collider* PhysicsSpace::get(ColliderId id) {
+    if (!id || id.index >= colliders_.size()) return nullptr;
+    Collider& c = colliders_[id.index];
+    return c.serial == id.serial ? &c : nullptr;
+}
+
+const PhysicsSpace::Collider* PhysicsSpace::get(ColliderId id) const {
+    if (!id || id.index >= colliders_.size()) return nullptr;
+    const Collider& c = colliders_[id.index];
+    return c.serial == id.serial ? &c : nullptr;
+}
+
+ColliderId PhysicsSpace::id_of(uint32_t index) const { return {index, colliders_[index].serial}; }
+
+bool PhysicsSpace::defer(std::function<void()> fn) {
+    if (lock_depth_ == 0) return false;
+    deferred_.push_back(std::move(fn));
+    return true;
+}
+
+void PhysicsSpace::unlock() {
+    if (--lock_depth_ > 0) return;
+    // Calls queued by the deferred calls themselves run in the same pass.
+    for (size_t i = 0; i < deferred_.size(); ++i) {
+        auto fn = std::move(deferred_[i]);
+        fn();
+    }
+    deferred_.clear();
+}
+
+ColliderId PhysicsSpace::create(BodyKind kind, ObjectID owner) {
+    uint32_t index;
+    if (!free_colliders_.empty()) {
+        index = free_colliders_.back();
+        free_colliders_.pop_back();
+        colliders_[index] = Collider{};
+    } else {
+        index = uint32_t(colliders_.size());
+        colliders_.emplace_back();
+    }
+    Collider& c = colliders_[index];
+    c.serial = next_serial_++;
+    c.kind = kind;
+    c.owner = owner;
+    ++alive_count_;
+    ColliderId id{index, c.serial};
+    if (kind == BodyKind::RIGID) {
+        ++rigid_count_;
+        if (!defer([this, index, serial = c.serial] {
+                if (colliders_[index].serial == serial) {
+                    ensure_world();
+                    make_mirror(index);
+                }
+            })) {
+            ensure_world();
+            make_mirror(index);
+        }
+    } else if (kind != BodyKind::AREA && world_ && !is_locked()) {
+        make_mirror(index);
+    }
+    return id;
+}
+
+void PhysicsSpace::destroy(ColliderId id) {
+    if (defer([this, id] { destroy(id); })) return;
+    Collider* c = get(id);
+    if (!c) return;
+    remove_parts(*c);
+    if (c->kind == BodyKind::RIGID) --rigid_count_;
+    drop_mirror(*c);
+    c->shapes.clear();
+    c->callback = nullptr;
+    c->overlaps.clear();
+    c->serial = 0;
+    free_colliders_.push_back(id.index);
+    --alive_count_;
+}
+
+bool PhysicsSpace::is_valid(ColliderId id) const { return get(id) != nullptr; }
+
+BodyKind PhysicsSpace::get_kind(ColliderId id) const {
+    const Collider* c = get(id);
+    return c ? c->kind : BodyKind::STATIC;
+}
+
+ObjectID PhysicsSpace::get_owner(ColliderId id) const {
+    const Collider* c = get(id);
+    return c ? c->owner : ObjectID{};
+}
+
+void PhysicsSpace::set_transform(ColliderId id, const Transform2D& xform) {
+    if (defer([this, id, xform] { set_transform(id, xform); })) return;
+    Collider* c = get(id);
+    if (!c) return;
+    bool basis_changed = c->xform.x != xform.x || c->xform.y != xform.y;
+    c->xform = xform;
+    if (basis_changed) {
+        rebuild_parts(id.index);
+    } else {
+        update_proxies(*c);
+    }
+    if (c->body) {
+        c->body->SetTransform(to_metres(xform.origin), float(xform.get_rotation()));
+        c->body->SetAwake(true);
+    }
+}
+
+Transform2D PhysicsSpace::get_transform(ColliderId id) const {
+    const Collider* c = get(id);
+    return c ? c->xform : Transform2D{};
+}
+
+void PhysicsSpace::set_collision_layer(ColliderId id, uint32_t layer) {
+    if (defer([this, id, layer] { set_collision_layer(id, layer); })) return;
+    if (Collider* c = get(id)) {
+        c->layer = layer;
+        if (c->body) {
+            for (b2Fixture* f = c->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+        }
+    }
+}
+
+uint32_t PhysicsSpace::get_collision_layer(ColliderId id) const {
+    const Collider* c = get(id);
+    return c ? c->layer : 0;
+}
+
+void PhysicsSpace::set_collision_mask(ColliderId id, uint32_t mask) {
+    if (defer([this, id, mask] { set_collision_mask(id, mask); })) return;
+    if (Collider* c = get(id)) {
+        c->mask = mask;
+        if (c->body) {
+            for (b2Fixture* f = c->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+        }
+    }
+}
+
+uint32_t PhysicsSpace::get_collision_mask(ColliderId id) const {
+    const Collider* c = get(id);
+    return c ? c->mask : 0;
+}
+
+void PhysicsSpace::add_collision_exception(ColliderId id, ColliderId other) {
+    if (defer([this, id, other] { add_collision_exception(id, other); })) return;
+    Collider* c = get(id);
+    if (!c || std::find(c->exceptions.begin(), c->exceptions.end(), other) != c->exceptions.end()) return;
+    c->exceptions.push_back(other);
+}
+
+void PhysicsSpace::remove_collision_exception(ColliderId id, ColliderId other) {
+    if (defer([this, id, other] { remove_collision_exception(id, other); })) return;
+    Collider* c = get(id);
+    if (!c) return;
+    c->exceptions.erase(std::remove(c->exceptions.begin(), c->exceptions.end(), other), c->exceptions.end());
+}
+
+bool PhysicsSpace::excepted(const Collider& a, uint32_t ai, const Collider& b, uint32_t bi) const {
+    for (ColliderId e : a.exceptions) {
+        if (e.index == bi && e.serial == b.serial) return true;
+    }
+    for (ColliderId e : b.exceptions) {
+        if (e.index == ai && e.serial == a.serial) return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- shapes and parts
+
+int PhysicsSpace::add_shape(ColliderId id, Shape2DPtr shape, const Transform2D& local, bool disabled) {
+    Collider* c = get(id);
+    if (!c) return -1;
+    if (!shape) {
+        log::error("PhysicsSpace.add_shape: no shape given");
+        return -1;
+    }
+    int index = int(c->shapes.size());
+    // The slot exists at once so that its index is stable; its parts join the space when
+    // the lock is released.
+    ShapeSlot slot;
+    slot.shape = std::move(shape);
+    slot.xform = local;
+    slot.disabled = true;
+    c->shapes.push_back(std::move(slot));
+    auto activate = [this, id, index, disabled] {
+        Collider* cc = get(id);
+        if (!cc || index >= int(cc->shapes.size())) return;
+        cc->shapes[size_t(index)].disabled = disabled;
+        rebuild_parts(id.index);
+    };
+    if (!defer(activate)) activate();
+    return index;
+}
+
+void PhysicsSpace::set_shape(ColliderId id, int index, Shape2DPtr shape) {
+    if (defer([this, id, index, shape] { set_shape(id, index, shape); })) return;
+    Collider* c = get(id);
+    if (!c || index < 0 || index >= int(c->shapes.size()) || !shape) return;
+    c->shapes[size_t(index)].shape = std::move(shape);
+    rebuild_parts(id.index);
+}
+
+void PhysicsSpace::set_shape_transform(ColliderId id, int index, const Transform2D& local) {
+    if (defer([this, id, index, local] { set_shape_transform(id, index, local); })) return;
+    Collider* c = get(id);
+    if (!c || index < 0 || index >= int(c->shapes.size())) return;
+    c->shapes[size_t(index)].xform = local;
+    rebuild_parts(id.index);
+}
+
+void PhysicsSpace::set_shape_disabled(ColliderId id, int index, bool disabled) {
+    if (defer([this, id, index, disabled] { set_shape_disabled(id, index, disabled); })) return;
+    Collider* c = get(id);
+    if (!c || index < 0 || index >= int(c->shapes.size())) return;
+    if (c->shapes[size_t(index)].disabled == disabled) return;
+    c->shapes[size_t(index)].disabled = disabled;
+    rebuild_parts(id.index);
+}
+
+bool PhysicsSpace::is_shape_disabled(ColliderId id, int index) const {
+    const Collider* c = get(id);
+    if (!c || index < 0 || index >= int(c->shapes.size())) return true;
+    return c->shapes[size_t(index)].disabled;
+}
+
+void PhysicsSpace::remove_shape(ColliderId id, int index) {
+    if (defer([this, id, index] { remove_shape(id, index); })) return;
+    Collider* c = get(id);
+    if (!c || index < 0 || index >= int(c->shapes.size())) return;
+    c->shapes.erase(c->shapes.begin() + index);
+    rebuild_parts(id.index);
+}
+
+void PhysicsSpace::clear_shapes(ColliderId id) {
+    if (defer([this, id] { clear_shapes(id); })) return;
+    Collider* c = get(id);
+    if (!c) return;
+    c->shapes.clear();
+    rebuild_parts(id.index);
+}
+
+int PhysicsSpace::get_shape_count(ColliderId id) const {
+    const Collider* c = get(id);
+    return c ? int(c->shapes.size()) : 0;
+}
+
+void PhysicsSpace::remove_parts(Collider& c) {
+    for (ShapeSlot& s : c.shapes) {
+        for (uint32_t pi : s.parts) {
+            Part& p = parts_[pi];
+            if (p.proxy >= 0) tree_->DestroyProxy(p.proxy);
+            p = Part{};
+            free_parts_.push_back(pi);
+        }
+        s.parts.clear();
+    }
+}
+
+void PhysicsSpace::rebuild_parts(uint32_t index) {
+    Collider& c = colliders_[index];
+    remove_parts(c);
+    const Transform2D basis = basis_only(c.xform);
+    for (size_t si = 0; si < c.shapes.size(); ++si) {
+        ShapeSlot& s = c.shapes[si];
+        s.version = s.shape ? s.shape->version() : 0;
+        if (s.disabled || !s.shape) continue;
+        for (const ConvexPart& cp : s.shape->make_parts(basis * s.xform)) {
+            uint32_t pi;
+            if (!free_parts_.empty()) {
+                pi = free_parts_.back();
+                free_parts_.pop_back();
+            } else {
+                pi = uint32_t(parts_.size());
+                parts_.emplace_back();
+            }
+            Part& p = parts_[pi];
+            p.collider = index;
+            p.shape = int(si);
+            p.local = cp;
+            p.used = true;
+            Rect2 tight{cp.bounds().position + c.xform.origin, cp.bounds().size};
+            p.proxy = tree_->CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
+            s.parts.push_back(pi);
+        }
+    }
+    if (c.body) rebuild_fixtures(index);
+}
+
+void PhysicsSpace::update_proxies(Collider& c) {
+    for (ShapeSlot& s : c.shapes) {
+        for (uint32_t pi : s.parts) {
+            Part& p = parts_[pi];
+            Rect2 b = p.local.bounds();
+            Rect2 tight{b.position + c.xform.origin, b.size};
+            b2AABB box = to_aabb(tight);
+            if (!tree_->GetFatAABB(p.proxy).Contains(box)) tree_->MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
+        }
+    }
+}
+
+void PhysicsSpace::sync_versions(uint32_t index) {
+    Collider& c = colliders_[index];
+    for (const ShapeSlot& s : c.shapes) {
+        if (s.shape && s.shape->version() != s.version) {
+            rebuild_parts(index);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- areas
+
+void PhysicsSpace::set_monitoring(ColliderId area, bool on) {
+    if (defer([this, area, on] { set_monitoring(area, on); })) return;
+    if (Collider* c = get(area)) c->monitoring = on;
+}
+
+bool PhysicsSpace::is_monitoring(ColliderId area) const {
+    const Collider* c = get(area);
+    return c && c->monitoring;
+}
+
+void PhysicsSpace::set_monitorable(ColliderId area, bool on) {
+    if (defer([this, area, on] { set_monitorable(area, on); })) return;
+    if (Collider* c = get(area)) c->monitorable = on;
+}
+
+bool PhysicsSpace::is_monitorable(ColliderId area) const {
+    const Collider* c = get(area);
+    return c && c->monitorable;
+}
+
+void PhysicsSpace::set_area_callback(ColliderId area, std::function<void(const AreaEvent&)> callback) {
+    if (Collider* c = get(area)) c->callback = std::move(callback);
+}
+
+std::vector<Overlap> PhysicsSpace::get_overlaps(ColliderId area) const {
+    std::vector<Overlap> out;
+    const Collider* c = get(area);
+    if (!c) return out;
+    for (const OverlapEntry& e : c->overlaps) out.push_back({e.id, e.owner, e.is_area});
+    return out;
+}
+
+bool PhysicsSpace::overlaps(ColliderId area, ColliderId other) const {
+    const Collider* c = get(area);
+    if (!c) return false;
+    return std::any_of(c->overlaps.begin(), c->overlaps.end(), [&](const OverlapEntry& e) { return e.id == other; });
+}
+
+void PhysicsSpace::update_areas() {
+    struct Query {
+        PhysicsSpace* space;
+        uint32_t area;
+        const Part* part;
+        std::vector<uint32_t>* found;
+        bool QueryCallback(int32 proxy) {
+            const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
+            const Part& other = space->parts_[pi];
+            if (other.collider == area) return true;
+            Collider& a = space->colliders_[area];
+            Collider& o = space->colliders_[other.collider];
+            if (o.found == space->stamp_) return true;
+            if (!(a.mask & o.layer)) return true;
+            if (o.kind == BodyKind::AREA && !o.monitorable) return true;
+            narrow::Separation s = narrow::separation(part->local, a.xform.origin, other.local, o.xform.origin);
+            if (s.distance >= 0) return true;
+            o.found = space->stamp_;
+            found->push_back(other.collider);
+            return true;
+        }
+    };
+    std::vector<uint32_t> found;
+    for (uint32_t ai = 0; ai < colliders_.size(); ++ai) {
+        Collider& a = colliders_[ai];
+        if (a.serial == 0 || a.kind != BodyKind::AREA) continue;
+        ++stamp_;
+        found.clear();
+        if (a.monitoring) {
+            for (const ShapeSlot& s : a.shapes) {
+                for (uint32_t pi : s.parts) {
+                    const Part& p = parts_[pi];
+                    Rect2 b = p.local.bounds();
+                    Query q{this, ai, &p, &found};
+                    tree_->Query(&q, to_aabb({b.position + a.xform.origin, b.size}));
+                }
+            }
+        }
+        // Exits first, then enters, each in the order the entries were made.
+        const ColliderId self = id_of(ai);
+        size_t keep = 0;
+        for (size_t i = 0; i < a.overlaps.size(); ++i) {
+            OverlapEntry e = a.overlaps[i];
+            Collider* o = get(e.id);
+            if (o && o->found == stamp_) {
+                o->kept = stamp_;
+                a.overlaps[keep++] = e;
+            } else {
+                events_.push_back({self, e.id, e.owner, e.is_area, false});
+            }
+        }
+        a.overlaps.resize(keep);
+        for (uint32_t oi : found) {
+            Collider& o = colliders_[oi];
+            if (o.kept == stamp_) continue;
+            OverlapEntry e{id_of(oi), o.owner, o.kind == BodyKind::AREA};
+            colliders_[ai].overlaps.push_back(e);
+            events_.push_back({self, e.id, e.owner, e.is_area, true});
+        }
+    }
+}
+
+// ---------------------------------------------------------------- kinematic motion
+
+void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 motion) {
+    struct Query {
+        PhysicsSpace* space;
+        uint32_t self;
+        std::vector<uint32_t>* out;
+        bool QueryCallback(int32 proxy) {
+            const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
+            const Part& p = space->parts_[pi];
+            if (p.collider == self) return true;
+            const Collider& me = space->colliders_[self];
+            const Collider& o = space->colliders_[p.collider];
+            if (o.kind == BodyKind::AREA || !(me.mask & o.layer)) return true;
+            if ((!me.exceptions.empty() || !o.exceptions.empty()) && space->excepted(me, self, o, p.collider)) return true;
+            out->push_back(pi);
+            return true;
+        }
+    };
+    scratch_.clear();
+    const Collider& c = colliders_[index];
+    for (const ShapeSlot& s : c.shapes) {
+        for (uint32_t pi : s.parts) {
+            Rect2 b = parts_[pi].local.bounds();
+            Rect2 box{b.position + origin, b.size};
+            box = box.merge({box.position + motion, box.size}).grow(reach);
+            Query q{this, index, &scratch_};
+            tree_->Query(&q, to_aabb(box));
+        }
+    }
+    // A part overlapping several of our parts' boxes comes once.
+    if (c.shapes.size() > 1 || (c.shapes.size() == 1 && c.shapes[0].parts.size() > 1)) {
+        std::sort(scratch_.begin(), scratch_.end());
+        scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+    }
+}
+
+bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollision* out, bool test_only) {
+    Collider& c = colliders_[index];
+    const Vector2 start = c.xform.origin;
+    Vector2 pos = start;
+
+    // Push out of anything we already overlap (something moved into us, or we were placed
+    // inside it) before sweeping.
+    for (int iter = 0; iter < 4; ++iter) {
+        bool pushed = false;
+        for (const ShapeSlot& s : c.shapes) {
+            for (uint32_t mi : s.parts) {
+                for (uint32_t oi : scratch_) {
+                    const Part& o = parts_[oi];
+                    narrow::Separation sep =
+                        narrow::separation(parts_[mi].local, pos, o.local, colliders_[o.collider].xform.origin);
+                    if (sep.distance < 0) {
+                        pos += sep.normal * (SAFE_MARGIN - sep.distance);
+                        pushed = true;
+                    }
+                }
+            }
+        }
+        if (!pushed) break;
+    }
+
+    real best = 2;
+    narrow::CastHit hit;
+    uint32_t hit_part = 0, own_part = 0;
+    for (const ShapeSlot& s : c.shapes) {
+        for (uint32_t mi : s.parts) {
+            for (uint32_t oi : scratch_) {
+                const Part& o = parts_[oi];
+                narrow::CastHit h;
+                if (!narrow::cast(parts_[mi].local, pos, motion, o.local, colliders_[o.collider].xform.origin,
+                                  SAFE_MARGIN, h)) {
+                    continue;
+                }
+                // Of simultaneous contacts the most head-on one decides the slide.
+                bool better = h.fraction < best - 1e-9 ||
+                              (h.fraction <= best + 1e-9 && h.normal.dot(motion) < hit.normal.dot(motion));
+                if (better) {
+                    best = std::min(h.fraction, best);
+                    hit = h;
+                    hit_part = oi;
+                    own_part = mi;
+                }
+            }
+        }
+    }
+    const bool collided = best <= 1;
+    const real t = collided ? std::clamp(best, 0.0, 1.0) : 1.0;
+    const Vector2 end = pos + motion * t;
+    if (!test_only) {
+        c.xform.origin = end;
+        update_proxies(c);
+        if (c.body) c.body->SetTransform(to_metres(end), c.body->GetAngle());
+    }
+    if (collided && out) {
+        const Part& o = parts_[hit_part];
+        const Collider& oc = colliders_[o.collider];
+        out->position = hit.point;
+        out->normal = hit.normal;
+        out->travel = end - start;
+        out->remainder = motion * (1 - t);
+        out->collider_velocity = oc.body && oc.kind == BodyKind::RIGID ? to_pixels(oc.body->GetLinearVelocity()) : oc.velocity;
+        out->collider = id_of(o.collider);
+        out->collider_owner = oc.owner;
+        out->collider_shape = o.shape;
+        out->local_shape = parts_[own_part].shape;
+    }
+    return collided;
+}
+
+bool PhysicsSpace::move_and_collide(ColliderId id, Vector2 motion, KinematicCollision* out, bool test_only) {
+    Collider* c = get(id);
+    if (!c || c->kind == BodyKind::AREA) return false;
+    sync_versions(id.index);
+    gather(id.index, c->xform.origin, SAFE_MARGIN + 1, motion);
+    return move_internal(id.index, motion, out, test_only);
+}
+
+Vector2 PhysicsSpace::move_and_slide(ColliderId id, Vector2 velocity, real delta, std::vector<KinematicCollision>* slides,
+                                     int max_slides) {
+    Collider* c = get(id);
+    if (!c || c->kind == BodyKind::AREA) return velocity;
+    sync_versions(id.index);
+    const Vector2 start = c->xform.origin;
+    Vector2 motion = velocity * delta;
+    // Slides never take the body further from the start than the first motion, so one
+    // gathering serves every slide of the call.
+    gather(id.index, start, SAFE_MARGIN + 1 + motion.length(), {});
+    for (int i = 0; i < max_slides; ++i) {
+        KinematicCollision col;
+        if (!move_internal(id.index, motion, &col, false)) break;
+        if (slides) slides->push_back(col);
+        const Vector2 n = col.normal;
+        motion = col.remainder.slide(n);
+        velocity = velocity.slide(n);
+        if (motion.length_squared() < 1e-8 || velocity == Vector2()) break;
+    }
+    Collider& cc = colliders_[id.index];
+    cc.velocity = delta > 0 ? (cc.xform.origin - start) / delta : Vector2();
+    return velocity;
+}
+
+bool PhysicsSpace::test_move(ColliderId id, const Transform2D& from, Vector2 motion, KinematicCollision* out) {
+    Collider* c = get(id);
+    if (!c || c->kind == BodyKind::AREA) return false;
+    sync_versions(id.index);
+    const Vector2 saved = c->xform.origin;
+    c->xform.origin = from.origin;
+    gather(id.index, from.origin, SAFE_MARGIN + 1, motion);
+    bool hit = move_internal(id.index, motion, out, true);
+    colliders_[id.index].xform.origin = saved;
+    return hit;
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+bool passes(const QueryFilter& f, ColliderId id, BodyKind kind, uint32_t layer) {
+    if (!(f.mask & layer)) return false;
+    if (kind == BodyKind::AREA ? !f.areas : !f.bodies) return false;
+    return std::find(f.exclude.begin(), f.exclude.end(), id) == f.exclude.end();
+}
+
+}  // namespace
+
+bool PhysicsSpace::intersect_ray(Vector2 from, Vector2 to, const QueryFilter& filter, RayResult& out) const {
+    if (from == to) {
+        auto hits = intersect_point(from, filter, 1);
+        if (hits.empty()) return false;
+        out = {from, {}, hits[0].collider, hits[0].collider_owner, hits[0].shape};
+        return true;
+    }
+    struct Cast {
+        const PhysicsSpace* space;
+        const QueryFilter* filter;
+        Vector2 from, to;
+        real best = 2;
+        RayResult result;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
+            const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
+            const Part& p = space->parts_[pi];
+            const Collider& o = space->colliders_[p.collider];
+            ColliderId id = space->id_of(p.collider);
+            if (!passes(*filter, id, o.kind, o.layer)) return input.maxFraction;
+            real t;
+            Vector2 n;
+            if (!narrow::ray(from, to, p.local, o.xform.origin, t, n) || t >= best) return input.maxFraction;
+            best = t;
+            result = {from + (to - from) * t, n, id, o.owner, p.shape};
+            // Clip the rest of the tree walk to the nearer hit (a little slack for floats).
+            return std::min(input.maxFraction, float(t) + 1e-4f);
+        }
+    };
+    Cast cast{this, &filter, from, to, 2, {}};
+    b2RayCastInput in;
+    in.p1.Set(float(from.x), float(from.y));
+    in.p2.Set(float(to.x), float(to.y));
+    in.maxFraction = 1.0f;
+    tree_->RayCast(&cast, in);
+    if (cast.best > 1) return false;
+    out = cast.result;
+    return true;
+}
+
+std::vector<PointResult> PhysicsSpace::intersect_point(Vector2 p, const QueryFilter& filter, int max_results) const {
+    struct Query {
+        const PhysicsSpace* space;
+        const QueryFilter* filter;
+        Vector2 p;
+        int max;
+        std::vector<PointResult> out;
+        bool QueryCallback(int32 proxy) {
+            const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
+            const Part& part = space->parts_[pi];
+            const Collider& o = space->colliders_[part.collider];
+            ColliderId id = space->id_of(part.collider);
+            if (!passes(*filter, id, o.kind, o.layer)) return true;
+            if (std::any_of(out.begin(), out.end(), [&](const PointResult& r) { return r.collider == id; })) return true;
+            if (!narrow::contains_point(part.local, o.xform.origin, p)) return true;
+            out.push_back({id, o.owner, part.shape});
+            return int(out.size()) < max;
+        }
+    };
+    Query q{this, &filter, p, max_results, {}};
+    b2AABB box;
+    box.lowerBound.Set(float(p.x) - 0.01f, float(p.y) - 0.01f);
+    box.upperBound.Set(float(p.x) + 0.01f, float(p.y) + 0.01f);
+    tree_->Query(&q, box);
+    return q.out;
+}
+
+// ---------------------------------------------------------------- rigid bodies
+
+void PhysicsSpace::ensure_world() {
+    if (world_) return;
+    world_ = std::make_unique<b2World>(to_metres(gravity_));
+    world_->SetContactFilter(filter_.get());
+    b2BodyDef def;
+    def.userData.pointer = 0;
+    ground_ = world_->CreateBody(&def);
+    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = colliders_[i];
+        if (c.serial != 0 && !c.body && (c.kind == BodyKind::STATIC || c.kind == BodyKind::KINEMATIC)) make_mirror(i);
+    }
+}
+
+void PhysicsSpace::make_mirror(uint32_t index) {
+    Collider& c = colliders_[index];
+    if (c.body || !world_) return;
+    b2BodyDef def;
+    def.type = c.kind == BodyKind::RIGID ? b2_dynamicBody : (c.kind == BodyKind::KINEMATIC ? b2_kinematicBody : b2_staticBody);
+    def.position = to_metres(c.xform.origin);
+    def.angle = float(c.xform.get_rotation());
+    def.linearDamping = float(c.linear_damp);
+    def.angularDamping = float(c.angular_damp);
+    def.gravityScale = float(c.gravity_scale);
+    def.allowSleep = c.can_sleep;
+    def.userData.pointer = uintptr_t(index) + 1;
+    c.body = world_->CreateBody(&def);
+    rebuild_fixtures(index);
+}
+
+void PhysicsSpace::drop_mirror(Collider& c) {
+    if (!c.body) return;
+    // Box2D frees the joints of a body with it; forget ours first.
+    for (b2JointEdge* je = c.body->GetJointList(); je; je = je->next) {
+        joints_.erase(std::remove_if(joints_.begin(), joints_.end(), [&](const JointRec& r) { return r.joint == je->joint; }),
+                      joints_.end());
+    }
+    world_->DestroyBody(c.body);
+    c.body = nullptr;
+}
+
+void PhysicsSpace::rebuild_fixtures(uint32_t index) {
+    Collider& c = colliders_[index];
+    b2Body* body = c.body;
+    while (b2Fixture* f = body->GetFixtureList()) body->DestroyFixture(f);
+    // Fixtures live in the body's own frame: only the scale of the body applies.
+    Vector2 scale = c.xform.get_scale();
+    Transform2D scaled{{scale.x, 0}, {0, scale.y}, {}};
+    auto add = [&](const b2Shape& shape) {
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.density = 1.0f;
+        fd.friction = float(c.friction);
+        fd.restitution = float(c.bounce);
+        body->CreateFixture(&fd);
+    };
+    for (const ShapeSlot& s : c.shapes) {
+        if (s.disabled || !s.shape) continue;
+        for (const ConvexPart& p : s.shape->make_parts(scaled * s.xform)) {
+            const float r = float(p.radius / M);
+            if (p.count == 1 || (p.count == 2 && p.radius > 0)) {
+                for (int k = 0; k < p.count; ++k) {
+                    b2CircleShape circle;
+                    circle.m_p = to_metres(p.points[size_t(k)]);
+                    circle.m_radius = r;
+                    add(circle);
+                }
+            }
+            if (p.count == 2 && p.radius == 0) {
+                b2EdgeShape edge;
+                edge.SetTwoSided(to_metres(p.points[0]), to_metres(p.points[1]));
+                add(edge);
+            } else if (p.count >= 2) {
+                // Polygons, and the straight middle of a capsule.
+                std::vector<b2Vec2> pts;
+                if (p.count == 2) {
+                    Vector2 n = Vector2(-(p.points[1] - p.points[0]).y, (p.points[1] - p.points[0]).x).normalized() * p.radius;
+                    for (Vector2 v : {p.points[0] + n, p.points[1] + n, p.points[1] - n, p.points[0] - n}) pts.push_back(to_metres(v));
+                } else {
+                    for (int k = 0; k < p.count; ++k) pts.push_back(to_metres(p.points[size_t(k)]));
+                }
+                // Box2D refuses hulls whose points nearly coincide or line up; such a
+                // sliver is left out of the rigid world (kinematic bodies still see it).
+                bool usable = true;
+                real area = 0;
+                for (size_t k = 0; k < pts.size(); ++k) {
+                    const b2Vec2& a = pts[k];
+                    const b2Vec2& b = pts[(k + 1) % pts.size()];
+                    area += real(a.x) * b.y - real(b.x) * a.y;
+                    for (size_t j = k + 1; j < pts.size(); ++j) {
+                        if (b2DistanceSquared(pts[k], pts[j]) < b2_linearSlop * b2_linearSlop) usable = false;
+                    }
+                }
+                if (!usable || std::abs(area) * 0.5 < 4.0 * b2_linearSlop * b2_linearSlop) continue;
+                b2PolygonShape poly;
+                poly.Set(pts.data(), int32(pts.size()));
+                add(poly);
+            }
+        }
+    }
+    if (c.kind == BodyKind::RIGID) apply_mass(c);
+}
+
+void PhysicsSpace::apply_mass(Collider& c) {
+    if (!c.body) return;
+    c.body->ResetMassData();
+    b2MassData md;
+    c.body->GetMassData(&md);
+    if (md.mass <= 0) {
+        md.mass = 1;
+        md.I = 1;
+        md.center.SetZero();
+    }
+    const float factor = float(c.mass) / md.mass;
+    md.I = (md.I - md.mass * b2Dot(md.center, md.center)) * factor + float(c.mass) * b2Dot(md.center, md.center);
+    md.mass = float(c.mass);
+    c.body->SetMassData(&md);
+}
+
+void PhysicsSpace::set_gravity(Vector2 g) {
+    gravity_ = g;
+    if (world_) world_->SetGravity(to_metres(g));
+}
+
+void PhysicsSpace::set_mass(ColliderId id, real mass) {
+    if (defer([this, id, mass] { set_mass(id, mass); })) return;
+    Collider* c = get(id);
+    if (!c) return;
+    if (mass <= 0) {
+        log::error("PhysicsSpace.set_mass: a mass must be above 0; kept " + std::to_string(c->mass));
+        return;
+    }
+    c->mass = mass;
+    apply_mass(*c);
+}
+
+real PhysicsSpace::get_mass(ColliderId id) const {
+    const Collider* c = get(id);
+    return c ? c->mass : 0;
+}
+
+void PhysicsSpace::set_linear_damp(ColliderId id, real damp) {
+    if (Collider* c = get(id)) {
+        c->linear_damp = damp;
+        if (c->body) c->body->SetLinearDamping(float(damp));
+    }
+}
+
+void PhysicsSpace::set_angular_damp(ColliderId id, real damp) {
+    if (Collider* c = get(id)) {
+        c->angular_damp = damp;
+        if (c->body) c->body->SetAngularDamping(float(damp));
+    }
+}
+
+void PhysicsSpace::set_gravity_scale(ColliderId id, real scale) {
+    if (Collider* c = get(id)) {
+        c->gravity_scale = scale;
+        if (c->body) c->body->SetGravityScale(float(scale));
+    }
+}
+
+void PhysicsSpace::set_friction(ColliderId id, real friction) {
+    if (Collider* c = get(id)) {
+        c->friction = friction;
+        if (c->body) {
+            for (b2Fixture* f = c->body->GetFixtureList(); f; f = f->GetNext()) f->SetFriction(float(friction));
+        }
+    }
+}
+
+void PhysicsSpace::set_bounce(ColliderId id, real bounce) {
+    if (Collider* c = get(id)) {
+        c->bounce = bounce;
+        if (c->body) {
+            for (b2Fixture* f = c->body->GetFixtureList(); f; f = f->GetNext()) f->SetRestitution(float(bounce));
+        }
+    }
+}
+
+void PhysicsSpace::set_linear_velocity(ColliderId id, Vector2 v) {
+    if (defer([this, id, v] { set_linear_velocity(id, v); })) return;
+    Collider* c = get(id);
+    if (c && c->body && c->kind == BodyKind::RIGID) c->body->SetLinearVelocity(to_metres(v));
+}
+
+Vector2 PhysicsSpace::get_linear_velocity(ColliderId id) const {
+    const Collider* c = get(id);
+    if (!c) return {};
+    if (c->body && c->kind == BodyKind::RIGID) return to_pixels(c->body->GetLinearVelocity());
+    return c->velocity;
+}
+
+void PhysicsSpace::set_angular_velocity(ColliderId id, real w) {
+    if (defer([this, id, w] { set_angular_velocity(id, w); })) return;
+    Collider* c = get(id);
+    if (c && c->body && c->kind == BodyKind::RIGID) c->body->SetAngularVelocity(float(w));
+}
+
+real PhysicsSpace::get_angular_velocity(ColliderId id) const {
+    const Collider* c = get(id);
+    return c && c->body ? real(c->body->GetAngularVelocity()) : 0;
+}
+
+void PhysicsSpace::apply_central_impulse(ColliderId id, Vector2 impulse) {
+    if (defer([this, id, impulse] { apply_central_impulse(id, impulse); })) return;
+    Collider* c = get(id);
+    if (c && c->body && c->kind == BodyKind::RIGID) c->body->ApplyLinearImpulseToCenter(to_metres(impulse), true);
+}
+
+void PhysicsSpace::apply_impulse(ColliderId id, Vector2 offset, Vector2 impulse) {
+    if (defer([this, id, offset, impulse] { apply_impulse(id, offset, impulse); })) return;
+    Collider* c = get(id);
+    if (c && c->body && c->kind == BodyKind::RIGID) {
+        c->body->ApplyLinearImpulse(to_metres(impulse), c->body->GetWorldCenter() + to_metres(offset), true);
+    }
+}
+
+void PhysicsSpace::set_can_sleep(ColliderId id, bool on) {
+    if (Collider* c = get(id)) {
+        c->can_sleep = on;
+        if (c->body) c->body->SetSleepingAllowed(on);
+    }
+}
+
+bool PhysicsSpace::is_sleeping(ColliderId id) const {
+    const Collider* c = get(id);
+    return c && c->body && c->kind == BodyKind::RIGID && !c->body->IsAwake();
+}
+
+void PhysicsSpace::set_sleeping(ColliderId id, bool sleeping) {
+    Collider* c = get(id);
+    if (c && c->body && c->kind == BodyKind::RIGID) c->body->SetAwake(!sleeping);
+}
+
+JointId PhysicsSpace::create_pin_joint(ColliderId a, ColliderId b, Vector2 anchor) {
+    Collider* ca = get(a);
+    Collider* cb = b ? get(b) : nullptr;
+    if (!ca || (b && !cb)) {
+        log::error("PhysicsSpace.create_pin_joint: a pinned body is missing");
+        return {};
+    }
+    if (ca->kind == BodyKind::AREA || (cb && cb->kind == BodyKind::AREA)) {
+        log::error("PhysicsSpace.create_pin_joint: areas cannot be pinned");
+        return {};
+    }
+    ensure_world();
+    make_mirror(a.index);
+    if (cb) make_mirror(b.index);
+    b2RevoluteJointDef def;
+    def.Initialize(colliders_[a.index].body, cb ? colliders_[b.index].body : ground_, to_metres(anchor));
+    def.collideConnected = false;
+    JointRec rec;
+    rec.id = next_joint_++;
+    rec.joint = world_->CreateJoint(&def);
+    rec.a = a;
+    rec.b = b;
+    joints_.push_back(rec);
+    return {rec.id};
+}
+
+void PhysicsSpace::destroy_joint(JointId joint) {
+    if (defer([this, joint] { destroy_joint(joint); })) return;
+    auto it = std::find_if(joints_.begin(), joints_.end(), [&](const JointRec& r) { return r.id == joint.value; });
+    if (it == joints_.end()) return;
+    world_->DestroyJoint(it->joint);
+    joints_.erase(it);
+}
+
+bool PhysicsSpace::is_joint_valid(JointId joint) const {
+    return std::any_of(joints_.begin(), joints_.end(), [&](const JointRec& r) { return r.id == joint.value; });
+}
+
+// ---------------------------------------------------------------- the tick
+
+void PhysicsSpace::step(real delta) {
+    ++lock_depth_;
+    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+        if (colliders_[i].serial != 0) sync_versions(i);
+    }
+    if (world_ && rigid_count_ > 0 && delta > 0) {
+        world_->Step(float(delta), 8, 3);
+        for (uint32_t i = 0; i < colliders_.size(); ++i) {
+            Collider& c = colliders_[i];
+            if (c.serial == 0 || c.kind != BodyKind::RIGID || !c.body || !c.body->IsAwake()) continue;
+            Vector2 scale = c.xform.get_scale();
+            Transform2D next = Transform2D::make(c.body->GetAngle(), to_pixels(c.body->GetPosition()), scale);
+            bool turned = next.x != c.xform.x || next.y != c.xform.y;
+            c.xform = next;
+            if (turned) {
+                // Only our parts turn: the Box2D fixtures already follow their body.
+                remove_parts(c);
+                b2Body* body = c.body;
+                c.body = nullptr;
+                rebuild_parts(i);
+                colliders_[i].body = body;
+            } else {
+                update_proxies(c);
+            }
+        }
+    }
+    update_areas();
+    unlock();
+}
+
+void PhysicsSpace::flush_signals() {
+    ++lock_depth_;
+    std::vector<AreaEvent> events;
+    events.swap(events_);
+    for (const AreaEvent& e : events) {
+        Collider* a = get(e.area);
+        if (a && a->callback) {
+            auto cb = a->callback;  // the callback may replace itself
+            cb(e);
+        }
+    }
+    unlock();
+}
+
+}  // namespace engine::physics

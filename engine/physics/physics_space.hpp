@@ -1,0 +1,243 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/object_id.hpp"
+#include "engine/core/transform2d.hpp"
+#include "engine/physics/convex_part.hpp"
+#include "engine/physics/shape_2d.hpp"
+
+class b2World;
+class b2Body;
+class b2Joint;
+class b2DynamicTree;
+
+namespace engine::physics {
+
+// A collision object inside a space. A stale id (its object destroyed) resolves to nothing.
+struct ColliderId {
+    uint32_t index = 0;
+    uint32_t serial = 0;  // 0: no object
+    constexpr explicit operator bool() const { return serial != 0; }
+    constexpr bool operator==(const ColliderId&) const = default;
+};
+
+struct JointId {
+    uint32_t value = 0;
+    constexpr explicit operator bool() const { return value != 0; }
+    constexpr bool operator==(const JointId&) const = default;
+};
+
+enum class BodyKind : uint8_t { STATIC, KINEMATIC, RIGID, AREA };
+
+// One contact of a kinematic move.
+struct KinematicCollision {
+    Vector2 position;           // contact point on the collider
+    Vector2 normal;             // unit, pointing away from the collider
+    Vector2 travel;             // how far the mover went in this move
+    Vector2 remainder;          // the part of the motion that was blocked
+    Vector2 collider_velocity;  // the collider's own velocity (px/s) at its last move
+    ColliderId collider;
+    ObjectID collider_owner;
+    int collider_shape = 0;
+    int local_shape = 0;
+};
+
+struct QueryFilter {
+    std::vector<ColliderId> exclude;
+    uint32_t mask = 0xffffffffu;
+    bool bodies = true;
+    bool areas = false;
+};
+
+struct RayResult {
+    Vector2 position;
+    Vector2 normal;  // zero when the ray starts inside the collider
+    ColliderId collider;
+    ObjectID collider_owner;
+    int shape = 0;
+};
+
+struct PointResult {
+    ColliderId collider;
+    ObjectID collider_owner;
+    int shape = 0;
+};
+
+struct AreaEvent {
+    ColliderId area;
+    ColliderId other;
+    ObjectID other_owner;
+    bool other_is_area = false;
+    bool entered = false;  // false: exited
+};
+
+struct Overlap {
+    ColliderId collider;
+    ObjectID owner;
+    bool is_area = false;
+};
+
+// The collision world of one scene tree: static, kinematic and rigid bodies, areas and
+// joints, in world pixels and seconds.
+//
+// Kinematic motion (move_and_collide, move_and_slide) and area overlaps are computed here
+// on Box2D's narrow phase and dynamic tree; rigid bodies and joints run in a Box2D world
+// that mirrors the static and kinematic bodies while any rigid body exists.
+//
+// Each physics tick the main loop runs the physics callbacks (which move kinematic bodies),
+// then `step(delta)`, then `flush_signals()`. Changes made while the space is locked (inside
+// `step` and inside the area callbacks run by `flush_signals`) are queued and applied, in
+// order, once the lock is released, so a callback can never change what the space is
+// iterating. Motion and queries run at once even then.
+class PhysicsSpace {
+public:
+    // Box2D is tuned for bodies of a few metres; the rigid world runs at this scale.
+    static constexpr real PIXELS_PER_METRE = 32;
+    // Kinematic bodies stop this far short of what they hit.
+    static constexpr real SAFE_MARGIN = 0.08;
+
+    PhysicsSpace();
+    ~PhysicsSpace();
+    PhysicsSpace(const PhysicsSpace&) = delete;
+    PhysicsSpace& operator=(const PhysicsSpace&) = delete;
+
+    // --- objects ---
+    ColliderId create(BodyKind kind, ObjectID owner = {});
+    void destroy(ColliderId id);
+    bool is_valid(ColliderId id) const;
+    BodyKind get_kind(ColliderId id) const;
+    ObjectID get_owner(ColliderId id) const;
+
+    // Setting a transform moves the object at once (overlaps follow at the next step) and
+    // wakes a sleeping rigid body.
+    void set_transform(ColliderId id, const Transform2D& xform);
+    Transform2D get_transform(ColliderId id) const;
+
+    void set_collision_layer(ColliderId id, uint32_t layer);
+    uint32_t get_collision_layer(ColliderId id) const;
+    void set_collision_mask(ColliderId id, uint32_t mask);
+    uint32_t get_collision_mask(ColliderId id) const;
+    void add_collision_exception(ColliderId id, ColliderId other);
+    void remove_collision_exception(ColliderId id, ColliderId other);
+
+    // --- shapes ---
+    // Returns the shape's index within the object.
+    int add_shape(ColliderId id, Shape2DPtr shape, const Transform2D& local = {}, bool disabled = false);
+    void set_shape(ColliderId id, int index, Shape2DPtr shape);
+    void set_shape_transform(ColliderId id, int index, const Transform2D& local);
+    void set_shape_disabled(ColliderId id, int index, bool disabled);
+    bool is_shape_disabled(ColliderId id, int index) const;
+    void remove_shape(ColliderId id, int index);
+    void clear_shapes(ColliderId id);
+    int get_shape_count(ColliderId id) const;
+
+    // --- areas ---
+    // Switching monitoring off reports exits at the next step; switching it on reports what
+    // is already inside as entering. The same holds for mask bits.
+    void set_monitoring(ColliderId area, bool on);
+    bool is_monitoring(ColliderId area) const;
+    void set_monitorable(ColliderId area, bool on);
+    bool is_monitorable(ColliderId area) const;
+    // Called from flush_signals() for each enter and exit of this area, in the order found.
+    void set_area_callback(ColliderId area, std::function<void(const AreaEvent&)> callback);
+    // What the area overlaps, oldest entry first.
+    std::vector<Overlap> get_overlaps(ColliderId area) const;
+    bool overlaps(ColliderId area, ColliderId other) const;
+
+    // --- kinematic motion ---
+    // Moves until the first contact; returns true and fills `out` when something blocked it.
+    bool move_and_collide(ColliderId id, Vector2 motion, KinematicCollision* out = nullptr, bool test_only = false);
+    // Moves by velocity x delta, sliding along what it touches (at most `max_slides` times),
+    // and returns the velocity left after the slides. Each contact is appended to `slides`.
+    Vector2 move_and_slide(ColliderId id, Vector2 velocity, real delta, std::vector<KinematicCollision>* slides = nullptr,
+                           int max_slides = 4);
+    // Would this motion from `from` collide? The object does not move.
+    bool test_move(ColliderId id, const Transform2D& from, Vector2 motion, KinematicCollision* out = nullptr);
+
+    // --- queries ---
+    bool intersect_ray(Vector2 from, Vector2 to, const QueryFilter& filter, RayResult& out) const;
+    std::vector<PointResult> intersect_point(Vector2 p, const QueryFilter& filter, int max_results = 32) const;
+
+    // --- rigid bodies ---
+    void set_gravity(Vector2 g);
+    Vector2 get_gravity() const { return gravity_; }
+    void set_mass(ColliderId id, real mass);
+    real get_mass(ColliderId id) const;
+    void set_linear_damp(ColliderId id, real damp);
+    void set_angular_damp(ColliderId id, real damp);
+    void set_gravity_scale(ColliderId id, real scale);
+    void set_friction(ColliderId id, real friction);
+    void set_bounce(ColliderId id, real bounce);
+    void set_linear_velocity(ColliderId id, Vector2 v);
+    Vector2 get_linear_velocity(ColliderId id) const;
+    void set_angular_velocity(ColliderId id, real w);
+    real get_angular_velocity(ColliderId id) const;
+    void apply_central_impulse(ColliderId id, Vector2 impulse);
+    void apply_impulse(ColliderId id, Vector2 offset, Vector2 impulse);
+    void set_can_sleep(ColliderId id, bool on);
+    bool is_sleeping(ColliderId id) const;
+    void set_sleeping(ColliderId id, bool sleeping);
+    // A pin between two bodies at a world point; `b` empty pins `a` to the world.
+    JointId create_pin_joint(ColliderId a, ColliderId b, Vector2 anchor);
+    void destroy_joint(JointId joint);
+    bool is_joint_valid(JointId joint) const;
+
+    // --- the tick ---
+    void step(real delta);
+    void flush_signals();
+    bool is_locked() const { return lock_depth_ > 0; }
+    int collider_count() const { return alive_count_; }
+
+private:
+    struct Part;
+    struct ShapeSlot;
+    struct Collider;
+    struct OverlapEntry;
+    struct JointRec;
+    class ContactFilter;
+
+    Collider* get(ColliderId id);
+    const Collider* get(ColliderId id) const;
+    ColliderId id_of(uint32_t index) const;
+    bool defer(std::function<void()> fn);
+    void unlock();
+    void rebuild_parts(uint32_t index);
+    void remove_parts(Collider& c);
+    void update_proxies(Collider& c);
+    void sync_versions(uint32_t index);
+    bool excepted(const Collider& a, uint32_t ai, const Collider& b, uint32_t bi) const;
+    void gather(uint32_t index, Vector2 origin, real reach, Vector2 motion);
+    bool move_internal(uint32_t index, Vector2 motion, KinematicCollision* out, bool test_only);
+    void update_areas();
+    void ensure_world();
+    void make_mirror(uint32_t index);
+    void drop_mirror(Collider& c);
+    void rebuild_fixtures(uint32_t index);
+    void apply_mass(Collider& c);
+
+    std::vector<Collider> colliders_;
+    std::vector<uint32_t> free_colliders_;
+    std::vector<Part> parts_;
+    std::vector<uint32_t> free_parts_;
+    std::unique_ptr<b2DynamicTree> tree_;
+    std::vector<uint32_t> scratch_;  // candidate parts of the current move
+    std::vector<AreaEvent> events_;
+    std::vector<std::function<void()>> deferred_;
+    int lock_depth_ = 0;
+    int alive_count_ = 0;
+    uint32_t next_serial_ = 1;
+    uint32_t stamp_ = 0;
+
+    Vector2 gravity_{0, 98};
+    std::unique_ptr<ContactFilter> filter_;
+    std::unique_ptr<b2World> world_;
+    b2Body* ground_ = nullptr;
+    int rigid_count_ = 0;
+    std::vector<JointRec> joints_;
+    uint32_t next_joint_ = 1;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/resource.hpp"
+#include "engine/core/transform2d.hpp"
+#include "engine/physics/convex_part.hpp"
+
+namespace engine::physics {
+
+// Base of the collision shape resources. A shape is shared by every body that uses it, so
+// scenes that resize a shape for one instance duplicate it first. Each edit bumps
+// `version()`, which tells the bodies using it to rebuild their collision parts.
+class Shape2D : public Resource {
+public:
+    const char* resource_kind() const override { return "Shape2D"; }
+    uint64_t version() const { return version_; }
+    // The parts of this shape placed by `xform` (the shape's transform within its body).
+    // An empty list means the shape is degenerate and collides with nothing.
+    virtual std::vector<ConvexPart> make_parts(const Transform2D& xform) const = 0;
+
+protected:
+    void changed() { ++version_; }
+
+private:
+    uint64_t version_ = 1;
+};
+
+using Shape2DPtr = std::shared_ptr<Shape2D>;
+
+// Places a list of points by `xform` into a part with the given radius. The radius is
+// scaled by the mean of the transform's scale factors.
+ConvexPart make_part(const Transform2D& xform, const Vector2* points, int count, real radius);
+
+}  // namespace engine::physics

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "engine/core/log.hpp"
+#include "engine/physics/capsule_shape_2d.hpp"
+#include "engine/physics/circle_shape_2d.hpp"
+#include "engine/physics/convex_polygon_shape_2d.hpp"
+#include "engine/physics/physics_space.hpp"
+#include "engine/physics/rectangle_shape_2d.hpp"
+
+using namespace engine;
+using namespace engine::physics;
+
+namespace {
+
+constexpr real TICK = 1.0 / 60.0;
+
+ColliderId add(PhysicsSpace& space, BodyKind kind, Vector2 at, Shape2DPtr shape, uint32_t layer = 1) {
+    ColliderId id = space.create(kind);
+    space.set_transform(id, Transform2D::make(0, at));
+    space.add_shape(id, std::move(shape));
+    space.set_collision_layer(id, layer);
+    return id;
+}
+
+}  // namespace
+
+TEST(SpaceQueries, RayCasts) {
+    PhysicsSpace space;
+    ColliderId box = add(space, BodyKind::STATIC, {100, 0}, std::make_shared<RectangleShape2D>(Vector2(10, 10)), 1u << 2);
+    ColliderId ball = add(space, BodyKind::KINEMATIC, {0, 100}, std::make_shared<CircleShape2D>(10), 1u << 7);
+    ColliderId pill = add(space, BodyKind::STATIC, {-100, 0}, std::make_shared<CapsuleShape2D>(5, 20), 1u << 2);
+    ColliderId zone = add(space, BodyKind::AREA, {0, -100}, std::make_shared<CircleShape2D>(10), 1u << 2);
+    struct Case {
+        const char* name;
+        Vector2 from, to;
+        uint32_t mask;
+        bool areas;
+        bool exclude_box;
+        ColliderId hit;
+        Vector2 point, normal;
+    } cases[] = {
+        {"box face", {0, 0}, {300, 0}, 0xffffffffu, false, false, box, {90, 0}, {-1, 0}},
+        {"circle", {0, 0}, {0, 300}, 0xffffffffu, false, false, ball, {0, 90}, {0, -1}},
+        {"capsule end", {-100, 100}, {-100, 0}, 0xffffffffu, false, false, pill, {-100, 15}, {0, 1}},
+        {"capsule side", {-200, 0}, {0, 0}, 0xffffffffu, false, false, pill, {-105, 0}, {-1, 0}},
+        {"mask skips the circle", {0, 0}, {0, 300}, 1u << 2, false, false, {}, {}, {}},
+        {"short of the box", {0, 0}, {80, 0}, 0xffffffffu, false, false, {}, {}, {}},
+        {"excluded box", {0, 0}, {300, 0}, 0xffffffffu, false, true, {}, {}, {}},
+        {"areas off", {0, 0}, {0, -300}, 0xffffffffu, false, false, {}, {}, {}},
+        {"areas on", {0, 0}, {0, -300}, 0xffffffffu, true, false, zone, {0, -90}, {0, 1}},
+        {"starts inside", {100, 5}, {300, 5}, 0xffffffffu, false, false, box, {100, 5}, {0, 0}},
+        {"zero length inside", {95, -5}, {95, -5}, 0xffffffffu, false, false, box, {95, -5}, {0, 0}},
+        {"zero length outside", {50, 50}, {50, 50}, 0xffffffffu, false, false, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        QueryFilter f;
+        f.mask = c.mask;
+        f.areas = c.areas;
+        if (c.exclude_box) f.exclude.push_back(box);
+        RayResult r;
+        bool hit = space.intersect_ray(c.from, c.to, f, r);
+        ASSERT_EQ(hit, bool(c.hit)) << c.name;
+        if (!hit) continue;
+        EXPECT_EQ(r.collider, c.hit) << c.name;
+        EXPECT_TRUE(r.position.is_equal_approx(c.point)) << c.name << ": " << r.position.x << "," << r.position.y;
+        EXPECT_TRUE(r.normal.is_equal_approx(c.normal)) << c.name << ": " << r.normal.x << "," << r.normal.y;
+    }
+    // The nearest of several along the ray.
+    ColliderId front = add(space, BodyKind::STATIC, {50, 0}, std::make_shared<CircleShape2D>(5));
+    RayResult r;
+    ASSERT_TRUE(space.intersect_ray({0, 0}, {300, 0}, QueryFilter{}, r));
+    EXPECT_EQ(r.collider, front);
+}
+
+TEST(SpaceQueries, PointQueries) {
+    PhysicsSpace space;
+    ColliderId tri = add(space, BodyKind::STATIC, {0, 0},
+                         std::make_shared<ConvexPolygonShape2D>(std::vector<Vector2>{{0, 0}, {40, 0}, {0, 40}}), 1u << 3);
+    ColliderId zone = add(space, BodyKind::AREA, {0, 0}, std::make_shared<CircleShape2D>(50), 1u << 3);
+    QueryFilter bodies;
+    EXPECT_EQ(space.intersect_point({10, 10}, bodies).size(), 1u);
+    EXPECT_EQ(space.intersect_point({10, 10}, bodies)[0].collider, tri);
+    EXPECT_TRUE(space.intersect_point({30, 30}, bodies).empty());  // beyond the hypotenuse
+    QueryFilter both;
+    both.areas = true;
+    EXPECT_EQ(space.intersect_point({10, 10}, both).size(), 2u);
+    both.mask = 1;
+    EXPECT_TRUE(space.intersect_point({10, 10}, both).empty());
+    QueryFilter areas_only;
+    areas_only.bodies = false;
+    areas_only.areas = true;
+    ASSERT_EQ(space.intersect_point({30, 30}, areas_only).size(), 1u);
+    EXPECT_EQ(space.intersect_point({30, 30}, areas_only)[0].collider, zone);
+}
+
+TEST(SpaceQueries, DegenerateShapesCollideWithNothing) {
+    struct Case {
+        std::vector<Vector2> points;
+    } cases[] = {{{{0, 0}, {10, 0}}}, {{{0, 0}, {5, 0}, {10, 0}}}, {{{0, 0}, {10, 10}, {10, 0}, {0, 20}}}};
+    for (const Case& c : cases) {
+        log::Capture capture;
+        PhysicsSpace space;
+        auto shape = std::make_shared<ConvexPolygonShape2D>(c.points);
+        EXPECT_TRUE(capture.contains("ConvexPolygonShape2D")) << capture.text();
+        add(space, BodyKind::RIGID, {0, 0}, shape);
+        ColliderId mover = add(space, BodyKind::KINEMATIC, {-20, 2}, std::make_shared<CircleShape2D>(2));
+        EXPECT_FALSE(space.move_and_collide(mover, {40, 0}));
+        space.step(TICK);
+    }
+}
+
+TEST(RigidBodies, FallRestAndWake) {
+    PhysicsSpace space;
+    space.set_gravity({0, 400});
+    add(space, BodyKind::STATIC, {0, 100}, std::make_shared<RectangleShape2D>(Vector2(200, 10)));
+    ColliderId crate = add(space, BodyKind::RIGID, {0, 0}, std::make_shared<RectangleShape2D>(Vector2(8, 8)));
+    for (int i = 0; i < 600 && !space.is_sleeping(crate); ++i) space.step(TICK);
+    EXPECT_TRUE(space.is_sleeping(crate));
+    EXPECT_NEAR(space.get_transform(crate).origin.y, 82, 1.0);  // resting on the floor's top at 90
+    // Moving a sleeping body wakes it; it falls back onto the floor.
+    space.set_transform(crate, Transform2D::make(0, {0, 40}));
+    EXPECT_FALSE(space.is_sleeping(crate));
+    space.step(TICK);
+    EXPECT_GT(space.get_transform(crate).origin.y, 40);
+    // Kinematic bodies see rigid ones as obstacles.
+    ColliderId mover = add(space, BodyKind::KINEMATIC, {-50, space.get_transform(crate).origin.y}, std::make_shared<CircleShape2D>(4));
+    KinematicCollision col;
+    EXPECT_TRUE(space.move_and_collide(mover, {100, 0}, &col));
+    EXPECT_EQ(col.collider, crate);
+}
+
+TEST(RigidBodies, ImpulsesMassAndDamping) {
+    struct Case {
+        real mass, damp;
+        Vector2 impulse;
+    } cases[] = {{1, 0, {100, 0}}, {4, 0, {100, -200}}, {2, 5, {0, 100}}};
+    for (const Case& c : cases) {
+        PhysicsSpace space;
+        space.set_gravity({});
+        ColliderId shard = add(space, BodyKind::RIGID, {0, 0}, std::make_shared<CircleShape2D>(4));
+        space.set_mass(shard, c.mass);
+        space.set_linear_damp(shard, c.damp);
+        space.apply_central_impulse(shard, c.impulse);
+        Vector2 v = space.get_linear_velocity(shard);
+        EXPECT_NEAR(v.x, c.impulse.x / c.mass, 1e-3);
+        EXPECT_NEAR(v.y, c.impulse.y / c.mass, 1e-3);
+        space.step(TICK);
+        Vector2 after = space.get_linear_velocity(shard);
+        if (c.damp > 0) {
+            EXPECT_LT(after.length(), v.length());
+        } else {
+            EXPECT_NEAR(after.length(), v.length(), 1e-3);
+        }
+    }
+}
+
+TEST(RigidBodies, PinnedChainHangsFromItsAnchor) {
+    PhysicsSpace space;
+    std::vector<ColliderId> links;
+    for (int i = 0; i < 5; ++i) {
+        links.push_back(add(space, BodyKind::RIGID, {real(i) * 10 + 5, 0}, std::make_shared<CircleShape2D>(2)));
+        space.set_collision_mask(links.back(), 0);
+        space.set_linear_damp(links.back(), 2);
+    }
+    space.create_pin_joint(links[0], {}, {0, 0});  // to the world
+    for (int i = 1; i < 5; ++i) space.create_pin_joint(links[size_t(i)], links[size_t(i) - 1], {real(i) * 10, 0});
+    for (int i = 0; i < 300; ++i) space.step(TICK);
+    // The chain swings down below the anchor and keeps its length.
+    Vector2 end = space.get_transform(links.back()).origin;
+    EXPECT_GT(end.y, 30);
+    EXPECT_LT(end.length(), 46);
+    EXPECT_LT(space.get_transform(links[0]).origin.length(), 5.5);
+    space.destroy(links[2]);  // its joints go with it
+    for (int i = 0; i < 10; ++i) space.step(TICK);
+}
+
+TEST(RigidBodies, TwoHundredShardsStayInTheRoom) {
+    PhysicsSpace space;
+    space.set_gravity({0, 98});
+    add(space, BodyKind::STATIC, {192, -10}, std::make_shared<RectangleShape2D>(Vector2(200, 10)));
+    add(space, BodyKind::STATIC, {192, 226}, std::make_shared<RectangleShape2D>(Vector2(200, 10)));
+    add(space, BodyKind::STATIC, {-10, 108}, std::make_shared<RectangleShape2D>(Vector2(10, 120)));
+    add(space, BodyKind::STATIC, {394, 108}, std::make_shared<RectangleShape2D>(Vector2(10, 120)));
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<real> ux(20, 364), uy(20, 196), angle(0, 6.283), strength(50, 200);
+    std::vector<ColliderId> shards;
+    for (int i = 0; i < 200; ++i) {
+        auto tri = std::make_shared<ConvexPolygonShape2D>(std::vector<Vector2>{{-6, -4}, {6, -4}, {0, 6}});
+        ColliderId s = add(space, BodyKind::RIGID, {ux(rng), uy(rng)}, tri);
+        space.apply_central_impulse(s, Vector2(0, -1).rotated(angle(rng)) * strength(rng));
+        shards.push_back(s);
+    }
+    for (int i = 0; i < 300; ++i) space.step(TICK);
+    for (ColliderId s : shards) {
+        Vector2 p = space.get_transform(s).origin;
+        EXPECT_TRUE(Rect2(-5, -5, 394, 226).has_point(p)) << p.x << "," << p.y;
+    }
+}
