@@ -419,6 +419,7 @@ void Input::update_from_event(const InputEvent& event) {
     if (event.is_echo()) return;
     for (const InputMap::Action& action : InputMap::get().actions()) {
         for (const InputEventPtr& binding : action.events) {
+            if (binding->kind() != event.kind()) continue;  // bindings only match their own kind
             auto m = event.action_match(*binding, action.deadzone);
             if (m) set_hold(action.name, binding, event.device(), m->pressed, m->strength);
         }

@@ -192,6 +192,7 @@ std::optional<ActionMatch> InputMap::event_get_action_status(const InputEvent& e
     if (!a) return std::nullopt;
     std::optional<ActionMatch> best;
     for (const InputEventPtr& b : a->events) {
+        if (b->kind() != event.kind()) continue;
         auto m = event.action_match(*b, a->deadzone);
         if (!m) continue;
         if (!best || (m->pressed && !best->pressed) || (m->pressed == best->pressed && m->strength > best->strength))
