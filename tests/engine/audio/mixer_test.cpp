@@ -302,4 +302,23 @@ TEST(AudioServerThreads, TheRealtimeNullDriverMixesOnItsOwnThread) {
     EXPECT_EQ(AudioServer::get(), nullptr);
 }
 
+TEST(AudioServerThreads, TheSdlDriverMixesInItsCallback) {
+    // SDL's silent driver runs the real device thread and callback without a sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioServer* server = AudioServer::create({AudioServer::DriverKind::SDL, 44100, 512});
+    ASSERT_NE(server, nullptr);
+    EXPECT_STREQ(server->get_driver_name(), "sdl");
+    int finished = 0;
+    AudioServer::PlayParams p;
+    p.on_event = [&](AudioServer::PlaybackId, AudioServer::PlaybackEvent) { ++finished; };
+    server->play(tone(440, server->get_mix_rate(), server->get_mix_rate() / 20), p);
+    for (int i = 0; i < 400 && finished == 0; ++i) {
+        server->flush_notifications();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(finished, 1);
+    AudioServer::destroy();
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace
