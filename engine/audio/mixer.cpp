@@ -241,6 +241,7 @@ void Mixer::mix_block(float* out, int n) {
         int bus = v.bus >= 0 && v.bus < bus_count ? v.bus : 0;
         if (!v.mix(buses[size_t(bus)].buffer.data(), n, gl, gr)) v.done = true;
         int loops = v.take_loops();
+        // A loop report is only informative: with the ring full it is dropped, not retried.
         if (loops > 0) events_.push(MixerEvent{MixerEvent::LOOPED, v.id(), nullptr, nullptr, false});
     }
 

@@ -40,6 +40,7 @@ struct MixerCommand {
         SET_ATTENUATION,  // a = max distance, b = exponent
         SET_LISTENER,     // a, b = x, y
         SET_BUSES,
+        // Commands on one bus of the current layout; they stay last (the mixer tests the range).
         SET_BUS_GAIN,  // bus, a = linear gain
         SET_BUS_BYPASS,
         SET_EFFECT_ENABLED,  // bus, index, flag
