@@ -1,0 +1,121 @@
+#include "engine/gui/base_button.hpp"
+
+#include "engine/input/input_event.hpp"
+
+namespace engine {
+
+VREGISTER(BaseButton)
+
+void BaseButton::bind(ClassBuilder<BaseButton>& b) {
+    b.property("disabled", &BaseButton::is_disabled, &BaseButton::set_disabled);
+    b.property("toggle_mode", &BaseButton::is_toggle_mode, &BaseButton::set_toggle_mode);
+    b.property("pressed", &BaseButton::is_pressed, &BaseButton::set_pressed);
+    b.method("is_hovered", &BaseButton::is_hovered);
+    b.signal("pressed");
+    b.signal("toggled", {"button_pressed"});
+    b.signal("button_down");
+    b.signal("button_up");
+}
+
+BaseButton::BaseButton() {
+    set_name("BaseButton");
+    set_focus_mode(FocusMode::ALL);
+    connect_fn("mouse_entered", this, [this](const Variant*, int) { hovered_ = true; });
+    connect_fn("mouse_exited", this, [this](const Variant*, int) { hovered_ = false; });
+}
+
+bool BaseButton::can_take_focus() const { return !disabled_ && Control::can_take_focus(); }
+
+void BaseButton::set_disabled(bool on) {
+    if (on == disabled_) return;
+    disabled_ = on;
+    if (on) {
+        if (held_) {
+            held_ = 0;
+            emit_signal("button_up");
+        }
+        release_focus();
+    }
+}
+
+bool BaseButton::is_pressed() const { return toggle_mode_ ? pressed_ : held_ != 0; }
+
+void BaseButton::set_pressed(bool on) {
+    if (!toggle_mode_ || on == pressed_) return;
+    pressed_ = on;
+    _toggled(on);
+    emit_signal("toggled", on);
+}
+
+BaseButton::DrawMode BaseButton::get_draw_mode() const {
+    if (disabled_) return DrawMode::DISABLED;
+    bool down = held_ != 0 || (toggle_mode_ && pressed_);
+    if (down) return hovered_ && !held_ ? DrawMode::HOVER_PRESSED : DrawMode::PRESSED;
+    return hovered_ ? DrawMode::HOVER : DrawMode::NORMAL;
+}
+
+void BaseButton::press_begin(int source) {
+    bool first = held_ == 0;
+    held_ |= source;
+    if (first) emit_signal("button_down");
+}
+
+void BaseButton::press_end(int source, bool do_activate) {
+    if (!(held_ & source)) return;
+    held_ &= ~source;
+    if (held_ != 0) return;  // still held by another device
+    emit_signal("button_up");
+    if (do_activate) activate();
+}
+
+void BaseButton::activate() {
+    Handle<BaseButton> self(this);
+    if (toggle_mode_) {
+        pressed_ = !pressed_;
+        _toggled(pressed_);
+        emit_signal("toggled", pressed_);
+        if (!self) return;
+    }
+    _pressed();
+    emit_signal("pressed");
+}
+
+void BaseButton::_gui_input(const InputEvent& event) {
+    if (const auto* mb = event.as<InputEventMouseButton>()) {
+        if (mb->button_index != MouseButton::LEFT) return;
+        accept_event();
+        if (disabled_) return;
+        if (mb->pressed) {
+            press_begin(MOUSE);
+        } else {
+            press_end(MOUSE, has_point(mb->position));
+        }
+        return;
+    }
+    if (const auto* st = event.as<InputEventScreenTouch>()) {
+        accept_event();
+        if (disabled_) return;
+        if (st->pressed) {
+            press_begin(TOUCH);
+        } else {
+            press_end(TOUCH, has_point(get_global_transform().xform_inv(st->position)));
+        }
+        return;
+    }
+    if (event.kind() == InputEventKind::MOUSE_MOTION) return;
+    if (event.is_action("ui_accept")) {
+        if (event.is_echo()) {
+            accept_event();
+            return;
+        }
+        if (event.is_action_pressed("ui_accept")) {
+            accept_event();
+            if (!disabled_) press_begin(ACCEPT);
+        } else if (event.is_action_released("ui_accept") && (held_ & ACCEPT)) {
+            accept_event();
+            press_end(ACCEPT, true);
+        }
+    }
+}
+
+}  // namespace engine

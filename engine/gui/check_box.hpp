@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/gui/button.hpp"
+
+namespace engine {
+
+// A toggle button drawn with a check mark ("checked" / "unchecked" icons) beside its text.
+class CheckBox : public Button {
+    VCLASS(CheckBox, Button)
+public:
+    CheckBox();
+    Vector2 _get_minimum_size() const override;
+};
+
+}  // namespace engine

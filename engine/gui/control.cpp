@@ -1,0 +1,481 @@
+#include "engine/gui/control.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/core/strings.hpp"
+#include "engine/gui/gui.hpp"
+#include "engine/input/input_event.hpp"
+#include "engine/scene/scene_tree.hpp"
+
+namespace engine {
+
+VREGISTER(Control)
+
+namespace {
+
+std::shared_ptr<Font>& fallback_font() {
+    static std::shared_ptr<Font> f;
+    return f;
+}
+
+Color builtin_color(std::string_view name) {
+    if (name == "font_color_disabled") return {0.9f, 0.9f, 0.9f, 0.2f};
+    if (name == "font_color_shadow" || name == "font_outline_modulate") return {0, 0, 0, 0};
+    if (name == "font_color_uneditable") return {0.88f, 0.88f, 0.88f, 0.5f};
+    if (name == "font_color_placeholder") return {0.88f, 0.88f, 0.88f, 0.6f};
+    if (name == "selection_color") return {0.49f, 0.49f, 0.49f, 1};
+    if (name == "cursor_color") return {0.94f, 0.94f, 0.94f, 1};
+    if (name == "font_color" || name == "default_color" || str::begins_with(name, "font_color")) {
+        return {0.88f, 0.88f, 0.88f, 1};
+    }
+    return {1, 1, 1, 1};
+}
+
+int builtin_constant(std::string_view name) {
+    if (name == "separation" || name == "hseparation" || name == "vseparation") return 4;
+    if (name == "line_separation" || name == "line_spacing") return 1;
+    return 0;
+}
+
+// The kind names a lookup tries: the given one, or the control's class and its bases up to
+// Control ("CheckBox", "Button", "BaseButton", "Control").
+std::vector<std::string_view> lookup_types(const Control* c, std::string_view type) {
+    std::vector<std::string_view> out;
+    if (!type.empty()) {
+        out.push_back(type);
+        return out;
+    }
+    for (const ClassInfo* ci = c->get_class_info(); ci; ci = ci->base) {
+        out.push_back(ci->name);
+        if (ci->name == "Control") break;
+    }
+    return out;
+}
+
+template <class T, class Find>
+T lookup(const Control* self, std::string_view type, Find find, bool use_default_font) {
+    auto types = lookup_types(self, type);
+    for (const Control* c = self; c; c = c->get_parent_control()) {
+        const auto& theme = c->get_theme();
+        if (!theme) continue;
+        for (std::string_view t : types) {
+            if (auto v = find(*theme, t)) return v;
+        }
+        if constexpr (std::is_same_v<T, std::shared_ptr<Font>>) {
+            if (use_default_font && theme->get_default_font()) return theme->get_default_font();
+        }
+    }
+    const auto& project = Theme::get_project_default();
+    for (std::string_view t : types) {
+        if (auto v = find(*project, t)) return v;
+    }
+    if constexpr (std::is_same_v<T, std::shared_ptr<Font>>) {
+        if (use_default_font && project->get_default_font()) return project->get_default_font();
+    }
+    return T{};
+}
+
+}  // namespace
+
+void Control::bind(ClassBuilder<Control>& b) {
+    b.property("rect_position", &Control::get_position, &Control::set_position);
+    b.property("rect_size", &Control::get_size, &Control::set_size);
+    b.property("rect_min_size", &Control::get_custom_minimum_size, &Control::set_custom_minimum_size);
+    b.property("rect_scale", &Control::get_scale, &Control::set_scale);
+    b.property("rect_pivot_offset", &Control::get_pivot_offset, &Control::set_pivot_offset);
+    b.property("rect_global_position", &Control::get_global_position, &Control::set_global_position);
+    b.property("anchor_left", &Control::anchor_getter<0>, &Control::anchor_setter<0>);
+    b.property("anchor_top", &Control::anchor_getter<1>, &Control::anchor_setter<1>);
+    b.property("anchor_right", &Control::anchor_getter<2>, &Control::anchor_setter<2>);
+    b.property("anchor_bottom", &Control::anchor_getter<3>, &Control::anchor_setter<3>);
+    b.property("margin_left", &Control::margin_getter<0>, &Control::margin_setter<0>);
+    b.property("margin_top", &Control::margin_getter<1>, &Control::margin_setter<1>);
+    b.property("margin_right", &Control::margin_getter<2>, &Control::margin_setter<2>);
+    b.property("margin_bottom", &Control::margin_getter<3>, &Control::margin_setter<3>);
+    b.property("size_flags_horizontal", &Control::get_h_size_flags, &Control::set_h_size_flags);
+    b.property("size_flags_vertical", &Control::get_v_size_flags, &Control::set_v_size_flags);
+    b.property("size_flags_stretch_ratio", &Control::get_stretch_ratio, &Control::set_stretch_ratio);
+    b.property("visible", &Control::is_visible, &Control::set_visible);
+    b.property("modulate", &Control::get_modulate, &Control::set_modulate);
+    b.property("self_modulate", &Control::get_self_modulate, &Control::set_self_modulate);
+    b.property("rect_clip_content", &Control::is_clipping_contents, &Control::set_clip_contents);
+    b.property("mouse_filter", &Control::get_mouse_filter, &Control::set_mouse_filter);
+    b.property("focus_mode", &Control::get_focus_mode, &Control::set_focus_mode);
+    b.property("focus_neighbour_top", &Control::neighbour_getter<0>, &Control::neighbour_setter<0>);
+    b.property("focus_neighbour_bottom", &Control::neighbour_getter<1>, &Control::neighbour_setter<1>);
+    b.property("focus_neighbour_left", &Control::neighbour_getter<2>, &Control::neighbour_setter<2>);
+    b.property("focus_neighbour_right", &Control::neighbour_getter<3>, &Control::neighbour_setter<3>);
+    b.property("focus_next", &Control::get_focus_next, &Control::set_focus_next);
+    b.property("focus_previous", &Control::get_focus_previous, &Control::set_focus_previous);
+    b.property("theme", &Control::get_theme, &Control::set_theme);
+    b.method("grab_focus", &Control::grab_focus);
+    b.method("release_focus", &Control::release_focus);
+    b.method("has_focus", &Control::has_focus);
+    b.method("show", &Control::show);
+    b.method("hide", &Control::hide);
+    b.method("is_visible_in_tree", &Control::is_visible_in_tree);
+    b.method("accept_event", &Control::accept_event);
+    b.method("get_combined_minimum_size", &Control::get_combined_minimum_size);
+    b.method("get_global_rect", &Control::get_global_rect);
+    b.method("get_rect", &Control::get_rect);
+    b.signal("focus_entered");
+    b.signal("focus_exited");
+    b.signal("mouse_entered");
+    b.signal("mouse_exited");
+    b.signal("item_rect_changed");
+    b.signal("resized");
+    b.signal("minimum_size_changed");
+    b.signal("size_flags_changed");
+    b.signal("visibility_changed");
+    b.signal("hide");
+    b.signal("draw");
+}
+
+Control::Control() { set_name("Control"); }
+Control::~Control() = default;
+
+void Control::_gui_input(const InputEvent&) {}
+
+bool Control::can_take_focus() const {
+    return is_inside_tree() && focus_mode_ != FocusMode::NONE && is_visible_in_tree();
+}
+
+void Control::_notification(int what) {
+    switch (what) {
+        case NOTIFICATION_ENTER_TREE:
+            if (Gui* g = gui()) g->control_entered(this);
+            apply_anchors();
+            if (Control* p = get_parent_control()) p->_child_layout_changed(this);
+            break;
+        case NOTIFICATION_EXIT_TREE:
+            if (Gui* g = gui()) {
+                g->drop_focus_within(this);
+                g->control_exited(this);
+            }
+            if (Control* p = get_parent_control()) p->_child_layout_changed(this);
+            break;
+        default: break;
+    }
+}
+
+Gui* Control::gui() const { return Gui::of(get_tree()); }
+
+Control* Control::get_parent_control() const { return dynamic_cast<Control*>(get_parent()); }
+
+// --- rectangle
+
+Vector2 Control::get_parent_area_size() const {
+    if (Control* p = get_parent_control()) return p->get_size();
+    if (Gui* g = gui()) return g->get_view_size();
+    return {384, 216};
+}
+
+void Control::apply_anchors() {
+    Vector2 area = get_parent_area_size();
+    Vector2 pos{anchors_[0] * area.x + margins_[0], anchors_[1] * area.y + margins_[1]};
+    Vector2 end{anchors_[2] * area.x + margins_[2], anchors_[3] * area.y + margins_[3]};
+    set_rect_internal(pos, end - pos);
+}
+
+void Control::update_margins_from_rect() {
+    Vector2 area = get_parent_area_size();
+    margins_[0] = float(position_.x - anchors_[0] * area.x);
+    margins_[1] = float(position_.y - anchors_[1] * area.y);
+    margins_[2] = float(position_.x + size_.x - anchors_[2] * area.x);
+    margins_[3] = float(position_.y + size_.y - anchors_[3] * area.y);
+}
+
+void Control::set_rect_internal(Vector2 pos, Vector2 size) {
+    Vector2 min = get_combined_minimum_size();
+    size.x = std::max(size.x, min.x);
+    size.y = std::max(size.y, min.y);
+    bool moved = pos != position_;
+    bool resized = size != size_;
+    position_ = pos;
+    size_ = size;
+    if (!moved && !resized) return;
+    if (resized) {
+        _size_changed();
+        update_children_anchors();
+        emit_signal("resized");
+    }
+    emit_signal("item_rect_changed");
+}
+
+void Control::update_children_anchors() {
+    for (const auto& child : get_children()) {
+        if (auto* c = dynamic_cast<Control*>(child.get())) c->apply_anchors();
+    }
+}
+
+void Control::set_position(Vector2 p) {
+    set_rect_internal(p, size_);
+    update_margins_from_rect();
+}
+
+void Control::set_size(Vector2 s) {
+    set_rect_internal(position_, s);
+    update_margins_from_rect();
+}
+
+void Control::set_rect(const Rect2& r) {
+    set_rect_internal(r.position, r.size);
+    update_margins_from_rect();
+}
+
+void Control::set_global_position(Vector2 p) {
+    Control* parent = get_parent_control();
+    set_position(parent ? parent->get_global_transform().xform_inv(p) : p);
+}
+
+void Control::set_custom_minimum_size(Vector2 s) {
+    if (s == custom_min_size_) return;
+    custom_min_size_ = s;
+    minimum_size_changed();
+}
+
+Vector2 Control::get_combined_minimum_size() const {
+    Vector2 m = _get_minimum_size();
+    return {std::max(m.x, custom_min_size_.x), std::max(m.y, custom_min_size_.y)};
+}
+
+void Control::minimum_size_changed() {
+    if (in_layout_) return;
+    in_layout_ = true;
+    Vector2 min = get_combined_minimum_size();
+    if (size_.x < min.x || size_.y < min.y) set_size(size_);
+    emit_signal("minimum_size_changed");
+    if (Control* p = get_parent_control()) p->_child_layout_changed(this);
+    in_layout_ = false;
+}
+
+void Control::set_scale(Vector2 s) {
+    if (s == scale_) return;
+    scale_ = s;
+    emit_signal("item_rect_changed");
+}
+
+void Control::set_pivot_offset(Vector2 p) { pivot_ = p; }
+
+Transform2D Control::get_global_transform() const {
+    // Local: translate to the position, then scale about the pivot.
+    Transform2D local({scale_.x, 0}, {0, scale_.y}, position_ + pivot_ - pivot_ * scale_);
+    if (Control* p = get_parent_control()) return p->get_global_transform() * local;
+    return local;
+}
+
+Rect2 Control::get_global_rect() const { return get_global_transform().xform(Rect2({}, size_)); }
+
+void Control::set_anchor(Side side, float value, bool keep_rect) {
+    anchors_[side] = value;
+    if (keep_rect) {
+        update_margins_from_rect();
+    } else {
+        apply_anchors();
+    }
+}
+
+void Control::set_margin(Side side, float value) {
+    margins_[side] = value;
+    apply_anchors();
+}
+
+void Control::set_anchors_and_margins_full_rect() {
+    anchors_ = {0, 0, 1, 1};
+    margins_ = {0, 0, 0, 0};
+    apply_anchors();
+}
+
+void Control::set_h_size_flags(int flags) {
+    if (flags == size_flags_h_) return;
+    size_flags_h_ = flags;
+    emit_signal("size_flags_changed");
+    if (Control* p = get_parent_control()) p->_child_layout_changed(this);
+}
+
+void Control::set_v_size_flags(int flags) {
+    if (flags == size_flags_v_) return;
+    size_flags_v_ = flags;
+    emit_signal("size_flags_changed");
+    if (Control* p = get_parent_control()) p->_child_layout_changed(this);
+}
+
+void Control::set_stretch_ratio(float r) {
+    stretch_ratio_ = r;
+    if (Control* p = get_parent_control()) p->_child_layout_changed(this);
+}
+
+void Control::fit_child_in_rect(Control* child, Rect2 rect) {
+    Vector2 min = child->get_combined_minimum_size();
+    Rect2 r = rect;
+    auto place = [](int flags, double start, double avail, double need, double& out_pos, double& out_size) {
+        if (flags & SIZE_FILL) {
+            out_pos = start;
+            out_size = avail;
+        } else if (flags & SIZE_SHRINK_CENTER) {
+            out_pos = start + std::floor((avail - need) / 2);
+            out_size = need;
+        } else if (flags & SIZE_SHRINK_END) {
+            out_pos = start + avail - need;
+            out_size = need;
+        } else {
+            out_pos = start;
+            out_size = need;
+        }
+    };
+    place(child->size_flags_h_, rect.position.x, rect.size.x, min.x, r.position.x, r.size.x);
+    place(child->size_flags_v_, rect.position.y, rect.size.y, min.y, r.position.y, r.size.y);
+    child->set_rect(r);
+}
+
+// --- visibility
+
+void Control::set_visible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    if (!v) {
+        if (Gui* g = gui()) g->drop_focus_within(this);
+    }
+    emit_visibility_changed_tree();
+    if (!v) emit_signal("hide");
+    if (Control* p = get_parent_control()) p->_child_layout_changed(this);
+}
+
+void Control::emit_visibility_changed_tree() {
+    emit_signal("visibility_changed");
+    // Controls below change their visibility in the tree as well.
+    for (const auto& child : get_children()) {
+        if (auto* c = dynamic_cast<Control*>(child.get()); c && c->visible_) c->emit_visibility_changed_tree();
+    }
+}
+
+bool Control::is_visible_in_tree() const {
+    for (const Control* c = this; c; c = c->get_parent_control()) {
+        if (!c->visible_) return false;
+    }
+    return is_inside_tree();
+}
+
+Color Control::get_draw_modulate() const {
+    Color m = self_modulate_;
+    for (const Control* c = this; c; c = c->get_parent_control()) m = m * c->modulate_;
+    return m;
+}
+
+// --- mouse and focus
+
+void Control::accept_event() {
+    if (Gui* g = gui()) g->accept_event();
+}
+
+void Control::set_focus_mode(FocusMode m) {
+    focus_mode_ = m;
+    if (m == FocusMode::NONE && has_focus()) release_focus();
+}
+
+void Control::grab_focus() {
+    if (!is_inside_tree()) {
+        log::warning("grab_focus on " + get_name() + ", which is not in the tree");
+        return;
+    }
+    if (focus_mode_ == FocusMode::NONE) {
+        log::warning("grab_focus on " + get_name() + ", whose focus mode is none");
+        return;
+    }
+    // Hidden and disabled controls cannot hold the focus; asking is not an error.
+    if (!can_take_focus()) return;
+    gui()->set_focus(this);
+}
+
+void Control::release_focus() {
+    if (has_focus()) gui()->set_focus(nullptr);
+}
+
+bool Control::has_focus() const {
+    Gui* g = gui();
+    return g && g->get_focus_owner() == this;
+}
+
+Control* Control::get_focus_owner() const {
+    Gui* g = gui();
+    return g ? g->get_focus_owner() : nullptr;
+}
+
+// --- theme
+
+void Control::set_theme(std::shared_ptr<Theme> theme) {
+    theme_ = std::move(theme);
+    propagate_theme_changed();
+}
+
+void Control::propagate_theme_changed() {
+    _theme_changed();
+    for (const auto& child : get_children()) {
+        if (auto* c = dynamic_cast<Control*>(child.get())) c->propagate_theme_changed();
+    }
+}
+
+std::shared_ptr<Font> Control::get_font(std::string_view name, std::string_view type) const {
+    if (auto it = font_overrides_.find(name); it != font_overrides_.end() && it->second) return it->second;
+    auto f = lookup<std::shared_ptr<Font>>(
+        this, type, [&](const Theme& t, std::string_view ty) { return t.find_font(name, ty); }, true);
+    return f ? f : fallback_font();
+}
+
+Color Control::get_color(std::string_view name, std::string_view type) const {
+    if (auto it = color_overrides_.find(name); it != color_overrides_.end()) return it->second;
+    auto c = lookup<std::optional<Color>>(
+        this, type, [&](const Theme& t, std::string_view ty) { return t.find_color(name, ty); }, false);
+    return c ? *c : builtin_color(name);
+}
+
+std::shared_ptr<StyleBox> Control::get_stylebox(std::string_view name, std::string_view type) const {
+    if (auto it = stylebox_overrides_.find(name); it != stylebox_overrides_.end() && it->second) return it->second;
+    return lookup<std::shared_ptr<StyleBox>>(
+        this, type, [&](const Theme& t, std::string_view ty) { return t.find_stylebox(name, ty); }, false);
+}
+
+std::shared_ptr<render::Texture> Control::get_icon(std::string_view name, std::string_view type) const {
+    if (auto it = icon_overrides_.find(name); it != icon_overrides_.end() && it->second) return it->second;
+    return lookup<std::shared_ptr<render::Texture>>(
+        this, type, [&](const Theme& t, std::string_view ty) { return t.find_icon(name, ty); }, false);
+}
+
+int Control::get_constant(std::string_view name, std::string_view type) const {
+    if (auto it = constant_overrides_.find(name); it != constant_overrides_.end()) return it->second;
+    auto c = lookup<std::optional<int>>(
+        this, type, [&](const Theme& t, std::string_view ty) { return t.find_constant(name, ty); }, false);
+    return c ? *c : builtin_constant(name);
+}
+
+void Control::add_font_override(std::string_view name, std::shared_ptr<Font> font) {
+    font_overrides_[std::string(name)] = std::move(font);
+    _theme_changed();
+}
+void Control::add_color_override(std::string_view name, Color color) {
+    color_overrides_[std::string(name)] = color;
+    _theme_changed();
+}
+void Control::add_stylebox_override(std::string_view name, std::shared_ptr<StyleBox> box) {
+    stylebox_overrides_[std::string(name)] = std::move(box);
+    _theme_changed();
+}
+void Control::add_icon_override(std::string_view name, std::shared_ptr<render::Texture> icon) {
+    icon_overrides_[std::string(name)] = std::move(icon);
+    _theme_changed();
+}
+void Control::add_constant_override(std::string_view name, int value) {
+    constant_overrides_[std::string(name)] = value;
+    _theme_changed();
+}
+void Control::remove_color_override(std::string_view name) {
+    if (auto it = color_overrides_.find(name); it != color_overrides_.end()) color_overrides_.erase(it);
+    _theme_changed();
+}
+
+void Control::set_fallback_font(std::shared_ptr<Font> font) { fallback_font() = std::move(font); }
+const std::shared_ptr<Font>& Control::get_fallback_font() { return fallback_font(); }
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#pragma once
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/color.hpp"
+#include "engine/core/rect2.hpp"
+#include "engine/core/transform2d.hpp"
+#include "engine/gui/style_box.hpp"
+#include "engine/gui/theme.hpp"
+#include "engine/scene/node.hpp"
+#include "engine/text/font.hpp"
+
+namespace engine {
+
+class InputEvent;
+class Gui;
+
+// Base of every GUI element: a rectangle placed by anchors and margins inside its parent control
+// (or the view when the parent is no control), or by its container. It takes mouse input by
+// its rectangle and keyboard and joypad input while it holds the focus.
+//
+// Anchors are fractions of the parent's size (0 = left/top edge, 1 = right/bottom edge);
+// margins are pixel offsets from the anchors. Setting the position or size moves the margins;
+// setting an anchor or a margin moves the rectangle. The size never falls below the combined
+// minimum size (the custom minimum and what the control's content needs).
+class Control : public Node {
+    VCLASS(Control, Node)
+public:
+    enum Side { MARGIN_LEFT = 0, MARGIN_TOP = 1, MARGIN_RIGHT = 2, MARGIN_BOTTOM = 3 };
+    enum class FocusMode { NONE = 0, CLICK = 1, ALL = 2 };
+    enum class MouseFilter { STOP = 0, PASS = 1, IGNORE = 2 };
+    enum SizeFlags { SIZE_FILL = 1, SIZE_EXPAND = 2, SIZE_SHRINK_CENTER = 4, SIZE_SHRINK_END = 8 };
+    enum Neighbour { FOCUS_TOP = 0, FOCUS_BOTTOM = 1, FOCUS_LEFT = 2, FOCUS_RIGHT = 3 };
+
+    Control();
+    ~Control() override;
+    static void bind(ClassBuilder<Control>& b);
+
+    // --- hooks
+    // Input meant for this control: mouse events inside it (positions in its own frame), and
+    // keyboard, joypad and action events while it has the focus. Call accept_event() to stop
+    // the event here; otherwise mouse events go on to the parent control when the mouse filter
+    // is PASS, and the GUI's focus navigation sees the rest.
+    virtual void _gui_input(const InputEvent& event);
+    // What the content needs, without the custom minimum size.
+    virtual Vector2 _get_minimum_size() const { return {}; }
+    // After the size changed (the rectangle is already updated, children not yet placed).
+    virtual void _size_changed() {}
+    // After any theme this control uses changed, or an override was set.
+    virtual void _theme_changed() { minimum_size_changed(); }
+    // Whether the control may hold the focus now (disabled buttons may not).
+    virtual bool can_take_focus() const;
+
+    // Subclasses that override this call Control::_notification first.
+    void _notification(int what) override;
+
+    // --- rectangle
+    Vector2 get_position() const { return position_; }
+    void set_position(Vector2 p);
+    Vector2 get_size() const { return size_; }
+    void set_size(Vector2 s);
+    Rect2 get_rect() const { return {position_, size_}; }
+    // Position and size in one step (containers place children with it).
+    void set_rect(const Rect2& r);
+    Vector2 get_custom_minimum_size() const { return custom_min_size_; }
+    void set_custom_minimum_size(Vector2 s);
+    Vector2 get_combined_minimum_size() const;
+    // Tells the parent container that the minimum size changed.
+    void minimum_size_changed();
+    Vector2 get_scale() const { return scale_; }
+    void set_scale(Vector2 s);
+    Vector2 get_pivot_offset() const { return pivot_; }
+    void set_pivot_offset(Vector2 p);
+    // Local frame to view pixels, through the parent controls (scale about the pivot included).
+    Transform2D get_global_transform() const;
+    Vector2 get_global_position() const { return get_global_transform().origin; }
+    void set_global_position(Vector2 p);
+    Rect2 get_global_rect() const;
+    // The parent control's size, or the view's for a control at the top.
+    Vector2 get_parent_area_size() const;
+
+    float get_anchor(Side side) const { return anchors_[side]; }
+    // Keeps the margins (the rectangle moves) unless `keep_rect`, which moves the margins.
+    void set_anchor(Side side, float value, bool keep_rect = false);
+    float get_margin(Side side) const { return margins_[side]; }
+    void set_margin(Side side, float value);
+    // Anchors and margins of a whole-parent rectangle (the "full rect" preset).
+    void set_anchors_and_margins_full_rect();
+
+    int get_h_size_flags() const { return size_flags_h_; }
+    void set_h_size_flags(int flags);
+    int get_v_size_flags() const { return size_flags_v_; }
+    void set_v_size_flags(int flags);
+    float get_stretch_ratio() const { return stretch_ratio_; }
+    void set_stretch_ratio(float r);
+
+    // --- visibility and colour
+    bool is_visible() const { return visible_; }
+    void set_visible(bool v);
+    void show() { set_visible(true); }
+    void hide() { set_visible(false); }
+    // Visible itself and every control above it visible.
+    bool is_visible_in_tree() const;
+    Color get_modulate() const { return modulate_; }
+    void set_modulate(Color c) { modulate_ = c; }
+    Color get_self_modulate() const { return self_modulate_; }
+    void set_self_modulate(Color c) { self_modulate_ = c; }
+    // Modulates of this control and the controls above it multiplied, times self_modulate.
+    Color get_draw_modulate() const;
+    bool is_clipping_contents() const { return clip_contents_; }
+    void set_clip_contents(bool on) { clip_contents_ = on; }
+    // Draws after (above) its earlier siblings: moves to the end of its parent's children.
+    void raise_to_top() { raise(); }
+
+    // --- mouse
+    MouseFilter get_mouse_filter() const { return mouse_filter_; }
+    void set_mouse_filter(MouseFilter f) { mouse_filter_ = f; }
+    // `point` in the local frame.
+    virtual bool has_point(Vector2 point) const { return Rect2({}, size_).has_point(point); }
+    // Marks the event being delivered as used: nothing else sees it.
+    void accept_event();
+
+    // --- focus
+    FocusMode get_focus_mode() const { return focus_mode_; }
+    void set_focus_mode(FocusMode m);
+    void grab_focus();
+    void release_focus();
+    bool has_focus() const;
+    // The control that holds the focus in this control's tree, or null.
+    Control* get_focus_owner() const;
+    // Node paths, relative to this control or absolute ("/root/UI/Menu/Start").
+    const std::string& get_focus_neighbour(Neighbour side) const { return neighbours_[side]; }
+    void set_focus_neighbour(Neighbour side, std::string path) { neighbours_[side] = std::move(path); }
+    const std::string& get_focus_next() const { return focus_next_; }
+    void set_focus_next(std::string path) { focus_next_ = std::move(path); }
+    const std::string& get_focus_previous() const { return focus_previous_; }
+    void set_focus_previous(std::string path) { focus_previous_ = std::move(path); }
+
+    // --- theme
+    const std::shared_ptr<Theme>& get_theme() const { return theme_; }
+    void set_theme(std::shared_ptr<Theme> theme);
+    // Lookups: this control's overrides, then the nearest theme above (this control included)
+    // that has the item for this control's kind, then the project theme, then built-in values.
+    // `type` empty means this control's own kind (its class, then its base classes).
+    std::shared_ptr<Font> get_font(std::string_view name = "font", std::string_view type = {}) const;
+    Color get_color(std::string_view name, std::string_view type = {}) const;
+    std::shared_ptr<StyleBox> get_stylebox(std::string_view name, std::string_view type = {}) const;
+    std::shared_ptr<render::Texture> get_icon(std::string_view name, std::string_view type = {}) const;
+    int get_constant(std::string_view name, std::string_view type = {}) const;
+    void add_font_override(std::string_view name, std::shared_ptr<Font> font);
+    void add_color_override(std::string_view name, Color color);
+    void add_stylebox_override(std::string_view name, std::shared_ptr<StyleBox> box);
+    void add_icon_override(std::string_view name, std::shared_ptr<render::Texture> icon);
+    void add_constant_override(std::string_view name, int value);
+    bool has_color_override(std::string_view name) const { return color_overrides_.count(std::string(name)) > 0; }
+    bool has_font_override(std::string_view name) const { return font_overrides_.count(std::string(name)) > 0; }
+    bool has_stylebox_override(std::string_view name) const { return stylebox_overrides_.count(std::string(name)) > 0; }
+    void remove_color_override(std::string_view name);
+    // Tells this control and every control below it that theme items may have changed.
+    void propagate_theme_changed();
+
+    // Parent as a control, or null.
+    Control* get_parent_control() const;
+
+    // Built-in fallbacks when no theme has an item: one font for everything (set at start-up).
+    static void set_fallback_font(std::shared_ptr<Font> font);
+    static const std::shared_ptr<Font>& get_fallback_font();
+
+protected:
+    // Places a child inside `rect` following its size flags (containers use it).
+    void fit_child_in_rect(Control* child, Rect2 rect);
+    // Called on a container when a child's minimum size, visibility or size flags changed.
+    virtual void _child_layout_changed(Control*) {}
+    // Re-applies the anchors of child controls after this control's size changed.
+    void update_children_anchors();
+    void emit_visibility_changed_tree();
+
+private:
+    friend class Gui;
+    void apply_anchors();
+    void set_rect_internal(Vector2 pos, Vector2 size);
+    void update_margins_from_rect();
+    Gui* gui() const;
+
+    // Property forms of the per-side members.
+    template <int S>
+    float anchor_getter() const { return anchors_[S]; }
+    template <int S>
+    void anchor_setter(float v) { set_anchor(Side(S), v); }
+    template <int S>
+    float margin_getter() const { return margins_[S]; }
+    template <int S>
+    void margin_setter(float v) { set_margin(Side(S), v); }
+    template <int S>
+    std::string neighbour_getter() const { return neighbours_[S]; }
+    template <int S>
+    void neighbour_setter(std::string v) { neighbours_[S] = std::move(v); }
+
+    Vector2 position_, size_, custom_min_size_;
+    Vector2 scale_{1, 1}, pivot_;
+    std::array<float, 4> anchors_{0, 0, 0, 0};
+    std::array<float, 4> margins_{0, 0, 0, 0};
+    int size_flags_h_ = SIZE_FILL, size_flags_v_ = SIZE_FILL;
+    float stretch_ratio_ = 1;
+    bool visible_ = true;
+    bool clip_contents_ = false;
+    Color modulate_{1, 1, 1, 1}, self_modulate_{1, 1, 1, 1};
+    MouseFilter mouse_filter_ = MouseFilter::STOP;
+    FocusMode focus_mode_ = FocusMode::NONE;
+    std::array<std::string, 4> neighbours_;
+    std::string focus_next_, focus_previous_;
+    std::shared_ptr<Theme> theme_;
+    std::map<std::string, std::shared_ptr<Font>, std::less<>> font_overrides_;
+    std::map<std::string, Color, std::less<>> color_overrides_;
+    std::map<std::string, std::shared_ptr<StyleBox>, std::less<>> stylebox_overrides_;
+    std::map<std::string, std::shared_ptr<render::Texture>, std::less<>> icon_overrides_;
+    std::map<std::string, int, std::less<>> constant_overrides_;
+    bool in_layout_ = false;
+};
+
+}  // namespace engine

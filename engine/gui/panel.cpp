@@ -1,0 +1,7 @@
+#include "engine/gui/panel.hpp"
+
+namespace engine {
+
+VREGISTER(Panel)
+
+}  // namespace engine

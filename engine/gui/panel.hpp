@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/gui/control.hpp"
+
+namespace engine {
+
+// A plain background: draws its "panel" style box over its rectangle.
+class Panel : public Control {
+    VCLASS(Panel, Control)
+public:
+    Panel() { set_name("Panel"); }
+};
+
+}  // namespace engine
