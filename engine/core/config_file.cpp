@@ -111,6 +111,8 @@ void ConfigFile::clear() { sections_.clear(); }
 
 Error ConfigFile::parse(std::string_view text, std::string_view source) {
     Error result = Error::OK;
+    // Editors on some systems put a byte-order mark in front of the first header.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::string section;
     int line_no = 0;
     size_t at = 0;

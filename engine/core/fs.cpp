@@ -28,7 +28,6 @@ Error error_from_errno(int e, Error fallback) {
         case EACCES:
         case EPERM:
         case EROFS: return Error::ERR_UNAUTHORIZED;
-        case EISDIR: return Error::ERR_ALREADY_IN_USE;
         default: return fallback;
     }
 }

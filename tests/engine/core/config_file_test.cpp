@@ -41,7 +41,7 @@ TEST(ConfigFile, LoadGoesOverDefaultsAndKeepsUnknownEntriesInOrder) {
     cfg.set_value("system", "screenshake", 0.5);
     cfg.set_value("display", "vsync", false);
     const char* file =
-        "; written by hand\n"
+        "\xEF\xBB\xBF; written by hand\n"
         "[system]\n"
         "screenshake = 1.0\n"
         "modded_key=\"kept\"\n"
