@@ -25,6 +25,8 @@ bool valid_section(std::string_view s) {
 bool valid_key(std::string_view k) {
     if (k.empty() || k != str::strip_edges(k)) return false;
     if (k[0] == '[' || k[0] == ';' || k[0] == '#') return false;
+    // A key written first would read back as a byte-order mark and lose those bytes.
+    if (k.substr(0, 3) == "\xEF\xBB\xBF") return false;
     return k.find_first_of("=\n\r") == std::string_view::npos;
 }
 
