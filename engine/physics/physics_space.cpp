@@ -38,10 +38,17 @@ Vector2 to_pixels(b2Vec2 v) { return {real(v.x) * M, real(v.y) * M}; }
 
 }  // namespace
 
+// The hot loops of motion and overlap tests touch only parts, so each part keeps a copy of
+// what they need of its object (origin, layer, kind); the copies follow every change.
 struct PhysicsSpace::Part {
     uint32_t collider = 0;
     int shape = 0;
     ConvexPart local;  // relative to the body origin, in world orientation
+    Vector2 origin;    // the body origin
+    Rect2 box;         // world bounds
+    uint32_t layer = 0;
+    BodyKind kind = BodyKind::STATIC;
+    bool has_exceptions = false;
     int32_t proxy = -1;
     bool used = false;
 };
@@ -237,6 +244,9 @@ void PhysicsSpace::set_collision_layer(ColliderId id, uint32_t layer) {
     if (defer([this, id, layer] { set_collision_layer(id, layer); })) return;
     if (Collider* c = get(id)) {
         c->layer = layer;
+        for (ShapeSlot& slot : c->shapes) {
+            for (uint32_t pi : slot.parts) parts_[pi].layer = layer;
+        }
         if (c->body) {
             for (b2Fixture* f = c->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
         }
@@ -268,6 +278,9 @@ void PhysicsSpace::add_collision_exception(ColliderId id, ColliderId other) {
     Collider* c = get(id);
     if (!c || std::find(c->exceptions.begin(), c->exceptions.end(), other) != c->exceptions.end()) return;
     c->exceptions.push_back(other);
+    for (ShapeSlot& slot : c->shapes) {
+        for (uint32_t pi : slot.parts) parts_[pi].has_exceptions = true;
+    }
 }
 
 void PhysicsSpace::remove_collision_exception(ColliderId id, ColliderId other) {
@@ -275,6 +288,9 @@ void PhysicsSpace::remove_collision_exception(ColliderId id, ColliderId other) {
     Collider* c = get(id);
     if (!c) return;
     c->exceptions.erase(std::remove(c->exceptions.begin(), c->exceptions.end(), other), c->exceptions.end());
+    for (ShapeSlot& slot : c->shapes) {
+        for (uint32_t pi : slot.parts) parts_[pi].has_exceptions = !c->exceptions.empty();
+    }
 }
 
 bool PhysicsSpace::excepted(const Collider& a, uint32_t ai, const Collider& b, uint32_t bi) const {
@@ -399,8 +415,13 @@ void PhysicsSpace::rebuild_parts(uint32_t index) {
             p.collider = index;
             p.shape = int(si);
             p.local = cp;
+            p.origin = c.xform.origin;
+            p.layer = c.layer;
+            p.kind = c.kind;
+            p.has_exceptions = !c.exceptions.empty();
             p.used = true;
             Rect2 tight{cp.bounds().position + c.xform.origin, cp.bounds().size};
+            p.box = tight;
             p.proxy = tree_->CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
             s.parts.push_back(pi);
         }
@@ -412,8 +433,9 @@ void PhysicsSpace::update_proxies(Collider& c) {
     for (ShapeSlot& s : c.shapes) {
         for (uint32_t pi : s.parts) {
             Part& p = parts_[pi];
-            Rect2 b = p.local.bounds();
-            Rect2 tight{b.position + c.xform.origin, b.size};
+            p.box.position += c.xform.origin - p.origin;
+            p.origin = c.xform.origin;
+            const Rect2& tight = p.box;
             b2AABB box = to_aabb(tight);
             if (!tree_->GetFatAABB(p.proxy).Contains(box)) tree_->MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
         }
@@ -474,18 +496,17 @@ void PhysicsSpace::update_areas() {
     struct Query {
         PhysicsSpace* space;
         uint32_t area;
+        uint32_t mask;
         const Part* part;
         std::vector<uint32_t>* found;
         bool QueryCallback(int32 proxy) {
             const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
             const Part& other = space->parts_[pi];
-            if (other.collider == area) return true;
-            Collider& a = space->colliders_[area];
+            if (other.collider == area || !(mask & other.layer)) return true;
             Collider& o = space->colliders_[other.collider];
             if (o.found == space->stamp_) return true;
-            if (!(a.mask & o.layer)) return true;
             if (o.kind == BodyKind::AREA && !o.monitorable) return true;
-            narrow::Separation s = narrow::separation(part->local, a.xform.origin, other.local, o.xform.origin);
+            narrow::Separation s = narrow::separation(part->local, part->origin, other.local, other.origin);
             if (s.distance >= 0) return true;
             o.found = space->stamp_;
             found->push_back(other.collider);
@@ -503,7 +524,7 @@ void PhysicsSpace::update_areas() {
                 for (uint32_t pi : s.parts) {
                     const Part& p = parts_[pi];
                     Rect2 b = p.local.bounds();
-                    Query q{this, ai, &p, &found};
+                    Query q{this, ai, a.mask, &p, &found};
                     tree_->Query(&q, to_aabb({b.position + a.xform.origin, b.size}));
                 }
             }
@@ -538,15 +559,17 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
     struct Query {
         PhysicsSpace* space;
         uint32_t self;
+        uint32_t mask;
+        bool self_exceptions;
         std::vector<uint32_t>* out;
         bool QueryCallback(int32 proxy) {
             const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
             const Part& p = space->parts_[pi];
-            if (p.collider == self) return true;
-            const Collider& me = space->colliders_[self];
-            const Collider& o = space->colliders_[p.collider];
-            if (o.kind == BodyKind::AREA || !(me.mask & o.layer)) return true;
-            if ((!me.exceptions.empty() || !o.exceptions.empty()) && space->excepted(me, self, o, p.collider)) return true;
+            if (p.collider == self || p.kind == BodyKind::AREA || !(mask & p.layer)) return true;
+            if ((self_exceptions || p.has_exceptions) &&
+                space->excepted(space->colliders_[self], self, space->colliders_[p.collider], p.collider)) {
+                return true;
+            }
             out->push_back(pi);
             return true;
         }
@@ -558,7 +581,7 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
             Rect2 b = parts_[pi].local.bounds();
             Rect2 box{b.position + origin, b.size};
             box = box.merge({box.position + motion, box.size}).grow(reach);
-            Query q{this, index, &scratch_};
+            Query q{this, index, c.mask, !c.exceptions.empty(), &scratch_};
             tree_->Query(&q, to_aabb(box));
         }
     }
@@ -576,14 +599,20 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
 
     // Push out of anything we already overlap (something moved into us, or we were placed
     // inside it) before sweeping.
+    auto overlap = [](const Rect2& a, const Rect2& b) {
+        return a.position.x <= b.end().x && b.position.x <= a.end().x && a.position.y <= b.end().y &&
+               b.position.y <= a.end().y;
+    };
     for (int iter = 0; iter < 4; ++iter) {
         bool pushed = false;
         for (const ShapeSlot& s : c.shapes) {
             for (uint32_t mi : s.parts) {
+                const Rect2 own = parts_[mi].local.bounds();
+                const Rect2 here{own.position + pos, own.size};
                 for (uint32_t oi : scratch_) {
                     const Part& o = parts_[oi];
-                    narrow::Separation sep =
-                        narrow::separation(parts_[mi].local, pos, o.local, colliders_[o.collider].xform.origin);
+                    if (!overlap(here, o.box)) continue;
+                    narrow::Separation sep = narrow::separation(parts_[mi].local, pos, o.local, o.origin);
                     if (sep.distance < 0) {
                         pos += sep.normal * (SAFE_MARGIN - sep.distance);
                         pushed = true;
@@ -599,13 +628,14 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
     uint32_t hit_part = 0, own_part = 0;
     for (const ShapeSlot& s : c.shapes) {
         for (uint32_t mi : s.parts) {
+            const Rect2 own = parts_[mi].local.bounds();
+            const Rect2 here{own.position + pos, own.size};
+            const Rect2 swept = here.merge({here.position + motion, here.size}).grow(SAFE_MARGIN + 0.01);
             for (uint32_t oi : scratch_) {
                 const Part& o = parts_[oi];
+                if (!overlap(swept, o.box)) continue;
                 narrow::CastHit h;
-                if (!narrow::cast(parts_[mi].local, pos, motion, o.local, colliders_[o.collider].xform.origin,
-                                  SAFE_MARGIN, h)) {
-                    continue;
-                }
+                if (!narrow::cast(parts_[mi].local, pos, motion, o.local, o.origin, SAFE_MARGIN, h)) continue;
                 // Of simultaneous contacts the most head-on one decides the slide.
                 bool better = h.fraction < best - 1e-9 ||
                               (h.fraction <= best + 1e-9 && h.normal.dot(motion) < hit.normal.dot(motion));
