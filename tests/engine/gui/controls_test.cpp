@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "engine/gui/box_container.hpp"
+#include "engine/gui/button.hpp"
+#include "engine/gui/center_container.hpp"
+#include "engine/gui/check_box.hpp"
+#include "engine/gui/margin_container.hpp"
+#include "engine/gui/panel.hpp"
+#include "engine/gui/slider.hpp"
+#include "gui_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+TEST_F(GuiFixture, MouseAndKeyboardOnTheSameButton) {
+    struct Event {
+        char what;  // 'm' mouse at the button, 'o' mouse outside, 'k' ui_accept
+        bool pressed;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        int pressed;
+    };
+    const std::vector<Case> cases = {
+        {"click", {{'m', true}, {'m', false}}, 1},
+        {"accept", {{'k', true}, {'k', false}}, 1},
+        {"press without release", {{'m', true}}, 0},
+        {"release outside cancels", {{'m', true}, {'o', false}}, 0},
+        {"mouse then key, key last", {{'m', true}, {'k', true}, {'m', false}, {'k', false}}, 1},
+        {"key then mouse, mouse last", {{'k', true}, {'m', true}, {'k', false}, {'m', false}}, 1},
+        {"mouse last but outside", {{'k', true}, {'m', true}, {'k', false}, {'o', false}}, 0},
+        {"release without press", {{'k', false}, {'m', false}}, 0},
+    };
+    auto* b = add<Button>(root(), "OK", Rect2(10, 10, 40, 20));
+    auto* other = add<Button>(root(), "Other", Rect2(100, 100, 40, 20));
+    int presses = 0, downs = 0, ups = 0;
+    b->connect_fn("pressed", nullptr, [&](const Variant*, int) { ++presses; });
+    b->connect_fn("button_down", nullptr, [&](const Variant*, int) { ++downs; });
+    b->connect_fn("button_up", nullptr, [&](const Variant*, int) { ++ups; });
+    for (const Case& c : cases) {
+        presses = downs = ups = 0;
+        b->grab_focus();
+        for (const Event& e : c.events) {
+            if (e.what == 'k') action("ui_accept", e.pressed);
+            else mouse(e.what == 'm' ? Vector2(20, 20) : Vector2(300, 200), e.pressed);
+            if (e.pressed) {
+                EXPECT_EQ(presses, 0) << c.name << ": pressed only fires on a release";
+            }
+        }
+        EXPECT_EQ(presses, c.pressed) << c.name;
+        EXPECT_LE(downs, 1) << c.name;
+        // Whatever happened, the button is not left held (outside: no extra press).
+        mouse({300, 200}, false);
+        action("ui_accept", false);
+        EXPECT_FALSE(b->is_pressed()) << c.name;
+        EXPECT_EQ(downs, ups) << c.name;
+    }
+    // A click takes the focus.
+    mouse({110, 110}, true);
+    mouse({110, 110}, false);
+    EXPECT_EQ(focus(), other);
+}
+
+TEST_F(GuiFixture, ToggledFiresForCodeAndClicksPressedOnlyForClicks) {
+    auto* box = add<CheckBox>(root(), "Check", Rect2(0, 0, 30, 10));
+    record(box, "toggled");
+    record(box, "pressed");
+    box->set_pressed(true);
+    box->set_pressed(true);  // no change: no signal
+    mouse({5, 5}, true);
+    mouse({5, 5}, false);
+    box->set("pressed", Variant(true));
+    box->set_disabled(true);
+    mouse({5, 5}, true);
+    mouse({5, 5}, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"Check toggled True", "Check toggled False", "Check pressed",
+                                             "Check toggled True"}));
+    EXPECT_TRUE(box->is_pressed());
+}
+
+TEST_F(GuiFixture, SliderValueFromCodeAndFromTheStick) {
+    auto* s = add<HSlider>(root(), "Volume", Rect2(0, 0, 100, 10));
+    auto* next = add<Button>(root(), "Next");
+    s->set_focus_neighbour(Control::FOCUS_RIGHT, next->get_path());
+    s->set_min(0);
+    s->set_max(1);
+    s->set_step(0.1);
+    record(s, "value_changed");
+    s->set_value(0.5);
+    s->set_value(0.5);
+    s->grab_focus();
+    tap("ui_right");
+    tap("ui_left");
+    tap("ui_left");
+    s->set_value(7);    // clamped to the maximum
+    s->set_value(0.04); // snapped to the step
+    EXPECT_EQ(focus(), s) << "left and right belong to the slider";
+    std::vector<std::string> want = {"Volume value_changed 0.5", "Volume value_changed 0.6",
+                                     "Volume value_changed 0.5", "Volume value_changed 0.4",
+                                     "Volume value_changed 1",   "Volume value_changed 0"};
+    ASSERT_EQ(log.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(log[i].substr(0, 20), want[i].substr(0, 20)) << log[i];
+    EXPECT_NEAR(s->get_value(), 0, 1e-9);
+}
+
+TEST_F(GuiFixture, MouseFilterStopPassIgnoreAndHoverSignals) {
+    // Back (stop) holds Middle (pass) holds Top (ignore): a click on Top goes to Middle, which
+    // passes it on to Back, which stops it.
+    auto* back = add<Panel>(root(), "Back", Rect2(0, 0, 100, 100));
+    auto* middle = add<Control>(back, "Middle", Rect2(10, 10, 50, 50));
+    auto* top = add<Control>(middle, "Top", Rect2(5, 5, 10, 10));
+    middle->set_mouse_filter(Control::MouseFilter::PASS);
+    top->set_mouse_filter(Control::MouseFilter::IGNORE);
+    for (Node* n : {static_cast<Node*>(back), static_cast<Node*>(middle), static_cast<Node*>(top)}) {
+        record(n, "mouse_entered");
+        record(n, "mouse_exited");
+    }
+    EXPECT_EQ(gui()->control_at({17, 17}), middle);
+    EXPECT_EQ(gui()->control_at({80, 80}), back);
+    EXPECT_EQ(gui()->control_at({150, 150}), nullptr);
+    move({17, 17});
+    EXPECT_TRUE(tree.is_input_handled()) << "Back stops the event";
+    move({80, 80});
+    move({150, 150});
+    EXPECT_FALSE(tree.is_input_handled()) << "nothing under the pointer: the game gets it";
+    EXPECT_EQ(log, (std::vector<std::string>{"Middle mouse_entered", "Middle mouse_exited", "Back mouse_entered",
+                                             "Back mouse_exited"}));
+    // The local position reaches the control in its own frame, scale about the pivot included.
+    middle->set_pivot_offset({25, 25});
+    middle->set_scale({2, 2});
+    EXPECT_EQ(middle->get_global_rect(), Rect2(-15, -15, 100, 100));
+    EXPECT_EQ(middle->get_global_transform().xform_inv(Vector2(-15, -15)), Vector2(0, 0));
+}
+
+TEST_F(GuiFixture, BoxesPlaceChildrenByMinimumSizeSeparationAndExpand) {
+    auto* row = add<HBoxContainer>(root(), "Row", Rect2(0, 0, 100, 20));
+    auto* a = add<Control>(row, "A");
+    auto* b = add<Control>(row, "B");
+    auto* c = add<Control>(row, "C");
+    a->set_custom_minimum_size({10, 5});
+    b->set_custom_minimum_size({20, 8});
+    c->set_custom_minimum_size({10, 5});
+    b->set_h_size_flags(Control::SIZE_FILL | Control::SIZE_EXPAND);
+    c->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
+    EXPECT_EQ(a->get_rect(), Rect2(0, 0, 10, 20));
+    EXPECT_EQ(b->get_rect(), Rect2(14, 0, 100 - 10 - 10 - 8, 20));
+    EXPECT_EQ(c->get_rect(), Rect2(90, 7, 10, 5));
+    c->hide();  // hidden children take no room
+    EXPECT_EQ(b->get_rect().size.x, 100 - 10 - 4);
+    EXPECT_EQ(row->get_combined_minimum_size(), Vector2(10 + 4 + 20, 8));
+
+    auto* col = add<VBoxContainer>(root(), "Col");
+    auto* m = add<MarginContainer>(col, "Margin");
+    m->add_constant_override("margin_left", 3);
+    m->add_constant_override("margin_top", 2);
+    auto* inner = add<Control>(m, "Inner");
+    inner->set_custom_minimum_size({10, 10});
+    EXPECT_EQ(col->get_size(), Vector2(13, 12)) << "a container grows to its content";
+    EXPECT_EQ(inner->get_rect(), Rect2(3, 2, 10, 10));
+
+    auto* center = add<CenterContainer>(root(), "Center", Rect2(0, 0, 50, 30));
+    auto* dot = add<Control>(center, "Dot");
+    dot->set_custom_minimum_size({9, 9});
+    EXPECT_EQ(dot->get_rect(), Rect2(20, 10, 9, 9));
+}
+
+TEST_F(GuiFixture, AnchorsFollowTheParentSize) {
+    auto* frame = add<Control>(root(), "Frame", Rect2(0, 0, 100, 50));
+    auto* full = add<Control>(frame, "Full");
+    full->set_anchors_and_margins_full_rect();
+    auto* corner = add<Control>(frame, "Corner");
+    corner->set_anchor(Control::MARGIN_LEFT, 1);
+    corner->set_anchor(Control::MARGIN_RIGHT, 1);
+    corner->set_margin(Control::MARGIN_LEFT, -20);
+    corner->set_margin(Control::MARGIN_RIGHT, -4);
+    corner->set_margin(Control::MARGIN_BOTTOM, 10);
+    EXPECT_EQ(full->get_rect(), Rect2(0, 0, 100, 50));
+    EXPECT_EQ(corner->get_rect(), Rect2(80, 0, 16, 10));
+    int resized = 0;
+    full->connect_fn("resized", nullptr, [&](const Variant*, int) { ++resized; });
+    frame->set_size({200, 60});
+    EXPECT_EQ(full->get_rect(), Rect2(0, 0, 200, 60));
+    EXPECT_EQ(corner->get_rect(), Rect2(180, 0, 16, 10));
+    EXPECT_EQ(resized, 1);
+    // Top-level controls anchor to the view.
+    auto* screen = add<Control>(root(), "Screen");
+    screen->set_anchors_and_margins_full_rect();
+    EXPECT_EQ(screen->get_size(), Vector2(384, 216));
+    // The size never drops below the minimum.
+    full->set_custom_minimum_size({300, 0});
+    EXPECT_EQ(full->get_size().x, 300);
+}
+
+TEST_F(GuiFixture, ThemeLookupOrderAndPerInstanceStyleBox) {
+    auto theme = std::make_shared<Theme>();
+    auto shared_box = std::make_shared<StyleBoxFlat>();
+    shared_box->bg_color = Color(1, 0, 0);
+    theme->set_stylebox("normal", "Button", shared_box);
+    theme->set_color("font_color", "Button", Color(0, 1, 0));
+    theme->set_color("font_color", "Label", Color(0, 0, 1));
+    auto* menu = add<VBoxContainer>(root(), "Menu");
+    auto* outside = add<Button>(root(), "Outside");
+    menu->set_theme(theme);
+    auto* b = add<Button>(menu, "Start");
+    auto* check = add<CheckBox>(menu, "Check");
+
+    EXPECT_EQ(b->get_color("font_color"), Color(0, 1, 0));
+    EXPECT_EQ(check->get_color("font_color"), Color(0, 1, 0)) << "a check box is a kind of button";
+    EXPECT_EQ(b->get_color("font_color", "Label"), Color(0, 0, 1));
+    EXPECT_NE(outside->get_color("font_color"), Color(0, 1, 0)) << "the theme covers its subtree only";
+    b->add_color_override("font_color", Color(1, 1, 0));
+    EXPECT_EQ(b->get_color("font_color"), Color(1, 1, 0));
+
+    // A copy for one control changes that control only.
+    auto own = std::dynamic_pointer_cast<StyleBoxFlat>(b->get_stylebox("normal")->duplicate_box());
+    own->bg_color = Color(0, 0, 0);
+    b->add_stylebox_override("normal", own);
+    EXPECT_EQ(std::dynamic_pointer_cast<StyleBoxFlat>(b->get_stylebox("normal"))->bg_color, Color(0, 0, 0));
+    EXPECT_EQ(std::dynamic_pointer_cast<StyleBoxFlat>(check->get_stylebox("normal"))->bg_color, Color(1, 0, 0));
+    EXPECT_EQ(shared_box->bg_color, Color(1, 0, 0));
+}
+
+}  // namespace
