@@ -1,0 +1,183 @@
+#include "engine/render/canvas_item.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/render/canvas_layer.hpp"
+#include "engine/render/render_server.hpp"
+
+namespace engine::render {
+
+VREGISTER(CanvasItem)
+
+CanvasItem::CanvasItem() = default;
+
+void CanvasItem::bind(ClassBuilder<CanvasItem>& b) {
+    b.property("visible", &CanvasItem::is_visible, &CanvasItem::set_visible);
+    b.property("modulate", &CanvasItem::get_modulate, &CanvasItem::set_modulate);
+    b.property("self_modulate", &CanvasItem::get_self_modulate, &CanvasItem::set_self_modulate);
+    b.property("z_index", &CanvasItem::get_z_index, &CanvasItem::set_z_index);
+    b.property("z_as_relative", &CanvasItem::is_z_relative, &CanvasItem::set_z_as_relative);
+    b.property("show_behind_parent", &CanvasItem::is_draw_behind_parent_enabled, &CanvasItem::set_draw_behind_parent);
+    b.property("light_mask", &CanvasItem::get_light_mask, &CanvasItem::set_light_mask);
+    b.property("material", &CanvasItem::get_material, &CanvasItem::set_material);
+    b.property("use_parent_material", &CanvasItem::get_use_parent_material, &CanvasItem::set_use_parent_material);
+    b.property("toplevel", &CanvasItem::is_set_as_toplevel, &CanvasItem::set_as_toplevel);
+    b.method("show", &CanvasItem::show);
+    b.method("hide", &CanvasItem::hide);
+    b.method("update", &CanvasItem::update);
+    b.method("is_visible_in_tree", &CanvasItem::is_visible_in_tree);
+    b.method("set_as_toplevel", &CanvasItem::set_as_toplevel);
+    b.method("get_global_mouse_position", &CanvasItem::get_global_mouse_position);
+    b.method("get_viewport_rect", &CanvasItem::get_viewport_rect);
+    b.signal("visibility_changed");
+    b.signal("draw");
+}
+
+void CanvasItem::set_visible(bool v) {
+    if (visible_ == v) return;
+    visible_ = v;
+    if (!is_inside_tree()) return;
+    // Descendants that are visible themselves change with it; hidden ones stay hidden.
+    CanvasItem* parent = get_parent_item();
+    if (!parent || parent->is_visible_in_tree()) propagate_visibility_changed();
+}
+
+void CanvasItem::propagate_visibility_changed() {
+    _visibility_changed();
+    emit_signal("visibility_changed");
+    for (const auto& child : get_children()) {
+        auto* ci = dynamic_cast<CanvasItem*>(child.get());
+        if (ci && ci->visible_) ci->propagate_visibility_changed();
+    }
+}
+
+bool CanvasItem::is_visible_in_tree() const {
+    for (const CanvasItem* c = this; c; c = c->get_parent_item())
+        if (!c->visible_) return false;
+    if (const CanvasLayer* layer = get_canvas_layer_node()) return layer->is_visible();
+    return true;
+}
+
+void CanvasItem::set_z_index(int z) {
+    if (z < Z_MIN || z > Z_MAX) log::warning("z_index " + std::to_string(z) + " of " + get_name() + " is clamped to the range -4096..4096");
+    z_index_ = std::clamp(z, Z_MIN, Z_MAX);
+}
+
+int CanvasItem::get_effective_z() const {
+    int z = z_index_;
+    if (z_as_relative_)
+        if (CanvasItem* p = get_parent_item()) z += p->get_effective_z();
+    return std::clamp(z, Z_MIN, Z_MAX);
+}
+
+const ShaderMaterial* CanvasItem::get_effective_material() const {
+    if (use_parent_material_) {
+        CanvasItem* p = get_parent_item();
+        return p ? p->get_effective_material() : nullptr;
+    }
+    return material_.get();
+}
+
+CanvasItem* CanvasItem::get_parent_item() const { return dynamic_cast<CanvasItem*>(get_parent()); }
+
+CanvasLayer* CanvasItem::get_canvas_layer_node() const {
+    for (Node* n = get_parent(); n; n = n->get_parent())
+        if (auto* l = dynamic_cast<CanvasLayer*>(n)) return l;
+    return nullptr;
+}
+
+Transform2D CanvasItem::get_global_transform() const {
+    if (toplevel_) return get_transform();
+    CanvasItem* p = get_parent_item();
+    return p ? p->get_global_transform() * get_transform() : get_transform();
+}
+
+void CanvasItem::set_as_toplevel(bool on) { toplevel_ = on; }
+
+Transform2D CanvasItem::get_canvas_transform() const {
+    if (CanvasLayer* l = get_canvas_layer_node()) return l->get_layer_transform();
+    return RenderServer::get_canvas_transform();
+}
+
+Rect2 CanvasItem::get_viewport_rect() const { return Rect2(0, 0, VIEW_WIDTH, VIEW_HEIGHT); }
+
+Vector2 CanvasItem::get_global_mouse_position() const {
+    return get_canvas_transform().xform_inv(RenderServer::get_mouse_view_position());
+}
+
+void CanvasItem::update() {
+    if (!drawing_) dirty_ = true;
+}
+
+void CanvasItem::ensure_drawn() {
+    if (!dirty_) return;
+    cache_.clear();
+    drawing_ = true;
+    _draw();
+    emit_signal("draw");
+    drawing_ = false;
+    dirty_ = false;
+}
+
+void CanvasItem::_notification(int what) {
+    if (what == NOTIFICATION_ENTER_TREE) update();
+}
+
+namespace {
+bool may_draw(bool drawing, const CanvasItem* item) {
+    if (drawing) return true;
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        log::warning("draw_* called on " + item->get_name() + " outside _draw(): call update() and draw from _draw()");
+    }
+    return false;
+}
+}  // namespace
+
+void CanvasItem::draw_line(Vector2 from, Vector2 to, Color color, double width) {
+    if (may_draw(drawing_, this)) cache_.line(from, to, color, float(width));
+}
+void CanvasItem::draw_polyline(const std::vector<Vector2>& points, Color color, double width) {
+    if (may_draw(drawing_, this)) cache_.polyline(points, color, float(width));
+}
+void CanvasItem::draw_polyline_colors(const std::vector<Vector2>& points, const std::vector<Color>& colors, double width) {
+    if (may_draw(drawing_, this)) cache_.polyline_colors(points, colors, float(width));
+}
+void CanvasItem::draw_multiline(const std::vector<Vector2>& points, Color color, double width) {
+    if (!may_draw(drawing_, this)) return;
+    for (size_t i = 0; i + 1 < points.size(); i += 2) cache_.line(points[i], points[i + 1], color, float(width));
+}
+void CanvasItem::draw_rect(Rect2 rect, Color color, bool filled, double width) {
+    if (may_draw(drawing_, this)) cache_.rect(rect, color, filled, float(width));
+}
+void CanvasItem::draw_circle(Vector2 center, double radius, Color color) {
+    if (may_draw(drawing_, this)) cache_.circle(center, float(radius), color);
+}
+void CanvasItem::draw_arc(Vector2 center, double radius, double start_angle, double end_angle, int point_count, Color color,
+                          double width) {
+    if (may_draw(drawing_, this))
+        cache_.arc(center, float(radius), float(start_angle), float(end_angle), point_count, color, float(width));
+}
+void CanvasItem::draw_colored_polygon(const std::vector<Vector2>& points, Color color) {
+    if (may_draw(drawing_, this)) cache_.colored_polygon(points, color);
+}
+void CanvasItem::draw_polygon(const std::vector<Vector2>& points, const std::vector<Color>& colors,
+                              const std::vector<Vector2>& uvs, std::shared_ptr<Texture> texture) {
+    if (may_draw(drawing_, this)) cache_.polygon(points, colors, uvs, std::move(texture));
+}
+void CanvasItem::draw_polygon_outline(const std::vector<Vector2>& points, Color color, double width) {
+    if (may_draw(drawing_, this)) cache_.polyline(points, color, float(width), true);
+}
+void CanvasItem::draw_texture(std::shared_ptr<Texture> texture, Vector2 position, Color modulate) {
+    if (may_draw(drawing_, this)) cache_.texture(std::move(texture), position, modulate);
+}
+void CanvasItem::draw_texture_rect(std::shared_ptr<Texture> texture, Rect2 rect, Color modulate) {
+    if (may_draw(drawing_, this)) cache_.texture_rect(std::move(texture), rect, modulate);
+}
+void CanvasItem::draw_texture_rect_region(std::shared_ptr<Texture> texture, Rect2 rect, Rect2 src, Color modulate) {
+    if (may_draw(drawing_, this)) cache_.texture_rect_region(std::move(texture), rect, src, modulate);
+}
+
+}  // namespace engine::render

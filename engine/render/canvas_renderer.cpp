@@ -1,0 +1,202 @@
+#include "engine/render/canvas_renderer.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/log.hpp"
+#include "engine/render/camera2d.hpp"
+#include "engine/render/canvas_item.hpp"
+#include "engine/render/canvas_layer.hpp"
+#include "engine/render/light2d.hpp"
+#include "engine/render/node2d.hpp"
+#include "engine/render/render_server.hpp"
+
+namespace engine::render {
+
+namespace {
+constexpr size_t MAX_LIGHTS_PER_LAYER = 64;
+}
+
+size_t CanvasRenderer::new_bucket(int layer, const Transform2D& xform) {
+    if (bucket_count_ == buckets_.size()) buckets_.emplace_back();
+    Bucket& b = buckets_[bucket_count_];
+    b.layer = layer;
+    b.order = uint32_t(bucket_count_);
+    b.xform = xform;
+    b.items.clear();
+    b.lights.clear();
+    b.has_canvas_modulate = false;
+    b.canvas_modulate = Color(1, 1, 1, 1);
+    return bucket_count_++;
+}
+
+void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
+    if (auto* layer = dynamic_cast<CanvasLayer*>(n)) {
+        if (!layer->is_visible()) return;
+        size_t b = new_bucket(layer->get_layer(), layer->get_layer_transform());
+        for (const auto& c : n->get_children()) visit(c.get(), b, Context{});
+        return;
+    }
+    auto* ci = dynamic_cast<CanvasItem*>(n);
+    if (!ci) {
+        // A plain node cuts the chain: its canvas children start afresh.
+        for (const auto& c : n->get_children()) visit(c.get(), bucket, Context{});
+        return;
+    }
+    if (!ci->is_visible()) return;
+
+    Context mine;
+    mine.xform = ci->is_set_as_toplevel() ? ci->get_transform() : ctx.xform * ci->get_transform();
+    mine.modulate = ctx.modulate * ci->get_modulate();
+    mine.z = std::clamp(ci->is_z_relative() ? ctx.z + ci->get_z_index() : ci->get_z_index(), CanvasItem::Z_MIN,
+                        CanvasItem::Z_MAX);
+    mine.material = ci->get_use_parent_material() ? ctx.material : ci->get_material().get();
+
+    bool draws = true;
+    if (auto* light = dynamic_cast<Light2D*>(ci)) {
+        if (light->is_enabled()) buckets_[bucket].lights.push_back({light, mine.xform});
+        draws = false;
+    } else if (auto* cm = dynamic_cast<CanvasModulate*>(ci)) {
+        Bucket& b = buckets_[bucket];
+        if (!b.has_canvas_modulate) {
+            b.has_canvas_modulate = true;
+            b.canvas_modulate = cm->get_color();
+        }
+        draws = false;
+    }
+
+    const auto& children = n->get_children();
+    auto* ysort = dynamic_cast<YSort*>(ci);
+    std::vector<Node*> sorted;
+    if (ysort && ysort->is_sort_enabled() && children.size() > 1) {
+        sorted.reserve(children.size());
+        for (const auto& c : children) sorted.push_back(c.get());
+        auto y_of = [](Node* c) {
+            auto* n2 = dynamic_cast<Node2D*>(c);
+            return n2 ? n2->get_position().y : 0.0;
+        };
+        std::stable_sort(sorted.begin(), sorted.end(), [&](Node* a, Node* b) { return y_of(a) < y_of(b); });
+    }
+    auto for_children = [&](auto&& fn) {
+        if (!sorted.empty()) {
+            for (Node* c : sorted) fn(c);
+        } else {
+            for (const auto& c : children) fn(c.get());
+        }
+    };
+    auto behind = [](Node* c) {
+        auto* cc = dynamic_cast<CanvasItem*>(c);
+        return cc && cc->is_draw_behind_parent_enabled();
+    };
+
+    for_children([&](Node* c) {
+        if (behind(c)) visit(c, bucket, mine);
+    });
+    if (draws)
+        buckets_[bucket].items.push_back(
+            Entry{ci, mine.xform, mine.modulate * ci->get_self_modulate(), mine.z, mine.material});
+    for_children([&](Node* c) {
+        if (!behind(c)) visit(c, bucket, mine);
+    });
+}
+
+void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const ScreenEnvironment* env, double time) {
+    out.clear();
+    out.clear_color = clear_color;
+    out.environment = env;
+    out.time = time;
+    bucket_count_ = 0;
+    size_t world = new_bucket(0, RenderServer::get_canvas_transform());
+    if (root) visit(root, world, Context{});
+
+    order_.clear();
+    for (size_t i = 0; i < bucket_count_; ++i) order_.push_back(i);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](size_t a, size_t b) { return buckets_[a].layer < buckets_[b].layer; });
+
+    static bool warned_lights = false;
+    std::unordered_map<uint64_t, int> set_index;
+    for (size_t bi : order_) {
+        Bucket& b = buckets_[bi];
+        if (b.items.empty() && b.lights.empty()) continue;
+        std::stable_sort(b.items.begin(), b.items.end(), [](const Entry& x, const Entry& y) { return x.z < y.z; });
+
+        LayerDraw layer;
+        layer.layer = b.layer;
+        layer.transform = b.xform;
+        layer.has_canvas_modulate = b.has_canvas_modulate;
+        layer.canvas_modulate = b.canvas_modulate;
+        layer.first_light = uint32_t(out.lights.size());
+        if (b.lights.size() > MAX_LIGHTS_PER_LAYER && !warned_lights) {
+            warned_lights = true;
+            log::warning("More than 64 lights in one canvas layer: the rest are not drawn");
+        }
+        const size_t light_count = std::min(b.lights.size(), MAX_LIGHTS_PER_LAYER);
+        for (size_t li = 0; li < light_count; ++li) {
+            Light2D* light = b.lights[li].light;
+            const Texture* tex = light->get_texture().get();
+            Vector2 size = tex ? tex->get_size() : Vector2(128, 128);
+            Transform2D t = b.xform * b.lights[li].xform *
+                            Transform2D::make(0, light->get_texture_offset(), {light->get_texture_scale(), light->get_texture_scale()});
+            Color c = light->get_color();
+            float e = float(light->get_energy()) * c.a;
+            Color lc(c.r * e, c.g * e, c.b * e, 1);
+            LightCommand cmd;
+            cmd.light = light->get_instance_id();
+            cmd.texture = tex;
+            cmd.position = t.origin;
+            cmd.color = light->get_color();
+            cmd.energy = float(light->get_energy());
+            cmd.item_mask = uint32_t(light->get_item_cull_mask());
+            cmd.z_min = light->get_z_range_min();
+            cmd.z_max = light->get_z_range_max();
+            cmd.first_vertex = uint32_t(out.vertices.size());
+            cmd.vertex_count = 6;
+            Rect2 src = tex ? tex->map_region(Rect2({}, size)) : Rect2({}, size);
+            const Vector2 corners[4] = {{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {size.x / 2, size.y / 2}, {-size.x / 2, size.y / 2}};
+            const Vector2 uvs[4] = {src.position, {src.end().x, src.position.y}, src.end(), {src.position.x, src.end().y}};
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                Vector2 p = t.xform(corners[k]);
+                out.vertices.push_back(Vertex{float(p.x), float(p.y), float(uvs[k].x), float(uvs[k].y), lc.r, lc.g, lc.b, 1});
+            }
+            out.lights.push_back(cmd);
+        }
+        layer.light_count = uint32_t(light_count);
+
+        layer.first_command = uint32_t(out.commands.size());
+        set_index.clear();
+        for (const Entry& e : b.items) {
+            e.item->ensure_drawn();
+            const DrawCache& cache = e.item->get_draw_cache();
+            if (cache.empty()) continue;
+            ItemDrawState st;
+            st.item = e.item->get_instance_id();
+            st.transform = b.xform * e.xform;
+            st.modulate = e.modulate;
+            st.z = e.z;
+            st.layer = b.layer;
+            st.light_mask = uint32_t(e.item->get_light_mask());
+            st.material = e.material;
+            if (light_count > 0) {
+                uint64_t bits = 0;
+                for (size_t li = 0; li < light_count; ++li)
+                    if (b.lights[li].light->reaches(st.light_mask, e.z)) bits |= uint64_t(1) << li;
+                if (bits) {
+                    auto [it, inserted] = set_index.emplace(bits, int(layer.light_sets.size()));
+                    if (inserted) {
+                        std::vector<uint32_t> members;
+                        for (size_t li = 0; li < light_count; ++li)
+                            if (bits & (uint64_t(1) << li)) members.push_back(layer.first_light + uint32_t(li));
+                        layer.light_sets.push_back(std::move(members));
+                    }
+                    st.light_set = it->second;
+                }
+            }
+            cache.emit(out, st);
+        }
+        layer.command_count = uint32_t(out.commands.size()) - layer.first_command;
+        out.layers.push_back(std::move(layer));
+    }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/color.hpp"
+#include "engine/core/transform2d.hpp"
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+class Node;
+}
+
+namespace engine::render {
+
+class CanvasItem;
+class Light2D;
+class ShaderMaterial;
+class ScreenEnvironment;
+
+// Walks the tree once per frame and turns its canvas items into a draw list: items grouped
+// by canvas layer, ordered, lit and placed in view pixels.
+class CanvasRenderer {
+public:
+    void build(Node* root, DrawList& out, Color clear_color, const ScreenEnvironment* env, double time);
+
+private:
+    struct Entry {
+        CanvasItem* item;
+        Transform2D xform;  // item to canvas coordinates
+        Color modulate;
+        int z;
+        const ShaderMaterial* material;
+    };
+    struct LightEntry {
+        Light2D* light;
+        Transform2D xform;
+    };
+    struct Bucket {
+        int layer = 0;
+        uint32_t order = 0;
+        Transform2D xform;
+        std::vector<Entry> items;
+        std::vector<LightEntry> lights;
+        bool has_canvas_modulate = false;
+        Color canvas_modulate{1, 1, 1, 1};
+    };
+    struct Context {
+        Transform2D xform;
+        Color modulate{1, 1, 1, 1};
+        int z = 0;
+        const ShaderMaterial* material = nullptr;
+    };
+
+    void visit(Node* n, size_t bucket, const Context& ctx);
+    size_t new_bucket(int layer, const Transform2D& xform);
+
+    std::vector<Bucket> buckets_;
+    size_t bucket_count_ = 0;
+    std::vector<size_t> order_;
+};
+
+}  // namespace engine::render
