@@ -25,6 +25,17 @@ std::string cap_text(const std::string& key) {
     if (key == "Down") return "V";
     if (key == "Left") return "<";
     if (key == "Right") return ">";
+    // Punctuation shows its symbol, long names a common short form.
+    static const std::pair<const char*, const char*> SHORT[] = {
+        {"Apostrophe", "'"},     {"Comma", ","},         {"Minus", "-"},          {"Period", "."},
+        {"Slash", "/"},          {"Semicolon", ";"},     {"Equal", "="},          {"BracketLeft", "["},
+        {"BackSlash", "\\"},     {"BracketRight", "]"},  {"QuoteLeft", "`"},      {"Backspace", "BKSP"},
+        {"CapsLock", "CAPS"},    {"NumLock", "NUMLK"},   {"ScrollLock", "SCRLK"}, {"PageUp", "PGUP"},
+        {"PageDown", "PGDN"},    {"Kp Enter", "KP ENT"}, {"Kp Multiply", "KP *"}, {"Kp Divide", "KP /"},
+        {"Kp Subtract", "KP -"}, {"Kp Period", "KP ."},  {"Kp Add", "KP +"},
+    };
+    for (auto [name, text] : SHORT)
+        if (key == name) return text;
     return BitmapFont::fit(upper(key), 8 * BitmapFont::ADVANCE);
 }
 

@@ -129,6 +129,7 @@ void read_sprites(const json& list, Reader& r) {
         }
         std::string path = r.str(e, "path");
         r.where += " " + path;
+        size_t before = r.m.problems.size();
         SpriteSpec s;
         s.shape = r.str(e, "shape", s.shape);
         if (!SHAPES.count(s.shape)) {
@@ -157,6 +158,7 @@ void read_sprites(const json& list, Reader& r) {
         s.label = r.str(e, "label");
         s.distinct = r.flag(e, "distinct", false);
         s.labels = r.strings(e, "labels");
+        if (r.m.problems.size() != before) continue;  // a half-read entry is left out
         add(r, path, s, ".png");
     }
 }
@@ -245,6 +247,7 @@ void read_sounds(const json& list, Reader& r) {
         r.where = "sounds[" + std::to_string(i) + "]";
         SoundSpec s;
         std::string path;
+        size_t before = r.m.problems.size();
         if (e.is_string()) {
             path = e.get<std::string>();
         } else if (e.is_object()) {
@@ -261,6 +264,7 @@ void read_sounds(const json& list, Reader& r) {
             r.problem("must be a path or an object");
             continue;
         }
+        if (r.m.problems.size() != before) continue;
         add(r, path, s, ".wav");
     }
 }
@@ -279,6 +283,7 @@ void read_music(const json& list, Reader& r) {
             continue;
         }
         MusicLayerSpec s;
+        size_t before = r.m.problems.size();
         s.key = r.str(e, "key");
         r.where += " " + s.key;
         s.bpm = r.num(e, "bpm", 0);
@@ -298,6 +303,7 @@ void read_music(const json& list, Reader& r) {
             r.problem("a track needs its \"ambient\" layer");
             continue;
         }
+        if (r.m.problems.size() != before) continue;
         s.layer = "ambient";
         add(r, ambient, s, ".ogg");
         if (!intense.empty()) {

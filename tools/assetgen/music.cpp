@@ -116,10 +116,11 @@ void render_ambient(Ring& ring, const Style& st, const Grid& g, int bars) {
             for (double det : {0.998, 1.002})
                 tone(ring, g.at(b0), bar_s + 0.15, f * det, f * det, 0, st.pad_wave, 0.035, 0.12, 4.0, 0.2);
         }
-        // Bass on beats 1 and 3.
-        for (int beat : {0, 2}) {
-            double f = midi_hz(st.root + degree(st, chord));
-            tone(ring, g.at(b0 + beat), 1.6 * g.beat_samples / MUSIC_RATE, f, f, 0, Wave::Triangle, 0.22, 0.006, 0.5);
+        // Bass on every beat, root and fifth in turn: with the pulse it sets the beat in the
+        // low register, where a long bass note every other beat would halve the heard tempo.
+        for (int beat = 0; beat < 4; ++beat) {
+            double f = midi_hz(st.root + degree(st, chord + (beat % 2 ? 4 : 0)));
+            tone(ring, g.at(b0 + beat), 0.9 * g.beat_samples / MUSIC_RATE, f, f, 0, Wave::Triangle, 0.16, 0.006, 0.25);
         }
         // A soft pulse on every beat keeps the tempo audible without drums.
         for (int beat = 0; beat < 4; ++beat) kick(ring, g.at(b0 + beat), 0.45);

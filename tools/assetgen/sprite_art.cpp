@@ -82,7 +82,8 @@ void shape_mask(Mask& m, const std::string& shape, double x0, double y0, double 
         m.ellipse(cx + s * w * 0.03, y0 + h * 0.32, w / 2, h * 0.32);
     } else if (shape == "door") {
         m.rect(x0 + w * 0.1, y0, x1 - w * 0.1, y1);
-        double open = std::abs(s) * (w * 0.6);
+        // Opens a little more each frame: frame 0 closed, the last nearly open.
+        double open = phase * (w * 0.7);
         if (open >= 1) m.rect(x0 + w * 0.2, y0 + h * 0.1, x0 + w * 0.2 + open, y1, false);
     } else if (shape == "pot") {
         m.ellipse(cx, cy + h * 0.1, w / 2, h * 0.4);
@@ -130,9 +131,10 @@ void render_frame(Image& img, int ox, int oy, const SpriteSpec& spec, Rgba fill,
     if (spec.shape == "tile" || spec.shape == "panel") {
         // Backgrounds: a checker in two shades so scrolling and parallax are visible.
         int cell = std::max(4, std::min(w, h) / 4);
+        int scroll = int(phase * 2 * cell);  // animated backgrounds scroll by a cell pair per loop
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                bool odd = ((x / cell) + (y / cell)) % 2;
+                bool odd = (((x + scroll) / cell) + (y / cell)) % 2;
                 Rgba c = shade(fill, odd ? 0.85 : 1.0);
                 if (spec.shape == "panel" && (x == 0 || y == 0 || x == w - 1 || y == h - 1)) c = shade(fill, 0.3);
                 img.set(ox + x, oy + y, c);
