@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/gui/control.hpp"
+#include "engine/gui/scroll_container.hpp"
 #include "engine/gui/theme.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/scene/object_db.hpp"
@@ -68,6 +69,10 @@ void Gui::set_focus(Control* c) {
     if (old) old->emit_signal("focus_exited");
     // A focus_exited handler may have moved the focus elsewhere already.
     if (c && focus_.get() == c) c->emit_signal("focus_entered");
+    // Scroll containers that follow the focus bring the new owner into view.
+    for (Node* n = c ? c->get_parent() : nullptr; n && focus_.get() == c; n = n->get_parent()) {
+        if (auto* sc = dynamic_cast<ScrollContainer*>(n); sc && sc->is_following_focus()) sc->ensure_control_visible(c);
+    }
 }
 
 void Gui::drop_focus_within(Control* c) {

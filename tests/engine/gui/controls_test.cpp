@@ -5,7 +5,10 @@
 #include "engine/gui/center_container.hpp"
 #include "engine/gui/check_box.hpp"
 #include "engine/gui/margin_container.hpp"
+#include "engine/gui/line_edit.hpp"
 #include "engine/gui/panel.hpp"
+#include "engine/gui/scroll_container.hpp"
+#include "engine/gui/text_edit.hpp"
 #include "engine/gui/slider.hpp"
 #include "gui_fixture.hpp"
 
@@ -220,6 +223,62 @@ TEST_F(GuiFixture, ThemeLookupOrderAndPerInstanceStyleBox) {
     EXPECT_EQ(std::dynamic_pointer_cast<StyleBoxFlat>(b->get_stylebox("normal"))->bg_color, Color(0, 0, 0));
     EXPECT_EQ(std::dynamic_pointer_cast<StyleBoxFlat>(check->get_stylebox("normal"))->bg_color, Color(1, 0, 0));
     EXPECT_EQ(shared_box->bg_color, Color(1, 0, 0));
+}
+
+TEST_F(GuiFixture, ScrollContainerIntegerOffsetBarAndFollowFocus) {
+    auto* scroll = add<ScrollContainer>(root(), "Settings", Rect2(0, 0, 100, 50));
+    scroll->set_follow_focus(true);
+    auto* list = add<VBoxContainer>(scroll, "VBoxContainer");
+    std::vector<Button*> rows;
+    for (int i = 0; i < 10; ++i) {
+        rows.push_back(add<Button>(list, ("Row" + std::to_string(i)).c_str()));
+        rows.back()->set_custom_minimum_size({50, 16});
+    }
+    // Ten rows of 16 with 4 between them: 196 pixels of content in a 50 pixel window.
+    ScrollBar* bar = scroll->get_v_scrollbar();
+    EXPECT_EQ(bar->get_max(), 196);
+    EXPECT_EQ(bar->get_page(), 50);
+    scroll->set_v_scroll(37);
+    EXPECT_EQ(scroll->get_v_scroll(), 37);
+    EXPECT_EQ(list->get_position().y, -37);
+    bar->set_value(500);  // the bar moves the content too, clamped to the end
+    EXPECT_EQ(scroll->get_v_scroll(), 146);
+    EXPECT_EQ(list->get_position().y, -146);
+    scroll->set_v_scroll(0);
+    rows[5]->grab_focus();  // rows[5] spans 100..116: scrolled just into view
+    EXPECT_EQ(scroll->get_v_scroll(), 116 - 50);
+    rows[1]->grab_focus();
+    EXPECT_EQ(scroll->get_v_scroll(), 20);
+}
+
+TEST_F(GuiFixture, TextFieldsTakeTypedTextAndKeepNavigationKeys) {
+    auto* title = add<LineEdit>(root(), "TitleEdit", Rect2(0, 0, 100, 12));
+    auto* content = add<TextEdit>(root(), "ContentEdit", Rect2(0, 20, 100, 40));
+    title->set_focus_neighbour(Control::FOCUS_BOTTOM, content->get_path());
+    title->set_placeholder("Title");
+    record(title, "text_changed");
+    record(title, "text_entered");
+    title->grab_focus();
+    auto type = [&](uint32_t cp) {
+        auto e = InputEventKey::make(Key::NONE, true);
+        e->unicode = cp;
+        send(e);
+    };
+    for (uint32_t cp : {uint32_t('H'), uint32_t('i'), 0x4F60u}) type(cp);
+    key(Key::LEFT, true);
+    key(Key::BACKSPACE, true);
+    key(Key::ENTER, true);
+    EXPECT_EQ(title->get_text(), "H你");
+    EXPECT_EQ(log.back(), "TitleEdit text_entered H你");
+    title->set_text("from code");  // no text_changed
+    EXPECT_EQ(log.size(), 5u);
+    tap("ui_down");
+    EXPECT_EQ(focus(), content);
+    type('a');
+    key(Key::ENTER, true);
+    type('b');
+    EXPECT_EQ(content->get_text(), "a\nb");
+    EXPECT_EQ(content->get_line_count(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/gui/line_edit.hpp"
+
+namespace engine {
+
+// A multi-line text field: like LineEdit, with Enter starting a new line. Up and down are
+// left to focus navigation.
+class TextEdit : public LineEdit {
+    VCLASS(TextEdit, LineEdit)
+public:
+    TextEdit() { set_name("TextEdit"); }
+    int get_line_count() const;
+
+protected:
+    bool is_multiline() const override { return true; }
+};
+
+}  // namespace engine
