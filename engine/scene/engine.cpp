@@ -58,12 +58,14 @@ void Engine::step(double real_delta) {
     // A small tolerance so that exactly 1/60 s of wall time gives exactly one tick.
     while (accumulator_ + 1e-9 >= TICK && ticks < MAX_TICKS_PER_FRAME) {
         accumulator_ -= TICK;
+        for (auto& h : tick_hooks_) h();
         tree_->physics_tick(TICK * time_scale_);
         ++ticks;
         ++ticks_;
     }
     if (accumulator_ + 1e-9 >= TICK) accumulator_ = 0;  // too far behind: drop the excess
     if (accumulator_ < 0) accumulator_ = 0;
+    for (auto& h : process_hooks_) h();
     tree_->process_frame(real_delta * time_scale_, real_delta);
     for (auto& h : end_hooks_) h(real_delta);
     ++frames_;

@@ -50,6 +50,10 @@ public:
     double get_real_delta() const { return real_delta_; }
 
     void add_frame_begin_hook(std::function<void()> hook) { begin_hooks_.push_back(std::move(hook)); }
+    // Run before each physics tick's callbacks, and before the process frame's callbacks
+    // (the input state marks which step is current through these).
+    void add_physics_tick_begin_hook(std::function<void()> hook) { tick_hooks_.push_back(std::move(hook)); }
+    void add_process_begin_hook(std::function<void()> hook) { process_hooks_.push_back(std::move(hook)); }
     void add_frame_end_hook(std::function<void(double)> hook) { end_hooks_.push_back(std::move(hook)); }
     // Run in reverse order of registration when the engine goes away, before the tree is freed.
     void add_shutdown_hook(std::function<void()> hook) { shutdown_hooks_.push_back(std::move(hook)); }
@@ -58,6 +62,8 @@ public:
 private:
     std::unique_ptr<SceneTree> tree_;
     std::vector<std::function<void()>> begin_hooks_;
+    std::vector<std::function<void()>> tick_hooks_;
+    std::vector<std::function<void()>> process_hooks_;
     std::vector<std::function<void(double)>> end_hooks_;
     std::vector<std::function<void()>> shutdown_hooks_;
     double time_scale_ = 1.0;

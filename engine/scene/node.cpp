@@ -80,24 +80,70 @@ void Node::set_name(std::string_view name) {
         if (c == '/' || c == ':') c = '_';
     if (parent_) wanted = parent_->unique_child_name(wanted, this);
     if (wanted == name_) return;
+    if (parent_) parent_->index_remove(this);
     name_ = std::move(wanted);
+    if (parent_) parent_->index_add(this);
     emit_signal("renamed");
+}
+
+namespace {
+constexpr size_t INDEX_THRESHOLD = 16;
+
+// "Pinata12" -> ("Pinata", 12); a name without a numeric suffix gives 0.
+std::pair<std::string, int> split_suffix(std::string_view name) {
+    size_t end = name.size();
+    while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9') --end;
+    if (end == 0 || end == name.size() || name.size() - end > 9) return {std::string(name), 0};
+    return {std::string(name.substr(0, end)), std::stoi(std::string(name.substr(end)))};
+}
+}  // namespace
+
+void Node::index_add(Node* child) {
+    if (!child_index_) {
+        if (children_.size() < INDEX_THRESHOLD) return;
+        child_index_ = std::make_unique<ChildIndex>();
+        for (const auto& c : children_)
+            if (c.get() != child) child_index_->by_name.emplace(c->name_, c.get());
+    }
+    child_index_->by_name.emplace(child->name_, child);
+}
+
+void Node::index_remove(Node* child) {
+    if (!child_index_) return;
+    auto it = child_index_->by_name.find(child->name_);
+    if (it != child_index_->by_name.end() && it->second == child) child_index_->by_name.erase(it);
+    auto [base, suffix] = split_suffix(child->name_);
+    if (suffix >= 2) {
+        auto h = child_index_->next_suffix.find(base);
+        if (h != child_index_->next_suffix.end() && suffix < h->second) h->second = suffix;
+    }
 }
 
 std::string Node::unique_child_name(std::string_view wanted, const Node* ignore) const {
     auto taken = [&](std::string_view n) {
+        if (child_index_) {
+            auto it = child_index_->by_name.find(std::string(n));
+            return it != child_index_->by_name.end() && it->second != ignore;
+        }
         for (const auto& c : children_)
             if (c.get() != ignore && c->name_ == n) return true;
         return false;
     };
     if (!taken(wanted)) return std::string(wanted);
     // Strip a numeric suffix so "Pinata2" clashing again becomes "Pinata3", not "Pinata22".
-    std::string base(wanted);
-    while (!base.empty() && base.back() >= '0' && base.back() <= '9') base.pop_back();
-    if (base.empty()) base = std::string(wanted);
-    for (int i = 2;; ++i) {
+    std::string base = split_suffix(wanted).first;
+    int from = 2;
+    if (child_index_) {
+        auto h = child_index_->next_suffix.find(base);
+        if (h != child_index_->next_suffix.end()) from = h->second;
+    }
+    for (int i = from;; ++i) {
         std::string candidate = base + std::to_string(i);
-        if (!taken(candidate)) return candidate;
+        if (!taken(candidate)) {
+            // Every suffix below i is taken: the next search may start after it.
+            if (child_index_) child_index_->next_suffix[base] = i + 1;
+            return candidate;
+        }
     }
 }
 
@@ -138,11 +184,16 @@ Node* Node::get_node_or_null(std::string_view path) const {
             if (!cur) return nullptr;
         } else if (!seg.empty() && seg != ".") {
             const Node* found = nullptr;
-            for (const auto& c : cur->children_)
-                if (c->name_ == seg) {
-                    found = c.get();
-                    break;
-                }
+            if (cur->child_index_) {
+                auto it = cur->child_index_->by_name.find(std::string(seg));
+                if (it != cur->child_index_->by_name.end()) found = it->second;
+            } else {
+                for (const auto& c : cur->children_)
+                    if (c->name_ == seg) {
+                        found = c.get();
+                        break;
+                    }
+            }
             if (!found) return nullptr;
             cur = found;
         }
@@ -260,7 +311,9 @@ void Node::attach_child(std::unique_ptr<Node> child, int index) {
     child->name_ = unique_child_name(child->name_, child.get());
     child->parent_ = this;
     if (index < 0 || index > int(children_.size())) index = int(children_.size());
+    Node* raw = child.get();
     children_.insert(children_.begin() + index, std::move(child));
+    index_add(raw);
     mark_structure_changed();
 }
 
@@ -280,6 +333,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
     std::unique_ptr<Node> out = std::move(*it);
     children_.erase(it);
+    index_remove(out.get());
     out->parent_ = nullptr;
     mark_structure_changed();
     out->_notification(NOTIFICATION_UNPARENTED);

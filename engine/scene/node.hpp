@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/transform2d.hpp"
@@ -214,6 +215,15 @@ private:
     Node* parent_ = nullptr;
     SceneTree* tree_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
+    // Name lookups for nodes with many children, so that adding thousands of same-named
+    // children stays linear: name -> child, and per base name the lowest suffix that may be free.
+    struct ChildIndex {
+        std::unordered_map<std::string, Node*> by_name;
+        std::unordered_map<std::string, int> next_suffix;
+    };
+    std::unique_ptr<ChildIndex> child_index_;
+    void index_add(Node* child);
+    void index_remove(Node* child);
     ObjectID owner_;
     std::string filename_;
     struct GroupEntry {

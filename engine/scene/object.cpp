@@ -357,8 +357,11 @@ void Object::emit_signalp(std::string_view signal, const Variant* args, int argc
             // Copy: the handler may disconnect itself, which must not destroy the running callable.
             auto fn = c.fn;
             fn(call_args, call_argc);
+        } else if (c.method_info && call_argc >= c.method_info->min_args && call_argc <= c.method_info->max_args) {
+            // Resolved at connect time: the target's class never changes.
+            c.method_info->call(target, call_args, call_argc);
         } else {
-            target->callp(c.method, call_args, call_argc);
+            target->callp(c.method, call_args, call_argc);  // reports the argument mismatch
         }
         // A handler may have freed the emitter; stop at once then.
         if (!ObjectDB::get(self)) return;

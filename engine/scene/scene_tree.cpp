@@ -1,6 +1,7 @@
 #include "engine/scene/scene_tree.hpp"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
@@ -311,8 +312,17 @@ VariantList SceneTree::call_group(std::string_view group, std::string_view metho
         Node* n;
         ObjectID id;
     };
-    std::vector<Snap> snap;
-    snap.reserve(g->nodes.size());
+    // Reused between calls; a nested group call gets its own.
+    static thread_local std::deque<std::vector<Snap>> pool;
+    static thread_local size_t depth = 0;
+    if (pool.size() <= depth) pool.resize(depth + 1);
+    std::vector<Snap>& snap = pool[depth];
+    snap.clear();
+    struct DepthGuard {
+        size_t& d;
+        ~DepthGuard() { --d; }
+    } guard{++depth};
+    results.reserve(g->nodes.size());
     for (Node* n : g->nodes) snap.push_back({n, n->get_instance_id()});
     const ClassInfo* last_class = nullptr;
     const MethodInfo* last_method = nullptr;
