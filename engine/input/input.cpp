@@ -146,7 +146,10 @@ void Input::prune_stale_holds() {
     const InputMap& map = InputMap::get();
     if (map.version() == map_version_) return;
     map_version_ = map.version();
-    for (auto& [name, st] : actions_) {
+    for (auto& entry : actions_) {
+        // Named, not a structured binding: lambdas may not capture those before C++20 in clang 14.
+        const auto& name = entry.first;
+        auto& st = entry.second;
         bool was = st.pressed();
         std::erase_if(st.holds, [&](const Hold& h) { return h.binding && !map.action_has_event(name, *h.binding); });
         stamp_change(st, was);
