@@ -1,0 +1,42 @@
+#include "game/global/Autoload.hpp"
+
+#include <memory>
+
+#include "engine/scene/scene_tree.hpp"
+#include "game/global/Config.hpp"
+#include "game/global/ConsoleIntegration.hpp"
+#include "game/global/Helper.hpp"
+#include "game/global/Integration.hpp"
+#include "game/global/Loader.hpp"
+#include "game/global/NoIntegration.hpp"
+#include "game/global/Save.hpp"
+#include "game/global/StoreIntegration.hpp"
+
+namespace game {
+
+void register_global_types() {
+    Config::static_class_info();
+    Save::static_class_info();
+    Helper::static_class_info();
+    Integration::static_class_info();
+    IntegrationBackend::static_class_info();
+    NoIntegration::static_class_info();
+    StoreIntegration::static_class_info();
+    ConsoleIntegration::static_class_info();
+    Loader::static_class_info();
+}
+
+void add_singletons(engine::SceneTree& tree) {
+    register_global_types();
+    engine::Node* root = tree.get_root();
+    // Config is complete when its constructor returns: it is made before any other singleton.
+    root->add_child(std::make_unique<Config>());
+    root->add_child(std::make_unique<Save>());
+    root->add_child(std::make_unique<Helper>());
+    // InputManager: added here once the input device manager exists.
+    root->add_child(std::make_unique<Integration>());
+    root->add_child(std::make_unique<Loader>());
+    // Music, Effects, UI and WorldManager follow here, in that order, as they are built.
+}
+
+}  // namespace game
