@@ -365,6 +365,7 @@ void PhysicsSpace::remove_shape(ColliderId id, int index) {
     if (defer([this, id, index] { remove_shape(id, index); })) return;
     Collider* c = get(id);
     if (!c || index < 0 || index >= int(c->shapes.size())) return;
+    remove_parts(*c);  // before the slot goes, or its parts would stay in the tree
     c->shapes.erase(c->shapes.begin() + index);
     rebuild_parts(id.index);
 }
@@ -373,6 +374,7 @@ void PhysicsSpace::clear_shapes(ColliderId id) {
     if (defer([this, id] { clear_shapes(id); })) return;
     Collider* c = get(id);
     if (!c) return;
+    remove_parts(*c);
     c->shapes.clear();
     rebuild_parts(id.index);
 }

@@ -1,0 +1,67 @@
+#pragma once
+#include <vector>
+
+#include "engine/physics/physics_space.hpp"
+#include "engine/render/node2d.hpp"
+
+namespace engine::physics {
+
+class PhysicsWorld;
+class CollisionShape2D;
+
+// Base of areas and bodies. It holds a collision object in its tree's physics world while
+// it is inside the tree; its shapes come from its CollisionShape2D and CollisionPolygon2D
+// children. Layer and mask are 32 bits; bit i is the value 1 << i.
+class CollisionObject2D : public render::Node2D {
+    VCLASS(CollisionObject2D, render::Node2D)
+public:
+    static void bind(ClassBuilder<CollisionObject2D>& b);
+    ~CollisionObject2D() override;
+
+    void set_collision_layer(uint32_t layer);
+    uint32_t get_collision_layer() const { return layer_; }
+    void set_collision_mask(uint32_t mask);
+    uint32_t get_collision_mask() const { return mask_; }
+    void set_collision_layer_bit(int bit, bool on);
+    bool get_collision_layer_bit(int bit) const;
+    void set_collision_mask_bit(int bit, bool on);
+    bool get_collision_mask_bit(int bit) const;
+
+    // The object in the space; empty while outside the tree.
+    ColliderId get_collider() const { return collider_; }
+    PhysicsSpace* get_space() const;
+
+    // Shape children call this when they enter, leave or change.
+    void shapes_changed();
+
+    // The physics world pushes transforms set by code before each step, and rigid bodies
+    // take theirs back after it.
+    void push_transform();
+    virtual void pull_transform() {}
+
+    void _enter_tree() override;
+    void _exit_tree() override;
+
+protected:
+    explicit CollisionObject2D(BodyKind kind) : kind_(kind) {}
+    CollisionObject2D() = default;
+    // Called once the collider exists (the object has just entered the tree).
+    virtual void _collider_created() {}
+    // Called before the collider is destroyed (the object is leaving the tree).
+    virtual void _collider_destroying() {}
+    void mark_pushed(const Transform2D& t) { pushed_ = t; }
+
+    BodyKind kind_ = BodyKind::STATIC;
+    PhysicsWorld* world_ = nullptr;
+
+private:
+    void rebuild_shapes();
+    static uint32_t with_bit(uint32_t value, int bit, bool on);
+
+    ColliderId collider_;
+    uint32_t layer_ = 1;
+    uint32_t mask_ = 1;
+    Transform2D pushed_;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/object_id.hpp"
+#include "engine/physics/physics_space.hpp"
+
+namespace engine {
+class SceneTree;
+}
+
+namespace engine::physics {
+
+class CollisionObject2D;
+
+// The physics of one scene tree: its space and the collision nodes inside it. Made on the
+// first collision node that enters a tree; it hooks itself into the tree's physics tick,
+// which then runs, after the physics callbacks:
+//   1. node transforms changed by code are pushed into the space;
+//   2. the space steps (rigid bodies, then area overlaps);
+//   3. rigid bodies write their new transforms back to their nodes;
+//   4. area signals are emitted (changes made by their handlers wait for the end of 4).
+class PhysicsWorld {
+public:
+    static PhysicsWorld& of(SceneTree* tree);
+    PhysicsSpace& space() { return space_; }
+
+    void add(CollisionObject2D* node);
+    void remove(CollisionObject2D* node);
+    // Pushes the transforms of nodes moved by code since the last push.
+    void sync_transforms();
+    void tick(double delta);
+
+private:
+    PhysicsSpace space_;
+    std::vector<ObjectID> nodes_;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,20 @@
+#include "engine/physics/view_rect.hpp"
+
+#include "engine/render/render_server.hpp"
+
+namespace engine::physics {
+
+namespace {
+
+std::function<Rect2()>& provider() {
+    static std::function<Rect2()> p;
+    return p;
+}
+
+}  // namespace
+
+void set_view_rect_provider(std::function<Rect2()> p) { provider() = std::move(p); }
+
+Rect2 get_view_rect() { return provider() ? provider()() : render::current_view_rect(); }
+
+}  // namespace engine::physics

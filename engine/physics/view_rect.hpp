@@ -1,0 +1,13 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/rect2.hpp"
+
+namespace engine::physics {
+
+// The world rectangle the player sees, for visibility notifiers. By default the render
+// module's current camera view; tests and headless tools may put their own.
+void set_view_rect_provider(std::function<Rect2()> provider);
+Rect2 get_view_rect();
+
+}  // namespace engine::physics

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/physics/area_2d.hpp"
+#include "engine/physics/circle_shape_2d.hpp"
+#include "engine/physics/collision_polygon_2d.hpp"
+#include "engine/physics/collision_shape_2d.hpp"
+#include "engine/physics/kinematic_body_2d.hpp"
+#include "engine/physics/physics_types.hpp"
+#include "engine/physics/ray_cast_2d.hpp"
+#include "engine/physics/rectangle_shape_2d.hpp"
+#include "engine/physics/remote_transform_2d.hpp"
+#include "engine/physics/rigid_body_2d.hpp"
+#include "engine/physics/signal_names.hpp"
+#include "engine/physics/static_body_2d.hpp"
+#include "engine/physics/view_rect.hpp"
+#include "engine/physics/visibility_notifier_2d.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/scene_tree.hpp"
+
+using namespace engine;
+using namespace engine::physics;
+
+namespace {
+
+// Walks right at `speed` every physics tick.
+class Walker : public KinematicBody2D {
+    VCLASS(Walker, KinematicBody2D)
+public:
+    Vector2 velocity{600, 0};
+    Vector2 left;
+    void _physics_process(double) override { left = move_and_slide(velocity); }
+};
+VREGISTER(Walker)
+
+template <class T>
+T* with_shape(T* body, Shape2DPtr shape) {
+    auto cs = std::make_unique<CollisionShape2D>();
+    cs->set_name("Shape");
+    cs->set_shape(std::move(shape));
+    body->add_child(std::move(cs));
+    return body;
+}
+
+struct PhysicsNodes : ::testing::Test {
+    PhysicsNodes() { register_physics_types(); }
+    Engine eng;
+    SceneTree& tree = eng.tree();
+    Node* root() { return tree.get_root(); }
+    void tick(int n = 1) {
+        for (int i = 0; i < n; ++i) tree.physics_tick(1.0 / 60.0);
+    }
+    StaticBody2D* wall(Vector2 at, Vector2 extents, uint32_t layer = 1) {
+        // Placed before it enters, as scene files do: positions set later reach the space at
+        // the next physics step.
+        auto w = std::make_unique<StaticBody2D>();
+        w->set_name("Wall");
+        w->set_position(at);
+        w->set_collision_layer(layer);
+        with_shape(w.get(), std::make_shared<RectangleShape2D>(extents));
+        return root()->add_child(std::move(w));
+    }
+    std::vector<std::string> log;
+    void watch(Area2D* area) {
+        for (const char* sig : {signals::BODY_ENTERED, signals::BODY_EXITED, signals::AREA_ENTERED, signals::AREA_EXITED}) {
+            std::string s = sig;
+            area->connect_fn(sig, nullptr, [this, s](const Variant* args, int) {
+                Node* n = dynamic_cast<Node*>(args[0].to_object());
+                log.push_back(s + " " + (n ? n->get_name() : std::string("<freed>")));
+            });
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(PhysicsNodes, KinematicBodySlidesAndReportsItsCollisions) {
+    wall({100, 0}, {10, 100});
+    auto* walker = with_shape(root()->add_new<Walker>("Walker"), std::make_shared<CircleShape2D>(6));
+    walker->set_position({50, 0});
+    tick(10);  // 10 px per tick: far enough to reach the wall, no tunnelling
+    EXPECT_NEAR(walker->get_position().x, 84, 0.2);
+    EXPECT_EQ(walker->left, Vector2());
+    ASSERT_EQ(walker->get_slide_count(), 1);
+    KinematicCollision c = walker->get_slide_collision(0);
+    EXPECT_TRUE(c.normal.is_equal_approx({-1, 0}));
+    EXPECT_EQ(ObjectDB::get(c.collider_owner), root()->get_node("Wall"));
+    // A position set by code is where the next move starts.
+    walker->set_position({50, 50});
+    walker->velocity = {0, 60};
+    tick();
+    EXPECT_TRUE(walker->get_position().is_equal_approx({50, 51}));
+    EXPECT_EQ(walker->get_slide_count(), 0);
+}
+
+TEST_F(PhysicsNodes, LayerAndMaskBits) {
+    auto* body = root()->add_new<StaticBody2D>("Body");
+    struct Case {
+        int bit;
+        bool on;
+        uint32_t layer_after;
+    } cases[] = {{5, true, 0x21}, {0, false, 0x20}, {12, true, 0x1020}, {31, true, 0x80001020u}, {5, false, 0x80001000u}};
+    for (const Case& c : cases) {
+        body->set_collision_layer_bit(c.bit, c.on);
+        EXPECT_EQ(body->get_collision_layer(), c.layer_after);
+        EXPECT_EQ(body->get_collision_layer_bit(c.bit), c.on);
+        EXPECT_EQ(body->get_space()->get_collision_layer(body->get_collider()), c.layer_after);
+    }
+    body->set_collision_mask(4096);
+    EXPECT_TRUE(body->get_collision_mask_bit(12));
+    EXPECT_FALSE(body->get_collision_mask_bit(0));
+}
+
+TEST_F(PhysicsNodes, AreaSignalsAfterTheStepAndExitRules) {
+    auto* area = with_shape(root()->add_new<Area2D>("Trigger"), std::make_shared<CircleShape2D>(24));
+    watch(area);
+    auto* a = with_shape(root()->add_new<KinematicBody2D>("A"), std::make_shared<CircleShape2D>(6));
+    auto* b = with_shape(root()->add_new<KinematicBody2D>("B"), std::make_shared<CircleShape2D>(6));
+    a->set_position({10, 0});
+    b->set_position({200, 0});
+    tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"body_entered A"}));
+    b->set_position({0, 10});
+    tick();
+    ASSERT_EQ(area->get_overlapping_bodies().size(), 2u);
+    EXPECT_EQ(area->get_overlapping_bodies()[0], a);  // entry order
+    EXPECT_TRUE(area->overlaps_body(b));
+
+    // A body that leaves the tree is reported after the next step.
+    log.clear();
+    a->queue_free();
+    tree.flush();
+    EXPECT_TRUE(log.empty());
+    tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"body_exited <freed>"}));
+
+    // Monitoring switched off from a handler (deferred) and on again reports B as entering.
+    log.clear();
+    area->set_deferred("monitoring", false);
+    tree.flush();
+    tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"body_exited B"}));
+    area->set_monitoring(true);
+    tick();
+    EXPECT_EQ(log.back(), "body_entered B");
+
+    // An area leaving the tree reports exits for what it still overlaps...
+    log.clear();
+    auto removed = root()->remove_child(area);
+    EXPECT_EQ(log, (std::vector<std::string>{"body_exited B"}));
+    // ...but not when the whole tree goes.
+    root()->add_child(std::move(removed));
+    tick();
+    log.clear();
+}
+
+TEST_F(PhysicsNodes, CollisionPolygonRewrittenEveryTick) {
+    auto* area = root()->add_new<Area2D>("Zone");
+    watch(area);
+    auto* poly = area->add_new<CollisionPolygon2D>("Poly");
+    auto* body = with_shape(root()->add_new<KinematicBody2D>("Body"), std::make_shared<CircleShape2D>(2));
+    body->set_position({50, 5});
+    for (int width = 10; width <= 60; width += 10) {
+        poly->set_polygon({{0, 0}, {real(width), 0}, {real(width), 10}, {0, 10}});
+        tick();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"body_entered Body"}));
+    poly->set_disabled(true);
+    tick();
+    EXPECT_EQ(log.back(), "body_exited Body");
+}
+
+TEST_F(PhysicsNodes, RayCastNode) {
+    auto* body = with_shape(root()->add_new<KinematicBody2D>("Self"), std::make_shared<CircleShape2D>(6));
+    auto* ray = body->add_new<RayCast2D>("Ray");
+    ray->set_cast_to({300, 0});
+    wall({100, 0}, {10, 10});
+    tick();
+    ASSERT_TRUE(ray->is_colliding());  // its own body is left out
+    EXPECT_EQ(ray->get_collider(), root()->get_node("Wall"));
+    EXPECT_TRUE(ray->get_collision_point().is_equal_approx({90, 0}));
+    EXPECT_TRUE(ray->get_collision_normal().is_equal_approx({-1, 0}));
+    // Switched off, it still names its last collider even after the wall moved away.
+    ray->set_enabled(false);
+    root()->get_node_as<StaticBody2D>("Wall")->set_position({100, 500});
+    tick();
+    EXPECT_EQ(ray->get_collider(), root()->get_node("Wall"));
+    ray->force_raycast_update();
+    EXPECT_FALSE(ray->is_colliding());
+    EXPECT_EQ(ray->get_collider(), nullptr);
+    // A zero-length probe reports the shape under its origin.
+    ray->set_exclude_parent_body(false);
+    ray->set_cast_to({});
+    ray->force_raycast_update();
+    EXPECT_EQ(ray->get_collider(), body);
+}
+
+TEST_F(PhysicsNodes, RigidBodyKeepsImpulsesGivenBeforeJoining) {
+    auto shard = std::make_unique<RigidBody2D>();
+    shard->set_name("Shard");
+    shard->set_gravity_scale(0);
+    shard->set_mass(2);
+    shard->apply_central_impulse({100, 0});
+    with_shape(shard.get(), std::make_shared<CircleShape2D>(4));
+    auto* s = root()->add_child(std::move(shard));
+    tick(60);
+    EXPECT_NEAR(s->get_position().x, 50, 1.0);  // 50 px/s for one second
+    EXPECT_NEAR(s->get_linear_velocity().x, 50, 1e-3);
+}
+
+TEST_F(PhysicsNodes, RemoteTransformAndVisibility) {
+    auto* carrier = root()->add_new<render::Node2D>("Carrier");
+    auto* remote = carrier->add_new<RemoteTransform2D>("Remote");
+    auto* target = root()->add_new<render::Node2D>("Target");
+    remote->set_remote_node("../../Target");
+    remote->set_update_rotation(false);
+    carrier->set_position({30, 40});
+    carrier->set_rotation(1.0);
+    tick();
+    EXPECT_TRUE(target->get_global_position().is_equal_approx({30, 40}));
+    EXPECT_EQ(target->get_rotation(), 0);
+    remote->set_remote_node("");
+    carrier->set_position({0, 0});
+    tick();
+    EXPECT_TRUE(target->get_global_position().is_equal_approx({30, 40}));
+
+    set_view_rect_provider([] { return Rect2(0, 0, 384, 216); });
+    auto* seen = root()->add_new<VisibilityNotifier2D>("Seen");
+    std::vector<std::string> events;
+    seen->connect_fn(signals::SCREEN_ENTERED, nullptr, [&](const Variant*, int) { events.push_back("in"); });
+    seen->connect_fn(signals::SCREEN_EXITED, nullptr, [&](const Variant*, int) { events.push_back("out"); });
+    seen->set_position({500, 100});
+    seen->update_visibility();
+    seen->set_position({380, 100});  // the rect reaches into the view
+    seen->update_visibility();
+    seen->set_position({394, 100});  // touching the right edge only
+    seen->update_visibility();
+    EXPECT_EQ(events, (std::vector<std::string>{"in", "out"}));
+    EXPECT_FALSE(seen->is_on_screen());
+    set_view_rect_provider(nullptr);
+}
