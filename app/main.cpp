@@ -1,2 +1,134 @@
+// The game's executable: reads the command line, starts the engine with the game's
+// singletons and runs the main loop.
 #include <cstdio>
-int main() { std::puts("vessa"); return 0; }
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/fs.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/os.hpp"
+#include "engine/core/project_settings.hpp"
+#include "engine/core/strings.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/engine.hpp"
+#if VESSA_HAS_GAME
+#include "game/global/Autoload.hpp"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "Usage: vessa [options]\n"
+    "  --help             show this text and quit\n"
+    "  --version          print the version and quit\n"
+    "  --headless         run without a window or sound (null devices)\n"
+    "  --ticks N          run N physics ticks, then quit\n"
+    "  --user-dir DIR     keep settings, saves and screenshots in DIR\n"
+    "  --os-name NAME     report another operating-system name (e.g. NX)\n"
+    "  --feature TAG      turn on a feature tag (e.g. cheats)\n"
+    "  --data DIR         look for game data in DIR first\n";
+
+struct Options {
+    bool headless = false;
+    long long ticks = 0;
+    std::string user_dir;
+    std::string os_name;
+    std::vector<std::string> features;
+    std::vector<std::string> data;
+};
+
+// Returns false (after printing why) when the command line cannot be used.
+bool parse(int argc, char** argv, Options& o, bool& quit_ok) {
+    quit_ok = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "vessa: %s needs a value\n%s", what, kUsage);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            quit_ok = true;
+            return false;
+        } else if (a == "--version") {
+            std::printf("%s %s\n", engine::ProjectSettings::get_name().c_str(), engine::ProjectSettings::get_version().c_str());
+            quit_ok = true;
+            return false;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--ticks") {
+            const char* v = value("--ticks");
+            if (!v) return false;
+            auto n = engine::str::parse_int(v);
+            if (!n || *n < 0) {
+                std::fprintf(stderr, "vessa: --ticks needs a whole number of ticks, got \"%s\"\n", v);
+                return false;
+            }
+            o.ticks = *n;
+        } else if (a == "--user-dir") {
+            const char* v = value("--user-dir");
+            if (!v) return false;
+            o.user_dir = v;
+        } else if (a == "--os-name") {
+            const char* v = value("--os-name");
+            if (!v) return false;
+            o.os_name = v;
+        } else if (a == "--feature") {
+            const char* v = value("--feature");
+            if (!v) return false;
+            o.features.emplace_back(v);
+        } else if (a == "--data") {
+            const char* v = value("--data");
+            if (!v) return false;
+            o.data.emplace_back(v);
+        } else {
+            std::fprintf(stderr, "vessa: unknown option \"%s\"\n%s", argv[i], kUsage);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    bool quit_ok = false;
+    if (!parse(argc, argv, o, quit_ok)) return quit_ok ? 0 : 2;
+
+    if (!o.user_dir.empty()) engine::fs::set_user_data_dir(o.user_dir);
+    if (!o.os_name.empty()) engine::os::set_os_name(o.os_name);
+    for (const auto& f : o.features) engine::ProjectSettings::add_feature(f);
+
+    engine::PlatformOptions po;
+    po.headless = o.headless;
+    po.data_roots = o.data;
+#ifdef VESSA_BUILD_ASSET_DIR
+    po.data_roots.push_back(VESSA_BUILD_ASSET_DIR);
+#endif
+    po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
+
+    engine::Engine eng;
+    if (engine::platform_start(eng, po) != engine::Error::OK) {
+        std::fprintf(stderr, "vessa: the platform could not start\n");
+        return 1;
+    }
+#if VESSA_HAS_GAME
+    game::add_singletons(eng.tree());
+#endif
+    if (o.headless) {
+        // No wall clock: run as fast as the machine goes, one tick per frame.
+        long long ran = 0;
+        while (!eng.tree().is_quit_requested() && (o.ticks == 0 || ran < o.ticks)) {
+            eng.step(engine::Engine::TICK);
+            ++ran;
+        }
+        return eng.tree().get_exit_code();
+    }
+    return eng.run(uint64_t(o.ticks));
+}

@@ -1,0 +1,115 @@
+#include "engine/platform/platform.hpp"
+
+#include <SDL.h>
+
+#include "engine/audio/audio_module.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/resource_loader.hpp"
+#include "engine/gui/register_gui_types.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/sdl_input.hpp"
+#include "engine/net/net_types.hpp"
+#include "engine/physics/physics_types.hpp"
+#include "engine/physics/view_rect.hpp"
+#include "engine/render/gl_device.hpp"
+#include "engine/render/null_device.hpp"
+#include "engine/render/render_formats.hpp"
+#include "engine/render/render_server.hpp"
+#include "engine/render/render_types.hpp"
+#include "engine/render/window.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/text/font_data.hpp"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<render::Window> g_window;
+bool g_sdl_input = false;
+}  // namespace
+
+void register_all_types() {
+    register_scene_types();
+    physics::register_physics_types();
+    render::register_render_types();
+    render::register_render_formats();
+    register_audio_types();
+    register_text_formats();
+    register_gui_types();
+    register_net_types();
+}
+
+bool platform_has_window() { return g_window != nullptr; }
+
+Error platform_start(Engine& engine, const PlatformOptions& options) {
+    register_all_types();
+    if (!options.data_roots.empty()) ResourceLoader::set_data_roots(options.data_roots);
+
+    // Render device.
+    render::RenderServer::reset();
+    if (!options.headless) {
+        render::WindowSettings ws;
+        ws.title = options.window_title;
+        ws.width = 384 * options.window_scale;
+        ws.height = 216 * options.window_scale;
+        ws.fullscreen = options.fullscreen;
+        ws.vsync = options.vsync;
+        ws.hidden = options.hidden_window;
+        Error err = Error::OK;
+        g_window = render::Window::create(ws, &err);
+        if (g_window) {
+            auto device = render::GLDevice::create(*g_window, &err);
+            if (device) {
+                render::RenderServer::set_window(g_window.get());
+                render::RenderServer::set_device(std::move(device));
+            } else {
+                g_window.reset();
+            }
+        }
+        if (!g_window) log::error("No window could be made; running without one");
+    }
+    if (!g_window) render::RenderServer::set_device(std::make_unique<render::NullDevice>());
+    physics::set_view_rect_provider([] { return render::current_view_rect(); });
+
+    // Input devices: the window's event pump hands SDL events to the input layer.
+    if (g_window) {
+        if (sdl_input_init() == Error::OK) {
+            g_sdl_input = true;
+            render::Window::set_input_event_callback([](const SDL_Event& e) { sdl_handle_event(e); });
+        }
+    }
+
+    // Audio.
+    AudioServer::Config ac;
+    ac.driver = options.headless ? AudioServer::DriverKind::NONE : AudioServer::DriverKind::SDL;
+    start_audio(engine, ac);
+
+    SceneTree* tree = &engine.tree();
+    engine.add_frame_begin_hook([tree] {
+        if (g_window && !g_window->poll_events()) tree->quit();
+        Input& in = Input::get();
+        in.begin_frame();
+        for (const auto& e : in.flush_events()) {
+            in.update_from_event(*e);
+            tree->input_event(*e, e->is_key_event());
+        }
+    });
+    engine.add_physics_tick_begin_hook([] { Input::get().begin_physics_tick(); });
+    engine.add_process_begin_hook([] { Input::get().begin_process(); });
+    engine.add_frame_end_hook([tree](double delta) {
+        if (AudioServer* audio = AudioServer::get()) audio->set_listener_position(render::RenderServer::get_camera_screen_center());
+        render::RenderServer::draw_frame(tree->get_root(), delta);
+        if (g_window) g_window->limit_frame_rate();
+    });
+    engine.add_shutdown_hook([] {
+        render::RenderServer::reset();
+        if (g_sdl_input) {
+            sdl_input_shutdown();
+            g_sdl_input = false;
+        }
+        render::Window::set_input_event_callback(nullptr);
+        g_window.reset();
+    });
+    return Error::OK;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/error.hpp"
+
+namespace engine {
+
+class Engine;
+
+struct PlatformOptions {
+    // No window, no sound card: the null render device and the null audio driver.
+    bool headless = false;
+    // Data folders searched for resources, in order.
+    std::vector<std::string> data_roots;
+    std::string window_title = "Vessa";
+    int window_scale = 3;
+    bool fullscreen = false;
+    bool vsync = true;
+    // A window that is never shown (render tests and benchmarks under a virtual display).
+    bool hidden_window = false;
+};
+
+// Registers every module's classes, resource kinds and formats, creates the render device
+// (a window with GL, or the null device), the audio server and the input devices, and hooks
+// them into the engine's main loop:
+//   frame begin: device events, then every queued input event through the tree;
+//   before each physics tick and before the process frame: the input step markers;
+//   frame end: the listener follows the camera, the frame is drawn, the window paced.
+// A window that cannot be made falls back to the null device with a log line.
+Error platform_start(Engine& engine, const PlatformOptions& options);
+
+// Registers every module's classes, resource kinds and formats (no devices). Idempotent.
+void register_all_types();
+
+// True when the last platform_start made a real window.
+bool platform_has_window();
+
+}  // namespace engine
