@@ -189,6 +189,8 @@ Error Save::keep_unreadable_slot(int save_index) {
 Dictionary Save::read_slot(int save_index) {
     const std::string path = slot_path(save_index);
     if (!engine::fs::file_exists(path)) return {};
+    // Trusted again only once this read succeeds: until then the file is kept before a write.
+    trusted_slots_.erase(save_index);
     std::string text;
     Error err = engine::EncryptedFile::read(path, passphrase_, text);
     if (err != Error::OK) {
