@@ -7,6 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/variant.hpp"
+#include "engine/nav/geometry.hpp"
 
 namespace engine::nav {
 
@@ -153,11 +154,11 @@ bool Curve2D::set_property(std::string_view name, const Variant& value) {
     // A list of positions, or of [position, in, out] lists.
     points_.clear();
     for (const Variant& v : value.to_array()) {
-        if (v.type() == Variant::Type::ARRAY) {
+        if (v.type() == Variant::Type::ARRAY && v.to_array().size() == 3) {
             Array a = v.to_array();
-            add_point(a.get(0).to_vector2(), a.get(1).to_vector2(), a.get(2).to_vector2());
+            add_point(geometry::to_point(a.get(0)), geometry::to_point(a.get(1)), geometry::to_point(a.get(2)));
         } else {
-            add_point(v.to_vector2());
+            add_point(geometry::to_point(v));
         }
     }
     dirty_ = true;

@@ -484,6 +484,19 @@ std::vector<Polygon> merge_polygons(const std::vector<Polygon>& polys) {
     return out;
 }
 
+Vector2 to_point(const Variant& v) {
+    if (v.type() == Variant::Type::VECTOR2) return v.to_vector2();
+    Array a = v.to_array();
+    if (a.size() == 2 && a[0].is_num() && a[1].is_num()) return {a[0].to_float(), a[1].to_float()};
+    return {};
+}
+
+Polygon to_points(const Variant& v) {
+    Polygon out;
+    for (const Variant& e : v.to_array()) out.push_back(to_point(e));
+    return out;
+}
+
 std::vector<Polygon> convex_regions_from_outlines(const std::vector<Polygon>& outlines) {
     ClipperLib::Clipper c;
     for (const Polygon& p : outlines) {

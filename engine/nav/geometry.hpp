@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/error.hpp"
+#include "engine/core/variant.hpp"
 #include "engine/core/vector2.hpp"
 
 // Polygon and point-set helpers shared by collision shapes, navigation and effects.
@@ -66,5 +67,11 @@ std::vector<Polygon> merge_polygons(const std::vector<Polygon>& polys);
 // Outlines nested inside another outline are holes (even-odd rule); an island inside a
 // hole is a region again.
 std::vector<Polygon> convex_regions_from_outlines(const std::vector<Polygon>& outlines);
+
+// Points as scene files write them: a Vector2, or a list of two numbers. Anything else is
+// the origin.
+Vector2 to_point(const Variant& v);
+// A list of such points.
+Polygon to_points(const Variant& v);
 
 }  // namespace engine::geometry

@@ -43,11 +43,7 @@ std::vector<geometry::Polygon> NavigationPolygon::get_polygon_points() const {
 }
 
 bool NavigationPolygon::set_property(std::string_view name, const Variant& value) {
-    auto points = [](const Variant& v) {
-        geometry::Polygon p;
-        for (const Variant& e : v.to_array()) p.push_back(e.to_vector2());
-        return p;
-    };
+    auto points = [](const Variant& v) { return geometry::to_points(v); };
     if (name == "vertices") {
         vertices_ = points(value);
     } else if (name == "polygons") {

@@ -1,6 +1,7 @@
 #include "engine/physics/collision_polygon_2d.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/nav/geometry.hpp"
 #include "engine/physics/collision_object_2d.hpp"
 #include "engine/physics/concave_polygon_shape_2d.hpp"
 #include "engine/physics/convex_polygon_shape_2d.hpp"
@@ -22,9 +23,7 @@ Array CollisionPolygon2D::get_polygon_array() const {
 }
 
 void CollisionPolygon2D::set_polygon_array(const Array& a) {
-    std::vector<Vector2> pts;
-    for (const Variant& v : a) pts.push_back(v.to_vector2());
-    set_polygon(std::move(pts));
+    set_polygon(geometry::to_points(Variant(a)));
 }
 
 void CollisionPolygon2D::set_polygon(std::vector<Vector2> points) {

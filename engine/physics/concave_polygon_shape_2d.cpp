@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/variant.hpp"
+#include "engine/nav/geometry.hpp"
 
 namespace engine::physics {
 
@@ -25,8 +26,7 @@ std::vector<ConvexPart> ConcavePolygonShape2D::make_parts(const Transform2D& xfo
 
 bool ConcavePolygonShape2D::set_property(std::string_view name, const Variant& value) {
     if (name != "segments") return false;
-    std::vector<Vector2> pts;
-    for (const Variant& v : value.to_array()) pts.push_back(v.to_vector2());
+    std::vector<Vector2> pts = geometry::to_points(value);
     set_segments(std::move(pts));
     return true;
 }

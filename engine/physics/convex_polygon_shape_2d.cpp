@@ -23,8 +23,7 @@ std::vector<ConvexPart> ConvexPolygonShape2D::make_parts(const Transform2D& xfor
 
 bool ConvexPolygonShape2D::set_property(std::string_view name, const Variant& value) {
     if (name != "points") return false;
-    std::vector<Vector2> pts;
-    for (const Variant& v : value.to_array()) pts.push_back(v.to_vector2());
+    std::vector<Vector2> pts = geometry::to_points(value);
     set_points(std::move(pts));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/physics/rectangle_shape_2d.hpp"
 
 #include "engine/core/variant.hpp"
+#include "engine/nav/geometry.hpp"
 
 namespace engine::physics {
 
@@ -18,7 +19,7 @@ std::vector<ConvexPart> RectangleShape2D::make_parts(const Transform2D& xform) c
 
 bool RectangleShape2D::set_property(std::string_view name, const Variant& value) {
     if (name != "extents") return false;
-    set_extents(value.to_vector2());
+    set_extents(geometry::to_point(value));
     return true;
 }
 

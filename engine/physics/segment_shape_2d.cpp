@@ -1,6 +1,7 @@
 #include "engine/physics/segment_shape_2d.hpp"
 
 #include "engine/core/variant.hpp"
+#include "engine/nav/geometry.hpp"
 
 namespace engine::physics {
 
@@ -22,9 +23,9 @@ std::vector<ConvexPart> SegmentShape2D::make_parts(const Transform2D& xform) con
 
 bool SegmentShape2D::set_property(std::string_view name, const Variant& value) {
     if (name == "a") {
-        set_a(value.to_vector2());
+        set_a(geometry::to_point(value));
     } else if (name == "b") {
-        set_b(value.to_vector2());
+        set_b(geometry::to_point(value));
     } else {
         return false;
     }

@@ -19,6 +19,7 @@
 #include "engine/physics/view_rect.hpp"
 #include "engine/physics/visibility_notifier_2d.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
 
 using namespace engine;
@@ -241,4 +242,27 @@ TEST_F(PhysicsNodes, RemoteTransformAndVisibility) {
     EXPECT_EQ(events, (std::vector<std::string>{"in", "out"}));
     EXPECT_FALSE(seen->is_on_screen());
     set_view_rect_provider(nullptr);
+}
+
+TEST_F(PhysicsNodes, ShapesFromSceneFiles) {
+    const char* json = R"({"root": {"type": "Node2D", "name": "Room", "children": [
+        {"type": "Area2D", "name": "Trigger", "props": {"collision_mask": 32}, "children": [
+            {"type": "CollisionShape2D", "name": "Shape", "props": {"shape": {"$type": "CircleShape2D", "radius": 24}}}]},
+        {"type": "KinematicBody2D", "name": "Crate", "props": {"position": [20, 0], "collision_layer": 32}, "children": [
+            {"type": "CollisionShape2D", "name": "Shape",
+             "props": {"shape": {"$type": "RectangleShape2D", "extents": [6, 6]}}}]},
+        {"type": "StaticBody2D", "name": "Rock", "props": {"position": [-20, 0], "collision_layer": 32}, "children": [
+            {"type": "CollisionPolygon2D", "name": "Poly", "props": {"polygon": [[-4, -4], [4, -4], [0, 4]]}}]}]}})";
+    std::vector<std::string> errors, warnings;
+    auto scene = PackedScene::compile("test/Room", json, errors, warnings);
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    EXPECT_TRUE(warnings.empty()) << warnings[0];
+    root()->add_child(scene->instance());
+    tick();
+    auto* trigger = root()->get_node_as<Area2D>("Room/Trigger");
+    ASSERT_NE(trigger, nullptr);
+    auto bodies = trigger->get_overlapping_bodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    auto* crate = root()->get_node_as<CollisionShape2D>("Room/Crate/Shape");
+    EXPECT_EQ(std::dynamic_pointer_cast<RectangleShape2D>(crate->get_shape())->get_extents(), Vector2(6, 6));
 }
