@@ -1,5 +1,6 @@
 #include "engine/core/resource_loader.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -21,6 +22,7 @@ struct State {
     std::unordered_map<std::string, ResourcePtr> cache;
     // Serialises loads of the same path so that two threads never build two copies.
     std::unordered_map<std::string, std::shared_ptr<std::mutex>> in_flight;
+    std::unordered_map<std::string, ResourceLoader::DependencyFn> dependency_listers;
 };
 
 State& state() {
@@ -191,6 +193,48 @@ Error ResourceLoader::read_file(std::string_view path, std::string& out) {
     ss << in.rdbuf();
     out = ss.str();
     return Error::OK;
+}
+
+void ResourceLoader::add_dependency_lister(std::vector<std::string> extensions, DependencyFn fn) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    for (auto& e : extensions) s.dependency_listers[str::to_lower(e)] = fn;
+}
+
+std::unique_ptr<ResourceLoader::SteppedLoad> ResourceLoader::load_stepped(std::string_view path_in) {
+    std::string path = normalise(path_in);
+    std::string file = resolve(path);
+    if (file.empty()) return nullptr;
+    auto load = std::unique_ptr<SteppedLoad>(new SteppedLoad());
+    load->path_ = path;
+    DependencyFn lister;
+    {
+        auto& s = state();
+        std::lock_guard lock(s.mutex);
+        auto it = s.dependency_listers.find(str::to_lower(str::get_extension(file)));
+        if (it != s.dependency_listers.end()) lister = it->second;
+    }
+    if (lister && !has_cached(path)) {
+        for (auto& d : lister(file))
+            if (d != path && std::find(load->deps_.begin(), load->deps_.end(), d) == load->deps_.end()) load->deps_.push_back(d);
+    }
+    return load;
+}
+
+ResourceLoader::SteppedLoad::Status ResourceLoader::SteppedLoad::poll() {
+    if (finished_) return resource_ ? Status::DONE : Status::FAILED;
+    // Dependencies already cached cost no step.
+    while (stage_ < int(deps_.size()) && has_cached(deps_[size_t(stage_)])) ++stage_;
+    if (stage_ < int(deps_.size())) {
+        // A broken dependency fails the whole load when it is built; keep going meanwhile.
+        ResourceLoader::load(deps_[size_t(stage_)]);
+        ++stage_;
+        return Status::RUNNING;
+    }
+    resource_ = ResourceLoader::load(path_);
+    stage_ = get_stage_count();
+    finished_ = true;
+    return resource_ ? Status::DONE : Status::FAILED;
 }
 
 }  // namespace engine

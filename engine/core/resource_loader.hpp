@@ -48,6 +48,34 @@ public:
 
     // Reads a whole data file as bytes (no cache). Error when missing.
     static Error read_file(std::string_view path, std::string& out);
+
+    // Lists the resource paths a file depends on (a scene's instanced scenes, say), so that a
+    // stepped load can load them one step at a time. Optional per extension.
+    using DependencyFn = std::function<std::vector<std::string>(const std::string& file_path)>;
+    static void add_dependency_lister(std::vector<std::string> extensions, DependencyFn fn);
+
+    // A load run one step at a time (on any thread): each dependency not yet cached is one
+    // step, building the resource itself is the last. Between two steps another load may go
+    // first. The result lands in the shared cache like a plain load.
+    class SteppedLoad {
+    public:
+        enum class Status { RUNNING, DONE, FAILED };
+        Status poll();
+        int get_stage() const { return stage_; }
+        int get_stage_count() const { return int(deps_.size()) + 1; }
+        ResourcePtr get_resource() const { return resource_; }
+        const std::string& get_path() const { return path_; }
+
+    private:
+        friend class ResourceLoader;
+        std::string path_;
+        std::vector<std::string> deps_;
+        int stage_ = 0;
+        bool finished_ = false;
+        ResourcePtr resource_;
+    };
+    // Null when the path names no resource.
+    static std::unique_ptr<SteppedLoad> load_stepped(std::string_view path);
 };
 
 }  // namespace engine

@@ -399,7 +399,30 @@ std::shared_ptr<PackedScene> PackedScene::load(std::string_view path) {
     return ResourceLoader::load_as<PackedScene>(path);
 }
 
+namespace {
+// Every scene path and resource path a scene file names, for stepped loading.
+void collect_dependencies(const json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if ((it.key() == "instance" || it.key() == "$res") && it.value().is_string()) out.push_back(it.value().get<std::string>());
+            else collect_dependencies(it.value(), out);
+        }
+    } else if (j.is_array()) {
+        for (const auto& e : j) collect_dependencies(e, out);
+    }
+}
+}  // namespace
+
 void PackedScene::register_format() {
+    ResourceLoader::add_dependency_lister({"json"}, [](const std::string& file) {
+        std::vector<std::string> out;
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        json doc = json::parse(ss.str(), nullptr, false);
+        if (!doc.is_discarded()) collect_dependencies(doc, out);
+        return out;
+    });
     ResourceLoader::add_format_loader({"json"}, [](const std::string& res_path, const std::string& file, Error& err) -> ResourcePtr {
         std::ifstream in(file, std::ios::binary);
         if (!in) {

@@ -141,3 +141,20 @@ TEST_F(SceneFiles, TypedValuesAndInlineResourcesAreSharedAcrossInstances) {
     EXPECT_EQ(anim->tracks[0].keys[0].value, Variant(Vector2(1, 2)));
     EXPECT_EQ(anim->tracks[0].keys[0].value.type(), Variant::Type::VECTOR2);
 }
+
+TEST_F(SceneFiles, SteppedLoadTakesOneStepPerDependencyThenBuildsTheScene) {
+    write("actors/objects/Stone.json", kStone);
+    write("actors/objects/Log.json", R"({"root": {"type": "Probe", "name": "Log"}})");
+    write("scenes/Stepped.json", R"({"root": {"type": "Node", "children": [
+        {"instance": "actors/objects/Stone"}, {"instance": "actors/objects/Log"}, {"instance": "actors/objects/Stone", "name": "S2"}]}})");
+    auto load = ResourceLoader::load_stepped("scenes/Stepped");
+    ASSERT_TRUE(load);
+    EXPECT_EQ(load->get_stage_count(), 3);
+    EXPECT_EQ(load->poll(), ResourceLoader::SteppedLoad::Status::RUNNING);
+    EXPECT_TRUE(ResourceLoader::has_cached("actors/objects/Stone"));
+    EXPECT_FALSE(ResourceLoader::has_cached("scenes/Stepped"));
+    EXPECT_EQ(load->poll(), ResourceLoader::SteppedLoad::Status::RUNNING);
+    EXPECT_EQ(load->poll(), ResourceLoader::SteppedLoad::Status::DONE);
+    EXPECT_EQ(load->get_resource(), ResourceLoader::load("scenes/Stepped"));
+    EXPECT_EQ(ResourceLoader::load_stepped("scenes/Nowhere"), nullptr);
+}
