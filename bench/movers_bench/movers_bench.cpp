@@ -1,5 +1,7 @@
-// Kinematic crowd in a walled room: N circles walking to random targets with
-// move_and_slide, 40 trigger areas counting entries. Prints the mean cost of a tick.
+// Kinematic crowd in a walled 1280 x 720 room, run through the scene tree: N circle bodies
+// walking to random targets with move_and_slide, each emitting one signal per tick to one
+// receiver; 40 trigger areas counting body_entered; one group call over all bodies per
+// tick. Prints the mean cost of a physics tick over 600 ticks.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,9 +9,15 @@
 #include <random>
 #include <vector>
 
+#include "engine/physics/area_2d.hpp"
 #include "engine/physics/circle_shape_2d.hpp"
-#include "engine/physics/physics_space.hpp"
+#include "engine/physics/collision_shape_2d.hpp"
+#include "engine/physics/kinematic_body_2d.hpp"
+#include "engine/physics/physics_types.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
+#include "engine/physics/static_body_2d.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/scene_tree.hpp"
 
 using namespace engine;
 using namespace engine::physics;
@@ -17,60 +25,95 @@ using namespace engine::physics;
 namespace {
 
 constexpr real W = 1280, H = 720;
-constexpr real TICK = 1.0 / 60.0;
 constexpr int TICKS = 600;
 
-double run(int n) {
-    PhysicsSpace space;
-    std::mt19937 rng(1234);
+std::mt19937& rng() {
+    static std::mt19937 r(1234);
+    return r;
+}
+Vector2 random_point() {
     std::uniform_real_distribution<real> ux(20, W - 20), uy(20, H - 20);
+    return {ux(rng()), uy(rng())};
+}
 
+class Receiver : public Node {
+    VCLASS(Receiver, Node)
+public:
+    static void bind(ClassBuilder<Receiver>& b) { b.method("on_moved", &Receiver::on_moved); }
+    void on_moved() { ++count; }
+    long count = 0;
+};
+VREGISTER(Receiver)
+
+class Mover : public KinematicBody2D {
+    VCLASS(Mover, KinematicBody2D)
+public:
+    static void bind(ClassBuilder<Mover>& b) {
+        b.method("ping", &Mover::ping);
+        b.signal("moved");
+    }
+    void ping() { ++pings; }
+    void _physics_process(double) override {
+        if (get_position().distance_to(target) < 4) target = random_point();
+        move_and_slide((target - get_position()).normalized() * 80);
+        emit_signal("moved");
+    }
+    Vector2 target;
+    long pings = 0;
+};
+VREGISTER(Mover)
+
+template <class T>
+T* with_shape(T* body, Shape2DPtr shape) {
+    auto cs = std::make_unique<CollisionShape2D>();
+    cs->set_shape(std::move(shape));
+    body->add_child(std::move(cs));
+    return body;
+}
+
+double run(int n) {
+    register_physics_types();
+    Engine eng;
+    SceneTree& tree = eng.tree();
+    Node* root = tree.get_root();
     auto wall = [&](Rect2 r) {
-        ColliderId id = space.create(BodyKind::STATIC);
-        space.set_transform(id, Transform2D::make(0, r.get_center()));
-        space.add_shape(id, std::make_shared<RectangleShape2D>(r.size * 0.5));
+        auto w = std::make_unique<StaticBody2D>();
+        w->set_position(r.get_center());
+        with_shape(w.get(), std::make_shared<RectangleShape2D>(r.size * 0.5));
+        root->add_child(std::move(w));
     };
     wall({-20, -20, W + 40, 20});
     wall({-20, H, W + 40, 20});
     wall({-20, 0, 20, H});
     wall({W, 0, 20, H});
-
+    auto* receiver = root->add_new<Receiver>("Receiver");
     auto circle = std::make_shared<CircleShape2D>(6);
-    struct Mover {
-        ColliderId id;
-        Vector2 target;
-    };
-    std::vector<Mover> movers;
-    movers.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
-        ColliderId id = space.create(BodyKind::KINEMATIC, ObjectID{uint64_t(i + 1)});
-        space.set_transform(id, Transform2D::make(0, {ux(rng), uy(rng)}));
-        space.add_shape(id, circle);
-        movers.push_back({id, {ux(rng), uy(rng)}});
+        auto m = std::make_unique<Mover>();
+        m->set_position(random_point());
+        m->target = random_point();
+        with_shape(m.get(), circle);
+        m->add_to_group("movers");
+        Mover* raw = root->add_child(std::move(m));
+        raw->connect("moved", receiver, "on_moved");
     }
     long entered = 0;
     auto trigger = std::make_shared<CircleShape2D>(24);
     for (int i = 0; i < 40; ++i) {
-        ColliderId id = space.create(BodyKind::AREA);
-        space.set_transform(id, Transform2D::make(0, {ux(rng), uy(rng)}));
-        space.add_shape(id, trigger);
-        space.set_area_callback(id, [&entered](const AreaEvent& e) { entered += e.entered ? 1 : 0; });
+        auto a = std::make_unique<Area2D>();
+        a->set_position(random_point());
+        with_shape(a.get(), trigger);
+        Area2D* raw = root->add_child(std::move(a));
+        raw->connect_fn("body_entered", nullptr, [&entered](const Variant*, int) { ++entered; });
     }
-    space.step(TICK);
-    space.flush_signals();
-
+    tree.physics_tick(1.0 / 60.0);
     auto t0 = std::chrono::steady_clock::now();
     for (int tick = 0; tick < TICKS; ++tick) {
-        for (Mover& m : movers) {
-            Vector2 pos = space.get_transform(m.id).origin;
-            if (pos.distance_to(m.target) < 4) m.target = {ux(rng), uy(rng)};
-            space.move_and_slide(m.id, (m.target - pos).normalized() * 80, TICK);
-        }
-        space.step(TICK);
-        space.flush_signals();
+        tree.physics_tick(1.0 / 60.0);
+        tree.call_group("movers", "ping");
     }
     auto t1 = std::chrono::steady_clock::now();
-    if (entered < 0) std::printf("unreachable\n");
+    if (entered < 0 || receiver->count == 0) std::printf("nothing moved\n");
     return std::chrono::duration<double, std::milli>(t1 - t0).count() / TICKS;
 }
 
