@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/os.hpp"
 #include "engine/core/strings.hpp"
+#include "engine/gui/control.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/input/input_map.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -290,16 +291,58 @@ Array Helper::sort_matrix(Array objects) {
 
 // ---- menus
 
+namespace {
+
+using engine::Control;
+
+// A control that takes the focus both from the mouse and from keys or pads.
+Control* focusable(engine::Node* n) {
+    auto* c = dynamic_cast<Control*>(n);
+    return c && c->get_focus_mode() == Control::FocusMode::ALL ? c : nullptr;
+}
+
+// Absolute while in the tree (menus are), else relative to the control that stores it.
+std::string focus_path(const Control* from, const Control* to) {
+    return to->is_inside_tree() ? to->get_path() : from->get_path_to(to);
+}
+
+void link(Control* from, Control::Neighbour side, const Control* to) {
+    from->set_focus_neighbour(side, focus_path(from, to));
+}
+
+}  // namespace
+
 void Helper::set_focus_neighbours(engine::Node* node, bool vertical) {
-    (void)node;
-    (void)vertical;
-    engine::log::warning("Helper.set_focus_neighbours: GUI controls are not available yet");
+    if (!node) return;
+    std::vector<Control*> items;
+    for (engine::Node* child : node->get_children_list()) {
+        if (Control* c = focusable(child)) {
+            items.push_back(c);
+            continue;
+        }
+        for (engine::Node* grandchild : child->get_children_list())
+            if (Control* c = focusable(grandchild)) items.push_back(c);
+    }
+    for (size_t k = 0; k + 1 < items.size(); ++k) {
+        link(items[k], vertical ? Control::FOCUS_BOTTOM : Control::FOCUS_RIGHT, items[k + 1]);
+        link(items[k + 1], vertical ? Control::FOCUS_TOP : Control::FOCUS_LEFT, items[k]);
+    }
 }
 
 void Helper::set_focus_neighbours_grid(engine::Node* node, int columns) {
-    (void)node;
-    (void)columns;
-    engine::log::warning("Helper.set_focus_neighbours_grid: GUI controls are not available yet");
+    if (!node) return;
+    if (columns < 1) columns = 1;
+    std::vector<Control*> items;
+    for (engine::Node* child : node->get_children_list())
+        if (Control* c = focusable(child)) items.push_back(c);
+    const int n = int(items.size());
+    for (int k = 0; k < n; ++k) {
+        Control* item = items[size_t(k)];
+        if (k >= columns) link(item, Control::FOCUS_TOP, items[size_t(k - columns)]);
+        if (k < n - columns) link(item, Control::FOCUS_BOTTOM, items[size_t(k + columns)]);
+        if (k % columns > 0) link(item, Control::FOCUS_LEFT, items[size_t(k - 1)]);
+        if (k % columns < columns - 1 && k < n - 1) link(item, Control::FOCUS_RIGHT, items[size_t(k + 1)]);
+    }
 }
 
 std::string Helper::parse_bbcode(const std::string& new_bbcode) {
