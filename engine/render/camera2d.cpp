@@ -88,11 +88,7 @@ void Camera2D::set_zoom(Vector2 z) {
 
 void Camera2D::_enter_tree() {
     smoothed_valid_ = false;
-    if (want_current_ || !get_current()) {
-        // The first camera to enter becomes current, like a view that needs one.
-        want_current_ = true;
-        set_current(true);
-    }
+    if (want_current_) set_current(true);
 }
 
 void Camera2D::_exit_tree() {

@@ -195,7 +195,8 @@ void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const S
             cache.emit(out, st);
         }
         layer.command_count = uint32_t(out.commands.size()) - layer.first_command;
-        out.layers.push_back(std::move(layer));
+        // A layer of items that drew nothing (cameras, empty nodes) is left out.
+        if (layer.command_count > 0 || layer.light_count > 0) out.layers.push_back(std::move(layer));
     }
 }
 

@@ -114,6 +114,7 @@ void Particles2D::_process(double delta) {
         double remaining = delta;
         while (remaining > 0) {
             double end = std::min(cycle_time_ + remaining, lifetime_);
+            if (end <= cycle_time_) break;  // a remainder too small to move the clock
             for (size_t i = 0; i < slots_.size(); ++i) {
                 double t = emit_time(i);
                 if (t >= cycle_time_ && t < end) spawn(slots_[i]);
