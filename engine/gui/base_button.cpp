@@ -20,8 +20,14 @@ void BaseButton::bind(ClassBuilder<BaseButton>& b) {
 BaseButton::BaseButton() {
     set_name("BaseButton");
     set_focus_mode(FocusMode::ALL);
-    connect_fn("mouse_entered", this, [this](const Variant*, int) { hovered_ = true; });
-    connect_fn("mouse_exited", this, [this](const Variant*, int) { hovered_ = false; });
+    connect_fn("mouse_entered", this, [this](const Variant*, int) {
+        hovered_ = true;
+        update();
+    });
+    connect_fn("mouse_exited", this, [this](const Variant*, int) {
+        hovered_ = false;
+        update();
+    });
 }
 
 bool BaseButton::can_take_focus() const { return !disabled_ && Control::can_take_focus(); }
@@ -29,6 +35,7 @@ bool BaseButton::can_take_focus() const { return !disabled_ && Control::can_take
 void BaseButton::set_disabled(bool on) {
     if (on == disabled_) return;
     disabled_ = on;
+    update();
     if (on) {
         if (held_) {
             held_ = 0;
@@ -43,6 +50,7 @@ bool BaseButton::is_pressed() const { return toggle_mode_ ? pressed_ : held_ != 
 void BaseButton::set_pressed(bool on) {
     if (!toggle_mode_ || on == pressed_) return;
     pressed_ = on;
+    update();
     _toggled(on);
     emit_signal("toggled", on);
 }
@@ -57,12 +65,14 @@ BaseButton::DrawMode BaseButton::get_draw_mode() const {
 void BaseButton::press_begin(int source) {
     bool first = held_ == 0;
     held_ |= source;
+    update();
     if (first) emit_signal("button_down");
 }
 
 void BaseButton::press_end(int source, bool do_activate) {
     if (!(held_ & source)) return;
     held_ &= ~source;
+    update();
     if (held_ != 0) return;  // still held by another device
     emit_signal("button_up");
     if (do_activate) activate();
@@ -72,6 +82,7 @@ void BaseButton::activate() {
     Handle<BaseButton> self(this);
     if (toggle_mode_) {
         pressed_ = !pressed_;
+        update();
         _toggled(pressed_);
         emit_signal("toggled", pressed_);
         if (!self) return;

@@ -1,6 +1,7 @@
 #include "engine/gui/button.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -19,16 +20,19 @@ Button::Button() { set_name("Button"); }
 void Button::set_text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
+    update();
     minimum_size_changed();
 }
 
 void Button::set_button_icon(std::shared_ptr<render::Texture> icon) {
     icon_ = std::move(icon);
+    update();
     minimum_size_changed();
 }
 
 void Button::set_clip_text(bool on) {
     clip_text_ = on;
+    update();
     minimum_size_changed();
 }
 
@@ -66,6 +70,51 @@ Color Button::get_current_font_color() const {
         case DrawMode::NORMAL: break;
     }
     return get_color("font_color");
+}
+
+void Button::draw_background(GuiPainter& p) {
+    const Rect2 r({}, get_size());
+    if (!flat_) p.style_box(get_current_stylebox().get(), r);
+    if (has_focus()) p.style_box(get_stylebox("focus").get(), r);
+}
+
+void Button::draw_label(GuiPainter& p, Rect2 content) {
+    auto font = get_font();
+    const double text_w = font && !text_.empty() ? font->get_string_width(text_) : 0;
+    const double icon_w = icon_ ? icon_->get_width() : 0;
+    const double gap = icon_ && !text_.empty() ? get_constant("hseparation") : 0;
+    const double total = icon_w + gap + text_w;
+    double x = content.position.x;
+    if (align_ == TextAlign::CENTER) x += std::floor((content.size.x - total) / 2);
+    else if (align_ == TextAlign::RIGHT) x += content.size.x - total;
+    if (clip_text_) x = std::max(x, content.position.x);
+    const Color modulate = is_disabled() ? Color(1, 1, 1, 0.4f) : Color(1, 1, 1, 1);
+    if (icon_) {
+        const double y = content.position.y + std::floor((content.size.y - icon_->get_height()) / 2);
+        p.texture(icon_, Rect2(x, y, icon_w, icon_->get_height()), {}, modulate);
+    }
+    if (!font || text_.empty()) return;
+    const double baseline = content.position.y + std::floor((content.size.y - font->get_height()) / 2) + font->get_ascent();
+    const Vector2 pen(x + icon_w + gap, baseline);
+    if (clip_text_) {
+        // Text that does not fit is cut at the content's edges.
+        std::optional<Rect2> clip = content;
+        if (p.get_clip()) clip = p.get_clip()->clip(content);
+        p.flush();
+        GuiPainter cut(draw_cache(), clip);
+        cut.string(*font, pen, text_, get_current_font_color());
+        return;
+    }
+    p.string(*font, pen, text_, get_current_font_color());
+}
+
+void Button::_draw() {
+    GuiPainter p(*this);
+    if (p.is_clipped_away()) return;
+    draw_background(p);
+    auto box = get_current_stylebox();
+    const Rect2 r({}, get_size());
+    draw_label(p, box ? box->content_rect(r) : r);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/gui/base_button.hpp"
+#include "engine/gui/gui_painter.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine {
@@ -22,17 +23,31 @@ public:
     const std::shared_ptr<render::Texture>& get_button_icon() const { return icon_; }
     void set_button_icon(std::shared_ptr<render::Texture> icon);
     bool is_flat() const { return flat_; }
-    void set_flat(bool on) { flat_ = on; }
+    void set_flat(bool on) {
+        flat_ = on;
+        update();
+    }
     bool is_clipping_text() const { return clip_text_; }
     void set_clip_text(bool on);
     TextAlign get_text_align() const { return align_; }
-    void set_text_align(TextAlign a) { align_ = a; }
+    void set_text_align(TextAlign a) {
+        align_ = a;
+        update();
+    }
 
     Vector2 _get_minimum_size() const override;
     // The style box for the current state.
     std::shared_ptr<StyleBox> get_current_stylebox() const;
     // The font colour for the current state.
     Color get_current_font_color() const;
+
+    // The state's style box, the focus frame, then the icon and the text.
+    void _draw() override;
+
+protected:
+    // Draws the icon and the text inside `content` (the style box's content rectangle).
+    void draw_label(GuiPainter& painter, Rect2 content);
+    void draw_background(GuiPainter& painter);
 
 private:
     std::string text_;

@@ -9,6 +9,8 @@ class CheckBox : public Button {
 public:
     CheckBox();
     Vector2 _get_minimum_size() const override;
+    // The button's background, the mark at the left, the text after it.
+    void _draw() override;
 };
 
 }  // namespace engine

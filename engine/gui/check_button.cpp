@@ -1,6 +1,7 @@
 #include "engine/gui/check_button.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -19,6 +20,21 @@ Vector2 CheckButton::_get_minimum_size() const {
         m.y = std::max(m.y, double(icon->get_height()));
     }
     return m;
+}
+
+void CheckButton::_draw() {
+    GuiPainter p(*this);
+    if (p.is_clipped_away()) return;
+    draw_background(p);
+    auto box = get_current_stylebox();
+    Rect2 content = box ? box->content_rect(Rect2({}, get_size())) : Rect2({}, get_size());
+    if (auto icon = get_icon(is_pressed() ? "on" : "off")) {
+        const double y = content.position.y + std::floor((content.size.y - icon->get_height()) / 2);
+        p.texture(icon, Rect2(content.end().x - icon->get_width(), y, icon->get_width(), icon->get_height()), {},
+                  is_disabled() ? Color(1, 1, 1, 0.4f) : Color(1, 1, 1, 1));
+        content.size.x -= icon->get_width() + get_constant("hseparation");
+    }
+    draw_label(p, content);
 }
 
 }  // namespace engine

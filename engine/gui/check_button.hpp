@@ -9,6 +9,8 @@ class CheckButton : public Button {
 public:
     CheckButton();
     Vector2 _get_minimum_size() const override;
+    // The button's background, the text, the switch at the right.
+    void _draw() override;
 };
 
 }  // namespace engine

@@ -10,7 +10,11 @@ public:
     ColorRect() { set_name("ColorRect"); }
     static void bind(ClassBuilder<ColorRect>& b);
     Color get_frame_color() const { return color_; }
-    void set_frame_color(Color c) { color_ = c; }
+    void set_frame_color(Color c) {
+        color_ = c;
+        update();
+    }
+    void _draw() override;
 
 private:
     Color color_{1, 1, 1, 1};

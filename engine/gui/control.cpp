@@ -5,6 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/strings.hpp"
+#include "engine/gui/default_theme.hpp"
 #include "engine/gui/gui.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -36,6 +37,7 @@ Color builtin_color(std::string_view name) {
 int builtin_constant(std::string_view name) {
     if (name == "separation" || name == "hseparation" || name == "vseparation") return 4;
     if (name == "line_separation" || name == "line_spacing") return 1;
+    if (name == "shadow_offset_x" || name == "shadow_offset_y") return 1;
     return 0;
 }
 
@@ -97,10 +99,10 @@ void Control::bind(ClassBuilder<Control>& b) {
     b.property("size_flags_horizontal", &Control::get_h_size_flags, &Control::set_h_size_flags);
     b.property("size_flags_vertical", &Control::get_v_size_flags, &Control::set_v_size_flags);
     b.property("size_flags_stretch_ratio", &Control::get_stretch_ratio, &Control::set_stretch_ratio);
+    // Registered again so that scene files and tweens reach the container-aware setter.
     b.property("visible", &Control::is_visible, &Control::set_visible);
-    b.property("modulate", &Control::get_modulate, &Control::set_modulate);
-    b.property("self_modulate", &Control::get_self_modulate, &Control::set_self_modulate);
     b.property("rect_clip_content", &Control::is_clipping_contents, &Control::set_clip_contents);
+    b.property("mouse_default_cursor_shape", &Control::get_default_cursor_shape, &Control::set_default_cursor_shape);
     b.property("mouse_filter", &Control::get_mouse_filter, &Control::set_mouse_filter);
     b.property("focus_mode", &Control::get_focus_mode, &Control::set_focus_mode);
     b.property("focus_neighbour_top", &Control::neighbour_getter<0>, &Control::neighbour_setter<0>);
@@ -115,7 +117,6 @@ void Control::bind(ClassBuilder<Control>& b) {
     b.method("has_focus", &Control::has_focus);
     b.method("show", &Control::show);
     b.method("hide", &Control::hide);
-    b.method("is_visible_in_tree", &Control::is_visible_in_tree);
     b.method("accept_event", &Control::accept_event);
     b.method("get_combined_minimum_size", &Control::get_combined_minimum_size);
     b.method("get_global_rect", &Control::get_global_rect);
@@ -128,9 +129,7 @@ void Control::bind(ClassBuilder<Control>& b) {
     b.signal("resized");
     b.signal("minimum_size_changed");
     b.signal("size_flags_changed");
-    b.signal("visibility_changed");
     b.signal("hide");
-    b.signal("draw");
 }
 
 Control::Control() { set_name("Control"); }
@@ -143,6 +142,7 @@ bool Control::can_take_focus() const {
 }
 
 void Control::_notification(int what) {
+    CanvasItem::_notification(what);
     switch (what) {
         case NOTIFICATION_ENTER_TREE:
             if (Gui* g = gui()) g->control_entered(this);
@@ -196,6 +196,13 @@ void Control::set_rect_internal(Vector2 pos, Vector2 size) {
     position_ = pos;
     size_ = size;
     if (!moved && !resized) return;
+    // Clip rectangles are kept in local frames: a move below a clipping control shifts the
+    // clip of everything under the moved control.
+    if (get_clip_rect()) {
+        update_tree();
+    } else if (resized) {
+        update();
+    }
     if (resized) {
         _size_changed();
         update_children_anchors();
@@ -254,16 +261,19 @@ void Control::minimum_size_changed() {
 void Control::set_scale(Vector2 s) {
     if (s == scale_) return;
     scale_ = s;
+    if (get_clip_rect()) update_tree();
     emit_signal("item_rect_changed");
 }
 
-void Control::set_pivot_offset(Vector2 p) { pivot_ = p; }
+void Control::set_pivot_offset(Vector2 p) {
+    if (p == pivot_) return;
+    pivot_ = p;
+    if (get_clip_rect()) update_tree();
+}
 
-Transform2D Control::get_global_transform() const {
-    // Local: translate to the position, then scale about the pivot.
-    Transform2D local({scale_.x, 0}, {0, scale_.y}, position_ + pivot_ - pivot_ * scale_);
-    if (Control* p = get_parent_control()) return p->get_global_transform() * local;
-    return local;
+Transform2D Control::get_transform() const {
+    // Translate to the position, then scale about the pivot.
+    return Transform2D({scale_.x, 0}, {0, scale_.y}, position_ + pivot_ - pivot_ * scale_);
 }
 
 Rect2 Control::get_global_rect() const { return get_global_transform().xform(Rect2({}, size_)); }
@@ -333,35 +343,58 @@ void Control::fit_child_in_rect(Control* child, Rect2 rect) {
 // --- visibility
 
 void Control::set_visible(bool v) {
-    if (v == visible_) return;
-    visible_ = v;
-    if (!v) {
-        if (Gui* g = gui()) g->drop_focus_within(this);
-    }
-    emit_visibility_changed_tree();
+    if (v == is_visible()) return;
+    // CanvasItem tells this control and the ones below through _visibility_changed.
+    CanvasItem::set_visible(v);
     if (!v) emit_signal("hide");
     if (Control* p = get_parent_control()) p->_child_layout_changed(this);
 }
 
-void Control::emit_visibility_changed_tree() {
-    emit_signal("visibility_changed");
-    // Controls below change their visibility in the tree as well.
-    for (const auto& child : get_children()) {
-        if (auto* c = dynamic_cast<Control*>(child.get()); c && c->visible_) c->emit_visibility_changed_tree();
+void Control::_visibility_changed() {
+    // A control that can no longer be seen gives up the focus, the hover and a held press.
+    if (!is_visible_in_tree()) {
+        if (Gui* g = gui()) g->drop_focus_within(this);
     }
+    update();
 }
 
-bool Control::is_visible_in_tree() const {
+void Control::set_clip_contents(bool on) {
+    if (on == clip_contents_) return;
+    clip_contents_ = on;
+    update_tree();
+}
+
+std::optional<Rect2> Control::get_clip_rect() const {
+    std::optional<Rect2> clip;
+    Transform2D to_local;
+    bool have_inverse = false;
     for (const Control* c = this; c; c = c->get_parent_control()) {
-        if (!c->visible_) return false;
+        if (!c->clip_contents_) continue;
+        if (!have_inverse) {
+            to_local = get_global_transform().affine_inverse();
+            have_inverse = true;
+        }
+        Transform2D t = to_local * c->get_global_transform();
+        // Rotated frames would clip to a polygon; those are drawn unclipped.
+        if (t.x.y != 0 || t.y.x != 0) return std::nullopt;
+        Rect2 r = t.xform(c == this ? Rect2({}, c->get_size()) : c->get_children_clip_rect());
+        clip = clip ? clip->clip(r) : r;
+        // Nothing visible: an empty rectangle at the origin still says "clipped".
+        if (clip->size.x <= 0 || clip->size.y <= 0) clip = Rect2();
     }
-    return is_inside_tree();
+    return clip;
 }
 
-Color Control::get_draw_modulate() const {
-    Color m = self_modulate_;
-    for (const Control* c = this; c; c = c->get_parent_control()) m = m * c->modulate_;
-    return m;
+void Control::update_tree() {
+    update();
+    for (const auto& child : get_children()) {
+        if (auto* c = dynamic_cast<Control*>(child.get())) c->update_tree();
+    }
+}
+
+void Control::set_default_cursor_shape(CursorShape shape) {
+    cursor_shape_ = shape;
+    if (Gui* g = gui()) g->cursor_shape_changed(this);
 }
 
 // --- mouse and focus
@@ -433,14 +466,16 @@ Color Control::get_color(std::string_view name, std::string_view type) const {
 
 std::shared_ptr<StyleBox> Control::get_stylebox(std::string_view name, std::string_view type) const {
     if (auto it = stylebox_overrides_.find(name); it != stylebox_overrides_.end() && it->second) return it->second;
-    return lookup<std::shared_ptr<StyleBox>>(
+    auto box = lookup<std::shared_ptr<StyleBox>>(
         this, type, [&](const Theme& t, std::string_view ty) { return t.find_stylebox(name, ty); }, false);
+    return box ? box : DefaultTheme::stylebox(name);
 }
 
 std::shared_ptr<render::Texture> Control::get_icon(std::string_view name, std::string_view type) const {
     if (auto it = icon_overrides_.find(name); it != icon_overrides_.end() && it->second) return it->second;
-    return lookup<std::shared_ptr<render::Texture>>(
+    auto icon = lookup<std::shared_ptr<render::Texture>>(
         this, type, [&](const Theme& t, std::string_view ty) { return t.find_icon(name, ty); }, false);
+    return icon ? icon : DefaultTheme::icon(name);
 }
 
 int Control::get_constant(std::string_view name, std::string_view type) const {

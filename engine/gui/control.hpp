@@ -2,6 +2,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,8 @@
 #include "engine/core/transform2d.hpp"
 #include "engine/gui/style_box.hpp"
 #include "engine/gui/theme.hpp"
-#include "engine/scene/node.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/canvas_item.hpp"
 #include "engine/text/font.hpp"
 
 namespace engine {
@@ -26,8 +28,13 @@ class Gui;
 // margins are pixel offsets from the anchors. Setting the position or size moves the margins;
 // setting an anchor or a margin moves the rectangle. The size never falls below the combined
 // minimum size (the custom minimum and what the control's content needs).
-class Control : public Node {
-    VCLASS(Control, Node)
+//
+// A control is a canvas item: visibility, modulate, z index and draw order come from the canvas
+// (tree order, later siblings on top; under a CanvasLayer it draws in screen space). Each kind
+// draws itself in _draw() through a GuiPainter, which keeps the drawing inside the rectangles
+// of clipping controls above it. State changes that alter the look call update().
+class Control : public render::CanvasItem {
+    VCLASS(Control, render::CanvasItem)
 public:
     enum Side { MARGIN_LEFT = 0, MARGIN_TOP = 1, MARGIN_RIGHT = 2, MARGIN_BOTTOM = 3 };
     enum class FocusMode { NONE = 0, CLICK = 1, ALL = 2 };
@@ -50,7 +57,10 @@ public:
     // After the size changed (the rectangle is already updated, children not yet placed).
     virtual void _size_changed() {}
     // After any theme this control uses changed, or an override was set.
-    virtual void _theme_changed() { minimum_size_changed(); }
+    virtual void _theme_changed() {
+        minimum_size_changed();
+        update();
+    }
     // Whether the control may hold the focus now (disabled buttons may not).
     virtual bool can_take_focus() const;
 
@@ -74,8 +84,9 @@ public:
     void set_scale(Vector2 s);
     Vector2 get_pivot_offset() const { return pivot_; }
     void set_pivot_offset(Vector2 p);
-    // Local frame to view pixels, through the parent controls (scale about the pivot included).
-    Transform2D get_global_transform() const;
+    // Position, then scale about the pivot. The global forms (from CanvasItem) go through the
+    // parent canvas items to the canvas; get_global_transform_with_canvas() reaches view pixels.
+    Transform2D get_transform() const override;
     Vector2 get_global_position() const { return get_global_transform().origin; }
     void set_global_position(Vector2 p);
     Rect2 get_global_rect() const;
@@ -97,21 +108,27 @@ public:
     float get_stretch_ratio() const { return stretch_ratio_; }
     void set_stretch_ratio(float r);
 
-    // --- visibility and colour
-    bool is_visible() const { return visible_; }
+    // --- visibility and clipping
+    // Also re-sorts the parent container (hidden children take no room) and emits "hide".
+    // Prefer this over CanvasItem::set_visible, which does not reach the container.
     void set_visible(bool v);
     void show() { set_visible(true); }
     void hide() { set_visible(false); }
-    // Visible itself and every control above it visible.
-    bool is_visible_in_tree() const;
-    Color get_modulate() const { return modulate_; }
-    void set_modulate(Color c) { modulate_ = c; }
-    Color get_self_modulate() const { return self_modulate_; }
-    void set_self_modulate(Color c) { self_modulate_ = c; }
-    // Modulates of this control and the controls above it multiplied, times self_modulate.
-    Color get_draw_modulate() const;
+    // A clipping control hides whatever it and the controls below it draw outside its rectangle.
     bool is_clipping_contents() const { return clip_contents_; }
-    void set_clip_contents(bool on) { clip_contents_ = on; }
+    void set_clip_contents(bool on);
+    // The part of this control's frame that clipping controls above it (and itself) leave
+    // visible, in its local frame; nothing when none clips or a rotation makes it no rectangle.
+    std::optional<Rect2> get_clip_rect() const;
+    // The rectangle a clipping control lets its children draw in (its own frame). Controls
+    // with scroll bars keep the bars free.
+    virtual Rect2 get_children_clip_rect() const { return Rect2({}, get_size()); }
+    // Redraws this control and every control below it (their clip rectangles moved).
+    void update_tree();
+
+    // --- mouse cursor shown while the pointer is over this control
+    CursorShape get_default_cursor_shape() const { return cursor_shape_; }
+    void set_default_cursor_shape(CursorShape shape);
     // Draws after (above) its earlier siblings: moves to the end of its parent's children.
     void raise_to_top() { raise(); }
 
@@ -176,7 +193,7 @@ protected:
     virtual void _child_layout_changed(Control*) {}
     // Re-applies the anchors of child controls after this control's size changed.
     void update_children_anchors();
-    void emit_visibility_changed_tree();
+    void _visibility_changed() override;
 
 private:
     friend class Gui;
@@ -205,9 +222,8 @@ private:
     std::array<float, 4> margins_{0, 0, 0, 0};
     int size_flags_h_ = SIZE_FILL, size_flags_v_ = SIZE_FILL;
     float stretch_ratio_ = 1;
-    bool visible_ = true;
     bool clip_contents_ = false;
-    Color modulate_{1, 1, 1, 1}, self_modulate_{1, 1, 1, 1};
+    CursorShape cursor_shape_ = CursorShape::ARROW;
     MouseFilter mouse_filter_ = MouseFilter::STOP;
     FocusMode focus_mode_ = FocusMode::NONE;
     std::array<std::string, 4> neighbours_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/gui/control.hpp"
+#include "engine/gui/mouse_cursor.hpp"
+#include "engine/render/canvas_layer.hpp"
 #include "engine/gui/scroll_container.hpp"
 #include "engine/gui/theme.hpp"
 #include "engine/input/input_event.hpp"
@@ -66,6 +68,9 @@ void Gui::set_focus(Control* c) {
     Control* old = focus_.get();
     if (old == c) return;
     focus_ = Handle<Control>(c);
+    // The focus frame is part of the look.
+    if (old) old->update();
+    if (c) c->update();
     if (old) old->emit_signal("focus_exited");
     // A focus_exited handler may have moved the focus elsewhere already.
     if (c && focus_.get() == c) c->emit_signal("focus_entered");
@@ -79,7 +84,12 @@ void Gui::drop_focus_within(Control* c) {
     Control* f = focus_.get();
     if (f && (f == c || c->is_a_parent_of(f))) set_focus(nullptr);
     Control* h = hover_.get();
-    if (h && (h == c || c->is_a_parent_of(h))) hover_.reset();
+    if (h && (h == c || c->is_a_parent_of(h))) {
+        hover_.reset();
+        MouseCursor::get().set_hovered_shape(std::nullopt);
+        // A button that was hovered must not look hovered when it comes back.
+        h->emit_signal("mouse_exited");
+    }
     Control* m = mouse_focus_.get();
     if (m && (m == c || c->is_a_parent_of(m))) mouse_focus_.reset();
 }
@@ -103,17 +113,66 @@ void Gui::theme_changed() {
 }
 
 Control* Gui::control_at(Vector2 point) const {
-    Control* best = nullptr;
-    auto walk = [&](auto&& self, Node* n) -> void {
-        if (auto* c = dynamic_cast<Control*>(n)) {
-            if (!c->is_visible()) return;  // a hidden control hides everything below it
-            bool inside = c->has_point(c->get_global_transform().xform_inv(point));
-            if (c->is_clipping_contents() && !inside) return;
-            if (inside && c->get_mouse_filter() != Control::MouseFilter::IGNORE && c->can_process()) best = c;
+    // Walks the tree in the canvas's draw order and keeps the last hit: layers sort by index
+    // (equal ones by tree order), items within a layer by z, then by draw sequence.
+    struct DrawOrder {
+        int layer = 0;
+        int bucket = 0;
+        int z = 0;
+        int seq = 0;
+        bool operator<(const DrawOrder& o) const {
+            if (layer != o.layer) return layer < o.layer;
+            if (bucket != o.bucket) return bucket < o.bucket;
+            if (z != o.z) return z < o.z;
+            return seq < o.seq;
         }
-        for (const auto& child : n->get_children()) self(self, child.get());
     };
-    if (tree_->get_root()) walk(walk, tree_->get_root());
+    Control* best = nullptr;
+    DrawOrder best_key;
+    int buckets = 0, seq = 0;
+    auto walk = [&](auto&& self, Node* n, int layer, int bucket, int z) -> void {
+        if (auto* cl = dynamic_cast<render::CanvasLayer*>(n)) {
+            if (!cl->is_visible()) return;
+            int b = ++buckets;
+            for (const auto& child : n->get_children()) self(self, child.get(), cl->get_layer(), b, 0);
+            return;
+        }
+        auto* ci = dynamic_cast<render::CanvasItem*>(n);
+        if (!ci) {
+            // A plain node starts the z chain afresh, as in the canvas walk.
+            for (const auto& child : n->get_children()) self(self, child.get(), layer, bucket, 0);
+            return;
+        }
+        if (!ci->is_visible()) return;  // a hidden item hides everything below it
+        int my_z = std::clamp(ci->is_z_relative() ? z + ci->get_z_index() : ci->get_z_index(),
+                              render::CanvasItem::Z_MIN, render::CanvasItem::Z_MAX);
+        auto* c = dynamic_cast<Control*>(ci);
+        Vector2 local;
+        bool inside = false;
+        if (c) {
+            local = c->get_global_transform_with_canvas().xform_inv(point);
+            inside = c->has_point(local);
+            if (c->is_clipping_contents() && !inside) return;
+        }
+        auto behind = [](Node* k) {
+            auto* kk = dynamic_cast<render::CanvasItem*>(k);
+            return kk && kk->is_draw_behind_parent_enabled();
+        };
+        bool children_reachable = !c || !c->is_clipping_contents() || c->get_children_clip_rect().has_point(local);
+        if (children_reachable)
+            for (const auto& child : n->get_children())
+                if (behind(child.get())) self(self, child.get(), layer, bucket, my_z);
+        DrawOrder k{layer, bucket, my_z, ++seq};
+        if (c && inside && c->get_mouse_filter() != Control::MouseFilter::IGNORE && c->can_process() &&
+            (!best || !(k < best_key))) {
+            best = c;
+            best_key = k;
+        }
+        if (children_reachable)
+            for (const auto& child : n->get_children())
+                if (!behind(child.get())) self(self, child.get(), layer, bucket, my_z);
+    };
+    if (tree_->get_root()) walk(walk, tree_->get_root(), 0, 0, 0);
     return best;
 }
 
@@ -134,7 +193,7 @@ void Gui::propagate_mouse(Control* c, const InputEvent& event, Vector2 global) {
     while (c) {
         if (c->get_mouse_filter() != Control::MouseFilter::IGNORE && c->can_process()) {
             if (auto* m = local->as<InputEventMouse>()) {
-                m->position = c->get_global_transform().xform_inv(global);
+                m->position = c->get_global_transform_with_canvas().xform_inv(global);
                 m->global_position = global;
             }
             Handle<Control> h(c);
@@ -149,13 +208,19 @@ void Gui::propagate_mouse(Control* c, const InputEvent& event, Vector2 global) {
     }
 }
 
-void Gui::update_hover(Vector2 global) {
-    Control* now = control_at(global);
+void Gui::update_hover(Vector2 global) { set_hover(control_at(global)); }
+
+void Gui::set_hover(Control* now) {
     Control* old = hover_.get();
     if (now == old) return;
     hover_ = Handle<Control>(now);
+    MouseCursor::get().set_hovered_shape(now ? std::optional<CursorShape>(now->get_default_cursor_shape()) : std::nullopt);
     if (old) old->emit_signal("mouse_exited");
     if (now && hover_.get() == now) now->emit_signal("mouse_entered");
+}
+
+void Gui::cursor_shape_changed(Control* c) {
+    if (c && c == hover_.get()) MouseCursor::get().set_hovered_shape(c->get_default_cursor_shape());
 }
 
 void Gui::input(const InputEvent& event) {

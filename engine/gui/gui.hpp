@@ -18,9 +18,11 @@ class Theme;
 // makes every control ignore input, and the input dispatch the tree calls between its input
 // pre-pass and unhandled input.
 //
-// Mouse events go to the topmost visible control under the pointer (the last one in tree
-// order), then up through parents while the mouse filter is PASS; STOP ends the event there,
-// IGNORE controls are never hit. Keyboard, joypad and action events go to the focus owner; what
+// Mouse events go to the topmost visible control under the pointer, then up through parents
+// while the mouse filter is PASS; STOP ends the event there, IGNORE controls are never hit.
+// "Topmost" is the canvas's own draw order turned round: the highest canvas layer first, then
+// the highest z, then the later in tree order (later siblings, and children before their
+// parent). Hidden controls and layers, and whatever a clipping control cuts away, are never hit. Keyboard, joypad and action events go to the focus owner; what
 // it does not accept moves the focus on "ui_up/down/left/right" (only through the explicit
 // neighbours: there is no search by position) and "ui_focus_next/prev". Made on first use
 // for a tree, which also installs the dispatch.
@@ -39,6 +41,8 @@ public:
     Control* get_hovered() const;
     // The topmost control under a point in view pixels that takes mouse input, or null.
     Control* control_at(Vector2 point) const;
+    // The control's mouse cursor changed (it matters while the pointer is over it).
+    void cursor_shape_changed(Control* c);
 
     // Size of the area that top-level controls anchor to (the game's view).
     Vector2 get_view_size() const { return view_size_; }
@@ -62,6 +66,7 @@ private:
     bool deliver(Control* c, const InputEvent& event);
     void propagate_mouse(Control* c, const InputEvent& event, Vector2 global);
     void update_hover(Vector2 global);
+    void set_hover(Control* c);
     void theme_changed();
     static void on_theme_changed(const Theme* theme);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/strings.hpp"
+#include "engine/gui/gui_painter.hpp"
 #include "engine/text/rich_text_parser.hpp"
 
 namespace engine {
@@ -29,6 +30,7 @@ Label::Label() {
 
 void Label::invalidate() {
     layout_dirty_ = true;
+    update();
     minimum_size_changed();
 }
 
@@ -40,6 +42,7 @@ void Label::set_text(std::string text) {
 void Label::set_align(Align a) {
     align_ = a;
     layout_dirty_ = true;
+    update();
 }
 void Label::set_autowrap(bool on) {
     autowrap_ = on;
@@ -62,6 +65,7 @@ double Label::get_percent_visible() const {
 
 void Label::set_percent_visible(double p) {
     visible_chars_ = p >= 1 ? -1 : int(std::floor(std::max(0.0, p) * get_total_character_count()));
+    update();
 }
 
 const RichTextLayout& Label::get_layout() const {
@@ -126,6 +130,21 @@ void Label::_size_changed() {
 void Label::_theme_changed() {
     layout_dirty_ = true;
     Control::_theme_changed();
+}
+
+void Label::_draw() {
+    auto font = get_font();
+    if (!font || text_.empty()) return;
+    std::optional<Rect2> clip = get_clip_rect();
+    if (clip_text_) clip = clip ? clip->clip(Rect2({}, get_size())) : Rect2({}, get_size());
+    GuiPainter p(draw_cache(), clip);
+    if (p.is_clipped_away()) return;
+    const RichTextLayout& l = get_layout();
+    GuiPainter::TextOptions opt;
+    opt.visible_characters = visible_chars_;
+    opt.shadow = get_color("font_color_shadow");
+    opt.shadow_offset = Vector2(get_constant("shadow_offset_x"), get_constant("shadow_offset_y"));
+    p.text(l, *font, Vector2(0, get_text_offset_y()), get_color("font_color"), opt);
 }
 
 }  // namespace engine

@@ -25,7 +25,10 @@ public:
     Align get_align() const { return align_; }
     void set_align(Align a);
     VAlign get_valign() const { return valign_; }
-    void set_valign(VAlign a) { valign_ = a; }
+    void set_valign(VAlign a) {
+        valign_ = a;
+        update();
+    }
     bool has_autowrap() const { return autowrap_; }
     void set_autowrap(bool on);
     bool is_clipping_text() const { return clip_text_; }
@@ -33,7 +36,10 @@ public:
     bool is_uppercase() const { return uppercase_; }
     void set_uppercase(bool on);
     int get_visible_characters() const { return visible_chars_; }
-    void set_visible_characters(int n) { visible_chars_ = n; }
+    void set_visible_characters(int n) {
+        visible_chars_ = n;
+        update();
+    }
     double get_percent_visible() const;
     void set_percent_visible(double p);
     int get_total_character_count() const;
@@ -43,6 +49,9 @@ public:
     Vector2 _get_minimum_size() const override;
     void _size_changed() override;
     void _theme_changed() override;
+    // The text in "font_color" over its "font_color_shadow" (when not clear), cut to the
+    // label's rectangle with clip_text.
+    void _draw() override;
 
     // The laid-out text at the current width (runs and glyphs relative to the label), and the
     // vertical offset valign gives it.

@@ -1,6 +1,7 @@
 #include "engine/gui/line_edit.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/strings.hpp"
 #include "engine/input/input_event.hpp"
@@ -28,9 +29,13 @@ LineEdit::LineEdit() {
 void LineEdit::set_text(std::string text) {
     text_ = std::move(text);
     caret_ = std::min(caret_, int(str::length(text_)));
+    update();
 }
 
-void LineEdit::set_cursor_position(int at) { caret_ = std::clamp(at, 0, int(str::length(text_))); }
+void LineEdit::set_cursor_position(int at) {
+    caret_ = std::clamp(at, 0, int(str::length(text_)));
+    update();
+}
 
 void LineEdit::insert_text(std::string_view utf8) {
     auto cps = str::to_codepoints(text_);
@@ -92,7 +97,10 @@ void LineEdit::_gui_input(const InputEvent& event) {
         return;
     }
     // Keys that edit are used up, so typing never moves the focus or reaches the game.
-    if (edit_key(event)) accept_event();
+    if (edit_key(event)) {
+        update();
+        accept_event();
+    }
 }
 
 Vector2 LineEdit::_get_minimum_size() const {
@@ -100,6 +108,44 @@ Vector2 LineEdit::_get_minimum_size() const {
     if (auto font = get_font()) m.y = font->get_height();
     if (auto box = get_stylebox("normal")) m += box->get_minimum_size();
     return m;
+}
+
+
+Rect2 LineEdit::draw_box(GuiPainter& p) {
+    const Rect2 r({}, get_size());
+    auto box = editable_ ? get_stylebox("normal") : get_stylebox("read_only");
+    if (!box) box = get_stylebox("normal");
+    p.style_box(box.get(), r);
+    if (has_focus()) p.style_box(get_stylebox("focus").get(), r);
+    return box ? box->content_rect(r) : r;
+}
+
+Color LineEdit::text_color() const {
+    return editable_ ? get_color("font_color") : get_color("font_color_uneditable");
+}
+
+void LineEdit::_draw() {
+    GuiPainter p(*this);
+    if (p.is_clipped_away()) return;
+    const Rect2 content = draw_box(p);
+    auto font = get_font();
+    if (!font) return;
+    const bool placeholder = text_.empty() && !placeholder_.empty();
+    const std::string& shown = placeholder ? placeholder_ : text_;
+    auto cps = str::to_codepoints(text_);
+    const int caret_x = font->get_string_width(str::from_codepoints({cps.begin(), cps.begin() + caret_}));
+    // Scrolled so the caret (one pixel wide) stays inside the field.
+    const double scroll = std::max(0.0, caret_x + 1 - content.size.x);
+    const double baseline = content.position.y + std::floor((content.size.y - font->get_height()) / 2) + font->get_ascent();
+    std::optional<Rect2> clip = p.get_clip() ? p.get_clip()->clip(content) : content;
+    p.flush();
+    GuiPainter text(draw_cache(), clip);
+    text.string(*font, Vector2(content.position.x - scroll, baseline), shown,
+                placeholder ? get_color("font_color_placeholder") : text_color());
+    if (has_focus() && editable_) {
+        text.rect(Rect2(content.position.x - scroll + caret_x, baseline - font->get_ascent(), 1, font->get_height()),
+                  get_color("cursor_color"));
+    }
 }
 
 }  // namespace engine

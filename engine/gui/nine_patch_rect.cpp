@@ -1,5 +1,7 @@
 #include "engine/gui/nine_patch_rect.hpp"
 
+#include "engine/gui/gui_painter.hpp"
+
 namespace engine {
 
 VREGISTER(NinePatchRect)
@@ -21,11 +23,17 @@ NinePatchRect::NinePatchRect() {
 
 void NinePatchRect::set_patch_margin(Side side, float px) {
     margins_[side] = px;
+    update();
     minimum_size_changed();
 }
 
 Vector2 NinePatchRect::_get_minimum_size() const {
     return {margins_[MARGIN_LEFT] + margins_[MARGIN_RIGHT], margins_[MARGIN_TOP] + margins_[MARGIN_BOTTOM]};
+}
+
+
+void NinePatchRect::_draw() {
+    GuiPainter(*this).nine_patch(texture_, Rect2({}, get_size()), region_, margins_, draw_center_);
 }
 
 }  // namespace engine

@@ -16,14 +16,24 @@ public:
     static void bind(ClassBuilder<NinePatchRect>& b);
 
     const std::shared_ptr<render::Texture>& get_texture() const { return texture_; }
-    void set_texture(std::shared_ptr<render::Texture> t) { texture_ = std::move(t); }
+    void set_texture(std::shared_ptr<render::Texture> t) {
+        texture_ = std::move(t);
+        update();
+    }
     float get_patch_margin(Side side) const { return margins_[side]; }
     void set_patch_margin(Side side, float px);
     Rect2 get_region_rect() const { return region_; }
-    void set_region_rect(Rect2 r) { region_ = r; }
+    void set_region_rect(Rect2 r) {
+        region_ = r;
+        update();
+    }
     bool is_draw_center_enabled() const { return draw_center_; }
-    void set_draw_center(bool on) { draw_center_ = on; }
+    void set_draw_center(bool on) {
+        draw_center_ = on;
+        update();
+    }
     Vector2 _get_minimum_size() const override;
+    void _draw() override;
 
 private:
     template <int S>

@@ -8,6 +8,7 @@ class Panel : public Control {
     VCLASS(Panel, Control)
 public:
     Panel() { set_name("Panel"); }
+    void _draw() override;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/gui/gui_painter.hpp"
+
 namespace engine {
 
 VREGISTER(PanelContainer)
@@ -27,5 +29,8 @@ void PanelContainer::_sort_children() {
     if (auto box = get_stylebox("panel")) area = box->content_rect(area);
     for (Control* c : get_layout_children()) fit_child_in_rect(c, area);
 }
+
+
+void PanelContainer::_draw() { GuiPainter(*this).style_box(get_stylebox("panel").get(), Rect2({}, get_size())); }
 
 }  // namespace engine

@@ -9,6 +9,7 @@ class PanelContainer : public Container {
 public:
     PanelContainer();
     Vector2 _get_minimum_size() const override;
+    void _draw() override;
 
 protected:
     void _sort_children() override;

@@ -32,11 +32,13 @@ void Range::set_value(double v) {
     v = clamp_and_snap(v);
     if (v == value_) return;
     value_ = v;
+    update();
     _value_changed(v);
     emit_signal("value_changed", v);
 }
 
 void Range::reclamp() {
+    update();
     emit_signal("changed");
     set_value(value_);
 }

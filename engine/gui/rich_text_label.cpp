@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gui/gui_painter.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/text/rich_text_parser.hpp"
@@ -23,7 +24,16 @@ RichTextLabel::ImageSizeFn& image_size_provider() {
 }
 }  // namespace
 
+RichTextLabel::ImageTextureFn& image_texture_provider() {
+    static RichTextLabel::ImageTextureFn fn = [](const std::string& path) -> std::shared_ptr<render::Texture> {
+        if (path.empty() || !render::Texture::exists(path)) return nullptr;
+        return render::Texture::load(path);
+    };
+    return fn;
+}
+
 void RichTextLabel::set_image_size_provider(ImageSizeFn fn) { image_size_provider() = std::move(fn); }
+void RichTextLabel::set_image_texture_provider(ImageTextureFn fn) { image_texture_provider() = std::move(fn); }
 
 void RichTextLabel::bind(ClassBuilder<RichTextLabel>& b) {
     b.property("bbcode_enabled", &RichTextLabel::is_using_bbcode, &RichTextLabel::set_use_bbcode);
@@ -45,6 +55,7 @@ RichTextLabel::RichTextLabel() : scroll_(std::make_unique<VScrollBar>()) {
     set_clip_contents(true);
     scroll_->set_name("VScrollBar");
     scroll_->set_step(1);
+    scroll_->connect_fn("value_changed", this, [this](const Variant*, int) { update(); });
     layout_.set_image_size_fn([](const std::string& path) { return image_size_provider()(path); });
 }
 
@@ -53,6 +64,7 @@ RichTextLabel::~RichTextLabel() = default;
 void RichTextLabel::set_use_bbcode(bool on) {
     bbcode_ = on;
     dirty_ = true;
+    update();
     minimum_size_changed();
 }
 
@@ -61,6 +73,8 @@ void RichTextLabel::set_bbcode(std::string text) {
     if (text == bbcode_text_) return;
     bbcode_text_ = std::move(text);
     dirty_ = true;
+    images_.clear();
+    update();
     minimum_size_changed();
     update_scroll();
 }
@@ -81,6 +95,7 @@ void RichTextLabel::set_text(std::string text) {
     set_bbcode(std::move(text));
     plain_ = true;
     dirty_ = true;
+    update();
 }
 
 void RichTextLabel::relayout() const {
@@ -95,6 +110,8 @@ void RichTextLabel::relayout() const {
     RichTextDocument doc = bbcode_ && !plain_ ? RichTextParser::parse(bbcode_text_) : RichTextParser::plain(bbcode_text_);
     // A width of zero would mean "no wrapping": a label not yet sized wraps at one pixel instead.
     layout_.layout(doc, *font, std::max(width, 1.f), float(get_constant("line_separation")));
+    has_wave_ = false;
+    for (const RichRun& run : layout_.runs()) has_wave_ = has_wave_ || run.wave;
 }
 
 const RichTextLayout& RichTextLabel::get_layout() const {
@@ -114,17 +131,20 @@ double RichTextLabel::get_percent_visible() const {
 
 void RichTextLabel::set_percent_visible(double p) {
     visible_chars_ = p >= 1 ? -1 : int(std::floor(std::max(0.0, p) * get_total_character_count()));
+    update();
 }
 
 void RichTextLabel::set_fit_content_height(bool on) {
     fit_content_ = on;
     dirty_ = true;
+    update();
     minimum_size_changed();
 }
 
 void RichTextLabel::set_scroll_active(bool on) {
     scroll_active_ = on;
     dirty_ = true;
+    update();
     update_scroll();
 }
 
@@ -171,6 +191,45 @@ void RichTextLabel::_theme_changed() {
     dirty_ = true;
     Control::_theme_changed();
     update_scroll();
+}
+
+bool RichTextLabel::has_waving_text() const {
+    get_layout();
+    return has_wave_;
+}
+
+void RichTextLabel::advance_wave_time(double dt) {
+    wave_time_ += dt;
+    if (has_waving_text()) update();
+}
+
+void RichTextLabel::_process(double delta) {
+    // Only waving text changes from frame to frame; still text keeps its drawing.
+    if (has_wave_) advance_wave_time(delta);
+}
+
+void RichTextLabel::_draw() {
+    auto font = get_font("normal_font");
+    if (!font) return;
+    GuiPainter p(*this);
+    if (p.is_clipped_away()) return;
+    const RichTextLayout& l = get_layout();
+    GuiPainter::TextOptions opt;
+    opt.visible_characters = visible_chars_;
+    opt.time = wave_time_;
+    opt.shadow = get_color("font_color_shadow");
+    opt.shadow_offset = Vector2(get_constant("shadow_offset_x"), get_constant("shadow_offset_y"));
+    opt.image = [this](const std::string& path) {
+        auto it = images_.find(path);
+        if (it == images_.end()) it = images_.emplace(path, image_texture_provider()(path)).first;
+        return it->second;
+    };
+    const double offset = scroll_active_ && !fit_content_ ? std::floor(scroll_->get_value()) : 0;
+    p.text(l, *font, Vector2(0, -offset), get_color("default_color"), opt);
+    if (scroll_active_ && !fit_content_ && l.content_height() > get_size().y) {
+        p.flush();
+        scroll_->paint(p, *this, scroll_->get_rect());
+    }
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/gui/control.hpp"
 #include "engine/gui/scroll_bar.hpp"
@@ -31,7 +32,10 @@ public:
     std::string get_text() const;
     void set_text(std::string text);
     int get_visible_characters() const { return visible_chars_; }
-    void set_visible_characters(int n) { visible_chars_ = n; }
+    void set_visible_characters(int n) {
+        visible_chars_ = n;
+        update();
+    }
     double get_percent_visible() const;
     void set_percent_visible(double p);
     int get_total_character_count() const;
@@ -50,14 +54,24 @@ public:
     void _theme_changed() override;
 
     const RichTextLayout& get_layout() const;
-    // Seconds of animation for waving text (advanced by the renderer's frame time).
+    // Seconds of animation for waving text, advanced by the frame time while the text waves.
     double get_wave_time() const { return wave_time_; }
-    void advance_wave_time(double dt) { wave_time_ += dt; }
+    void advance_wave_time(double dt);
+    bool has_waving_text() const;
+
+    // Text, inline images and waves from the scroll offset on, then the scroll bar when the
+    // text is taller than the label.
+    void _draw() override;
+    void _process(double delta) override;
 
     // How inline images are measured: size of the image at a resource path, or nothing when
     // there is none. The default asks the texture loader.
     using ImageSizeFn = std::function<std::optional<Vector2>(const std::string&)>;
     static void set_image_size_provider(ImageSizeFn fn);
+    // How inline images are drawn: the texture at a resource path, or null to leave the space
+    // empty. The default asks the texture loader.
+    using ImageTextureFn = std::function<std::shared_ptr<render::Texture>(const std::string&)>;
+    static void set_image_texture_provider(ImageTextureFn fn);
 
 private:
     void relayout() const;
@@ -75,6 +89,9 @@ private:
     mutable float laid_width_ = -1;
     mutable const Font* laid_font_ = nullptr;
     mutable bool updating_scroll_ = false;
+    mutable bool has_wave_ = false;
+    // Images drawn by this label, looked up once per path.
+    std::unordered_map<std::string, std::shared_ptr<render::Texture>> images_;
 };
 
 }  // namespace engine

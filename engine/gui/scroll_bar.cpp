@@ -15,14 +15,27 @@ ScrollBar::ScrollBar(Orientation o) : orientation_(o) {
     set_step(0);
 }
 
-Rect2 ScrollBar::get_grabber_rect() const {
+Rect2 ScrollBar::grabber_rect_in(Vector2 bar_size) const {
     const bool v = orientation_ == Orientation::VERTICAL;
-    const double length = v ? get_size().y : get_size().x;
+    const double length = v ? bar_size.y : bar_size.x;
     const double span = get_max() - get_min();
     double grab = span > 0 ? std::max(4.0, length * get_page() / span) : length;
     grab = std::min(grab, length);
     double at = (length - grab) * get_as_ratio();
-    return v ? Rect2(0, at, get_size().x, grab) : Rect2(at, 0, grab, get_size().y);
+    return v ? Rect2(0, at, bar_size.x, grab) : Rect2(at, 0, grab, bar_size.y);
+}
+
+void ScrollBar::paint(GuiPainter& p, const Control& look, Rect2 area) const {
+    const char* type = orientation_ == Orientation::VERTICAL ? "VScrollBar" : "HScrollBar";
+    p.style_box(look.get_stylebox("scroll", type).get(), area);
+    Rect2 g = grabber_rect_in(area.size);
+    g.position += area.position;
+    p.style_box(look.get_stylebox(dragging_ ? "grabber_pressed" : "grabber", type).get(), g);
+}
+
+void ScrollBar::_draw() {
+    GuiPainter p(*this);
+    if (!p.is_clipped_away()) paint(p, *this, Rect2({}, get_size()));
 }
 
 void ScrollBar::_gui_input(const InputEvent& event) {
@@ -34,6 +47,7 @@ void ScrollBar::_gui_input(const InputEvent& event) {
             accept_event();
         } else if (mb->button_index == MouseButton::LEFT) {
             dragging_ = mb->pressed;
+            update();
             drag_from_ = v ? mb->position.y : mb->position.x;
             drag_value_from_ = get_value();
             if (mb->pressed && !get_grabber_rect().has_point(mb->position)) {

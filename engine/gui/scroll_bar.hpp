@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/gui/gui_painter.hpp"
 #include "engine/gui/range.hpp"
 
 namespace engine {
@@ -15,7 +16,14 @@ public:
     void _gui_input(const InputEvent& event) override;
     Vector2 _get_minimum_size() const override;
     // The grabber's rectangle in the bar's frame.
-    Rect2 get_grabber_rect() const;
+    Rect2 get_grabber_rect() const { return grabber_rect_in(get_size()); }
+    Rect2 grabber_rect_in(Vector2 bar_size) const;
+
+    // The "scroll" track and the "grabber" box ("grabber_pressed" while dragged).
+    void _draw() override;
+    // Draws this bar into `area` of another control's drawing, with that control's theme:
+    // containers that own a bar outside the tree draw it so.
+    void paint(GuiPainter& painter, const Control& look, Rect2 area) const;
 
 private:
     Orientation orientation_;

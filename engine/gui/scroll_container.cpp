@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gui/gui_painter.hpp"
 #include "engine/input/input_event.hpp"
 
 namespace engine {
@@ -28,8 +29,14 @@ ScrollContainer::ScrollContainer() : vbar_(std::make_unique<VScrollBar>()), hbar
     vbar_->set_step(1);
     hbar_->set_step(1);
     // The content follows the bars, whoever moves them.
-    vbar_->connect_fn("value_changed", this, [this](const Variant*, int) { queue_sort(); });
-    hbar_->connect_fn("value_changed", this, [this](const Variant*, int) { queue_sort(); });
+    vbar_->connect_fn("value_changed", this, [this](const Variant*, int) {
+        queue_sort();
+        update();
+    });
+    hbar_->connect_fn("value_changed", this, [this](const Variant*, int) {
+        queue_sort();
+        update();
+    });
 }
 
 ScrollContainer::~ScrollContainer() = default;
@@ -57,6 +64,34 @@ void ScrollContainer::update_bars() {
     vbar_->set_page(get_size().y);
     hbar_->set_max(std::max(need.x, get_size().x));
     hbar_->set_page(get_size().x);
+    const double vw = vbar_->get_combined_minimum_size().x, hh = hbar_->get_combined_minimum_size().y;
+    vbar_->set_rect(Rect2(get_size().x - vw, 0, vw, get_size().y - (h_bar_shown() ? hh : 0)));
+    hbar_->set_rect(Rect2(0, get_size().y - hh, get_size().x - (v_bar_shown() ? vw : 0), hh));
+    // A bar coming or going moves the edge the content is cut at.
+    const int shown = (v_bar_shown() ? 1 : 0) | (h_bar_shown() ? 2 : 0);
+    if (shown != bars_shown_) {
+        bars_shown_ = shown;
+        update_tree();
+    }
+    update();
+}
+
+bool ScrollContainer::v_bar_shown() const { return v_enabled_ && vbar_->get_max() > vbar_->get_page(); }
+bool ScrollContainer::h_bar_shown() const { return h_enabled_ && hbar_->get_max() > hbar_->get_page(); }
+
+Rect2 ScrollContainer::get_children_clip_rect() const {
+    Rect2 r({}, get_size());
+    if (v_bar_shown()) r.size.x -= vbar_->get_rect().size.x;
+    if (h_bar_shown()) r.size.y -= hbar_->get_rect().size.y;
+    return r;
+}
+
+void ScrollContainer::_draw() {
+    GuiPainter p(*this);
+    if (p.is_clipped_away()) return;
+    p.style_box(get_stylebox("bg").get(), Rect2({}, get_size()));
+    if (v_bar_shown()) vbar_->paint(p, *this, vbar_->get_rect());
+    if (h_bar_shown()) hbar_->paint(p, *this, hbar_->get_rect());
 }
 
 void ScrollContainer::_sort_children() {

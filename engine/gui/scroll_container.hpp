@@ -33,6 +33,10 @@ public:
 
     void _gui_input(const InputEvent& event) override;
     Vector2 _get_minimum_size() const override;
+    // Its "bg" box, and the bars while the content is larger than the container.
+    void _draw() override;
+    // The content is cut where a bar is shown.
+    Rect2 get_children_clip_rect() const override;
 
 protected:
     void _sort_children() override;
@@ -40,10 +44,13 @@ protected:
 private:
     Control* content() const;
     void update_bars();
+    bool v_bar_shown() const;
+    bool h_bar_shown() const;
     std::unique_ptr<VScrollBar> vbar_;
     std::unique_ptr<HScrollBar> hbar_;
     bool h_enabled_ = true, v_enabled_ = true;
     bool follow_focus_ = false;
+    int bars_shown_ = 0;
 };
 
 }  // namespace engine

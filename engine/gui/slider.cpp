@@ -1,6 +1,7 @@
 #include "engine/gui/slider.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/input_event.hpp"
 
@@ -69,6 +70,35 @@ Vector2 Slider::_get_minimum_size() const {
         else m.x = std::max(m.x, double(grabber->get_width()));
     }
     return m;
+}
+
+
+void Slider::_draw() {
+    GuiPainter p(*this);
+    if (p.is_clipped_away()) return;
+    const Vector2 size = get_size();
+    const bool horizontal = orientation_ == Orientation::HORIZONTAL;
+    auto track = get_stylebox("slider");
+    auto grabber = get_icon(has_focus() ? "grabber_highlight" : "grabber");
+    if (!grabber) grabber = get_icon("grabber");
+    const Vector2 gsize = grabber ? grabber->get_size() : Vector2();
+    // The track is as thick as its box needs, at least 4 pixels, centred across the control.
+    const double thick = std::max(4.0, track ? (horizontal ? track->get_minimum_size().y : track->get_minimum_size().x) : 0);
+    const double ratio = get_as_ratio();
+    if (horizontal) {
+        const Rect2 t(0, std::floor((size.y - thick) / 2), size.x, thick);
+        p.style_box(track.get(), t);
+        const double at = std::round((size.x - gsize.x) * ratio);
+        p.style_box(get_stylebox("grabber_area").get(), Rect2(t.position, {at + gsize.x / 2, thick}));
+        if (grabber) p.texture(grabber, Rect2(at, std::floor((size.y - gsize.y) / 2), gsize.x, gsize.y));
+    } else {
+        const Rect2 t(std::floor((size.x - thick) / 2), 0, thick, size.y);
+        p.style_box(track.get(), t);
+        // Vertical sliders grow upwards.
+        const double at = std::round((size.y - gsize.y) * (1 - ratio));
+        p.style_box(get_stylebox("grabber_area").get(), Rect2(t.position.x, at + gsize.y / 2, thick, size.y - at - gsize.y / 2));
+        if (grabber) p.texture(grabber, Rect2(std::floor((size.x - gsize.x) / 2), at, gsize.x, gsize.y));
+    }
 }
 
 }  // namespace engine

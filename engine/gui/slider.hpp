@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/gui/gui_painter.hpp"
 #include "engine/gui/range.hpp"
 
 namespace engine {
@@ -15,12 +16,18 @@ public:
 
     Orientation get_orientation() const { return orientation_; }
     bool is_editable() const { return editable_; }
-    void set_editable(bool on) { editable_ = on; }
+    void set_editable(bool on) {
+        editable_ = on;
+        update();
+    }
     bool is_scrollable() const { return scrollable_; }
     void set_scrollable(bool on) { scrollable_ = on; }
 
     void _gui_input(const InputEvent& event) override;
     Vector2 _get_minimum_size() const override;
+    // The "slider" track across the control, "grabber_area" filled up to the value, and the
+    // "grabber" icon ("grabber_highlight" while focused) at the value.
+    void _draw() override;
 
 private:
     void set_from_pointer(Vector2 local);

@@ -10,6 +10,8 @@ class TextEdit : public LineEdit {
 public:
     TextEdit() { set_name("TextEdit"); }
     int get_line_count() const;
+    // Line after line from the top, scrolled so the caret's line is in view.
+    void _draw() override;
 
 protected:
     bool is_multiline() const override { return true; }

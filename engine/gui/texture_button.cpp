@@ -1,5 +1,7 @@
 #include "engine/gui/texture_button.hpp"
 
+#include "engine/gui/gui_painter.hpp"
+
 namespace engine {
 
 VREGISTER(TextureButton)
@@ -17,11 +19,13 @@ TextureButton::TextureButton() { set_name("TextureButton"); }
 
 void TextureButton::set_normal_texture(TexturePtr t) {
     normal_ = std::move(t);
+    update();
     minimum_size_changed();
 }
 
 void TextureButton::set_expand(bool on) {
     expand_ = on;
+    update();
     minimum_size_changed();
 }
 
@@ -40,6 +44,17 @@ TextureButton::TexturePtr TextureButton::get_current_texture() const {
         case DrawMode::NORMAL: break;
     }
     return *pick ? *pick : normal_;
+}
+
+
+void TextureButton::_draw() {
+    GuiPainter p(*this);
+    if (p.is_clipped_away()) return;
+    auto place = [&](const TexturePtr& t) {
+        if (t) p.texture(t, expand_ ? Rect2({}, get_size()) : Rect2({}, t->get_size()));
+    };
+    place(get_current_texture());
+    if (has_focus()) place(focused_);
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/gui/gui_painter.hpp"
+
 namespace engine {
 
 VREGISTER(TextureProgress)
@@ -20,10 +22,12 @@ TextureProgress::TextureProgress() {
 
 void TextureProgress::set_under_texture(TexturePtr t) {
     under_ = std::move(t);
+    update();
     minimum_size_changed();
 }
 void TextureProgress::set_progress_texture(TexturePtr t) {
     progress_ = std::move(t);
+    update();
     minimum_size_changed();
 }
 
@@ -46,6 +50,18 @@ Rect2 TextureProgress::get_progress_region() const {
         case FillMode::BOTTOM_TO_TOP: return {0, s.y - h, s.x, h};
     }
     return {};
+}
+
+
+void TextureProgress::_draw() {
+    GuiPainter p(*this);
+    if (p.is_clipped_away()) return;
+    if (under_) p.texture(under_, Rect2({}, under_->get_size()));
+    if (progress_) {
+        Rect2 part = get_progress_region();
+        if (part.size.x > 0 && part.size.y > 0) p.texture(progress_, part, part);
+    }
+    if (over_) p.texture(over_, Rect2({}, over_->get_size()));
 }
 
 }  // namespace engine

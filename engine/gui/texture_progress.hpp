@@ -22,10 +22,19 @@ public:
     const TexturePtr& get_progress_texture() const { return progress_; }
     void set_progress_texture(TexturePtr t);
     const TexturePtr& get_over_texture() const { return over_; }
-    void set_over_texture(TexturePtr t) { over_ = std::move(t); }
+    void set_over_texture(TexturePtr t) {
+        over_ = std::move(t);
+        update();
+    }
     FillMode get_fill_mode() const { return fill_; }
-    void set_fill_mode(FillMode m) { fill_ = m; }
+    void set_fill_mode(FillMode m) {
+        fill_ = m;
+        update();
+    }
     Vector2 _get_minimum_size() const override;
+    // Under, the shown part of progress at its place in the texture, over; all at their own
+    // size from the top-left corner.
+    void _draw() override;
     // The part of the progress texture shown now, in the texture's pixels.
     Rect2 get_progress_region() const;
 

@@ -38,7 +38,7 @@ GlyphAtlas::Slot GlyphAtlas::add(const uint8_t* pixels, int w, int h, int pitch)
     }
     page.cursor_x += w + PADDING;
     page.shelf_h = std::max(page.shelf_h, h + PADDING);
-    ++page.version;
+    page.version = ++versions_;
     return slot;
 }
 

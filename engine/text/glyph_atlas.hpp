@@ -12,7 +12,10 @@ public:
     struct Page {
         int size = 0;
         std::vector<uint8_t> pixels;  // size * size, row-major
-        uint64_t version = 0;         // bumped on every change
+        // Changes with every glyph added, and never repeats within one atlas, not even after
+        // clear(): a renderer that keeps a copy of a page knows from it alone whether the copy
+        // is current.
+        uint64_t version = 0;
         // Shelf packing state.
         int shelf_y = 0, shelf_h = 0, cursor_x = 0;
     };
@@ -36,6 +39,7 @@ private:
     static constexpr int PADDING = 1;  // empty texels between glyphs so that filtering never bleeds
     int page_size_;
     std::vector<Page> pages_;
+    uint64_t versions_ = 0;
 };
 
 }  // namespace engine
