@@ -19,8 +19,12 @@ build-release: setup
 play: build-release
 	./build/release/app/vessa $(ARGS)
 
+# Leak reports from system libraries (SDL, GL, D-Bus) are suppressed; ours still fail the run.
+SANITIZER_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	ASAN_OPTIONS=detect_leaks=1
+
 test: build-debug
-	cd build/debug && xvfb-run -a -s "-screen 0 1280x720x24" \
+	cd build/debug && $(SANITIZER_ENV) xvfb-run -a -s "-screen 0 1280x720x24" \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 	$(MAKE) fuzz SECONDS=$(SECONDS)
 
