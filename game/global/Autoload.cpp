@@ -5,12 +5,15 @@
 #include "engine/scene/scene_tree.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/ConsoleIntegration.hpp"
+#include "game/global/Effects.hpp"
 #include "game/global/Helper.hpp"
 #include "game/global/Integration.hpp"
 #include "game/global/Loader.hpp"
 #include "game/global/NoIntegration.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/StoreIntegration.hpp"
+#include "game/global/UI/FPScounter.hpp"
+#include "game/global/UI/RunTimer.hpp"
 
 namespace game {
 
@@ -24,6 +27,9 @@ void register_global_types() {
     StoreIntegration::static_class_info();
     ConsoleIntegration::static_class_info();
     Loader::static_class_info();
+    Effects::static_class_info();
+    FPScounter::static_class_info();
+    RunTimer::static_class_info();
 }
 
 void add_singletons(engine::SceneTree& tree) {
@@ -36,7 +42,9 @@ void add_singletons(engine::SceneTree& tree) {
     // InputManager: added here once the input device manager exists.
     root->add_child(std::make_unique<Integration>());
     root->add_child(std::make_unique<Loader>());
-    // Music, Effects, UI and WorldManager follow here, in that order, as they are built.
+    // Music: added here once the music singleton exists.
+    root->add_child(Effects::create());
+    // UI and WorldManager follow here, in that order, as they are built.
 }
 
 }  // namespace game

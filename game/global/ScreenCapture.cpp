@@ -1,13 +1,10 @@
 #include "game/global/ScreenCapture.hpp"
 
+#include "game/global/ViewportCapture.hpp"
+
 namespace game {
 
 namespace {
-
-class NullScreenCapture final : public ScreenCapture {
-public:
-    std::vector<std::optional<engine::render::Image>> capture_current_views() override { return {}; }
-};
 
 std::unique_ptr<ScreenCapture>& installed() {
     static std::unique_ptr<ScreenCapture> capture;
@@ -17,9 +14,9 @@ std::unique_ptr<ScreenCapture>& installed() {
 }  // namespace
 
 ScreenCapture& ScreenCapture::get() {
-    static NullScreenCapture null_capture;
+    static ViewportCapture viewport_capture;
     auto& c = installed();
-    return c ? *c : null_capture;
+    return c ? *c : viewport_capture;
 }
 
 void ScreenCapture::set(std::unique_ptr<ScreenCapture> capture) { installed() = std::move(capture); }

@@ -7,9 +7,8 @@
 
 namespace game {
 
-// Takes the pictures for Helper's screenshots and frame captures. The render side fills it in
-// with a capture of the current camera's view; until then the null capture stands in, which
-// knows no current camera: nothing is written and no hint shows.
+// Takes the pictures for Helper's screenshots and frame captures. The game uses the capture of
+// the current camera's view (ViewportCapture); tests install their own.
 class ScreenCapture {
 public:
     virtual ~ScreenCapture() = default;
@@ -18,7 +17,7 @@ public:
     // right way up, or nothing when that view could not be taken.
     virtual std::vector<std::optional<engine::render::Image>> capture_current_views() = 0;
 
-    // The capture in use: the one given to set(), else the null capture.
+    // The capture in use: the one given to set(), else the viewport capture.
     static ScreenCapture& get();
     static void set(std::unique_ptr<ScreenCapture> capture);
 };

@@ -4,7 +4,9 @@
 #include "engine/gui/button.hpp"
 #include "engine/gui/control.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/render/camera2d.hpp"
 #include "engine/render/node2d.hpp"
+#include "engine/render/render_server.hpp"
 #include "engine/scene/timer.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Helper.hpp"
@@ -292,7 +294,7 @@ TEST_F(HelperTest, NoPictureNoFileNoHint) {
         int signals;
     };
     Row rows[] = {
-        {"no current camera", nullptr, true, 0},
+        {"no current camera", nullptr, true, 0},  // the game's viewport capture
         {"view cannot be taken", std::make_unique<FakeCapture>(false), true, 1},
         {"captures off", std::make_unique<FakeCapture>(), false, 1},
     };
@@ -310,4 +312,20 @@ TEST_F(HelperTest, NoPictureNoFileNoHint) {
         EXPECT_TRUE(ui.hints.empty());
         EXPECT_EQ(taken, r.signals);
     }
+}
+
+TEST_F(HelperTest, ViewportCaptureTakesTheCurrentCamerasFrame) {
+    auto* other = tree().get_root()->add_new<render::Camera2D>("Other");
+    other->add_to_group("cameras");
+    auto* camera = tree().get_root()->add_new<render::Camera2D>("Camera");
+    camera->add_to_group("cameras");
+    camera->make_current();
+    press(Key::F6);
+    eng->step_ticks(2);
+    ASSERT_EQ(screens().size(), 1u) << "one picture for the one current camera";
+    render::Image picture;
+    ASSERT_EQ(picture.load(user_dir + "/screens/" + screens()[0]), Error::OK);
+    EXPECT_EQ(picture.get_size(), Vector2(384, 216));
+    EXPECT_EQ(ui.hints, std::vector<std::string>{"SCREENSHOT TAKEN"});
+    render::RenderServer::reset();
 }
