@@ -4,7 +4,14 @@
 #include <cstdlib>
 
 #include "engine/core/log.hpp"
+#include "engine/render/camera2d.hpp"
 #include "engine/render/draw_cache.hpp"
+#include "engine/render/light2d.hpp"
+#include "engine/render/polygon2d.hpp"
+#include "engine/render/render_server.hpp"
+#include "engine/render/render_types.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/scene/engine.hpp"
 #include "engine/render/gl_device.hpp"
 #include "engine/render/screen_environment.hpp"
 #include "engine/render/shader_material.hpp"
@@ -218,4 +225,59 @@ TEST_F(GLDeviceTest, EveryBuiltInShaderCompilesAndMaterialsDraw) {
     Image img = frame(list);
     expect_rgb(img, 4, 4, 0, 255, 0);
     expect_rgb(img, 24, 4, 255, 255, 255);
+}
+
+// The same pixels through the node tree: a camera, a modulated sprite, a light in darkness
+// and an inverted polygon, rendered by the server onto the GL device.
+TEST_F(GLDeviceTest, SceneOfNodesRendersThroughTheCamera) {
+    register_render_types();
+    struct BorrowedDevice : RenderDevice {
+        RenderDevice* d;
+        explicit BorrowedDevice(RenderDevice* dev) : d(dev) {}
+        const char* get_name() const override { return d->get_name(); }
+        void render(const DrawList& l) override { d->render(l); }
+        void present() override {}
+        Image capture() override { return d->capture(); }
+        bool compile_all_shaders() override { return d->compile_all_shaders(); }
+    };
+    RenderServer::reset();
+    RenderServer::set_device(std::make_unique<BorrowedDevice>(device_));
+    RenderServer::set_default_clear_color(Color(0, 0, 0, 1));
+    {
+        Engine eng;
+        Node* root = eng.tree().get_root();
+        auto* cam = root->add_new<Camera2D>("Cam");
+        cam->set_position({1000, 1000});  // view top-left at (808, 892)
+        cam->make_current();
+        auto* sprite = root->add_new<Sprite>("Sprite");
+        sprite->set_texture(Texture::create_from_image(Image(10, 10, Color(1, 1, 1, 1))));
+        sprite->set_position({818, 902});  // view (10, 10), centred
+        sprite->set_modulate(Color(1, 0.5f, 0, 1));
+        sprite->set_light_mask(2);  // out of the lamp's reach: darkness only
+
+        auto* floor = root->add_new<Polygon2D>("Floor");
+        floor->set_polygon({{900, 950}, {1100, 950}, {1100, 1050}, {900, 1050}});
+        floor->set_color(Color(0.5f, 0.5f, 0.5f, 1));
+        root->add_new<CanvasModulate>("Dark")->set_color(Color(0.2f, 0.2f, 0.2f, 1));
+        auto* lamp = root->add_new<Light2D>("Lamp");
+        lamp->set_position({1000, 1000});  // view centre
+        lamp->set_texture(Texture::create_from_image(Image(32, 32, Color(1, 1, 1, 1))));
+        lamp->set_energy(1);
+
+        RenderServer::draw_frame(root, 1.0 / 60);
+        Image img = RenderServer::capture_frame();
+        expect_rgb(img, 10, 10, 51, 26, 0);     // modulated sprite in darkness
+        expect_rgb(img, 192, 108, 153, 153, 153);  // lit floor: 0.5 * (0.2 + 1)
+        expect_rgb(img, 100, 70, 26, 26, 26);   // floor outside the lamp
+        expect_rgb(img, 300, 200, 0, 0, 0);     // nothing drawn there
+
+        floor->set_invert(true);
+        floor->set_invert_border(20);
+        lamp->set_enabled(false);
+        RenderServer::draw_frame(root, 1.0 / 60);
+        img = RenderServer::capture_frame();
+        expect_rgb(img, 192, 108, 0, 0, 0);     // the hole of the inverted polygon
+        expect_rgb(img, 85, 108, 26, 26, 26);   // its border, darkened
+    }
+    RenderServer::reset();
 }
