@@ -62,14 +62,19 @@ std::shared_ptr<StyleBox> Button::get_current_stylebox() const {
 }
 
 Color Button::get_current_font_color() const {
+    const char* name = "font_color";
     switch (get_draw_mode()) {
-        case DrawMode::DISABLED: return get_color("font_color_disabled");
+        case DrawMode::DISABLED: name = "font_color_disabled"; break;
         case DrawMode::PRESSED:
-        case DrawMode::HOVER_PRESSED: return get_color("font_color_pressed");
-        case DrawMode::HOVER: return get_color("font_color_hover");
+        case DrawMode::HOVER_PRESSED: name = "font_color_pressed"; break;
+        case DrawMode::HOVER: name = "font_color_hover"; break;
         case DrawMode::NORMAL: break;
     }
-    return get_color("font_color");
+    // A theme that only gives "font_color" means it for every state but the disabled one,
+    // which keeps its faded built-in look.
+    if (!has_color(name) && has_color("font_color") && std::string_view(name) != "font_color_disabled")
+        name = "font_color";
+    return get_color(name);
 }
 
 void Button::draw_background(GuiPainter& p) {

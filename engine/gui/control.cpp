@@ -464,6 +464,13 @@ Color Control::get_color(std::string_view name, std::string_view type) const {
     return c ? *c : builtin_color(name);
 }
 
+bool Control::has_color(std::string_view name, std::string_view type) const {
+    if (color_overrides_.count(std::string(name))) return true;
+    return lookup<std::optional<Color>>(
+               this, type, [&](const Theme& t, std::string_view ty) { return t.find_color(name, ty); }, false)
+        .has_value();
+}
+
 std::shared_ptr<StyleBox> Control::get_stylebox(std::string_view name, std::string_view type) const {
     if (auto it = stylebox_overrides_.find(name); it != stylebox_overrides_.end() && it->second) return it->second;
     auto box = lookup<std::shared_ptr<StyleBox>>(

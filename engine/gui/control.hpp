@@ -167,6 +167,8 @@ public:
     std::shared_ptr<StyleBox> get_stylebox(std::string_view name, std::string_view type = {}) const;
     std::shared_ptr<render::Texture> get_icon(std::string_view name, std::string_view type = {}) const;
     int get_constant(std::string_view name, std::string_view type = {}) const;
+    // Whether an override or a theme has the colour (the built-in values do not count).
+    bool has_color(std::string_view name, std::string_view type = {}) const;
     void add_font_override(std::string_view name, std::shared_ptr<Font> font);
     void add_color_override(std::string_view name, Color color);
     void add_stylebox_override(std::string_view name, std::shared_ptr<StyleBox> box);
