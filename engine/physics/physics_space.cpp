@@ -22,6 +22,13 @@ namespace {
 
 // Fat margin of the broad-phase boxes: a mover can drift this far before its box is moved.
 constexpr float TREE_FAT = 2.0f;
+// Moving parts no larger than a grid cell live in a uniform grid rather than in the tree
+// that movers search: a crowd of small bodies that all move every tick keeps a tree badly
+// balanced, while a grid costs the same however they move.
+constexpr real GRID_CELL = 32;
+
+int64_t grid_key(int64_t x, int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
+int64_t grid_coord(real v) { return int64_t(std::floor(v / GRID_CELL)); }
 constexpr real M = PhysicsSpace::PIXELS_PER_METRE;
 
 b2AABB to_aabb(const Rect2& r, float grow = 0) {
@@ -50,6 +57,10 @@ struct PhysicsSpace::Part {
     BodyKind kind = BodyKind::STATIC;
     bool has_exceptions = false;
     int32_t proxy = -1;
+    int32_t solid_proxy = -1;
+    bool in_grid = false;
+    int64_t cell = 0;
+    uint32_t cell_slot = 0;
     bool used = false;
 };
 
@@ -119,7 +130,8 @@ private:
     PhysicsSpace& space_;
 };
 
-PhysicsSpace::PhysicsSpace() : tree_(std::make_unique<b2DynamicTree>()), filter_(std::make_unique<ContactFilter>(*this)) {}
+PhysicsSpace::PhysicsSpace()
+    : tree_(std::make_unique<b2DynamicTree>()), solid_tree_(std::make_unique<b2DynamicTree>()), filter_(std::make_unique<ContactFilter>(*this)) {}
 
 PhysicsSpace::~PhysicsSpace() {
     joints_.clear();
@@ -389,6 +401,8 @@ void PhysicsSpace::remove_parts(Collider& c) {
         for (uint32_t pi : s.parts) {
             Part& p = parts_[pi];
             if (p.proxy >= 0) tree_->DestroyProxy(p.proxy);
+            if (p.solid_proxy >= 0) solid_tree_->DestroyProxy(p.solid_proxy);
+            if (p.in_grid) grid_remove(pi);
             p = Part{};
             free_parts_.push_back(pi);
         }
@@ -425,6 +439,12 @@ void PhysicsSpace::rebuild_parts(uint32_t index) {
             Rect2 tight{cp.bounds().position + c.xform.origin, cp.bounds().size};
             p.box = tight;
             p.proxy = tree_->CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
+            if ((c.kind == BodyKind::KINEMATIC || c.kind == BodyKind::RIGID) && tight.size.x <= GRID_CELL &&
+                tight.size.y <= GRID_CELL) {
+                grid_insert(pi);
+            } else {
+                p.solid_proxy = solid_tree_->CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
+            }
             s.parts.push_back(pi);
         }
     }
@@ -440,8 +460,37 @@ void PhysicsSpace::update_proxies(Collider& c) {
             const Rect2& tight = p.box;
             b2AABB box = to_aabb(tight);
             if (!tree_->GetFatAABB(p.proxy).Contains(box)) tree_->MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
+            if (p.in_grid) {
+                if (grid_key(grid_coord(tight.position.x), grid_coord(tight.position.y)) != p.cell) {
+                    grid_remove(pi);
+                    grid_insert(pi);
+                }
+            } else if (p.solid_proxy >= 0 && !solid_tree_->GetFatAABB(p.solid_proxy).Contains(box)) {
+                solid_tree_->MoveProxy(p.solid_proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
+            }
         }
     }
+}
+
+void PhysicsSpace::grid_insert(uint32_t pi) {
+    Part& p = parts_[pi];
+    p.in_grid = true;
+    p.cell = grid_key(grid_coord(p.box.position.x), grid_coord(p.box.position.y));
+    auto& list = grid_[p.cell];
+    p.cell_slot = uint32_t(list.size());
+    list.push_back(pi);
+}
+
+void PhysicsSpace::grid_remove(uint32_t pi) {
+    Part& p = parts_[pi];
+    auto it = grid_.find(p.cell);
+    if (it == grid_.end()) return;
+    auto& list = it->second;
+    const uint32_t last = list.back();
+    list[p.cell_slot] = last;
+    parts_[last].cell_slot = p.cell_slot;
+    list.pop_back();
+    p.in_grid = false;
 }
 
 void PhysicsSpace::sync_versions(uint32_t index) {
@@ -565,7 +614,9 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
         bool self_exceptions;
         std::vector<uint32_t>* out;
         bool QueryCallback(int32 proxy) {
-            const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
+            return take(uint32_t(reinterpret_cast<uintptr_t>(space->solid_tree_->GetUserData(proxy))));
+        }
+        bool take(uint32_t pi) {
             const Part& p = space->parts_[pi];
             if (p.collider == self || p.kind == BodyKind::AREA || !(mask & p.layer)) return true;
             if ((self_exceptions || p.has_exceptions) &&
@@ -584,7 +635,24 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
             Rect2 box{b.position + origin, b.size};
             box = box.merge({box.position + motion, box.size}).grow(reach);
             Query q{this, index, c.mask, !c.exceptions.empty(), &scratch_};
-            tree_->Query(&q, to_aabb(box));
+            solid_tree_->Query(&q, to_aabb(box));
+            // A grid part may reach one cell beyond the cell of its corner.
+            const int64_t x0 = grid_coord(box.position.x - GRID_CELL), x1 = grid_coord(box.end().x);
+            const int64_t y0 = grid_coord(box.position.y - GRID_CELL), y1 = grid_coord(box.end().y);
+            for (int64_t x = x0; x <= x1; ++x) {
+                for (int64_t y = y0; y <= y1; ++y) {
+                    auto it = grid_.find(grid_key(x, y));
+                    if (it == grid_.end()) continue;
+                    for (uint32_t other : it->second) {
+                        const Rect2& pb = parts_[other].box;
+                        if (pb.position.x > box.end().x || pb.end().x < box.position.x || pb.position.y > box.end().y ||
+                            pb.end().y < box.position.y) {
+                            continue;
+                        }
+                        q.take(other);
+                    }
+                }
+            }
         }
     }
     // A part overlapping several of our parts' boxes comes once.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object_id.hpp"
@@ -207,6 +208,8 @@ private:
     void rebuild_parts(uint32_t index);
     void remove_parts(Collider& c);
     void update_proxies(Collider& c);
+    void grid_insert(uint32_t part);
+    void grid_remove(uint32_t part);
     void sync_versions(uint32_t index);
     bool excepted(const Collider& a, uint32_t ai, const Collider& b, uint32_t bi) const;
     void gather(uint32_t index, Vector2 origin, real reach, Vector2 motion);
@@ -222,7 +225,10 @@ private:
     std::vector<uint32_t> free_colliders_;
     std::vector<Part> parts_;
     std::vector<uint32_t> free_parts_;
-    std::unique_ptr<b2DynamicTree> tree_;
+    std::unique_ptr<b2DynamicTree> tree_;        // every part: queries and areas
+    std::unique_ptr<b2DynamicTree> solid_tree_;  // parts not in the grid: what movers meet
+    // Small moving parts, by the cell of their top-left corner (see GRID_CELL).
+    std::unordered_map<int64_t, std::vector<uint32_t>> grid_;
     std::vector<uint32_t> scratch_;  // candidate parts of the current move
     std::vector<AreaEvent> events_;
     std::vector<std::function<void()>> deferred_;

@@ -114,6 +114,16 @@ TEST(KinematicMotion, MoveAndCollideReportsTheFirstContact) {
     // The bounce of the blocked motion sends it back.
     EXPECT_TRUE(col.remainder.bounce(col.normal).x < 0);
 
+    // Moving bodies larger than a broad-phase cell block as well as small ones.
+    ColliderId platform = room.space.create(BodyKind::KINEMATIC);
+    room.space.set_transform(platform, Transform2D::make(0, {100, 100}));
+    room.space.add_shape(platform, std::make_shared<RectangleShape2D>(Vector2(60, 10)));
+    ColliderId faller = add_mover(room.space, {60, 70});
+    KinematicCollision down;
+    ASSERT_TRUE(room.space.move_and_collide(faller, {0, 40}, &down));
+    EXPECT_EQ(down.collider, platform);
+    EXPECT_NEAR(room.space.get_transform(faller).origin.y, 84, NEAR);
+
     // test_only and test_move leave the body where it is.
     Vector2 before = room.space.get_transform(mover).origin;
     EXPECT_TRUE(room.space.move_and_collide(mover, {100, 0}, nullptr, true));
