@@ -189,9 +189,22 @@ TEST_F(IntegrationTest, ConsoleControllers) {
 // The singletons start in order, each reachable, and with Config complete before the others.
 TEST_F(IntegrationTest, SingletonsStartInOrder) {
     start();
+    // Singletons built later take their places in this order.
+    const std::vector<std::string> order = {"Config", "Save",  "Helper", "InputManager", "Integration",
+                                            "Loader", "Music", "Effects", "UI",          "WorldManager"};
     std::vector<std::string> names;
     for (Node* n : tree().get_root()->get_children_list()) names.push_back(n->get_name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Config", "Save", "Helper", "Integration", "Loader"}));
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"Config", "Save", "Helper"}));
+    size_t at = 0;
+    for (const std::string& name : names) {
+        auto it = std::find(order.begin() + long(at), order.end(), name);
+        ASSERT_NE(it, order.end()) << name << " is out of order or not a singleton";
+        at = size_t(it - order.begin()) + 1;
+    }
+    for (const char* mine : {"Integration", "Loader"})
+        EXPECT_NE(std::find(names.begin(), names.end(), mine), names.end()) << mine;
     EXPECT_EQ(&game::Config::get(), tree().get_root()->get_node("Config"));
     EXPECT_EQ(&game::Save::get(), tree().get_root()->get_node("Save"));
     EXPECT_EQ(&game::Helper::get(), tree().get_root()->get_node("Helper"));
