@@ -9,6 +9,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/sdl_input.hpp"
 #include "engine/net/net_types.hpp"
+#include "engine/nav/nav_types.hpp"
 #include "engine/physics/physics_types.hpp"
 #include "engine/physics/view_rect.hpp"
 #include "engine/render/gl_device.hpp"
@@ -30,6 +31,7 @@ bool g_sdl_input = false;
 void register_all_types() {
     register_scene_types();
     physics::register_physics_types();
+    nav::register_nav_types();
     render::register_render_types();
     render::register_render_formats();
     register_audio_types();
