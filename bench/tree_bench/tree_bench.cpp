@@ -1,10 +1,11 @@
-// Scene-tree costs: a physics tick over many nodes, instancing a scene, signal emission and
-// group calls. Prints one `name value` line per figure.
+// Scene-tree costs: a physics tick over many nodes, instancing a scene of sprites and areas
+// with circle shapes, signal emission and group calls. Prints one `name value` line per figure.
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "engine/scene/engine.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/scene/packed_scene.hpp"
 
 using namespace engine;
@@ -26,63 +27,19 @@ public:
 };
 VREGISTER(Counter)
 
-// Stand-ins with the properties of a sprite, an area and a circle collision shape, so the
-// instancing figure measures the tree and the scene format rather than drawing or physics.
-class BenchSprite : public Node {
-    VCLASS(BenchSprite, Node)
-public:
-    static void bind(ClassBuilder<BenchSprite>& b) {
-        b.field("position", &BenchSprite::position);
-        b.field("texture", &BenchSprite::texture);
-        b.field("hframes", &BenchSprite::hframes);
-        b.field("frame", &BenchSprite::frame);
-        b.field("modulate", &BenchSprite::modulate);
-    }
-    Vector2 position;
-    std::string texture;
-    int64_t hframes = 1, frame = 0;
-    Color modulate;
-};
-VREGISTER(BenchSprite)
-
-class BenchArea : public Node {
-    VCLASS(BenchArea, Node)
-public:
-    static void bind(ClassBuilder<BenchArea>& b) {
-        b.field("position", &BenchArea::position);
-        b.field("collision_layer", &BenchArea::layer);
-        b.field("collision_mask", &BenchArea::mask);
-        b.signal("body_entered", {"body"});
-    }
-    Vector2 position;
-    int64_t layer = 1, mask = 1;
-};
-VREGISTER(BenchArea)
-
-class BenchShape : public Node {
-    VCLASS(BenchShape, Node)
-public:
-    static void bind(ClassBuilder<BenchShape>& b) {
-        b.field("radius", &BenchShape::radius);
-        b.field("disabled", &BenchShape::disabled);
-    }
-    double radius = 10;
-    bool disabled = false;
-};
-VREGISTER(BenchShape)
-
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 std::string scene_json() {
     std::string s = R"({"root": {"type": "Node", "name": "Room", "children": [)";
     for (int i = 0; i < 100; ++i) {
         if (i) s += ",";
-        s += R"({"type": "BenchSprite", "name": "Sprite)" + std::to_string(i) + R"(", "props": {"position": [)" +
-             std::to_string(i) + R"(, 4], "texture": "actors/objects/Stone.png", "hframes": 4, "frame": 2}})";
+        s += R"({"type": "Sprite", "name": "Sprite)" + std::to_string(i) + R"(", "props": {"position": [)" +
+             std::to_string(i) + R"(, 4], "hframes": 4, "frame": 2, "centered": false}})";
     }
     for (int i = 0; i < 50; ++i) {
-        s += R"(,{"type": "BenchArea", "name": "Area)" + std::to_string(i) + R"(", "props": {"position": [)" +
-             std::to_string(i * 3) + R"(, 8], "collision_mask": 32}, "children": [{"type": "BenchShape", "name": "Shape", "props": {"radius": 24.0}}]})";
+        s += R"(,{"type": "Area2D", "name": "Area)" + std::to_string(i) + R"(", "props": {"position": [)" +
+             std::to_string(i * 3) + R"(, 8], "collision_mask": 32}, "children": [{"type": "CollisionShape2D", "name": "Shape", )" +
+             R"("props": {"shape": {"$type": "CircleShape2D", "radius": 24.0}}}]})";
     }
     return s + "]}}";
 }
@@ -92,9 +49,7 @@ std::string scene_json() {
 int main() {
     Engine eng;
     Counter::static_class_info();
-    BenchSprite::static_class_info();
-    BenchArea::static_class_info();
-    BenchShape::static_class_info();
+    engine::register_all_types();
     SceneTree& tree = eng.tree();
 
     {
