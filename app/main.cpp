@@ -13,8 +13,10 @@
 #include "engine/core/strings.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/render/render_server.hpp"
 #if VESSA_HAS_GAME
 #include "game/global/Autoload.hpp"
+#include "game/global/PlatformSettings.hpp"
 #endif
 
 namespace {
@@ -119,6 +121,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 #if VESSA_HAS_GAME
+    // Settings apply vsync and the frame cap while Config is made: the window comes first.
+    game::PlatformSettings::set_window(engine::render::RenderServer::get_window());
     game::add_singletons(eng.tree());
 #endif
     if (o.headless) {
