@@ -220,17 +220,11 @@ void SceneTree::flush_deletes() {
     }
 }
 
-void SceneTree::run_frame_waits(std::vector<FrameWait>& waits) {
-    if (waits.empty()) return;
-    std::vector<FrameWait> due;
-    for (size_t i = 0; i < waits.size();) {
-        if (--waits[i].left <= 0) {
-            due.push_back(std::move(waits[i]));
-            waits.erase(waits.begin() + int64_t(i));
-        } else {
-            ++i;
-        }
-    }
+namespace {
+// Resumes the waits that came due, skipping chains cancelled or freed meanwhile. New waits
+// registered by the resumed code land in the tree's lists, not in `due`.
+template <class W>
+void resume_all(std::vector<W>& due) {
     for (auto& w : due) {
         auto root = w.root.lock();
         if (!root || root->done) continue;
@@ -238,35 +232,31 @@ void SceneTree::run_frame_waits(std::vector<FrameWait>& waits) {
         w.h.resume();
     }
 }
+}  // namespace
+
+void SceneTree::run_frame_waits(std::vector<FrameWait>& waits) {
+    if (waits.empty()) return;
+    std::vector<FrameWait> due, kept;
+    for (auto& w : waits) (--w.left <= 0 ? due : kept).push_back(std::move(w));
+    waits.swap(kept);
+    resume_all(due);
+}
 
 void SceneTree::run_timed_waits(double delta, double unscaled) {
     if (timed_waits_.empty()) return;
-    std::vector<TimedWait> due;
-    for (size_t i = 0; i < timed_waits_.size();) {
-        TimedWait& w = timed_waits_[i];
-        if (w.root.expired()) {
-            timed_waits_.erase(timed_waits_.begin() + int64_t(i));
-            continue;
-        }
+    std::vector<TimedWait> due, kept;
+    for (auto& w : timed_waits_) {
+        if (w.root.expired()) continue;
         bool counts = true;
         if (paused_ && !(w.flags & WAIT_IGNORE_PAUSE)) {
             Node* pn = dynamic_cast<Node*>(ObjectDB::get(w.pause_node));
             counts = pn && pn->effective_pause_ == PauseMode::PROCESS;
         }
         if (counts) w.left -= (w.flags & WAIT_UNSCALED) ? unscaled : delta;
-        if (w.left <= 1e-9) {
-            due.push_back(std::move(w));
-            timed_waits_.erase(timed_waits_.begin() + int64_t(i));
-        } else {
-            ++i;
-        }
+        (w.left <= 1e-9 ? due : kept).push_back(std::move(w));
     }
-    for (auto& w : due) {
-        auto root = w.root.lock();
-        if (!root || root->done) continue;
-        root->waiting_on.clear();
-        w.h.resume();
-    }
+    timed_waits_.swap(kept);
+    resume_all(due);
 }
 
 // --- pause
