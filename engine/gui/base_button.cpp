@@ -10,6 +10,7 @@ void BaseButton::bind(ClassBuilder<BaseButton>& b) {
     b.property("disabled", &BaseButton::is_disabled, &BaseButton::set_disabled);
     b.property("toggle_mode", &BaseButton::is_toggle_mode, &BaseButton::set_toggle_mode);
     b.property("pressed", &BaseButton::is_pressed, &BaseButton::set_pressed);
+    b.property("group", &BaseButton::get_button_group, &BaseButton::set_button_group);
     b.method("is_hovered", &BaseButton::is_hovered);
     b.signal("pressed");
     b.signal("toggled", {"button_pressed"});
@@ -28,6 +29,19 @@ BaseButton::BaseButton() {
         hovered_ = false;
         update();
     });
+}
+
+BaseButton::~BaseButton() {
+    if (group_) group_->remove(this);
+}
+
+void BaseButton::set_button_group(std::shared_ptr<ButtonGroup> group) {
+    if (group_) group_->remove(this);
+    group_ = std::move(group);
+    if (!group_) return;
+    toggle_mode_ = true;
+    group_->add(this);
+    if (pressed_) group_->pressed(this);
 }
 
 bool BaseButton::can_take_focus() const { return !disabled_ && Control::can_take_focus(); }
@@ -51,6 +65,9 @@ void BaseButton::set_pressed(bool on) {
     if (!toggle_mode_ || on == pressed_) return;
     pressed_ = on;
     update();
+    Handle<BaseButton> self(this);
+    if (on && group_) group_->pressed(this);
+    if (!self) return;
     _toggled(on);
     emit_signal("toggled", on);
 }
@@ -80,9 +97,14 @@ void BaseButton::press_end(int source, bool do_activate) {
 
 void BaseButton::activate() {
     Handle<BaseButton> self(this);
-    if (toggle_mode_) {
+    if (toggle_mode_ && group_ && pressed_) {
+        // The pressed member of a group stays pressed: a click only repeats `pressed`.
+    } else if (toggle_mode_) {
         pressed_ = !pressed_;
         update();
+        // The others let go first, so handlers of this button's `toggled` see the group settled.
+        if (pressed_ && group_) group_->pressed(this);
+        if (!self) return;
         _toggled(pressed_);
         emit_signal("toggled", pressed_);
         if (!self) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/gui/button_group.hpp"
 #include "engine/gui/control.hpp"
 
 namespace engine {
@@ -16,6 +17,7 @@ public:
     enum class DrawMode { NORMAL, PRESSED, HOVER, DISABLED, HOVER_PRESSED };
 
     BaseButton();
+    ~BaseButton() override;
     static void bind(ClassBuilder<BaseButton>& b);
 
     void _gui_input(const InputEvent& event) override;
@@ -31,6 +33,9 @@ public:
     void set_pressed(bool on);
     bool is_hovered() const { return hovered_; }
     DrawMode get_draw_mode() const;
+    // Joins a group of toggle buttons (null leaves it); the button switches to toggle mode.
+    const std::shared_ptr<ButtonGroup>& get_button_group() const { return group_; }
+    void set_button_group(std::shared_ptr<ButtonGroup> group);
 
 protected:
     // After the toggle state changed and before `pressed` is emitted.
@@ -48,6 +53,7 @@ private:
     bool pressed_ = false;  // toggle state
     int held_ = 0;          // Source bits holding the button down
     bool hovered_ = false;
+    std::shared_ptr<ButtonGroup> group_;
 };
 
 }  // namespace engine

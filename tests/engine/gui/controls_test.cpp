@@ -2,6 +2,7 @@
 
 #include "engine/gui/box_container.hpp"
 #include "engine/gui/button.hpp"
+#include "engine/gui/button_group.hpp"
 #include "engine/gui/center_container.hpp"
 #include "engine/gui/check_box.hpp"
 #include "engine/gui/margin_container.hpp"
@@ -10,6 +11,10 @@
 #include "engine/gui/scroll_container.hpp"
 #include "engine/gui/text_edit.hpp"
 #include "engine/gui/slider.hpp"
+#include "engine/gui/touch_screen_button.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/canvas_layer.hpp"
+#include "engine/render/image.hpp"
 #include "gui_fixture.hpp"
 
 using namespace engine;
@@ -279,6 +284,99 @@ TEST_F(GuiFixture, TextFieldsTakeTypedTextAndKeepNavigationKeys) {
     type('b');
     EXPECT_EQ(content->get_text(), "a\nb");
     EXPECT_EQ(content->get_line_count(), 2);
+}
+
+TEST_F(GuiFixture, ButtonGroupKeepsOnePressed) {
+    auto group = std::make_shared<ButtonGroup>();
+    std::vector<CheckBox*> boxes;
+    for (const char* name : {"A", "B", "C"}) {
+        boxes.push_back(add<CheckBox>(root(), name, Rect2(0, 20.0 * double(boxes.size()), 30, 10)));
+        boxes.back()->set_button_group(group);
+        record(boxes.back(), "toggled");
+    }
+    boxes[0]->set_pressed(true);
+    mouse({5, 25}, true);  // B
+    mouse({5, 25}, false);
+    mouse({5, 25}, true);  // B again: stays pressed
+    mouse({5, 25}, false);
+    boxes[2]->set_pressed(true);
+    boxes[2]->set_pressed(false);  // from code a member may be let go: then none is pressed
+    EXPECT_EQ(log, (std::vector<std::string>{"A toggled True", "A toggled False", "B toggled True", "B toggled False",
+                                             "C toggled True", "C toggled False"}));
+    EXPECT_EQ(group->get_pressed_button(), nullptr);
+    boxes[1]->set_pressed(true);
+    EXPECT_EQ(group->get_pressed_button(), boxes[1]);
+    boxes[1]->free();  // the group forgets freed members
+    EXPECT_EQ(group->get_buttons().size(), 2u);
+    EXPECT_EQ(group->get_pressed_button(), nullptr);
+}
+
+TEST_F(GuiFixture, TouchButtonHoldsItsActionAndLeavesTheTouchToOthers) {
+    Input& in = Input::get();
+    in.reset();
+    auto* hud = root()->add_new<render::CanvasLayer>("HUD");
+    auto* under = add<Button>(hud, "Under", Rect2(0, 0, 100, 100));
+    auto* touch = hud->add_new<TouchScreenButton>("Dash");
+    touch->set_texture(render::Texture::create_from_image(render::Image(20, 20, Color(1, 1, 1, 1))));
+    touch->set_position({40, 40});
+    touch->set_action("dash");
+    touch->set_passby_press(true);
+    record(touch, "pressed");
+    record(touch, "released");
+    int under_presses = 0;
+    under->connect_fn("pressed", nullptr, [&](const Variant*, int) { ++under_presses; });
+
+    auto finger = [&](int index, Vector2 at, bool pressed) {
+        auto e = std::make_shared<InputEventScreenTouch>();
+        e->index = index;
+        e->position = at;
+        e->pressed = pressed;
+        send(e);
+    };
+    auto drag = [&](int index, Vector2 at) {
+        auto e = std::make_shared<InputEventScreenDrag>();
+        e->index = index;
+        e->position = at;
+        send(e);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool held;
+    };
+    const std::vector<Step> steps = {
+        {"touch outside", [&] { finger(0, {10, 10}, true), finger(0, {10, 10}, false); }, false},
+        {"touch on it", [&] { finger(0, {45, 45}, true); }, true},
+        {"a second finger changes nothing", [&] { finger(1, {50, 50}, true), finger(1, {50, 50}, false); }, true},
+        {"lifted", [&] { finger(0, {45, 45}, false); }, false},
+        {"slid onto it", [&] { finger(2, {10, 10}, true), drag(2, {41, 59}); }, true},
+        {"slid off it", [&] { drag(2, {70, 70}); }, false},
+        {"lifted away", [&] { finger(2, {70, 70}, false); }, false},
+        {"held, then hidden", [&] { finger(3, {45, 45}, true), touch->hide(); }, false},
+        {"hidden: touches pass", [&] { finger(3, {45, 45}, false), finger(3, {45, 45}, true); }, false},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(touch->is_pressed(), s.held) << s.name;
+        EXPECT_EQ(in.is_action_pressed("dash"), s.held) << s.name;
+    }
+    finger(3, {45, 45}, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"Dash pressed", "Dash released", "Dash pressed", "Dash released",
+                                             "Dash pressed", "Dash released"}));
+    EXPECT_GE(under_presses, 3) << "the button under it saw the same touches";
+    // Each press also went into the pipeline as an action event.
+    int action_presses = 0;
+    for (const auto& e : in.flush_events())
+        if (e->is_action_pressed("dash")) ++action_presses;
+    EXPECT_EQ(action_presses, 3);
+
+    // Freed while held: the action is let go.
+    touch->show();
+    finger(4, {45, 45}, true);
+    ASSERT_TRUE(in.is_action_pressed("dash"));
+    touch->free();
+    EXPECT_FALSE(in.is_action_pressed("dash"));
+    in.reset();
 }
 
 }  // namespace
