@@ -7,6 +7,11 @@
 #include <set>
 
 #include "engine/gui/button.hpp"
+#include "engine/gui/check_box.hpp"
+#include "engine/gui/line_edit.hpp"
+#include "engine/gui/nine_patch_rect.hpp"
+#include "engine/gui/slider.hpp"
+#include "engine/gui/texture_rect.hpp"
 #include "engine/gui/box_container.hpp"
 #include "engine/gui/glyph_textures.hpp"
 #include "engine/gui/label.hpp"
@@ -378,6 +383,123 @@ TEST_F(DrawTest, CursorFollowsModeShapeAndHoveredControl) {
     }
     // Each picture is read when it is shown, not on every request.
     EXPECT_EQ(loaded, (std::vector<std::string>{"ui/arrow.png", "ui/cross.png", "ui/arrow.png", "ui/cross.png"}));
+}
+
+TEST_F(DrawTest, TexturesFollowTheirStretchModeAndNinePatchesKeepTheirCorners) {
+    auto tex = Texture::create_from_image(Image(8, 4, Color(1, 1, 1, 1)));
+    auto* rect = add<TextureRect>(root(), "Picture", Rect2(0, 0, 20, 10));
+    rect->set_texture(tex);
+    rect->set_expand(true);
+    using M = TextureRect::StretchMode;
+    struct Case {
+        M mode;
+        std::vector<Rect2> drawn;  // view pixels, in draw order
+    };
+    const std::vector<Case> cases = {
+        {M::SCALE, {Rect2(0, 0, 20, 10)}},
+        {M::KEEP, {Rect2(0, 0, 8, 4)}},
+        {M::KEEP_CENTERED, {Rect2(6, 3, 8, 4)}},
+        {M::KEEP_ASPECT, {Rect2(0, 0, 20, 10)}},
+        {M::KEEP_ASPECT_CENTERED, {Rect2(0, 0, 20, 10)}},
+        {M::TILE, {Rect2(0, 0, 8, 4), Rect2(8, 0, 8, 4), Rect2(16, 0, 4, 4), Rect2(0, 4, 8, 4), Rect2(8, 4, 8, 4),
+                   Rect2(16, 4, 4, 4), Rect2(0, 8, 8, 2), Rect2(8, 8, 8, 2), Rect2(16, 8, 4, 2)}},
+    };
+    for (const Case& c : cases) {
+        rect->set_stretch_mode(c.mode);
+        const DrawList& l = frame();
+        auto cmds = of(l, rect);
+        ASSERT_EQ(cmds.size(), c.drawn.size()) << int(c.mode);
+        for (size_t i = 0; i < cmds.size(); ++i) {
+            EXPECT_EQ(bounds(l, *cmds[i]), c.drawn[i]) << int(c.mode) << " part " << i;
+            // Cut tiles show the texture's top-left part at one texel per pixel.
+            EXPECT_EQ(cmds[i]->src.size, c.mode == M::TILE ? c.drawn[i].size : tex->get_size()) << int(c.mode);
+        }
+    }
+    rect->set_size({30, 10});
+    rect->set_stretch_mode(M::KEEP_ASPECT_CENTERED);
+    EXPECT_EQ(bounds(frame(), *of(frame(), rect)[0]), Rect2(5, 0, 20, 10));
+
+    // A frame 3 pixels thick at each edge of a 9x9 texture, on a 40x20 rectangle.
+    auto frame_tex = Texture::create_from_image(Image(9, 9, Color(1, 1, 1, 1)));
+    auto* patch = add<NinePatchRect>(root(), "Frame", Rect2(100, 100, 40, 20));
+    patch->set_texture(frame_tex);
+    for (int side = 0; side < 4; ++side) patch->set_patch_margin(Control::Side(side), 3);
+    const DrawList& l = frame();
+    auto cmds = of(l, patch);
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0]->kind, DrawKind::NINE_PATCH);
+    ASSERT_EQ(cmds[0]->vertex_count, 9u * 6u);
+    std::vector<Rect2> pieces;
+    for (uint32_t q = 0; q < 9; ++q) {
+        const Vertex& a = l.vertices[cmds[0]->first_vertex + q * 6];
+        const Vertex& e = l.vertices[cmds[0]->first_vertex + q * 6 + 2];
+        pieces.push_back(Rect2(a.x, a.y, e.x - a.x, e.y - a.y));
+        if (q == 0 || q == 2 || q == 6 || q == 8) {
+            EXPECT_EQ(pieces.back().size, Vector2(3, 3)) << "corner " << q;
+            EXPECT_EQ(e.u - a.u, 3) << "corner " << q << " is not stretched";
+        }
+    }
+    EXPECT_EQ(pieces[4], Rect2(103, 103, 34, 14)) << "the middle stretches";
+    patch->set_draw_center(false);
+    EXPECT_EQ(of(frame(), patch)[0]->vertex_count, 8u * 6u);
+}
+
+TEST_F(DrawTest, CaretGrabberAndCheckMarkFollowTheirState) {
+    auto* holder = add<Control>(root(), "Holder");
+    holder->set_theme(theme);
+    auto* field = add<LineEdit>(holder, "Name", Rect2(0, 0, 100, 16));
+    auto caret_x = [&]() -> double {
+        const DrawList& l = frame();
+        for (const DrawCommand* c : of(l, field))
+            if (c->kind == DrawKind::RECT && colour(l, *c) == field->get_color("cursor_color"))
+                return bounds(l, *c).position.x;
+        return -1;
+    };
+    EXPECT_EQ(caret_x(), -1) << "no caret without the focus";
+    field->grab_focus();
+    const double at_start = caret_x();
+    EXPECT_GE(at_start, 0);
+    for (uint32_t cp : {uint32_t('a'), uint32_t('b')}) {
+        auto e = InputEventKey::make(Key::NONE, true);
+        e->unicode = cp;
+        send(e);
+    }
+    EXPECT_EQ(caret_x(), at_start + 2 * font->get_string_width("a")) << "two letters typed";
+    key(Key::HOME, true);
+    EXPECT_EQ(caret_x(), at_start);
+
+    auto* slider = add<HSlider>(holder, "Volume", Rect2(0, 40, 104, 8));
+    slider->set_max(1);
+    slider->set_step(0);
+    auto grabber_x = [&]() -> double {
+        const DrawList& l = frame();
+        for (const DrawCommand* c : of(l, slider))
+            if (c->texture) return bounds(l, *c).position.x;
+        return -1;
+    };
+    // The built-in grabber is 4 pixels wide: its left edge travels 0..100.
+    for (auto [value, want] : {std::pair{0.0, 0.0}, std::pair{0.5, 50.0}, std::pair{1.0, 100.0}}) {
+        slider->set_value(value);
+        EXPECT_EQ(grabber_x(), want) << value;
+    }
+
+    auto checked = Texture::create_from_image(Image(6, 6, Color(0, 1, 0, 1)));
+    auto unchecked = Texture::create_from_image(Image(6, 6, Color(1, 0, 0, 1)));
+    auto* box = add<CheckBox>(holder, "Sound", Rect2(0, 60, 80, 12));
+    box->add_icon_override("checked", checked);
+    box->add_icon_override("unchecked", unchecked);
+    box->set_text("Sound");
+    for (bool on : {false, true, false}) {
+        box->set_pressed(on);
+        const DrawList& l = frame();
+        bool found = false;
+        for (const DrawCommand* c : of(l, box)) {
+            if (c->texture == (on ? checked : unchecked).get()) found = true;
+            EXPECT_NE(c->texture, (on ? unchecked : checked).get()) << on;
+        }
+        EXPECT_TRUE(found) << on;
+        EXPECT_EQ(quads(glyph_commands(l, box)), 5u) << "the text beside the mark";
+    }
 }
 
 }  // namespace
