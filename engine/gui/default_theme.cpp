@@ -39,7 +39,7 @@ std::shared_ptr<render::Texture> picture(std::initializer_list<const char*> rows
 }  // namespace
 
 std::shared_ptr<StyleBox> DefaultTheme::stylebox(std::string_view name) {
-    static const std::map<std::string, std::shared_ptr<StyleBox>, std::less<>> boxes = {
+    static const auto& boxes = *new std::map<std::string, std::shared_ptr<StyleBox>, std::less<>>{
         {"normal", flat({0.21f, 0.24f, 0.29f, 1})},
         {"hover", flat({0.25f, 0.28f, 0.34f, 1})},
         {"pressed", flat({0.14f, 0.16f, 0.2f, 1})},
@@ -58,7 +58,8 @@ std::shared_ptr<StyleBox> DefaultTheme::stylebox(std::string_view name) {
 }
 
 std::shared_ptr<render::Texture> DefaultTheme::icon(std::string_view name) {
-    static const std::map<std::string, std::shared_ptr<render::Texture>, std::less<>> icons = {
+    // Never destroyed, like every texture kept for the whole run: see GlyphTextures.
+    static const auto& icons = *new std::map<std::string, std::shared_ptr<render::Texture>, std::less<>>{
         {"unchecked", picture({"########", "#++++++#", "#++++++#", "#++++++#", "#++++++#", "#++++++#", "#++++++#",
                                "########"})},
         {"checked", picture({"########", "#++++++#", "#+####+#", "#+####+#", "#+####+#", "#+####+#", "#++++++#",

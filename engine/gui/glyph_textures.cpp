@@ -20,9 +20,11 @@ struct FontEntry {
     std::vector<PageTexture> pages;
 };
 
+// Never destroyed: a texture dropped at exit would hand its GPU name to the render module's
+// release queue after that queue is gone.
 std::unordered_map<const Font*, FontEntry>& entries() {
-    static std::unordered_map<const Font*, FontEntry> m;
-    return m;
+    static auto* m = new std::unordered_map<const Font*, FontEntry>();
+    return *m;
 }
 
 render::Image page_image(const GlyphAtlas::Page& page) {
