@@ -125,12 +125,12 @@ public:
     virtual Rect2 get_children_clip_rect() const { return Rect2({}, get_size()); }
     // Redraws this control and every control below it (their clip rectangles moved).
     void update_tree();
+    // Draws after (above) its earlier siblings: moves to the end of its parent's children.
+    void raise_to_top() { raise(); }
 
     // --- mouse cursor shown while the pointer is over this control
     CursorShape get_default_cursor_shape() const { return cursor_shape_; }
     void set_default_cursor_shape(CursorShape shape);
-    // Draws after (above) its earlier siblings: moves to the end of its parent's children.
-    void raise_to_top() { raise(); }
 
     // --- mouse
     MouseFilter get_mouse_filter() const { return mouse_filter_; }
