@@ -20,8 +20,8 @@ play: build-release
 	./build/release/app/vessa $(ARGS)
 
 # Leak reports from system libraries (SDL, GL, D-Bus) are suppressed; ours still fail the run.
-SANITIZER_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
-	ASAN_OPTIONS=detect_leaks=1
+# (Leak detection is on by default; a test binary that loads GL may turn it off for itself.)
+SANITIZER_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
 test: build-debug
 	cd build/debug && $(SANITIZER_ENV) xvfb-run -a -s "-screen 0 1280x720x24" \

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_module.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
+#include "engine/gui/mouse_cursor.hpp"
 #include "engine/gui/register_gui_types.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/sdl_input.hpp"
@@ -78,6 +79,8 @@ Error platform_start(Engine& engine, const PlatformOptions& options) {
             g_sdl_input = true;
             render::Window::set_input_event_callback([](const SDL_Event& e) { sdl_handle_event(e); });
         }
+        // Cursor requests made through Input reach the window from now on.
+        MouseCursor::get().install();
     }
 
     // Audio.
