@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/render/particles2d.hpp"
+
+namespace game {
+
+// The screen copy under the glitch shader of the red rooms. It is kept hidden in the editor
+// layout and shows itself once it has entered the tree.
+class GlitchOverlay : public engine::render::BackBufferCopy {
+    VCLASS(GlitchOverlay, engine::render::BackBufferCopy)
+public:
+    void _enter_tree() override;
+};
+
+}  // namespace game
