@@ -56,7 +56,11 @@ double covered_area(render::CanvasItem& item) {
 }
 
 struct CollisionFill : ::testing::Test {
-    CollisionFill() { physics::register_physics_types(); }
+    CollisionFill() {
+        physics::register_physics_types();
+        draw_collision_polygon::static_class_info();
+        draw_collision_shape::static_class_info();
+    }
     Engine eng;
     physics::StaticBody2D* body = eng.tree().get_root()->add_new<physics::StaticBody2D>("Wall");
 };
