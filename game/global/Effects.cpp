@@ -35,6 +35,10 @@ const char* FALL_UP = "transitionFall_up";
 VREGISTER(Effects)
 
 void Effects::bind(engine::ClassBuilder<Effects>& b) {
+    // The classes of the Effects scene come with it, so that whoever registers Effects can
+    // load that scene.
+    EffectsEnvironment::static_class_info();
+    EffectsCache::static_class_info();
     b.field("softpause_active", &Effects::softpause_active);
     b.property_ro("current_adjustment", &Effects::get_current_adjustment);
     b.field("color_map_lerp", &Effects::color_map_lerp);
@@ -97,8 +101,6 @@ Effects* Effects::instance() { return g_effects; }
 
 std::unique_ptr<Effects> Effects::create() {
     static_class_info();
-    EffectsEnvironment::static_class_info();
-    EffectsCache::static_class_info();
     if (auto scene = engine::PackedScene::load(SCENE_PATH)) {
         if (auto fx = scene->instance_as<Effects>()) return fx;
         engine::log::error(std::string("Effects: the scene ") + SCENE_PATH + " does not make an Effects node");
