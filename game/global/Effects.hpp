@@ -209,7 +209,6 @@ private:
     void set_gradient_rain2(std::shared_ptr<engine::render::Gradient> g) { gradientRain2 = std::move(g); }
 
     std::set<std::string> reported_;
-    bool slowdown_running_ = false;
 };
 
 }  // namespace game
