@@ -10,10 +10,13 @@
 #include "game/global/Integration.hpp"
 #include "game/global/Loader.hpp"
 #include "game/global/NoIntegration.hpp"
+#include "game/global/PeripheryManager.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/StoreIntegration.hpp"
 #include "game/global/UI/FPScounter.hpp"
 #include "game/global/UI/RunTimer.hpp"
+#include "game/scenes/draw_collision_polygon.hpp"
+#include "game/scenes/draw_collision_shape.hpp"
 
 namespace game {
 
@@ -26,10 +29,13 @@ void register_global_types() {
     NoIntegration::static_class_info();
     StoreIntegration::static_class_info();
     ConsoleIntegration::static_class_info();
+    PeripheryManager::static_class_info();
     Loader::static_class_info();
     Effects::static_class_info();
     FPScounter::static_class_info();
     RunTimer::static_class_info();
+    draw_collision_polygon::static_class_info();
+    draw_collision_shape::static_class_info();
 }
 
 void add_singletons(engine::SceneTree& tree) {

@@ -1,5 +1,7 @@
 #include "game/global/Integration.hpp"
 
+#include "game/global/PeripheryManager.hpp"
+
 #include <cassert>
 
 #include "engine/core/log.hpp"
@@ -46,6 +48,7 @@ Integration::Integration() {
     set_name(names::INTEGRATION);
     if (g_integration) engine::log::warning("Integration: a second instance replaces the first");
     g_integration = this;
+    periphery = add_child(std::make_unique<PeripheryManager>());
 }
 
 Integration::~Integration() {

@@ -11,6 +11,8 @@ namespace game {
 // connection changes, chooses one backend for the whole run and puts it on its child
 // "PlattformIntegration"; afterwards it forwards to that backend and records every
 // achievement in SAVEDATA["achievements"] (written with the next save).
+class PeripheryManager;
+
 class Integration : public engine::Node {
     VCLASS(Integration, engine::Node)
 public:
@@ -42,6 +44,10 @@ public:
     void joy_connection_changed(int device, bool connected);
 
     IntegrationBackend* get_backend() const { return backend_; }
+
+    // The peripheral-lighting client, a child made with Integration. Nothing starts it on its
+    // own: init_periphery() turns it on.
+    PeripheryManager* periphery = nullptr;
 
 private:
     void set_achievement_bound(std::string id) { set_achievement(id); }
