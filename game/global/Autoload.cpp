@@ -7,8 +7,11 @@
 #include "game/global/ConsoleIntegration.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Helper.hpp"
+#include "game/global/InputManager.hpp"
 #include "game/global/Integration.hpp"
 #include "game/global/Loader.hpp"
+#include "game/global/Music.hpp"
+#include "game/global/MusicPlayer.hpp"
 #include "game/global/NoIntegration.hpp"
 #include "game/global/PeripheryManager.hpp"
 #include "game/global/Save.hpp"
@@ -24,6 +27,7 @@ void register_global_types() {
     Config::static_class_info();
     Save::static_class_info();
     Helper::static_class_info();
+    InputManager::static_class_info();
     Integration::static_class_info();
     IntegrationBackend::static_class_info();
     NoIntegration::static_class_info();
@@ -31,6 +35,8 @@ void register_global_types() {
     ConsoleIntegration::static_class_info();
     PeripheryManager::static_class_info();
     Loader::static_class_info();
+    Music::static_class_info();
+    MusicPlayer::static_class_info();
     Effects::static_class_info();
     FPScounter::static_class_info();
     RunTimer::static_class_info();
@@ -45,10 +51,10 @@ void add_singletons(engine::SceneTree& tree) {
     root->add_child(std::make_unique<Config>());
     root->add_child(std::make_unique<Save>());
     root->add_child(std::make_unique<Helper>());
-    // InputManager: added here once the input device manager exists.
+    root->add_child(std::make_unique<InputManager>());
     root->add_child(std::make_unique<Integration>());
     root->add_child(std::make_unique<Loader>());
-    // Music: added here once the music singleton exists.
+    root->add_child(std::make_unique<Music>());
     root->add_child(Effects::create());
     // UI and WorldManager follow here, in that order, as they are built.
 }
