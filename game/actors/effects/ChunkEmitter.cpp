@@ -2,6 +2,7 @@
 
 #include "engine/core/os.hpp"
 #include "engine/core/rng.hpp"
+#include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "game/actors/effects/Chunk.hpp"
 #include "game/actors/effects/EffectWorld.hpp"
@@ -31,6 +32,21 @@ void ChunkEmitter::burst(int amount, engine::Vector2 direction) {
     defer([this, amount, direction] { start(spawn_chunks(amount, direction)); });
 }
 
+namespace {
+
+// Waits until the engine has drawn the frame the caller is in. A burst started from a physics
+// tick spawns its first chunk in that tick's deferred flush; a plain one-frame wait would
+// then resume in the process step of the same frame and put two chunks into one picture.
+engine::Task<void> next_drawn_frame() {
+    engine::Engine* eng = engine::Engine::get();
+    uint64_t drawn = eng ? eng->get_frames_drawn() : 0;
+    do {
+        co_await engine::wait_frames(1);
+    } while (eng && engine::Engine::get() == eng && eng->get_frames_drawn() == drawn);
+}
+
+}  // namespace
+
 engine::Task<void> ChunkEmitter::spawn_chunks(int amount, engine::Vector2 direction) {
     auto scene = engine::PackedScene::load(CHUNK_SCENE);
     if (!scene) co_return;
@@ -46,7 +62,7 @@ engine::Task<void> ChunkEmitter::spawn_chunks(int amount, engine::Vector2 direct
         chunk->set_modulate(color);
         Chunk* added = foreground->add_child(std::move(chunk));
         added->set_global_position(get_global_position());
-        if (i + 1 < amount) co_await engine::wait_frames(1);
+        if (i + 1 < amount) co_await next_drawn_frame();
     }
 }
 
