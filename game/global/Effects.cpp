@@ -13,6 +13,7 @@
 #include "engine/render/node2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
+#include "game/actors/effects/EffectTypes.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/EffectsCache.hpp"
 #include "game/global/EffectsEnvironment.hpp"
@@ -39,6 +40,8 @@ void Effects::bind(engine::ClassBuilder<Effects>& b) {
     // load that scene.
     EffectsEnvironment::static_class_info();
     EffectsCache::static_class_info();
+    // ... and the effects it spawns and warms up.
+    register_effect_types();
     b.field("softpause_active", &Effects::softpause_active);
     b.property_ro("current_adjustment", &Effects::get_current_adjustment);
     b.field("color_map_lerp", &Effects::color_map_lerp);

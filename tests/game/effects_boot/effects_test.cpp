@@ -562,3 +562,32 @@ TEST_F(EffectsFixture, ABareSingletonStillEmitsItsSignals) {
     fx->set_glow(true);
     EXPECT_EQ(eng->get_time_scale(), 1.0);
 }
+
+// ------------------------------------------------------------------ spawns
+
+TEST_F(EffectsTest, SplashesAndShockwavesAreAddedPlacedAndActivated) {
+    auto* parent = tree().get_root()->add_new<engine::render::Node2D>("Parent");
+    parent->set_position({40, 30});
+    parent->add_new<engine::Node>("FirstChild");
+    const engine::Vector2 at(100, 80);
+
+    engine::Node* wave = fx->drop_shockwave(at, parent);
+    ASSERT_NE(wave, nullptr);
+    engine::Node* splash = fx->drop_splash({1, 0}, at, parent);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(parent->get_child_count(), 3);
+    EXPECT_EQ(parent->get_child(1), wave) << "added as the last child";
+    EXPECT_EQ(parent->get_child(2), splash);
+    for (engine::Node* effect : {wave, splash}) {
+        auto* item = dynamic_cast<engine::render::Node2D*>(effect);
+        ASSERT_NE(item, nullptr);
+        EXPECT_NEAR(item->get_global_position().x, at.x, 1e-9);
+        EXPECT_NEAR(item->get_global_position().y, at.y, 1e-9);
+        auto* anim = effect->get_node_as<engine::AnimationPlayer>("AnimationPlayer");
+        ASSERT_NE(anim, nullptr) << effect->get_name();
+        EXPECT_EQ(anim->get_current_animation(), "activate") << effect->get_name() << " is activated";
+    }
+    EXPECT_EQ(dynamic_cast<engine::render::CanvasItem*>(wave)->get_z_index(), 10);
+    EXPECT_TRUE(dynamic_cast<engine::render::CanvasItem*>(splash)->is_draw_behind_parent_enabled());
+    EXPECT_EQ(fx->drop_shockwave(at, nullptr), nullptr) << "no parent: nothing is made";
+}
