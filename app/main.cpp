@@ -15,8 +15,10 @@
 #include "engine/scene/engine.hpp"
 #include "engine/render/render_server.hpp"
 #if VESSA_HAS_GAME
+#include "game/GameTypes.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/PlatformSettings.hpp"
+#include "game/scenes/cinematics/InitScreen.hpp"
 #endif
 
 namespace {
@@ -123,7 +125,9 @@ int main(int argc, char** argv) {
 #if VESSA_HAS_GAME
     // Settings apply vsync and the frame cap while Config is made: the window comes first.
     game::PlatformSettings::set_window(engine::render::RenderServer::get_window());
+    game::register_game_types();
     game::add_singletons(eng.tree());
+    game::start_first_scene(eng.tree());
 #endif
     if (o.headless) {
         // No wall clock: run as fast as the machine goes, one tick per frame.

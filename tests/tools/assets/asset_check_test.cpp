@@ -5,10 +5,12 @@
 #include <fstream>
 
 #include "engine/input/key.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/scene/node.hpp"
 #include "tools/assetcheck/asset_checker.hpp"
 #include "tools/assetgen/generator.hpp"
 #include "tools/assetgen/manifest.hpp"
+#include "game/GameTypes.hpp"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +57,9 @@ VREGISTER(CaptionNode)
 // The gate for every asset change: what the build generated and what the folder holds.
 TEST(AssetCheck, RealAssetsHaveNoProblems) {
     assetcheck::register_engine_types();
+    // The real scenes name every kind of node: the engine's and the game's.
+    engine::register_all_types();
+    game::register_game_types();
     assetcheck::AssetChecker checker(VESSA_BUILD_ASSET_DIR, VESSA_SOURCE_ASSET_DIR);
     std::vector<std::string> problems = checker.check_all();
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << join(problems);

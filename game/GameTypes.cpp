@@ -1,0 +1,15 @@
+#include "game/GameTypes.hpp"
+
+#include "game/actors/effects/EffectTypes.hpp"
+#include "game/global/Autoload.hpp"
+#include "game/scenes/cinematics/InitScreen.hpp"
+
+namespace game {
+
+void register_game_types() {
+    register_global_types();
+    register_effect_types();
+    InitScreen::static_class_info();
+}
+
+}  // namespace game
