@@ -27,8 +27,15 @@ constexpr float TREE_FAT = 2.0f;
 // balanced, while a grid costs the same however they move.
 constexpr real GRID_CELL = 32;
 
-int64_t grid_key(int64_t x, int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
 int64_t grid_coord(real v) { return int64_t(std::floor(v / GRID_CELL)); }
+// The grid's buckets grow (doubling one side) when they hold more parts than this each on
+// average.
+constexpr uint32_t GRID_LOAD = 4;
+
+bool boxes_touch(const Rect2& a, const Rect2& b) {
+    return a.position.x <= b.end().x && b.position.x <= a.end().x && a.position.y <= b.end().y &&
+           b.position.y <= a.end().y;
+}
 constexpr real M = PhysicsSpace::PIXELS_PER_METRE;
 
 b2AABB to_aabb(const Rect2& r, float grow = 0) {
@@ -56,12 +63,28 @@ struct PhysicsSpace::Part {
     uint32_t layer = 0;
     BodyKind kind = BodyKind::STATIC;
     bool has_exceptions = false;
-    int32_t proxy = -1;
-    int32_t solid_proxy = -1;
+    int32_t proxy = -1;  // in the tree, when not in the grid
     bool in_grid = false;
-    int64_t cell = 0;
+    int64_t cell_x = 0, cell_y = 0;
+    uint32_t bucket = 0;
     uint32_t cell_slot = 0;
     bool used = false;
+};
+
+// What a search needs of a grid part, kept in its bucket.
+struct PhysicsSpace::GridEntry {
+    Rect2 box;
+    uint32_t part = 0;
+    uint32_t collider = 0;
+    uint32_t layer = 0;
+    bool has_exceptions = false;
+};
+
+// A part a move may meet, with the box it had when the move began (it does not move while
+// the mover does).
+struct PhysicsSpace::Candidate {
+    Rect2 box;
+    uint32_t part = 0;
 };
 
 struct PhysicsSpace::ShapeSlot {
@@ -105,6 +128,8 @@ struct PhysicsSpace::Collider {
     // scratch marks of the area pass
     uint32_t found = 0;
     uint32_t kept = 0;
+    // Shape2D::edit_count() when the parts last matched the shapes' versions.
+    uint64_t shape_edits = UINT64_MAX;
 };
 
 struct PhysicsSpace::JointRec {
@@ -131,7 +156,10 @@ private:
 };
 
 PhysicsSpace::PhysicsSpace()
-    : tree_(std::make_unique<b2DynamicTree>()), solid_tree_(std::make_unique<b2DynamicTree>()), filter_(std::make_unique<ContactFilter>(*this)) {}
+    : tree_(std::make_unique<b2DynamicTree>()),
+      grid_(size_t(1) << (grid_width_bits_ + grid_height_bits_)),
+      bucket_marks_(grid_.size()),
+      filter_(std::make_unique<ContactFilter>(*this)) {}
 
 PhysicsSpace::~PhysicsSpace() {
     joints_.clear();
@@ -257,7 +285,10 @@ void PhysicsSpace::set_collision_layer(ColliderId id, uint32_t layer) {
     if (Collider* c = get(id)) {
         c->layer = layer;
         for (ShapeSlot& slot : c->shapes) {
-            for (uint32_t pi : slot.parts) parts_[pi].layer = layer;
+            for (uint32_t pi : slot.parts) {
+                parts_[pi].layer = layer;
+                grid_sync(pi);
+            }
         }
         if (c->body) {
             for (b2Fixture* f = c->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
@@ -291,7 +322,10 @@ void PhysicsSpace::add_collision_exception(ColliderId id, ColliderId other) {
     if (!c || std::find(c->exceptions.begin(), c->exceptions.end(), other) != c->exceptions.end()) return;
     c->exceptions.push_back(other);
     for (ShapeSlot& slot : c->shapes) {
-        for (uint32_t pi : slot.parts) parts_[pi].has_exceptions = true;
+        for (uint32_t pi : slot.parts) {
+            parts_[pi].has_exceptions = true;
+            grid_sync(pi);
+        }
     }
 }
 
@@ -301,7 +335,10 @@ void PhysicsSpace::remove_collision_exception(ColliderId id, ColliderId other) {
     if (!c) return;
     c->exceptions.erase(std::remove(c->exceptions.begin(), c->exceptions.end(), other), c->exceptions.end());
     for (ShapeSlot& slot : c->shapes) {
-        for (uint32_t pi : slot.parts) parts_[pi].has_exceptions = !c->exceptions.empty();
+        for (uint32_t pi : slot.parts) {
+            parts_[pi].has_exceptions = !c->exceptions.empty();
+            grid_sync(pi);
+        }
     }
 }
 
@@ -332,6 +369,8 @@ int PhysicsSpace::add_shape(ColliderId id, Shape2DPtr shape, const Transform2D& 
     slot.xform = local;
     slot.disabled = true;
     c->shapes.push_back(std::move(slot));
+    c->shape_edits = UINT64_MAX;  // the new slot's version is still to be taken
+    shapes_dirty_ = true;
     auto activate = [this, id, index, disabled] {
         Collider* cc = get(id);
         if (!cc || index >= int(cc->shapes.size())) return;
@@ -401,7 +440,6 @@ void PhysicsSpace::remove_parts(Collider& c) {
         for (uint32_t pi : s.parts) {
             Part& p = parts_[pi];
             if (p.proxy >= 0) tree_->DestroyProxy(p.proxy);
-            if (p.solid_proxy >= 0) solid_tree_->DestroyProxy(p.solid_proxy);
             if (p.in_grid) grid_remove(pi);
             p = Part{};
             free_parts_.push_back(pi);
@@ -414,6 +452,7 @@ void PhysicsSpace::rebuild_parts(uint32_t index) {
     Collider& c = colliders_[index];
     remove_parts(c);
     const Transform2D basis = basis_only(c.xform);
+    c.shape_edits = Shape2D::edit_count();
     for (size_t si = 0; si < c.shapes.size(); ++si) {
         ShapeSlot& s = c.shapes[si];
         s.version = s.shape ? s.shape->version() : 0;
@@ -438,12 +477,11 @@ void PhysicsSpace::rebuild_parts(uint32_t index) {
             p.used = true;
             Rect2 tight{cp.bounds().position + c.xform.origin, cp.bounds().size};
             p.box = tight;
-            p.proxy = tree_->CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
             if ((c.kind == BodyKind::KINEMATIC || c.kind == BodyKind::RIGID) && tight.size.x <= GRID_CELL &&
                 tight.size.y <= GRID_CELL) {
                 grid_insert(pi);
             } else {
-                p.solid_proxy = solid_tree_->CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
+                p.proxy = tree_->CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
             }
             s.parts.push_back(pi);
         }
@@ -458,49 +496,114 @@ void PhysicsSpace::update_proxies(Collider& c) {
             p.box.position += c.xform.origin - p.origin;
             p.origin = c.xform.origin;
             const Rect2& tight = p.box;
-            b2AABB box = to_aabb(tight);
-            if (!tree_->GetFatAABB(p.proxy).Contains(box)) tree_->MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
             if (p.in_grid) {
-                if (grid_key(grid_coord(tight.position.x), grid_coord(tight.position.y)) != p.cell) {
+                if (grid_coord(tight.position.x) != p.cell_x || grid_coord(tight.position.y) != p.cell_y) {
                     grid_remove(pi);
                     grid_insert(pi);
+                } else {
+                    grid_[p.bucket][p.cell_slot].box = tight;
                 }
-            } else if (p.solid_proxy >= 0 && !solid_tree_->GetFatAABB(p.solid_proxy).Contains(box)) {
-                solid_tree_->MoveProxy(p.solid_proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
+            } else if (p.proxy >= 0 && !tree_->GetFatAABB(p.proxy).Contains(to_aabb(tight))) {
+                tree_->MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
             }
         }
     }
 }
 
+uint32_t PhysicsSpace::grid_bucket(int64_t x, int64_t y) const {
+    const int64_t wmask = (int64_t(1) << grid_width_bits_) - 1, hmask = (int64_t(1) << grid_height_bits_) - 1;
+    return uint32_t((x & wmask) | ((y & hmask) << grid_width_bits_));
+}
+
 void PhysicsSpace::grid_insert(uint32_t pi) {
     Part& p = parts_[pi];
     p.in_grid = true;
-    p.cell = grid_key(grid_coord(p.box.position.x), grid_coord(p.box.position.y));
-    auto& list = grid_[p.cell];
+    p.cell_x = grid_coord(p.box.position.x);
+    p.cell_y = grid_coord(p.box.position.y);
+    p.bucket = grid_bucket(p.cell_x, p.cell_y);
+    auto& list = grid_[p.bucket];
     p.cell_slot = uint32_t(list.size());
-    list.push_back(pi);
+    list.push_back({p.box, pi, p.collider, p.layer, p.has_exceptions});
+    if (++grid_parts_ > GRID_LOAD * grid_.size()) grid_grow();
 }
 
 void PhysicsSpace::grid_remove(uint32_t pi) {
     Part& p = parts_[pi];
-    auto it = grid_.find(p.cell);
-    if (it == grid_.end()) return;
-    auto& list = it->second;
-    const uint32_t last = list.back();
+    auto& list = grid_[p.bucket];
+    const GridEntry last = list.back();
     list[p.cell_slot] = last;
-    parts_[last].cell_slot = p.cell_slot;
+    parts_[last.part].cell_slot = p.cell_slot;
     list.pop_back();
     p.in_grid = false;
+    --grid_parts_;
+}
+
+void PhysicsSpace::grid_sync(uint32_t pi) {
+    const Part& p = parts_[pi];
+    if (!p.in_grid) return;
+    GridEntry& e = grid_[p.bucket][p.cell_slot];
+    e.box = p.box;
+    e.layer = p.layer;
+    e.has_exceptions = p.has_exceptions;
+}
+
+void PhysicsSpace::grid_grow() {
+    std::vector<std::vector<GridEntry>> old;
+    old.swap(grid_);
+    if (grid_width_bits_ <= grid_height_bits_) {
+        ++grid_width_bits_;
+    } else {
+        ++grid_height_bits_;
+    }
+    grid_.resize(size_t(1) << (grid_width_bits_ + grid_height_bits_));
+    bucket_marks_.assign(grid_.size(), 0);
+    bucket_stamp_ = 0;
+    for (auto& list : old) {
+        for (const GridEntry& e : list) {
+            Part& p = parts_[e.part];
+            p.bucket = grid_bucket(p.cell_x, p.cell_y);
+            p.cell_slot = uint32_t(grid_[p.bucket].size());
+            grid_[p.bucket].push_back(e);
+        }
+    }
+}
+
+// Calls fn(entry) for each grid part whose box may touch `box` (and some that do not).
+template <class Fn>
+void PhysicsSpace::grid_visit(const Rect2& box, Fn&& fn) const {
+    // A grid part may reach one cell beyond the cell of its corner.
+    int64_t x0 = grid_coord(box.position.x - GRID_CELL), x1 = grid_coord(box.end().x);
+    int64_t y0 = grid_coord(box.position.y - GRID_CELL), y1 = grid_coord(box.end().y);
+    // A range as wide as the grid sees every bucket of its rows once.
+    const int64_t w = int64_t(1) << grid_width_bits_, h = int64_t(1) << grid_height_bits_;
+    if (x1 - x0 >= w) {
+        x0 = 0;
+        x1 = w - 1;
+    }
+    if (y1 - y0 >= h) {
+        y0 = 0;
+        y1 = h - 1;
+    }
+    for (int64_t x = x0; x <= x1; ++x) {
+        for (int64_t y = y0; y <= y1; ++y) {
+            for (const GridEntry& e : grid_[grid_bucket(x, y)]) {
+                if (boxes_touch(e.box, box)) fn(e);
+            }
+        }
+    }
 }
 
 void PhysicsSpace::sync_versions(uint32_t index) {
     Collider& c = colliders_[index];
+    const uint64_t edits = Shape2D::edit_count();
+    if (c.shape_edits == edits) return;
     for (const ShapeSlot& s : c.shapes) {
         if (s.shape && s.shape->version() != s.version) {
             rebuild_parts(index);
             return;
         }
     }
+    c.shape_edits = edits;
 }
 
 // ---------------------------------------------------------------- areas
@@ -544,27 +647,30 @@ bool PhysicsSpace::overlaps(ColliderId area, ColliderId other) const {
 }
 
 void PhysicsSpace::update_areas() {
+    // Considers one part near the area's part `part`; `found_` collects what overlaps.
+    auto consider = [this](uint32_t area, uint32_t mask, const Part& part, uint32_t pi) {
+        const Part& other = parts_[pi];
+        if (other.collider == area || !(mask & other.layer)) return;
+        Collider& o = colliders_[other.collider];
+        if (o.found == stamp_) return;
+        if (o.kind == BodyKind::AREA && !o.monitorable) return;
+        narrow::Separation s = narrow::separation(part.local, part.origin, other.local, other.origin);
+        if (s.distance >= 0) return;
+        o.found = stamp_;
+        found_.push_back(other.collider);
+    };
     struct Query {
         PhysicsSpace* space;
+        const decltype(consider)* take;
         uint32_t area;
         uint32_t mask;
         const Part* part;
-        std::vector<uint32_t>* found;
         bool QueryCallback(int32 proxy) {
-            const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
-            const Part& other = space->parts_[pi];
-            if (other.collider == area || !(mask & other.layer)) return true;
-            Collider& o = space->colliders_[other.collider];
-            if (o.found == space->stamp_) return true;
-            if (o.kind == BodyKind::AREA && !o.monitorable) return true;
-            narrow::Separation s = narrow::separation(part->local, part->origin, other.local, other.origin);
-            if (s.distance >= 0) return true;
-            o.found = space->stamp_;
-            found->push_back(other.collider);
+            (*take)(area, mask, *part, uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy))));
             return true;
         }
     };
-    std::vector<uint32_t> found;
+    std::vector<uint32_t>& found = found_;
     for (uint32_t ai = 0; ai < colliders_.size(); ++ai) {
         Collider& a = colliders_[ai];
         if (a.serial == 0 || a.kind != BodyKind::AREA) continue;
@@ -575,8 +681,10 @@ void PhysicsSpace::update_areas() {
                 for (uint32_t pi : s.parts) {
                     const Part& p = parts_[pi];
                     Rect2 b = p.local.bounds();
-                    Query q{this, ai, a.mask, &p, &found};
-                    tree_->Query(&q, to_aabb({b.position + a.xform.origin, b.size}));
+                    const Rect2 box{b.position + a.xform.origin, b.size};
+                    Query q{this, &consider, ai, a.mask, &p};
+                    tree_->Query(&q, to_aabb(box));
+                    grid_visit(box, [&](const GridEntry& e) { consider(ai, a.mask, p, e.part); });
                 }
             }
         }
@@ -607,58 +715,46 @@ void PhysicsSpace::update_areas() {
 // ---------------------------------------------------------------- kinematic motion
 
 void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 motion) {
+    scratch_.clear();
+    const Collider& c = colliders_[index];
+    const bool self_exceptions = !c.exceptions.empty();
+    const uint32_t mask = c.mask;
+    auto excluded = [&](uint32_t other, bool other_exceptions) {
+        return (self_exceptions || other_exceptions) && excepted(c, index, colliders_[other], other);
+    };
     struct Query {
         PhysicsSpace* space;
         uint32_t self;
         uint32_t mask;
-        bool self_exceptions;
-        std::vector<uint32_t>* out;
+        const decltype(excluded)* skip;
         bool QueryCallback(int32 proxy) {
-            return take(uint32_t(reinterpret_cast<uintptr_t>(space->solid_tree_->GetUserData(proxy))));
-        }
-        bool take(uint32_t pi) {
+            const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
             const Part& p = space->parts_[pi];
             if (p.collider == self || p.kind == BodyKind::AREA || !(mask & p.layer)) return true;
-            if ((self_exceptions || p.has_exceptions) &&
-                space->excepted(space->colliders_[self], self, space->colliders_[p.collider], p.collider)) {
-                return true;
-            }
-            out->push_back(pi);
+            if (!(*skip)(p.collider, p.has_exceptions)) space->scratch_.push_back({p.box, pi});
             return true;
         }
     };
-    scratch_.clear();
-    const Collider& c = colliders_[index];
     for (const ShapeSlot& s : c.shapes) {
         for (uint32_t pi : s.parts) {
             Rect2 b = parts_[pi].local.bounds();
             Rect2 box{b.position + origin, b.size};
             box = box.merge({box.position + motion, box.size}).grow(reach);
-            Query q{this, index, c.mask, !c.exceptions.empty(), &scratch_};
-            solid_tree_->Query(&q, to_aabb(box));
-            // A grid part may reach one cell beyond the cell of its corner.
-            const int64_t x0 = grid_coord(box.position.x - GRID_CELL), x1 = grid_coord(box.end().x);
-            const int64_t y0 = grid_coord(box.position.y - GRID_CELL), y1 = grid_coord(box.end().y);
-            for (int64_t x = x0; x <= x1; ++x) {
-                for (int64_t y = y0; y <= y1; ++y) {
-                    auto it = grid_.find(grid_key(x, y));
-                    if (it == grid_.end()) continue;
-                    for (uint32_t other : it->second) {
-                        const Rect2& pb = parts_[other].box;
-                        if (pb.position.x > box.end().x || pb.end().x < box.position.x || pb.position.y > box.end().y ||
-                            pb.end().y < box.position.y) {
-                            continue;
-                        }
-                        q.take(other);
-                    }
-                }
-            }
+            Query q{this, index, mask, &excluded};
+            tree_->Query(&q, to_aabb(box));
+            grid_visit(box, [&](const GridEntry& e) {
+                // Grid parts are never areas.
+                if (e.collider == index || !(mask & e.layer) || excluded(e.collider, e.has_exceptions)) return;
+                scratch_.push_back({e.box, e.part});
+            });
         }
     }
     // A part overlapping several of our parts' boxes comes once.
     if (c.shapes.size() > 1 || (c.shapes.size() == 1 && c.shapes[0].parts.size() > 1)) {
-        std::sort(scratch_.begin(), scratch_.end());
-        scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+        std::sort(scratch_.begin(), scratch_.end(), [](const Candidate& x, const Candidate& y) { return x.part < y.part; });
+        scratch_.erase(std::unique(scratch_.begin(), scratch_.end(),
+                                   [](const Candidate& x, const Candidate& y) { return x.part == y.part; }),
+                       scratch_.end());
     }
 }
 
@@ -669,20 +765,17 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
 
     // Push out of anything we already overlap (something moved into us, or we were placed
     // inside it) before sweeping.
-    auto overlap = [](const Rect2& a, const Rect2& b) {
-        return a.position.x <= b.end().x && b.position.x <= a.end().x && a.position.y <= b.end().y &&
-               b.position.y <= a.end().y;
-    };
     for (int iter = 0; iter < 4; ++iter) {
         bool pushed = false;
         for (const ShapeSlot& s : c.shapes) {
             for (uint32_t mi : s.parts) {
-                const Rect2 own = parts_[mi].local.bounds();
+                const ConvexPart& mine = parts_[mi].local;
+                const Rect2 own = mine.bounds();
                 const Rect2 here{own.position + pos, own.size};
-                for (uint32_t oi : scratch_) {
-                    const Part& o = parts_[oi];
-                    if (!overlap(here, o.box)) continue;
-                    narrow::Separation sep = narrow::separation(parts_[mi].local, pos, o.local, o.origin);
+                for (const Candidate& cand : scratch_) {
+                    if (!boxes_touch(here, cand.box)) continue;
+                    const Part& o = parts_[cand.part];
+                    narrow::Separation sep = narrow::separation(mine, pos, o.local, o.origin);
                     if (sep.distance < 0) {
                         pos += sep.normal * (SAFE_MARGIN - sep.distance);
                         pushed = true;
@@ -698,21 +791,22 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
     uint32_t hit_part = 0, own_part = 0;
     for (const ShapeSlot& s : c.shapes) {
         for (uint32_t mi : s.parts) {
-            const Rect2 own = parts_[mi].local.bounds();
+            const ConvexPart& mine = parts_[mi].local;
+            const Rect2 own = mine.bounds();
             const Rect2 here{own.position + pos, own.size};
             const Rect2 swept = here.merge({here.position + motion, here.size}).grow(SAFE_MARGIN + 0.01);
-            for (uint32_t oi : scratch_) {
-                const Part& o = parts_[oi];
-                if (!overlap(swept, o.box)) continue;
+            for (const Candidate& cand : scratch_) {
+                if (!boxes_touch(swept, cand.box)) continue;
+                const Part& o = parts_[cand.part];
                 narrow::CastHit h;
-                if (!narrow::cast(parts_[mi].local, pos, motion, o.local, o.origin, SAFE_MARGIN, h)) continue;
+                if (!narrow::cast(mine, pos, motion, o.local, o.origin, SAFE_MARGIN, h)) continue;
                 // Of simultaneous contacts the most head-on one decides the slide.
                 bool better = h.fraction < best - 1e-9 ||
                               (h.fraction <= best + 1e-9 && h.normal.dot(motion) < hit.normal.dot(motion));
                 if (better) {
                     best = std::min(h.fraction, best);
                     hit = h;
-                    hit_part = oi;
+                    hit_part = cand.part;
                     own_part = mi;
                 }
             }
@@ -811,19 +905,23 @@ bool PhysicsSpace::intersect_ray(Vector2 from, Vector2 to, const QueryFilter& fi
         Vector2 from, to;
         real best = 2;
         RayResult result;
-        float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
-            const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
+        // Returns the fraction of the ray hit, or 2.
+        real test(uint32_t pi) {
             const Part& p = space->parts_[pi];
             const Collider& o = space->colliders_[p.collider];
             ColliderId id = space->id_of(p.collider);
-            if (!passes(*filter, id, o.kind, o.layer)) return input.maxFraction;
+            if (!passes(*filter, id, o.kind, o.layer)) return 2;
             real t;
             Vector2 n;
-            if (!narrow::ray(from, to, p.local, o.xform.origin, t, n) || t >= best) return input.maxFraction;
+            if (!narrow::ray(from, to, p.local, o.xform.origin, t, n) || t >= best) return 2;
             best = t;
             result = {from + (to - from) * t, n, id, o.owner, p.shape};
+            return t;
+        }
+        float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
+            const real t = test(uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy))));
             // Clip the rest of the tree walk to the nearer hit (a little slack for floats).
-            return std::min(input.maxFraction, float(t) + 1e-4f);
+            return t > 1 ? input.maxFraction : std::min(input.maxFraction, float(t) + 1e-4f);
         }
     };
     Cast cast{this, &filter, from, to, 2, {}};
@@ -832,6 +930,65 @@ bool PhysicsSpace::intersect_ray(Vector2 from, Vector2 to, const QueryFilter& fi
     in.p2.Set(float(to.x), float(to.y));
     in.maxFraction = 1.0f;
     tree_->RayCast(&cast, in);
+
+    // Grid parts: walk the cells the ray crosses. A part reaches one cell beyond the cell of
+    // its corner; one more cell on each side covers rounding at cell borders.
+    if (grid_parts_ > 0 && filter.bodies) {
+        if (++bucket_stamp_ == 0) {
+            std::fill(bucket_marks_.begin(), bucket_marks_.end(), 0);
+            bucket_stamp_ = 1;
+        }
+        const Vector2 d = to - from;
+        auto slab = [&](const Rect2& b) {
+            real t0 = 0, t1 = 1;
+            for (int axis = 0; axis < 2; ++axis) {
+                const real o = axis == 0 ? from.x : from.y, dv = axis == 0 ? d.x : d.y;
+                const real lo = axis == 0 ? b.position.x : b.position.y, hi = axis == 0 ? b.end().x : b.end().y;
+                if (dv == 0) {
+                    if (o < lo || o > hi) return false;
+                    continue;
+                }
+                real ta = (lo - o) / dv, tb = (hi - o) / dv;
+                if (ta > tb) std::swap(ta, tb);
+                t0 = std::max(t0, ta);
+                t1 = std::min(t1, tb);
+                if (t0 > t1) return false;
+            }
+            return true;
+        };
+        auto visit_cell = [&](int64_t cx, int64_t cy) {
+            for (int64_t x = cx - 2; x <= cx + 1; ++x) {
+                for (int64_t y = cy - 2; y <= cy + 1; ++y) {
+                    const uint32_t bucket = grid_bucket(x, y);
+                    if (bucket_marks_[bucket] == bucket_stamp_) continue;
+                    bucket_marks_[bucket] = bucket_stamp_;
+                    for (const GridEntry& e : grid_[bucket]) {
+                        if (slab(e.box)) cast.test(e.part);
+                    }
+                }
+            }
+        };
+        int64_t cx = grid_coord(from.x), cy = grid_coord(from.y);
+        const int64_t ex = grid_coord(to.x), ey = grid_coord(to.y);
+        const int sx = d.x > 0 ? 1 : (d.x < 0 ? -1 : 0), sy = d.y > 0 ? 1 : (d.y < 0 ? -1 : 0);
+        constexpr real FAR = 1e300;
+        real tx = sx == 0 ? FAR : ((real(cx + (sx > 0 ? 1 : 0)) * GRID_CELL) - from.x) / d.x;
+        real ty = sy == 0 ? FAR : ((real(cy + (sy > 0 ? 1 : 0)) * GRID_CELL) - from.y) / d.y;
+        const real dx = sx == 0 ? FAR : GRID_CELL / std::abs(d.x), dy = sy == 0 ? FAR : GRID_CELL / std::abs(d.y);
+        for (int64_t steps = std::abs(ex - cx) + std::abs(ey - cy); steps >= 0; --steps) {
+            visit_cell(cx, cy);
+            // Cells beyond the nearest hit so far cannot hold a nearer one.
+            if (std::min(tx, ty) > cast.best) break;
+            if (tx < ty) {
+                cx += sx;
+                tx += dx;
+            } else {
+                cy += sy;
+                ty += dy;
+            }
+        }
+        visit_cell(ex, ey);
+    }
     if (cast.best > 1) return false;
     out = cast.result;
     return true;
@@ -844,8 +1001,9 @@ std::vector<PointResult> PhysicsSpace::intersect_point(Vector2 p, const QueryFil
         Vector2 p;
         int max;
         std::vector<PointResult> out;
-        bool QueryCallback(int32 proxy) {
-            const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
+        bool full = false;
+        // Returns false once the list is full.
+        bool test(uint32_t pi) {
             const Part& part = space->parts_[pi];
             const Collider& o = space->colliders_[part.collider];
             ColliderId id = space->id_of(part.collider);
@@ -853,14 +1011,21 @@ std::vector<PointResult> PhysicsSpace::intersect_point(Vector2 p, const QueryFil
             if (std::any_of(out.begin(), out.end(), [&](const PointResult& r) { return r.collider == id; })) return true;
             if (!narrow::contains_point(part.local, o.xform.origin, p)) return true;
             out.push_back({id, o.owner, part.shape});
-            return int(out.size()) < max;
+            full = int(out.size()) >= max;
+            return !full;
         }
+        bool QueryCallback(int32 proxy) { return test(uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)))); }
     };
     Query q{this, &filter, p, max_results, {}};
     b2AABB box;
     box.lowerBound.Set(float(p.x) - 0.01f, float(p.y) - 0.01f);
     box.upperBound.Set(float(p.x) + 0.01f, float(p.y) + 0.01f);
     tree_->Query(&q, box);
+    if (!q.full && filter.bodies) {
+        grid_visit(Rect2(p.x - 0.01, p.y - 0.01, 0.02, 0.02), [&](const GridEntry& e) {
+            if (!q.full) q.test(e.part);
+        });
+    }
     return q.out;
 }
 
@@ -1142,8 +1307,14 @@ bool PhysicsSpace::is_joint_valid(JointId joint) const {
 
 void PhysicsSpace::step(real delta) {
     ++lock_depth_;
-    for (uint32_t i = 0; i < colliders_.size(); ++i) {
-        if (colliders_[i].serial != 0) sync_versions(i);
+    // Shapes edited in place since the last look rebuild the parts of the bodies using them.
+    const uint64_t edits = Shape2D::edit_count();
+    if (edits != shape_edits_seen_ || shapes_dirty_) {
+        for (uint32_t i = 0; i < colliders_.size(); ++i) {
+            if (colliders_[i].serial != 0) sync_versions(i);
+        }
+        shape_edits_seen_ = edits;
+        shapes_dirty_ = false;
     }
     if (world_ && rigid_count_ > 0 && delta > 0) {
         world_->Step(float(delta), 8, 3);
@@ -1172,7 +1343,10 @@ void PhysicsSpace::step(real delta) {
 
 void PhysicsSpace::flush_signals() {
     ++lock_depth_;
-    std::vector<AreaEvent> events;
+    // The list being flushed keeps its memory for the next tick (a flush run from a callback
+    // takes a fresh one).
+    std::vector<AreaEvent> events = std::move(flushing_);
+    events.clear();
     events.swap(events_);
     for (const AreaEvent& e : events) {
         Collider* a = get(e.area);
@@ -1181,6 +1355,7 @@ void PhysicsSpace::flush_signals() {
             cb(e);
         }
     }
+    flushing_ = std::move(events);
     unlock();
 }
 

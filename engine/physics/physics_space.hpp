@@ -198,6 +198,8 @@ private:
     struct Collider;
     struct OverlapEntry;
     struct JointRec;
+    struct GridEntry;
+    struct Candidate;
     class ContactFilter;
 
     Collider* get(ColliderId id);
@@ -210,6 +212,11 @@ private:
     void update_proxies(Collider& c);
     void grid_insert(uint32_t part);
     void grid_remove(uint32_t part);
+    void grid_sync(uint32_t part);
+    void grid_grow();
+    uint32_t grid_bucket(int64_t x, int64_t y) const;
+    template <class Fn>
+    void grid_visit(const Rect2& box, Fn&& fn) const;
     void sync_versions(uint32_t index);
     bool excepted(const Collider& a, uint32_t ai, const Collider& b, uint32_t bi) const;
     void gather(uint32_t index, Vector2 origin, real reach, Vector2 motion);
@@ -225,17 +232,30 @@ private:
     std::vector<uint32_t> free_colliders_;
     std::vector<Part> parts_;
     std::vector<uint32_t> free_parts_;
-    std::unique_ptr<b2DynamicTree> tree_;        // every part: queries and areas
-    std::unique_ptr<b2DynamicTree> solid_tree_;  // parts not in the grid: what movers meet
-    // Small moving parts, by the cell of their top-left corner (see GRID_CELL).
-    std::unordered_map<int64_t, std::vector<uint32_t>> grid_;
-    std::vector<uint32_t> scratch_;  // candidate parts of the current move
+    // Parts not in the grid: static bodies, areas and large moving bodies.
+    std::unique_ptr<b2DynamicTree> tree_;
+    // Small moving parts, by the cell of their top-left corner (see GRID_CELL). The buckets
+    // wrap around: cell (x, y) shares its bucket with (x + width, y) and so on, and every
+    // entry keeps its box so that searches skip far cells without touching the part.
+    int grid_width_bits_ = 6;
+    int grid_height_bits_ = 6;
+    std::vector<std::vector<GridEntry>> grid_;
+    uint32_t grid_parts_ = 0;
+    std::vector<Candidate> scratch_;  // candidate parts of the current move
+    mutable std::vector<uint32_t> bucket_marks_;  // buckets seen by the current ray
+    mutable uint32_t bucket_stamp_ = 0;
+    std::vector<uint32_t> found_;  // colliders seen by the current area
     std::vector<AreaEvent> events_;
+    std::vector<AreaEvent> flushing_;
     std::vector<std::function<void()>> deferred_;
     int lock_depth_ = 0;
     int alive_count_ = 0;
     uint32_t next_serial_ = 1;
     uint32_t stamp_ = 0;
+    // Shape2D::edit_count() when every body last matched its shapes; dirty: some body has a
+    // slot whose version was never taken.
+    uint64_t shape_edits_seen_ = UINT64_MAX;
+    bool shapes_dirty_ = true;
 
     Vector2 gravity_{0, 98};
     std::unique_ptr<ContactFilter> filter_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,15 +17,22 @@ class Shape2D : public Resource {
 public:
     const char* resource_kind() const override { return "Shape2D"; }
     uint64_t version() const { return version_; }
+    // Bumped by every edit of any shape: while it stands still, no body needs to look at its
+    // shapes' versions.
+    static uint64_t edit_count() { return edits_.load(std::memory_order_relaxed); }
     // The parts of this shape placed by `xform` (the shape's transform within its body).
     // An empty list means the shape is degenerate and collides with nothing.
     virtual std::vector<ConvexPart> make_parts(const Transform2D& xform) const = 0;
 
 protected:
-    void changed() { ++version_; }
+    void changed() {
+        ++version_;
+        edits_.fetch_add(1, std::memory_order_relaxed);
+    }
 
 private:
     uint64_t version_ = 1;
+    static inline std::atomic<uint64_t> edits_{0};
 };
 
 using Shape2DPtr = std::shared_ptr<Shape2D>;
