@@ -173,7 +173,8 @@ TEST_F(HelperTest, SavePercentage) {
 }
 
 TEST_F(HelperTest, PromptIconsInTexts) {
-    EXPECT_EQ(Helper::parse_bbcode("[interact] to talk"), "[interact] to talk") << "no device manager yet";
+    game::PromptIconSource::set(nullptr);
+    EXPECT_EQ(Helper::parse_bbcode("[interact] to talk"), "[interact] to talk") << "without an icon source";
     Icons icons;
     game::PromptIconSource::set(&icons);
     EXPECT_EQ(Helper::parse_bbcode("Press [INTERACT] or [Interact]. [nothing]"),
