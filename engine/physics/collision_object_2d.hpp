@@ -35,7 +35,7 @@ public:
     void shapes_changed();
 
     // The physics world pushes transforms set by code before each step, and rigid bodies
-    // take theirs back after it.
+    // take theirs back after it (pull_transform is called for rigid bodies only).
     void push_transform();
     virtual void pull_transform() {}
 
@@ -55,6 +55,7 @@ protected:
     PhysicsWorld* world_ = nullptr;
 
 private:
+    friend class PhysicsWorld;
     void rebuild_shapes();
     static uint32_t with_bit(uint32_t value, int bit, bool on);
 
@@ -62,6 +63,8 @@ private:
     uint32_t layer_ = 1;
     uint32_t mask_ = 1;
     Transform2D pushed_;
+    uint32_t world_slot_ = 0;  // places in the world's lists
+    uint32_t rigid_slot_ = 0;
 };
 
 }  // namespace engine::physics

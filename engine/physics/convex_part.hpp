@@ -12,9 +12,10 @@ namespace engine::physics {
 // or more a convex polygon. Every shape breaks down into a list of these.
 struct ConvexPart {
     static constexpr int MAX_POINTS = 8;
-    std::array<Vector2, MAX_POINTS> points{};
+    // Count and radius come first: a circle's whole part then sits in its first 32 bytes.
     int count = 0;
     real radius = 0;
+    std::array<Vector2, MAX_POINTS> points{};
 
     Rect2 bounds() const {
         if (count == 0) return {};

@@ -11,8 +11,6 @@ namespace {
 
 // Cores closer than this count as touching; below it the gap comes from the axis test.
 constexpr real CORE_EPS = 1e-4;
-// How close to the margin a cast must come before it stops refining.
-constexpr real CAST_TOLERANCE = 0.005;
 constexpr int CAST_ITERATIONS = 24;
 
 Vector2 perp(Vector2 v) { return {-v.y, v.x}; }
@@ -74,16 +72,6 @@ Separation overlap_by_axes(const Vector2* a, int na, real ra, const Vector2* b, 
     return best;
 }
 
-Separation circle_circle(Vector2 ca, real ra, Vector2 cb, real rb) {
-    Vector2 d = ca - cb;
-    real len = d.length();
-    Separation s;
-    s.normal = len > 0 ? d / len : Vector2(0, -1);
-    s.distance = len - ra - rb;
-    s.point = cb + s.normal * rb;
-    return s;
-}
-
 real point_segment_distance(Vector2 p, Vector2 a, Vector2 b) {
     Vector2 ab = b - a;
     real l2 = ab.length_squared();
@@ -124,7 +112,7 @@ bool ray_segment(Vector2 from, Vector2 dir, Vector2 a, Vector2 b, real& t, Vecto
 
 Separation separation(const ConvexPart& a, Vector2 pos_a, const ConvexPart& b, Vector2 pos_b) {
     if (a.count == 1 && b.count == 1) {
-        return circle_circle(a.points[0] + pos_a, a.radius, b.points[0] + pos_b, b.radius);
+        return separation_circles(a.points[0] + pos_a, a.radius, b.points[0] + pos_b, b.radius);
     }
     // Box2D works in floats: give it coordinates relative to a so that they stay small.
     const Vector2 shift = pos_b - pos_a;
@@ -158,27 +146,7 @@ Separation separation(const ConvexPart& a, Vector2 pos_a, const ConvexPart& b, V
 bool cast(const ConvexPart& a, Vector2 pos_a, Vector2 motion, const ConvexPart& b, Vector2 pos_b, real margin,
           CastHit& hit) {
     if (a.count == 1 && b.count == 1) {
-        Vector2 c = a.points[0] + pos_a - (b.points[0] + pos_b);
-        real R = a.radius + b.radius + margin;
-        real len = c.length();
-        if (len - R <= CAST_TOLERANCE) {
-            Vector2 n = len > 0 ? c / len : Vector2(0, -1);
-            if (motion.dot(n) >= -1e-4 * motion.length()) return false;
-            hit = {0, n, b.points[0] + pos_b + n * b.radius};
-            return true;
-        }
-        real A = motion.length_squared();
-        if (A == 0) return false;
-        real B = c.dot(motion);
-        if (B >= 0) return false;
-        real disc = B * B - A * (len * len - R * R);
-        if (disc < 0) return false;
-        real t = (-B - std::sqrt(disc)) / A;
-        if (t > 1) return false;
-        t = std::max(t, 0.0);
-        Vector2 n = (c + motion * t).normalized();
-        hit = {t, n, b.points[0] + pos_b + n * b.radius};
-        return true;
+        return cast_circles(a.points[0] + pos_a, a.radius, motion, b.points[0] + pos_b, b.radius, margin, hit);
     }
     real t = 0;
     for (int iter = 0; iter < CAST_ITERATIONS; ++iter) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/convex_part.hpp"
 
 // Pair tests between collision parts. A part is placed by adding `pos` (its body's origin)
@@ -30,5 +33,44 @@ bool cast(const ConvexPart& a, Vector2 pos_a, Vector2 motion, const ConvexPart& 
 bool ray(Vector2 from, Vector2 to, const ConvexPart& b, Vector2 pos_b, real& fraction, Vector2& normal);
 
 bool contains_point(const ConvexPart& b, Vector2 pos_b, Vector2 p);
+
+// How close to the margin a cast must come before it stops refining.
+inline constexpr real CAST_TOLERANCE = 0.005;
+
+// The same tests for two circles given by their world centres: what separation and cast do
+// when both parts are single points. Inline: crowds of circles run these most.
+inline Separation separation_circles(Vector2 ca, real ra, Vector2 cb, real rb) {
+    Vector2 d = ca - cb;
+    real len = d.length();
+    Separation s;
+    s.normal = len > 0 ? d / len : Vector2(0, -1);
+    s.distance = len - ra - rb;
+    s.point = cb + s.normal * rb;
+    return s;
+}
+
+inline bool cast_circles(Vector2 ca, real ra, Vector2 motion, Vector2 cb, real rb, real margin, CastHit& hit) {
+    Vector2 c = ca - cb;
+    real R = ra + rb + margin;
+    real len = c.length();
+    if (len - R <= CAST_TOLERANCE) {
+        Vector2 n = len > 0 ? c / len : Vector2(0, -1);
+        if (motion.dot(n) >= -1e-4 * motion.length()) return false;
+        hit = {0, n, cb + n * rb};
+        return true;
+    }
+    real A = motion.length_squared();
+    if (A == 0) return false;
+    real B = c.dot(motion);
+    if (B >= 0) return false;
+    real disc = B * B - A * (len * len - R * R);
+    if (disc < 0) return false;
+    real t = (-B - std::sqrt(disc)) / A;
+    if (t > 1) return false;
+    t = std::max(t, 0.0);
+    Vector2 n = (c + motion * t).normalized();
+    hit = {t, n, cb + n * rb};
+    return true;
+}
 
 }  // namespace engine::physics::narrow

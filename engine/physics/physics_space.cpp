@@ -37,6 +37,7 @@ bool boxes_touch(const Rect2& a, const Rect2& b) {
            b.position.y <= a.end().y;
 }
 constexpr real M = PhysicsSpace::PIXELS_PER_METRE;
+constexpr uint32_t NO_PART = UINT32_MAX;
 
 b2AABB to_aabb(const Rect2& r, float grow = 0) {
     b2AABB box;
@@ -52,32 +53,49 @@ Vector2 to_pixels(b2Vec2 v) { return {real(v.x) * M, real(v.y) * M}; }
 
 }  // namespace
 
+// Calls fn(part index) for each part of the collider, in shape order. Most bodies have one
+// part, which the collider keeps at hand.
+template <class C, class Fn>
+static void for_each_part(C& c, Fn&& fn) {
+    if (c.solo_part != NO_PART) {
+        fn(c.solo_part);
+        return;
+    }
+    for (auto& s : c.shapes) {
+        for (uint32_t pi : s.parts) fn(pi);
+    }
+}
+
 // The hot loops of motion and overlap tests touch only parts, so each part keeps a copy of
-// what they need of its object (origin, layer, kind); the copies follow every change.
+// what they need of its object (origin, layer, kind); the copies follow every change. What a
+// pair test reads comes first, so that a circle's test touches one cache line.
 struct PhysicsSpace::Part {
     uint32_t collider = 0;
-    int shape = 0;
-    ConvexPart local;  // relative to the body origin, in world orientation
-    Vector2 origin;    // the body origin
-    Rect2 box;         // world bounds
     uint32_t layer = 0;
     BodyKind kind = BodyKind::STATIC;
     bool has_exceptions = false;
-    int32_t proxy = -1;  // in the tree, when not in the grid
     bool in_grid = false;
-    int64_t cell_x = 0, cell_y = 0;
+    bool used = false;
+    int shape = 0;
+    Vector2 origin;    // the body origin
+    ConvexPart local;  // relative to the body origin, in world orientation
+    Rect2 box;         // world bounds
+    int32_t proxy = -1;  // in the tree, when not in the grid
     uint32_t bucket = 0;
     uint32_t cell_slot = 0;
-    bool used = false;
+    int64_t cell_x = 0, cell_y = 0;
 };
 
 // What a search needs of a grid part, kept in its bucket.
 struct PhysicsSpace::GridEntry {
     Rect2 box;
+    Vector2 centre;  // of a circle: with the radius, all that a move's tests need of it
+    real radius = 0;
     uint32_t part = 0;
     uint32_t collider = 0;
     uint32_t layer = 0;
     bool has_exceptions = false;
+    bool circle = false;
 };
 
 // A part a move may meet, with the box it had when the move began (it does not move while
@@ -85,6 +103,9 @@ struct PhysicsSpace::GridEntry {
 struct PhysicsSpace::Candidate {
     Rect2 box;
     uint32_t part = 0;
+    bool circle = false;  // then `centre` and `radius` are all the tests need
+    real radius = 0;
+    Vector2 centre;
 };
 
 struct PhysicsSpace::ShapeSlot {
@@ -102,22 +123,23 @@ struct PhysicsSpace::OverlapEntry {
 };
 
 struct PhysicsSpace::Collider {
+    // What every move reads comes first.
     uint32_t serial = 0;
     BodyKind kind = BodyKind::STATIC;
-    ObjectID owner;
-    Transform2D xform;
     uint32_t layer = 1;
     uint32_t mask = 1;
-    std::vector<ShapeSlot> shapes;
+    Transform2D xform;
+    uint32_t solo_part = NO_PART;  // the only part, when there is exactly one
     std::vector<ColliderId> exceptions;
+    std::vector<ShapeSlot> shapes;
+    b2Body* body = nullptr;  // rigid bodies and the Box2D mirrors of static and kinematic ones
     Vector2 velocity;  // of the last kinematic slide, px/s
+    ObjectID owner;
     // areas
     bool monitoring = true;
     bool monitorable = true;
     std::vector<OverlapEntry> overlaps;
     std::function<void(const AreaEvent&)> callback;
-    // rigid bodies and the Box2D mirrors of static and kinematic ones
-    b2Body* body = nullptr;
     real mass = 1;
     real linear_damp = 0;
     real angular_damp = 0;
@@ -446,6 +468,7 @@ void PhysicsSpace::remove_parts(Collider& c) {
         }
         s.parts.clear();
     }
+    c.solo_part = NO_PART;
 }
 
 void PhysicsSpace::rebuild_parts(uint32_t index) {
@@ -486,12 +509,17 @@ void PhysicsSpace::rebuild_parts(uint32_t index) {
             s.parts.push_back(pi);
         }
     }
+    uint32_t count = 0;
+    for (const ShapeSlot& s : c.shapes) {
+        count += uint32_t(s.parts.size());
+        if (s.parts.size() == 1) c.solo_part = s.parts[0];
+    }
+    if (count != 1) c.solo_part = NO_PART;
     if (c.body) rebuild_fixtures(index);
 }
 
 void PhysicsSpace::update_proxies(Collider& c) {
-    for (ShapeSlot& s : c.shapes) {
-        for (uint32_t pi : s.parts) {
+    for_each_part(c, [&](uint32_t pi) {
             Part& p = parts_[pi];
             p.box.position += c.xform.origin - p.origin;
             p.origin = c.xform.origin;
@@ -501,13 +529,14 @@ void PhysicsSpace::update_proxies(Collider& c) {
                     grid_remove(pi);
                     grid_insert(pi);
                 } else {
-                    grid_[p.bucket][p.cell_slot].box = tight;
+                    GridEntry& e = grid_[p.bucket][p.cell_slot];
+                    e.box = tight;
+                    e.centre = p.local.points[0] + p.origin;
                 }
             } else if (p.proxy >= 0 && !tree_->GetFatAABB(p.proxy).Contains(to_aabb(tight))) {
                 tree_->MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
             }
-        }
-    }
+    });
 }
 
 uint32_t PhysicsSpace::grid_bucket(int64_t x, int64_t y) const {
@@ -523,7 +552,8 @@ void PhysicsSpace::grid_insert(uint32_t pi) {
     p.bucket = grid_bucket(p.cell_x, p.cell_y);
     auto& list = grid_[p.bucket];
     p.cell_slot = uint32_t(list.size());
-    list.push_back({p.box, pi, p.collider, p.layer, p.has_exceptions});
+    list.push_back({p.box, p.local.points[0] + p.origin, p.local.radius, pi, p.collider, p.layer, p.has_exceptions,
+                    p.local.count == 1});
     if (++grid_parts_ > GRID_LOAD * grid_.size()) grid_grow();
 }
 
@@ -543,6 +573,7 @@ void PhysicsSpace::grid_sync(uint32_t pi) {
     if (!p.in_grid) return;
     GridEntry& e = grid_[p.bucket][p.cell_slot];
     e.box = p.box;
+    e.centre = p.local.points[0] + p.origin;
     e.layer = p.layer;
     e.has_exceptions = p.has_exceptions;
 }
@@ -714,6 +745,23 @@ void PhysicsSpace::update_areas() {
 
 // ---------------------------------------------------------------- kinematic motion
 
+namespace {
+
+template <class Cand, class P>
+Cand make_candidate(const Rect2& box, uint32_t pi, const P& p) {
+    Cand c;
+    c.box = box;
+    c.part = pi;
+    if (p.local.count == 1) {
+        c.circle = true;
+        c.radius = p.local.radius;
+        c.centre = p.local.points[0] + p.origin;
+    }
+    return c;
+}
+
+}  // namespace
+
 void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 motion) {
     scratch_.clear();
     const Collider& c = colliders_[index];
@@ -731,24 +779,22 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
             const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
             const Part& p = space->parts_[pi];
             if (p.collider == self || p.kind == BodyKind::AREA || !(mask & p.layer)) return true;
-            if (!(*skip)(p.collider, p.has_exceptions)) space->scratch_.push_back({p.box, pi});
+            if (!(*skip)(p.collider, p.has_exceptions)) space->scratch_.push_back(make_candidate<Candidate>(p.box, pi, p));
             return true;
         }
     };
-    for (const ShapeSlot& s : c.shapes) {
-        for (uint32_t pi : s.parts) {
-            Rect2 b = parts_[pi].local.bounds();
-            Rect2 box{b.position + origin, b.size};
-            box = box.merge({box.position + motion, box.size}).grow(reach);
-            Query q{this, index, mask, &excluded};
-            tree_->Query(&q, to_aabb(box));
-            grid_visit(box, [&](const GridEntry& e) {
-                // Grid parts are never areas.
-                if (e.collider == index || !(mask & e.layer) || excluded(e.collider, e.has_exceptions)) return;
-                scratch_.push_back({e.box, e.part});
-            });
-        }
-    }
+    for_each_part(c, [&](uint32_t pi) {
+        Rect2 b = parts_[pi].local.bounds();
+        Rect2 box{b.position + origin, b.size};
+        box = box.merge({box.position + motion, box.size}).grow(reach);
+        Query q{this, index, mask, &excluded};
+        tree_->Query(&q, to_aabb(box));
+        grid_visit(box, [&](const GridEntry& e) {
+            // Grid parts are never areas.
+            if (e.collider == index || !(mask & e.layer) || excluded(e.collider, e.has_exceptions)) return;
+            scratch_.push_back({e.box, e.part, e.circle, e.radius, e.centre});
+        });
+    });
     // A part overlapping several of our parts' boxes comes once.
     if (c.shapes.size() > 1 || (c.shapes.size() == 1 && c.shapes[0].parts.size() > 1)) {
         std::sort(scratch_.begin(), scratch_.end(), [](const Candidate& x, const Candidate& y) { return x.part < y.part; });
@@ -767,39 +813,47 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
     // inside it) before sweeping.
     for (int iter = 0; iter < 4; ++iter) {
         bool pushed = false;
-        for (const ShapeSlot& s : c.shapes) {
-            for (uint32_t mi : s.parts) {
-                const ConvexPart& mine = parts_[mi].local;
-                const Rect2 own = mine.bounds();
-                const Rect2 here{own.position + pos, own.size};
-                for (const Candidate& cand : scratch_) {
-                    if (!boxes_touch(here, cand.box)) continue;
+        for_each_part(c, [&](uint32_t mi) {
+            const ConvexPart& mine = parts_[mi].local;
+            const Rect2 own = mine.bounds();
+            const Rect2 here{own.position + pos, own.size};
+            for (const Candidate& cand : scratch_) {
+                if (!boxes_touch(here, cand.box)) continue;
+                narrow::Separation sep;
+                if (cand.circle && mine.count == 1) {
+                    sep = narrow::separation_circles(mine.points[0] + pos, mine.radius, cand.centre, cand.radius);
+                } else {
                     const Part& o = parts_[cand.part];
-                    narrow::Separation sep = narrow::separation(mine, pos, o.local, o.origin);
-                    if (sep.distance < 0) {
-                        pos += sep.normal * (SAFE_MARGIN - sep.distance);
-                        pushed = true;
-                    }
+                    sep = narrow::separation(mine, pos, o.local, o.origin);
+                }
+                if (sep.distance < 0) {
+                    pos += sep.normal * (SAFE_MARGIN - sep.distance);
+                    pushed = true;
                 }
             }
-        }
+        });
         if (!pushed) break;
     }
 
     real best = 2;
     narrow::CastHit hit;
     uint32_t hit_part = 0, own_part = 0;
-    for (const ShapeSlot& s : c.shapes) {
-        for (uint32_t mi : s.parts) {
-            const ConvexPart& mine = parts_[mi].local;
-            const Rect2 own = mine.bounds();
-            const Rect2 here{own.position + pos, own.size};
-            const Rect2 swept = here.merge({here.position + motion, here.size}).grow(SAFE_MARGIN + 0.01);
-            for (const Candidate& cand : scratch_) {
-                if (!boxes_touch(swept, cand.box)) continue;
+    for_each_part(c, [&](uint32_t mi) {
+        const ConvexPart& mine = parts_[mi].local;
+        const Rect2 own = mine.bounds();
+        const Rect2 here{own.position + pos, own.size};
+        const Rect2 swept = here.merge({here.position + motion, here.size}).grow(SAFE_MARGIN + 0.01);
+        for (const Candidate& cand : scratch_) {
+            if (!boxes_touch(swept, cand.box)) continue;
+            narrow::CastHit h;
+            if (cand.circle && mine.count == 1) {
+                if (!narrow::cast_circles(mine.points[0] + pos, mine.radius, motion, cand.centre, cand.radius, SAFE_MARGIN, h)) {
+                    continue;
+                }
+            } else {
                 const Part& o = parts_[cand.part];
-                narrow::CastHit h;
                 if (!narrow::cast(mine, pos, motion, o.local, o.origin, SAFE_MARGIN, h)) continue;
+            }
                 // Of simultaneous contacts the most head-on one decides the slide.
                 bool better = h.fraction < best - 1e-9 ||
                               (h.fraction <= best + 1e-9 && h.normal.dot(motion) < hit.normal.dot(motion));
@@ -810,8 +864,7 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
                     own_part = mi;
                 }
             }
-        }
-    }
+    });
     const bool collided = best <= 1;
     const real t = collided ? std::clamp(best, 0.0, 1.0) : 1.0;
     const Vector2 end = pos + motion * t;

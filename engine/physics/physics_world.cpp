@@ -1,6 +1,5 @@
 #include "engine/physics/physics_world.hpp"
 
-#include <algorithm>
 #include <unordered_map>
 
 #include "engine/physics/collision_object_2d.hpp"
@@ -36,15 +35,50 @@ PhysicsWorld& PhysicsWorld::of(SceneTree* tree) {
     return *raw;
 }
 
-void PhysicsWorld::add(CollisionObject2D* node) { nodes_.push_back(node->get_instance_id()); }
+CollisionObject2D* PhysicsWorld::live(const Entry& e) {
+    // A node listed here is alive while it is in the tree; the id check keeps a node freed
+    // without leaving the tree from being touched.
+    return e.node && ObjectDB::get(e.id) == e.node ? e.node : nullptr;
+}
+
+void PhysicsWorld::add(CollisionObject2D* node) {
+    node->world_slot_ = uint32_t(nodes_.size());
+    nodes_.push_back({node->get_instance_id(), node});
+    if (node->kind_ == BodyKind::RIGID) {
+        node->rigid_slot_ = uint32_t(rigid_.size());
+        rigid_.push_back({node->get_instance_id(), node});
+    }
+}
 
 void PhysicsWorld::remove(CollisionObject2D* node) {
-    nodes_.erase(std::remove(nodes_.begin(), nodes_.end(), node->get_instance_id()), nodes_.end());
+    if (node->world_slot_ < nodes_.size() && nodes_[node->world_slot_].node == node) {
+        nodes_[node->world_slot_].node = nullptr;
+        ++node_holes_;
+    }
+    if (node->kind_ == BodyKind::RIGID && node->rigid_slot_ < rigid_.size() && rigid_[node->rigid_slot_].node == node) {
+        rigid_[node->rigid_slot_].node = nullptr;
+        ++rigid_holes_;
+    }
+    // Removing many nodes at once stays linear: holes are squeezed out in one pass.
+    if (node_holes_ > 32 && node_holes_ * 2 > nodes_.size()) compact(nodes_, node_holes_);
+    if (rigid_holes_ > 32 && rigid_holes_ * 2 > rigid_.size()) compact(rigid_, rigid_holes_);
+}
+
+void PhysicsWorld::compact(std::vector<Entry>& list, size_t& holes) {
+    const bool rigid = &list == &rigid_;
+    size_t keep = 0;
+    for (const Entry& e : list) {
+        if (!e.node) continue;
+        (rigid ? e.node->rigid_slot_ : e.node->world_slot_) = uint32_t(keep);
+        list[keep++] = e;
+    }
+    list.resize(keep);
+    holes = 0;
 }
 
 void PhysicsWorld::sync_transforms() {
-    for (ObjectID id : nodes_) {
-        if (auto* n = dynamic_cast<CollisionObject2D*>(ObjectDB::get(id))) n->push_transform();
+    for (const Entry& e : nodes_) {
+        if (CollisionObject2D* n = live(e)) n->push_transform();
     }
 }
 
@@ -53,8 +87,8 @@ void PhysicsWorld::tick(double delta) {
     if (delta <= 0) return;
     sync_transforms();
     space_.step(delta);
-    for (ObjectID id : nodes_) {
-        if (auto* n = dynamic_cast<CollisionObject2D*>(ObjectDB::get(id))) n->pull_transform();
+    for (const Entry& e : rigid_) {
+        if (CollisionObject2D* n = live(e)) n->pull_transform();
     }
     space_.flush_signals();
 }

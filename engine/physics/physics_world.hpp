@@ -25,6 +25,8 @@ public:
     static PhysicsWorld& of(SceneTree* tree);
     PhysicsSpace& space() { return space_; }
 
+    // A node is listed from its entry into the tree until it leaves; the lists keep the
+    // order nodes entered in.
     void add(CollisionObject2D* node);
     void remove(CollisionObject2D* node);
     // Pushes the transforms of nodes moved by code since the last push.
@@ -32,8 +34,18 @@ public:
     void tick(double delta);
 
 private:
+    struct Entry {
+        ObjectID id;
+        CollisionObject2D* node = nullptr;  // null once removed, until the list is compacted
+    };
+    static CollisionObject2D* live(const Entry& e);
+    void compact(std::vector<Entry>& list, size_t& holes);
+
     PhysicsSpace space_;
-    std::vector<ObjectID> nodes_;
+    std::vector<Entry> nodes_;
+    std::vector<Entry> rigid_;  // the nodes that take their transforms back after a step
+    size_t node_holes_ = 0;
+    size_t rigid_holes_ = 0;
 };
 
 }  // namespace engine::physics
