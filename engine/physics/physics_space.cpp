@@ -94,6 +94,7 @@ struct PhysicsSpace::GridEntry {
     uint32_t part = 0;
     uint32_t collider = 0;
     uint32_t layer = 0;
+    int shape = 0;
     bool has_exceptions = false;
     bool circle = false;
 };
@@ -106,6 +107,8 @@ struct PhysicsSpace::Candidate {
     bool circle = false;  // then `centre` and `radius` are all the tests need
     real radius = 0;
     Vector2 centre;
+    uint32_t collider = 0;
+    int shape = 0;
 };
 
 struct PhysicsSpace::ShapeSlot {
@@ -124,17 +127,20 @@ struct PhysicsSpace::OverlapEntry {
 
 struct PhysicsSpace::Collider {
     // What every move reads comes first.
+    // What a contact reports of the collider comes first of all.
     uint32_t serial = 0;
     BodyKind kind = BodyKind::STATIC;
     uint32_t layer = 1;
     uint32_t mask = 1;
-    Transform2D xform;
+    ObjectID owner;
+    b2Body* body = nullptr;  // rigid bodies and the Box2D mirrors of static and kinematic ones
+    Vector2 velocity;        // of the last kinematic slide, px/s
     uint32_t solo_part = NO_PART;  // the only part, when there is exactly one
+    // Shape2D::edit_count() when the parts last matched the shapes' versions.
+    uint64_t shape_edits = UINT64_MAX;
+    Transform2D xform;
     std::vector<ColliderId> exceptions;
     std::vector<ShapeSlot> shapes;
-    b2Body* body = nullptr;  // rigid bodies and the Box2D mirrors of static and kinematic ones
-    Vector2 velocity;  // of the last kinematic slide, px/s
-    ObjectID owner;
     // areas
     bool monitoring = true;
     bool monitorable = true;
@@ -150,8 +156,6 @@ struct PhysicsSpace::Collider {
     // scratch marks of the area pass
     uint32_t found = 0;
     uint32_t kept = 0;
-    // Shape2D::edit_count() when the parts last matched the shapes' versions.
-    uint64_t shape_edits = UINT64_MAX;
 };
 
 struct PhysicsSpace::JointRec {
@@ -552,8 +556,8 @@ void PhysicsSpace::grid_insert(uint32_t pi) {
     p.bucket = grid_bucket(p.cell_x, p.cell_y);
     auto& list = grid_[p.bucket];
     p.cell_slot = uint32_t(list.size());
-    list.push_back({p.box, p.local.points[0] + p.origin, p.local.radius, pi, p.collider, p.layer, p.has_exceptions,
-                    p.local.count == 1});
+    list.push_back({p.box, p.local.points[0] + p.origin, p.local.radius, pi, p.collider, p.layer, p.shape,
+                    p.has_exceptions, p.local.count == 1});
     if (++grid_parts_ > GRID_LOAD * grid_.size()) grid_grow();
 }
 
@@ -614,6 +618,26 @@ void PhysicsSpace::grid_visit(const Rect2& box, Fn&& fn) const {
     if (y1 - y0 >= h) {
         y0 = 0;
         y1 = h - 1;
+    }
+    // The buckets of a small range are fetched from memory together rather than one by one.
+    constexpr int64_t NEAR_BUCKETS = 16;
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) <= NEAR_BUCKETS) {
+        const std::vector<GridEntry>* lists[NEAR_BUCKETS];
+        int n = 0;
+        for (int64_t x = x0; x <= x1; ++x) {
+            for (int64_t y = y0; y <= y1; ++y) {
+                const std::vector<GridEntry>& list = grid_[grid_bucket(x, y)];
+                if (list.empty()) continue;
+                __builtin_prefetch(list.data());
+                lists[n++] = &list;
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            for (const GridEntry& e : *lists[i]) {
+                if (boxes_touch(e.box, box)) fn(e);
+            }
+        }
+        return;
     }
     for (int64_t x = x0; x <= x1; ++x) {
         for (int64_t y = y0; y <= y1; ++y) {
@@ -752,6 +776,8 @@ Cand make_candidate(const Rect2& box, uint32_t pi, const P& p) {
     Cand c;
     c.box = box;
     c.part = pi;
+    c.collider = p.collider;
+    c.shape = p.shape;
     if (p.local.count == 1) {
         c.circle = true;
         c.radius = p.local.radius;
@@ -792,7 +818,7 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
         grid_visit(box, [&](const GridEntry& e) {
             // Grid parts are never areas.
             if (e.collider == index || !(mask & e.layer) || excluded(e.collider, e.has_exceptions)) return;
-            scratch_.push_back({e.box, e.part, e.circle, e.radius, e.centre});
+            scratch_.push_back({e.box, e.part, e.circle, e.radius, e.centre, e.collider, e.shape});
         });
     });
     // A part overlapping several of our parts' boxes comes once.
@@ -837,7 +863,8 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
 
     real best = 2;
     narrow::CastHit hit;
-    uint32_t hit_part = 0, own_part = 0;
+    const Candidate* hit_cand = nullptr;
+    uint32_t own_part = 0;
     for_each_part(c, [&](uint32_t mi) {
         const ConvexPart& mine = parts_[mi].local;
         const Rect2 own = mine.bounds();
@@ -860,7 +887,7 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
                 if (better) {
                     best = std::min(h.fraction, best);
                     hit = h;
-                    hit_part = cand.part;
+                    hit_cand = &cand;
                     own_part = mi;
                 }
             }
@@ -874,16 +901,15 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
         if (c.body) c.body->SetTransform(to_metres(end), c.body->GetAngle());
     }
     if (collided && out) {
-        const Part& o = parts_[hit_part];
-        const Collider& oc = colliders_[o.collider];
+        const Collider& oc = colliders_[hit_cand->collider];
         out->position = hit.point;
         out->normal = hit.normal;
         out->travel = end - start;
         out->remainder = motion * (1 - t);
         out->collider_velocity = oc.body && oc.kind == BodyKind::RIGID ? to_pixels(oc.body->GetLinearVelocity()) : oc.velocity;
-        out->collider = id_of(o.collider);
+        out->collider = id_of(hit_cand->collider);
         out->collider_owner = oc.owner;
-        out->collider_shape = o.shape;
+        out->collider_shape = hit_cand->shape;
         out->local_shape = parts_[own_part].shape;
     }
     return collided;
