@@ -200,3 +200,79 @@ TEST(RigidBodies, TwoHundredShardsStayInTheRoom) {
         EXPECT_TRUE(Rect2(-5, -5, 394, 226).has_point(p)) << p.x << "," << p.y;
     }
 }
+
+TEST(SpaceQueries, SmallMoversAreFoundWhereverTheyAre) {
+    // Small moving bodies live in a grid whose buckets wrap around every 2048 px, so bodies
+    // 2048 px apart share a bucket; negative and far coordinates must work as well.
+    PhysicsSpace space;
+    const Vector2 spots[] = {{10, 10}, {2058, 10}, {-2038, 10}, {10, 2058}, {-70, -70}, {100000, -50000}, {31.9, 32.1}};
+    std::vector<ColliderId> bodies;
+    for (Vector2 at : spots) bodies.push_back(add(space, BodyKind::KINEMATIC, at, std::make_shared<CircleShape2D>(5)));
+    QueryFilter f;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        auto hits = space.intersect_point(spots[i] + Vector2(1, -1), f);
+        ASSERT_EQ(hits.size(), 1u) << i;
+        EXPECT_EQ(hits[0].collider, bodies[i]) << i;
+        EXPECT_TRUE(space.intersect_point(spots[i] + Vector2(0, 6), f).empty()) << i;
+    }
+    // A long ray meets the nearest first, then the next once that one is excluded.
+    RayResult r;
+    ASSERT_TRUE(space.intersect_ray({-5000, 10}, {5000, 10}, f, r));
+    EXPECT_EQ(r.collider, bodies[2]);
+    EXPECT_NEAR(r.position.x, -2043, 1e-6);
+    f.exclude = {bodies[2], bodies[0]};
+    ASSERT_TRUE(space.intersect_ray({-5000, 10}, {5000, 10}, f, r));
+    EXPECT_EQ(r.collider, bodies[1]);
+    f.exclude.clear();
+    ASSERT_TRUE(space.intersect_ray({10, 5000}, {10, -5000}, f, r));  // upwards
+    EXPECT_EQ(r.collider, bodies[3]);
+    ASSERT_TRUE(space.intersect_ray({-200, -200}, {200, 200}, f, r));  // diagonal
+    EXPECT_EQ(r.collider, bodies[4]);
+    EXPECT_FALSE(space.intersect_ray({-5000, 20}, {5000, 20}, f, r));  // passes them all by
+
+    // A mover meets the body in its way, not the one sharing its bucket.
+    ColliderId mover = add(space, BodyKind::KINEMATIC, {2058, -40}, std::make_shared<CircleShape2D>(5));
+    KinematicCollision col;
+    ASSERT_TRUE(space.move_and_collide(mover, {0, 100}, &col));
+    EXPECT_EQ(col.collider, bodies[1]);
+    EXPECT_NEAR(space.get_transform(mover).origin.y, 0, 0.2);
+    EXPECT_FALSE(space.move_and_collide(mover, {0, -40}));
+    EXPECT_FALSE(space.move_and_collide(mover, {-4096, 0}));  // above the third body
+    ASSERT_TRUE(space.move_and_collide(mover, {0, 100}, &col));
+    EXPECT_EQ(col.collider, bodies[2]);
+
+    // An area sees only what is inside it.
+    ColliderId zone = add(space, BodyKind::AREA, {10, 10}, std::make_shared<CircleShape2D>(8));
+    space.set_collision_mask(zone, 1);
+    space.step(TICK);
+    auto overlaps = space.get_overlaps(zone);
+    ASSERT_EQ(overlaps.size(), 1u);
+    EXPECT_EQ(overlaps[0].collider, bodies[0]);
+}
+
+TEST(SpaceQueries, CrowdsBeyondTheGridSizeStayFindable) {
+    // Enough bodies to make the grid grow, then some move, some go.
+    PhysicsSpace space;
+    auto circle = std::make_shared<CircleShape2D>(2);
+    std::vector<ColliderId> bodies;
+    for (int i = 0; i < 20000; ++i) {
+        bodies.push_back(add(space, BodyKind::KINEMATIC, {real(i % 200) * 10, real(i / 200) * 10}, circle));
+    }
+    for (int i = 0; i < 20000; i += 7) space.destroy(bodies[size_t(i)]);
+    for (int i = 1; i < 20000; i += 7) space.set_transform(bodies[size_t(i)], Transform2D::make(0, {-5000 - real(i), 0}));
+    QueryFilter f;
+    for (int i : {0, 1, 2, 3, 199, 200, 7777, 19999}) {
+        auto hits = space.intersect_point({real(i % 200) * 10, real(i / 200) * 10}, f);
+        if (i % 7 == 0 || i % 7 == 1) {
+            EXPECT_TRUE(hits.empty()) << i;
+        } else {
+            ASSERT_EQ(hits.size(), 1u) << i;
+            EXPECT_EQ(hits[0].collider, bodies[size_t(i)]) << i;
+        }
+        if (i % 7 == 1) {
+            auto moved = space.intersect_point({-5000 - real(i), 0}, f);
+            ASSERT_EQ(moved.size(), 1u) << i;
+            EXPECT_EQ(moved[0].collider, bodies[size_t(i)]) << i;
+        }
+    }
+}
