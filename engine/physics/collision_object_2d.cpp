@@ -50,7 +50,9 @@ void CollisionObject2D::_enter_tree() {
     world_ = &PhysicsWorld::of(get_tree());
     PhysicsSpace& space = world_->space();
     collider_ = space.create(kind_, get_instance_id());
+    has_parent_item_ = get_parent_item() != nullptr;
     pushed_ = get_global_transform();
+    remember_pushed_fields();
     space.set_transform(collider_, pushed_);
     space.set_collision_layer(collider_, layer_);
     space.set_collision_mask(collider_, mask_);
@@ -68,9 +70,21 @@ void CollisionObject2D::_exit_tree() {
     world_ = nullptr;
 }
 
+void CollisionObject2D::remember_pushed_fields() {
+    pushed_fields_valid_ = is_set_as_toplevel() || !has_parent_item_;
+    pushed_position_ = get_position();
+    pushed_rotation_ = get_rotation();
+    pushed_scale_ = get_scale();
+}
+
 void CollisionObject2D::push_transform() {
     if (!collider_) return;
+    if (pushed_fields_valid_ && (is_set_as_toplevel() || !has_parent_item_) && get_position() == pushed_position_ &&
+        get_rotation() == pushed_rotation_ && get_scale() == pushed_scale_) {
+        return;
+    }
     Transform2D t = get_global_transform();
+    remember_pushed_fields();
     if (t == pushed_) return;
     pushed_ = t;
     get_space()->set_transform(collider_, t);

@@ -49,7 +49,11 @@ protected:
     virtual void _collider_created() {}
     // Called before the collider is destroyed (the object is leaving the tree).
     virtual void _collider_destroying() {}
-    void mark_pushed(const Transform2D& t) { pushed_ = t; }
+    // `t` is the node's global transform, just taken.
+    void mark_pushed(const Transform2D& t) {
+        pushed_ = t;
+        remember_pushed_fields();
+    }
 
     BodyKind kind_ = BodyKind::STATIC;
     PhysicsWorld* world_ = nullptr;
@@ -57,12 +61,21 @@ protected:
 private:
     friend class PhysicsWorld;
     void rebuild_shapes();
+    // While the node has no parent item (or is top-level), its global transform depends on
+    // its own position, rotation and scale alone: when those are as they were at the last
+    // push, the transform is too, and nothing need be computed.
+    void remember_pushed_fields();
     static uint32_t with_bit(uint32_t value, int bit, bool on);
 
     ColliderId collider_;
     uint32_t layer_ = 1;
     uint32_t mask_ = 1;
     Transform2D pushed_;
+    bool has_parent_item_ = false;  // taken on entering the tree, where the parent stays
+    bool pushed_fields_valid_ = false;
+    Vector2 pushed_position_;
+    double pushed_rotation_ = 0;
+    Vector2 pushed_scale_;
     uint32_t world_slot_ = 0;  // places in the world's lists
     uint32_t rigid_slot_ = 0;
 };
