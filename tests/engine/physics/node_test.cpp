@@ -266,3 +266,41 @@ TEST_F(PhysicsNodes, ShapesFromSceneFiles) {
     auto* crate = root()->get_node_as<CollisionShape2D>("Room/Crate/Shape");
     EXPECT_EQ(std::dynamic_pointer_cast<RectangleShape2D>(crate->get_shape())->get_extents(), Vector2(6, 6));
 }
+
+TEST_F(PhysicsNodes, BodiesFollowMovesOfTheirOwnAndOfTheirParents) {
+    auto* carrier = root()->add_new<render::Node2D>("Carrier");
+    auto* crate = with_shape(carrier->add_new<StaticBody2D>("Crate"), std::make_shared<CircleShape2D>(4));
+    auto* loose = with_shape(root()->add_new<StaticBody2D>("Loose"), std::make_shared<CircleShape2D>(4));
+    PhysicsSpace& space = *crate->get_space();
+    auto at = [&](Vector2 p) -> std::string {
+        auto hits = space.intersect_point(p, QueryFilter{});
+        if (hits.size() != 1) return std::to_string(hits.size()) + " hits";
+        return hits[0].collider == crate->get_collider() ? "Crate" : (hits[0].collider == loose->get_collider() ? "Loose" : "?");
+    };
+    crate->set_position({10, 0});
+    loose->set_position({300, 0});
+    tick();
+    EXPECT_EQ(at({10, 0}), "Crate");
+    EXPECT_EQ(at({300, 0}), "Loose");
+    carrier->set_position({100, 100});  // only the parent moves
+    tick();
+    EXPECT_EQ(at({110, 100}), "Crate");
+    crate->set_as_toplevel(true);  // now placed by its own transform alone
+    tick();
+    EXPECT_EQ(at({10, 0}), "Crate");
+    crate->set_as_toplevel(false);
+    tick();
+    EXPECT_EQ(at({110, 100}), "Crate");
+    // Moved away and back between steps: where it is at the step counts.
+    loose->set_position({300, 200});
+    tick();
+    EXPECT_EQ(at({300, 200}), "Loose");
+    loose->set_position({200, 0});
+    loose->set_position({300, 0});
+    tick();
+    EXPECT_EQ(at({300, 0}), "Loose");
+    loose->set_rotation(0.5);
+    loose->set_scale({2, 2});
+    tick();
+    EXPECT_EQ(at({306, 0}), "Loose");  // the circle doubled in size
+}
