@@ -3,6 +3,7 @@
 #include "game/actors/effects/EffectTypes.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
+#include "game/scenes/cinematics/StartScreen.hpp"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void register_game_types() {
     register_global_types();
     register_effect_types();
     InitScreen::static_class_info();
+    StartScreen::static_class_info();
 }
 
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/engine.hpp"
+#include "game/GameTypes.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
 
@@ -49,6 +50,7 @@ int run_child(bool headless, const char* user_dir, int fd) {
     po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
     if (engine::platform_start(eng, po) != engine::Error::OK) return 3;
     if (!headless && !engine::platform_has_window()) std::fprintf(stderr, "startup_bench: no window could be made\n");
+    game::register_game_types();
     game::add_singletons(eng.tree());
     if (game::start_first_scene(eng.tree()) != engine::Error::OK) return 4;
     engine::SceneTree& tree = eng.tree();

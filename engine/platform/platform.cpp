@@ -5,6 +5,7 @@
 #include "engine/audio/audio_module.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
+#include "engine/gui/control.hpp"
 #include "engine/gui/mouse_cursor.hpp"
 #include "engine/gui/register_gui_types.hpp"
 #include "engine/input/input.hpp"
@@ -20,6 +21,7 @@
 #include "engine/render/render_types.hpp"
 #include "engine/render/window.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/text/font.hpp"
 #include "engine/text/font_data.hpp"
 
 namespace engine {
@@ -83,6 +85,14 @@ Error platform_start(Engine& engine, const PlatformOptions& options) {
         MouseCursor::get().install();
     }
 
+    // The interface's default font until the game sets its own: the crisp font shipped in the
+    // data folder, with the CJK font behind it for characters it lacks.
+    if (auto mono = ResourceLoader::load_as<FontData>("fonts/DejaVuSansMono.ttf")) {
+        auto font = Font::create(mono, 12);
+        if (auto cjk = ResourceLoader::load_as<FontData>("fonts/wqy-microhei.ttc")) font->add_fallback(cjk);
+        Control::set_fallback_font(font);
+    }
+
     // Audio.
     AudioServer::Config ac;
     ac.driver = options.headless ? AudioServer::DriverKind::NONE : AudioServer::DriverKind::SDL;
@@ -106,6 +116,9 @@ Error platform_start(Engine& engine, const PlatformOptions& options) {
         if (g_window) g_window->limit_frame_rate();
     });
     engine.add_shutdown_hook([] {
+        // Shared resources go before the libraries behind them (FreeType, GL) do at exit.
+        Control::set_fallback_font(nullptr);
+        ResourceLoader::clear_cache();
         render::RenderServer::reset();
         if (g_sdl_input) {
             sdl_input_shutdown();

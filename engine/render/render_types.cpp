@@ -1,5 +1,7 @@
 #include "engine/render/render_types.hpp"
 
+#include "engine/scene/variant_coerce.hpp"
+
 #include "engine/render/animated_sprite.hpp"
 #include "engine/render/camera2d.hpp"
 #include "engine/render/canvas_layer.hpp"
@@ -46,7 +48,9 @@ void register_render_types() {
         Array colors = f.get("colors", Array()).to_array();
         std::vector<Gradient::Point> pts;
         for (int64_t i = 0; i < offsets.size(); ++i)
-            pts.push_back({float(offsets[i].to_float()), i < colors.size() ? colors[i].to_color() : Color()});
+            // Colours are written as [r, g, b, a] lists or "#rrggbb" texts.
+            pts.push_back({float(offsets[i].to_float()),
+                           i < colors.size() ? coerce_variant(colors[i], Variant::Type::COLOR).to_color() : Color()});
         if (!pts.empty()) g->set_points(std::move(pts));
         return g;
     });
@@ -56,7 +60,8 @@ void register_render_types() {
             error = "AtlasTexture needs an \"atlas\" path";
             return nullptr;
         }
-        return std::make_shared<AtlasTexture>(Texture::load(atlas), f.get("region", Rect2()).to_rect2());
+        return std::make_shared<AtlasTexture>(Texture::load(atlas),
+                                              coerce_variant(f.get("region", Rect2()), Variant::Type::RECT2).to_rect2());
     });
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/render_server.hpp"
 #include "engine/render/screen_environment.hpp"
 #include "engine/scene/engine.hpp"
+#include "game/GameTypes.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/EffectsCache.hpp"
@@ -72,6 +73,7 @@ protected:
 #endif
         po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
         ASSERT_EQ(engine::platform_start(*eng, po), engine::Error::OK);
+        game::register_game_types();
         game::add_singletons(eng->tree());
         ASSERT_EQ(game::start_first_scene(eng->tree()), engine::Error::OK);
     }
