@@ -1,7 +1,6 @@
 #include "engine/render/canvas_renderer.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/log.hpp"
 #include "engine/render/camera2d.hpp"
@@ -30,19 +29,38 @@ size_t CanvasRenderer::new_bucket(int layer, const Transform2D& xform) {
     return bucket_count_++;
 }
 
+uint8_t CanvasRenderer::kind_of(Node* n) {
+    // Every class declares its own class info, so the info stands for the class; a class
+    // that does not is what its base is, which is what the casts would find too.
+    const void* info = n->get_class_info();
+    for (const KindEntry& k : kinds_)
+        if (k.class_info == info) return k.kind;
+    uint8_t kind = 0;
+    if (dynamic_cast<CanvasLayer*>(n)) kind |= KIND_LAYER;
+    if (dynamic_cast<CanvasItem*>(n)) kind |= KIND_ITEM;
+    if (dynamic_cast<Light2D*>(n)) kind |= KIND_LIGHT;
+    if (dynamic_cast<CanvasModulate*>(n)) kind |= KIND_MODULATE;
+    if (dynamic_cast<YSort*>(n)) kind |= KIND_YSORT;
+    if (dynamic_cast<Node2D*>(n)) kind |= KIND_NODE2D;
+    kinds_.push_back({info, kind});
+    return kind;
+}
+
 void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
-    if (auto* layer = dynamic_cast<CanvasLayer*>(n)) {
+    const uint8_t kind = kind_of(n);
+    if (kind & KIND_LAYER) {
+        auto* layer = static_cast<CanvasLayer*>(n);
         if (!layer->is_visible()) return;
         size_t b = new_bucket(layer->get_layer(), layer->get_layer_transform());
         for (const auto& c : n->get_children()) visit(c.get(), b, Context{});
         return;
     }
-    auto* ci = dynamic_cast<CanvasItem*>(n);
-    if (!ci) {
+    if (!(kind & KIND_ITEM)) {
         // A plain node cuts the chain: its canvas children start afresh.
         for (const auto& c : n->get_children()) visit(c.get(), bucket, Context{});
         return;
     }
+    auto* ci = static_cast<CanvasItem*>(n);
     if (!ci->is_visible()) return;
 
     Context mine;
@@ -53,28 +71,25 @@ void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
     mine.material = ci->get_use_parent_material() ? ctx.material : ci->get_material().get();
 
     bool draws = true;
-    if (auto* light = dynamic_cast<Light2D*>(ci)) {
+    if (kind & KIND_LIGHT) {
+        auto* light = static_cast<Light2D*>(ci);
         if (light->is_enabled()) buckets_[bucket].lights.push_back({light, mine.xform});
         draws = false;
-    } else if (auto* cm = dynamic_cast<CanvasModulate*>(ci)) {
+    } else if (kind & KIND_MODULATE) {
         Bucket& b = buckets_[bucket];
         if (!b.has_canvas_modulate) {
             b.has_canvas_modulate = true;
-            b.canvas_modulate = cm->get_color();
+            b.canvas_modulate = static_cast<CanvasModulate*>(ci)->get_color();
         }
         draws = false;
     }
 
     const auto& children = n->get_children();
-    auto* ysort = dynamic_cast<YSort*>(ci);
     std::vector<Node*> sorted;
-    if (ysort && ysort->is_sort_enabled() && children.size() > 1) {
+    if ((kind & KIND_YSORT) && static_cast<YSort*>(ci)->is_sort_enabled() && children.size() > 1) {
         sorted.reserve(children.size());
         for (const auto& c : children) sorted.push_back(c.get());
-        auto y_of = [](Node* c) {
-            auto* n2 = dynamic_cast<Node2D*>(c);
-            return n2 ? n2->get_position().y : 0.0;
-        };
+        auto y_of = [this](Node* c) { return (kind_of(c) & KIND_NODE2D) ? static_cast<Node2D*>(c)->get_position().y : 0.0; };
         std::stable_sort(sorted.begin(), sorted.end(), [&](Node* a, Node* b) { return y_of(a) < y_of(b); });
     }
     auto for_children = [&](auto&& fn) {
@@ -84,20 +99,38 @@ void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
             for (const auto& c : children) fn(c.get());
         }
     };
-    auto behind = [](Node* c) {
-        auto* cc = dynamic_cast<CanvasItem*>(c);
-        return cc && cc->is_draw_behind_parent_enabled();
+    auto behind = [this](Node* c) {
+        return (kind_of(c) & KIND_ITEM) && static_cast<CanvasItem*>(c)->is_draw_behind_parent_enabled();
     };
 
+    bool any_behind = false;
     for_children([&](Node* c) {
-        if (behind(c)) visit(c, bucket, mine);
+        if (behind(c)) {
+            any_behind = true;
+            visit(c, bucket, mine);
+        }
     });
     if (draws)
         buckets_[bucket].items.push_back(
             Entry{ci, mine.xform, mine.modulate * ci->get_self_modulate(), mine.z, mine.material});
     for_children([&](Node* c) {
-        if (!behind(c)) visit(c, bucket, mine);
+        if (!any_behind || !behind(c)) visit(c, bucket, mine);
     });
+}
+
+void CanvasRenderer::sort_by_z(std::vector<Entry>& items) {
+    // Stable by z. Most layers arrive sorted already (all at one z); the rest sort keys of
+    // z and position, which keeps tree order among equals and needs no scratch allocation
+    // once the buffers have grown.
+    auto by_z = [](const Entry& x, const Entry& y) { return x.z < y.z; };
+    if (std::is_sorted(items.begin(), items.end(), by_z)) return;
+    sort_keys_.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        sort_keys_.push_back((uint64_t(uint32_t(items[i].z - CanvasItem::Z_MIN)) << 32) | uint64_t(i));
+    std::sort(sort_keys_.begin(), sort_keys_.end());
+    sorted_.clear();
+    for (uint64_t k : sort_keys_) sorted_.push_back(items[size_t(k & 0xffffffffu)]);
+    items.swap(sorted_);
 }
 
 void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const ScreenEnvironment* env, double time) {
@@ -115,11 +148,10 @@ void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const S
                      [&](size_t a, size_t b) { return buckets_[a].layer < buckets_[b].layer; });
 
     static bool warned_lights = false;
-    std::unordered_map<uint64_t, int> set_index;
     for (size_t bi : order_) {
         Bucket& b = buckets_[bi];
         if (b.items.empty() && b.lights.empty()) continue;
-        std::stable_sort(b.items.begin(), b.items.end(), [](const Entry& x, const Entry& y) { return x.z < y.z; });
+        sort_by_z(b.items);
 
         LayerDraw layer;
         layer.layer = b.layer;
@@ -164,7 +196,9 @@ void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const S
         layer.light_count = uint32_t(light_count);
 
         layer.first_command = uint32_t(out.commands.size());
-        set_index.clear();
+        set_bits_.clear();
+        LightMemo memo[8];
+        size_t memo_count = 0, memo_next = 0;
         for (const Entry& e : b.items) {
             e.item->ensure_drawn();
             const DrawCache& cache = e.item->get_draw_cache();
@@ -178,19 +212,30 @@ void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const S
             st.light_mask = uint32_t(e.item->get_light_mask());
             st.material = e.material;
             if (light_count > 0) {
-                uint64_t bits = 0;
-                for (size_t li = 0; li < light_count; ++li)
-                    if (b.lights[li].light->reaches(st.light_mask, e.z)) bits |= uint64_t(1) << li;
-                if (bits) {
-                    auto [it, inserted] = set_index.emplace(bits, int(layer.light_sets.size()));
-                    if (inserted) {
-                        std::vector<uint32_t> members;
-                        for (size_t li = 0; li < light_count; ++li)
-                            if (bits & (uint64_t(1) << li)) members.push_back(layer.first_light + uint32_t(li));
-                        layer.light_sets.push_back(std::move(members));
+                // Items of a layer mostly share a few masks and z values: look those up first.
+                size_t m = 0;
+                while (m < memo_count && !(memo[m].mask == st.light_mask && memo[m].z == e.z)) ++m;
+                if (m == memo_count) {
+                    uint64_t bits = 0;
+                    for (size_t li = 0; li < light_count; ++li)
+                        if (b.lights[li].light->reaches(st.light_mask, e.z)) bits |= uint64_t(1) << li;
+                    int set = -1;
+                    if (bits) {
+                        size_t k = 0;
+                        while (k < set_bits_.size() && set_bits_[k] != bits) ++k;
+                        if (k == set_bits_.size()) {
+                            set_bits_.push_back(bits);
+                            std::vector<uint32_t> members;
+                            for (size_t li = 0; li < light_count; ++li)
+                                if (bits & (uint64_t(1) << li)) members.push_back(layer.first_light + uint32_t(li));
+                            layer.light_sets.push_back(std::move(members));
+                        }
+                        set = int(k);
                     }
-                    st.light_set = it->second;
+                    m = memo_count < 8 ? memo_count++ : (memo_next++ % 8);
+                    memo[m] = {st.light_mask, e.z, set};
                 }
+                st.light_set = memo[m].set;
             }
             cache.emit(out, st);
         }

@@ -51,12 +51,39 @@ private:
         const ShaderMaterial* material = nullptr;
     };
 
+    // What the walk needs to know of a node, found once per class instead of by casts at
+    // every node of every frame.
+    enum Kind : uint8_t {
+        KIND_ITEM = 1,
+        KIND_LAYER = 2,
+        KIND_LIGHT = 4,
+        KIND_MODULATE = 8,
+        KIND_YSORT = 16,
+        KIND_NODE2D = 32,
+    };
+    struct KindEntry {
+        const void* class_info;
+        uint8_t kind;
+    };
+    // Light bits and light set of the last few (light mask, z) pairs seen in a layer.
+    struct LightMemo {
+        uint32_t mask;
+        int z;
+        int set;
+    };
+
+    uint8_t kind_of(Node* n);
     void visit(Node* n, size_t bucket, const Context& ctx);
     size_t new_bucket(int layer, const Transform2D& xform);
+    void sort_by_z(std::vector<Entry>& items);
 
     std::vector<Bucket> buckets_;
     size_t bucket_count_ = 0;
     std::vector<size_t> order_;
+    std::vector<KindEntry> kinds_;
+    std::vector<uint64_t> sort_keys_;
+    std::vector<Entry> sorted_;
+    std::vector<uint64_t> set_bits_;
 };
 
 }  // namespace engine::render

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -25,23 +27,29 @@ constexpr const char* CANVAS_VS = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_layer;
 uniform vec2 u_target_size;
 uniform vec2 TEXTURE_PIXEL_SIZE;
 out vec2 v_uv;
 out vec4 v_color;
+flat out float v_layer;
 void main() {
     v_uv = a_uv * TEXTURE_PIXEL_SIZE;
     v_color = a_color;
+    v_layer = a_layer;
     vec2 ndc = a_pos / u_target_size * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
 }
 )";
 
-constexpr const char* CANVAS_FS_HEAD = R"(#version 330 core
+constexpr const char* CANVAS_FS_VERSION = "#version 330 core\n";
+// The texture of the plain program that draws from the shared array textures.
+constexpr const char* ARRAY_SAMPLER = "flat in float v_layer;\nuniform sampler2DArray TEXTURE;\n";
+constexpr const char* SINGLE_SAMPLER = "uniform sampler2D TEXTURE;\n";
+constexpr const char* CANVAS_FS_HEAD = R"(
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 frag_color;
-uniform sampler2D TEXTURE;
 uniform vec2 TEXTURE_PIXEL_SIZE;
 uniform sampler2D SCREEN_TEXTURE;
 uniform vec2 SCREEN_PIXEL_SIZE;
@@ -49,6 +57,17 @@ uniform float TIME;
 uniform int u_light_mode;
 uniform vec4 u_canvas_modulate;
 uniform sampler2D u_lightmap;
+// Lights given as uniforms (light mode 3): for each, rows that map a view pixel to the
+// light quad's own coordinates (s, t in 0..1 inside it) and to its texture coordinates.
+uniform vec2 u_target_size;
+uniform int u_light_count;
+uniform uint u_light_bits;
+uniform vec3 u_light_s[32];
+uniform vec3 u_light_t[32];
+uniform vec3 u_light_u[32];
+uniform vec3 u_light_v[32];
+uniform vec3 u_light_color[32];
+uniform sampler2D u_light_texture;
 vec2 UV;
 vec4 COLOR;
 vec2 SCREEN_UV;
@@ -56,6 +75,27 @@ vec2 SCREEN_UV;
 
 // Lights add the item's own colour times the light on top of the darkened canvas.
 constexpr const char* CANVAS_FS_MAIN = R"(
+// Rounds toward zero to a half float, as the software rasterizer stores each sum in a light
+// map, so a layer looks the same whichever way its lights are given; x >= 0.
+float canvas_to_half(float x) {
+    if (x < 6.103515625e-05) return floor(x * 16777216.0) / 16777216.0;
+    uint b = floatBitsToUint(x);
+    return uintBitsToFloat(b & ~0x1fffu);
+}
+vec3 canvas_to_half(vec3 v) { return vec3(canvas_to_half(v.r), canvas_to_half(v.g), canvas_to_half(v.b)); }
+// The sum of the lights that cover this pixel, added up in light order and rounded as the
+// light map would hold it.
+vec3 canvas_lights() {
+    vec3 q = vec3(gl_FragCoord.x, u_target_size.y - gl_FragCoord.y, 1.0);
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < u_light_count; ++i) {
+        if ((u_light_bits & (1u << uint(i))) == 0u) continue;
+        float s = dot(u_light_s[i], q), t = dot(u_light_t[i], q);
+        if (s < 0.0 || s >= 1.0 || t < 0.0 || t >= 1.0) continue;
+        sum = canvas_to_half(sum + textureLod(u_light_texture, vec2(dot(u_light_u[i], q), dot(u_light_v[i], q)), 0.0).rgb * u_light_color[i]);
+    }
+    return sum;
+}
 void main() {
     UV = v_uv;
     COLOR = v_color;
@@ -66,12 +106,14 @@ void main() {
         c.rgb = base * u_canvas_modulate.rgb;
         c.a *= u_canvas_modulate.a;
         if (u_light_mode == 2) c.rgb += base * texture(u_lightmap, SCREEN_UV).rgb;
+        else if (u_light_mode == 3) c.rgb += base * canvas_lights();
     }
     frag_color = c;
 }
 )";
 
 constexpr const char* PLAIN_BODY = "vec4 shade() { return texture(TEXTURE, UV) * COLOR; }\n";
+constexpr const char* ARRAY_BODY = "vec4 shade() { return texture(TEXTURE, vec3(UV, v_layer)) * COLOR; }\n";
 
 constexpr const char* FULLSCREEN_VS = R"(#version 330 core
 out vec2 v_uv;
@@ -239,28 +281,150 @@ struct CanvasProgram {
     const CanvasShader* shader = nullptr;
     GLint target_size = -1, tex_px = -1, texture = -1, screen = -1, screen_px = -1, time = -1, light_mode = -1,
           canvas_modulate = -1, lightmap = -1;
+    GLint light_count = -1, light_bits = -1, light_s = -1, light_t = -1, light_u = -1, light_v = -1, light_color = -1,
+          light_texture = -1;
     std::vector<GLint> params;
+    // The lights last given (a serial per layer and frame) and the light bits.
+    uint64_t cur_lights = 0;
+    uint32_t cur_bits = 0;
+    // The values last given to the uniforms that change between batches; a program keeps
+    // its uniforms, so these stay right across frames.
+    float cur_time = -1, cur_px_x = -1, cur_px_y = -1;
+    int cur_mode = -1;
+    Color cur_modulate{-1, -1, -1, -1};
+
+    void set_time(float t) {
+        if (t == cur_time) return;
+        cur_time = t;
+        glUniform1f(time, t);
+    }
+    void set_mode(int m) {
+        if (m == cur_mode) return;
+        cur_mode = m;
+        glUniform1i(light_mode, m);
+    }
+    void set_canvas_modulate(Color c) {
+        if (c == cur_modulate) return;
+        cur_modulate = c;
+        glUniform4f(canvas_modulate, c.r, c.g, c.b, c.a);
+    }
+    void set_pixel_size(float x, float y) {
+        if (x == cur_px_x && y == cur_px_y) return;
+        cur_px_x = x;
+        cur_px_y = y;
+        glUniform2f(tex_px, x, y);
+    }
 };
+
+namespace {
+
+// What the device sends per vertex: the draw list's vertex and the layer of the array
+// texture it samples (0 for every other program).
+struct GLVertex {
+    float x, y, u, v, r, g, b, a;
+    float layer;
+};
+
+// Textures of one size and sampling, each in a layer of one array texture. Layer 0 is white
+// so that untextured drawing (rects, lines, particles) joins the sprites around it.
+struct TexturePool {
+    int w = 0, h = 0;
+    bool filter = false, repeat = false;
+    GLuint tex = 0;
+    int capacity = 0;
+    int next = 1;
+    std::vector<int> free_layers;
+};
+
+// Layers with at most this many lights, all of one texture, get them as uniforms.
+constexpr int MAX_UNIFORM_LIGHTS = 32;
+
+// Textures up to this size in pixels on either side share array textures.
+constexpr int POOL_MAX_SIDE = 256;
+// A new pool starts with about this many bytes and doubles when full.
+constexpr size_t POOL_START_BYTES = size_t(1) << 20;
+
+// A range of the frame's index buffer.
+struct Span {
+    uint32_t first_index = 0, count = 0;
+    uint32_t min_vertex = 0, max_vertex = 0;
+};
+
+// One draw call or one back-buffer copy of the frame, planned before anything is drawn.
+struct Batch {
+    enum Mode : uint8_t {
+        UNDECIDED,  // untextured so far: draws from any pool's white layer, or the white texture
+        ARRAY,      // plain program on a pool
+        SINGLE,     // one texture of its own
+        COPY,       // a back-buffer copy of `rect`
+    };
+    Mode mode = UNDECIDED;
+    CanvasProgram* prog = nullptr;
+    const DrawCommand* cmd = nullptr;  // the first command: blend, material and light set
+    int pool = -1;
+    GLuint tex = 0;
+    float px_x = 1, px_y = 1;
+    Span span;
+};
+
+// How a command's texture is drawn.
+struct TextureSlot {
+    enum Kind : uint8_t { WHITE, POOLED, SINGLE } kind = WHITE;
+    int pool = -1, layer = 0;
+    GLuint tex = 0;
+};
+
+}  // namespace
 
 struct GLDevice::Impl {
     Window* window = nullptr;
     uint64_t context = 0;
-    GLuint vao = 0, vbo = 0, empty_vao = 0;
-    size_t vbo_capacity = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0, empty_vao = 0;
+    size_t vbo_capacity = 0, ibo_capacity = 0;
     Target game, back_buffer, post, glow_a, glow_b;
     std::vector<Target> lightmaps;
     GLuint white_tex = 0, radial_tex = 0, lut_tex = 0;
+    GLuint copy_fbo = 0;
     const Gradient* lut_source = nullptr;
     uint64_t lut_version = 0;
-    CanvasProgram plain;
+    CanvasProgram plain, plain_array;
     std::unordered_map<std::string, CanvasProgram> materials;
     GLuint bright_prog = 0, blur_prog = 0, post_prog = 0;
+    struct {
+        GLint bright_source = -1, bright_threshold = -1, bright_bloom = -1;
+        GLint blur_source = -1, blur_step = -1;
+        GLint source = -1, glow = -1, lut = -1, glow_on = -1, glow_blend = -1, glow_intensity = -1, glow_strength = -1,
+              adjust_on = -1, bcs = -1, lut_on = -1;
+    } env_loc;
     bool back_buffer_copied = false;
+    bool game_cleared = false;
     Color last_clear{0, 0, 0, 1};
+    std::vector<TexturePool> pools;
+    int max_layers = 256;
+
+    // The frame as sent: vertices (quads shared by their two triangles), indices, one span
+    // per light and the planned batches of each layer. Kept to reuse their storage.
+    std::vector<GLVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<Span> light_spans;
+    std::vector<Batch> batches;
+    std::vector<std::pair<uint32_t, uint32_t>> layer_batches;  // first batch, end per layer
+
+    // The lights of the layer being drawn as uniforms, when they can stand in for its light
+    // maps: that spares a target of its own per group and a draw call per light.
+    struct UniformLights {
+        bool active = false;
+        int count = 0;
+        float s[3 * MAX_UNIFORM_LIGHTS], t[3 * MAX_UNIFORM_LIGHTS], u[3 * MAX_UNIFORM_LIGHTS], v[3 * MAX_UNIFORM_LIGHTS],
+            color[3 * MAX_UNIFORM_LIGHTS];
+        GLuint texture = 0;
+        uint64_t serial = 0;
+        std::vector<uint32_t> set_bits;  // per light set of the layer
+    } lights;
 
     // Current state, to skip redundant calls inside a frame.
-    const CanvasProgram* cur_prog = nullptr;
-    GLuint cur_tex = 0;
+    CanvasProgram* cur_prog = nullptr;
+    GLuint cur_tex = 0, cur_array = 0, cur_lightmap = 0, cur_screen = 0, cur_light_tex = 0;
     int cur_blend = -1;
 
     ~Impl() {
@@ -269,25 +433,38 @@ struct GLDevice::Impl {
         for (auto& t : lightmaps) free_target(t);
         for (GLuint tex : {white_tex, radial_tex, lut_tex})
             if (tex) glDeleteTextures(1, &tex);
-        if (plain.id) glDeleteProgram(plain.id);
+        for (auto& pool : pools)
+            if (pool.tex) glDeleteTextures(1, &pool.tex);
+        if (copy_fbo) glDeleteFramebuffers(1, &copy_fbo);
+        for (GLuint p : {plain.id, plain_array.id})
+            if (p) glDeleteProgram(p);
         for (auto& [name, p] : materials)
             if (p.id) glDeleteProgram(p.id);
         for (GLuint p : {bright_prog, blur_prog, post_prog})
             if (p) glDeleteProgram(p);
         if (vbo) glDeleteBuffers(1, &vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
         if (vao) glDeleteVertexArrays(1, &vao);
         if (empty_vao) glDeleteVertexArrays(1, &empty_vao);
     }
 
-    bool build_canvas_program(CanvasProgram& p, const CanvasShader* shader) {
+    void reset_state_cache() {
+        cur_prog = nullptr;
+        cur_tex = cur_array = cur_lightmap = cur_screen = cur_light_tex = 0;
+        cur_blend = -1;
+    }
+
+    bool build_canvas_program(CanvasProgram& p, const CanvasShader* shader, bool array = false) {
         p.shader = shader;
-        std::string fs = CANVAS_FS_HEAD;
-        std::string name = shader ? shader->name : "canvas";
+        std::string fs = CANVAS_FS_VERSION;
+        fs += array ? ARRAY_SAMPLER : SINGLE_SAMPLER;
+        fs += CANVAS_FS_HEAD;
+        std::string name = shader ? shader->name : array ? "canvas (array)" : "canvas";
         if (shader) {
             for (const auto& param : shader->params) fs += std::string("uniform ") + glsl_type(param.type) + " p_" + param.name + ";\n";
             fs += shader->body;
         } else {
-            fs += PLAIN_BODY;
+            fs += array ? ARRAY_BODY : PLAIN_BODY;
         }
         fs += CANVAS_FS_MAIN;
         p.id = link_program(CANVAS_VS, fs, name);
@@ -304,27 +481,36 @@ struct GLDevice::Impl {
         p.light_mode = glGetUniformLocation(p.id, "u_light_mode");
         p.canvas_modulate = glGetUniformLocation(p.id, "u_canvas_modulate");
         p.lightmap = glGetUniformLocation(p.id, "u_lightmap");
+        p.light_count = glGetUniformLocation(p.id, "u_light_count");
+        p.light_bits = glGetUniformLocation(p.id, "u_light_bits");
+        p.light_s = glGetUniformLocation(p.id, "u_light_s");
+        p.light_t = glGetUniformLocation(p.id, "u_light_t");
+        p.light_u = glGetUniformLocation(p.id, "u_light_u");
+        p.light_v = glGetUniformLocation(p.id, "u_light_v");
+        p.light_color = glGetUniformLocation(p.id, "u_light_color");
+        p.light_texture = glGetUniformLocation(p.id, "u_light_texture");
         if (shader)
             for (const auto& param : shader->params) p.params.push_back(glGetUniformLocation(p.id, ("p_" + param.name).c_str()));
         glUseProgram(p.id);
         glUniform1i(p.texture, 0);
         glUniform1i(p.screen, 1);
         glUniform1i(p.lightmap, 2);
+        glUniform1i(p.light_texture, 3);
         glUniform2f(p.target_size, float(VIEW_WIDTH), float(VIEW_HEIGHT));
         glUniform2f(p.screen_px, 1.0f / VIEW_WIDTH, 1.0f / VIEW_HEIGHT);
+        cur_prog = nullptr;
         return true;
     }
 
     // The program for a material, built at first use; the plain one for none, an unknown
     // shader or one that failed to build.
-    const CanvasProgram& program_for(const ShaderMaterial* m) {
+    CanvasProgram& program_for(const ShaderMaterial* m) {
         if (!m || !m->get_canvas_shader()) return plain;
         const CanvasShader* s = m->get_canvas_shader();
         auto it = materials.find(s->name);
         if (it == materials.end()) {
             it = materials.emplace(s->name, CanvasProgram{}).first;
             build_canvas_program(it->second, s);
-            cur_prog = nullptr;
         }
         return it->second.failed ? plain : it->second;
     }
@@ -367,11 +553,289 @@ struct GLDevice::Impl {
         return g.id;
     }
 
+    // Makes a pool's array texture of `layers` layers; the old one's layers are copied over.
+    void resize_pool(TexturePool& pool, int layers) {
+        GLuint tex = 0;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, tex);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, pool.w, pool.h, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        GLint filter = pool.filter ? GL_LINEAR : GL_NEAREST, wrap = pool.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+        if (pool.tex) {
+            if (!copy_fbo) glGenFramebuffers(1, &copy_fbo);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_fbo);
+            for (int l = 0; l < pool.next; ++l) {
+                glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, pool.tex, 0, l);
+                glCopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, l, 0, 0, pool.w, pool.h);
+            }
+            glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, 0, 0, 0);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glDeleteTextures(1, &pool.tex);
+        } else {
+            std::vector<uint8_t> white(size_t(pool.w) * size_t(pool.h) * 4, 255);
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, pool.w, pool.h, 1, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+        }
+        pool.tex = tex;
+        pool.capacity = layers;
+        cur_array = 0;
+    }
+
+    // A free layer of the pool for w x h textures with this sampling, or false when full.
+    bool take_layer(int w, int h, bool filter, bool repeat, int& pool_index, int& layer) {
+        size_t i = 0;
+        while (i < pools.size() && !(pools[i].w == w && pools[i].h == h && pools[i].filter == filter && pools[i].repeat == repeat)) ++i;
+        if (i == pools.size()) {
+            TexturePool p;
+            p.w = w;
+            p.h = h;
+            p.filter = filter;
+            p.repeat = repeat;
+            pools.push_back(p);
+            int start = int(std::clamp<size_t>(POOL_START_BYTES / (size_t(w) * size_t(h) * 4), 4, size_t(max_layers)));
+            resize_pool(pools.back(), start);
+        }
+        TexturePool& pool = pools[i];
+        pool_index = int(i);
+        if (!pool.free_layers.empty()) {
+            layer = pool.free_layers.back();
+            pool.free_layers.pop_back();
+            return true;
+        }
+        if (pool.next == pool.capacity) {
+            if (pool.capacity >= max_layers) return false;
+            resize_pool(pool, std::min(pool.capacity * 2, max_layers));
+        }
+        layer = pool.next++;
+        return true;
+    }
+
+    // Where a texture is drawn from by the plain program: a pool layer when it fits one,
+    // its own texture otherwise, white when it has no pixels.
+    TextureSlot slot_for(const Texture* t) {
+        TextureSlot s;
+        if (!t) return s;
+        Texture::GpuState& g = t->gpu();
+        const uint64_t version = t->get_version();
+        if (g.layer_context == context && g.layer_version == version) {
+            if (g.layer >= 0) {
+                s.kind = TextureSlot::POOLED;
+                s.pool = g.pool;
+                s.layer = g.layer;
+                return s;
+            }
+            s.tex = ensure(t);
+            s.kind = s.tex == white_tex ? TextureSlot::WHITE : TextureSlot::SINGLE;
+            return s;
+        }
+        auto img = t->get_image();
+        const int w = img->get_width(), h = img->get_height();
+        const bool fits = !img->is_empty() && w <= POOL_MAX_SIDE && h <= POOL_MAX_SIDE;
+        if (g.layer_context != context) g.layer = -1;  // a layer of another device's pools
+        if (g.layer >= 0) {
+            const TexturePool& old = pools[size_t(g.pool)];
+            if (!fits || old.w != w || old.h != h || old.filter != t->get_filter() || old.repeat != t->get_repeat()) {
+                pools[size_t(g.pool)].free_layers.push_back(g.layer);
+                g.layer = -1;
+            }
+        }
+        int pool = g.pool, layer = g.layer;
+        if (fits && layer < 0 && !take_layer(w, h, t->get_filter(), t->get_repeat(), pool, layer)) layer = -1;
+        g.layer_context = context;
+        g.layer_version = version;
+        g.pool = layer >= 0 ? pool : -1;
+        g.layer = layer;
+        if (layer < 0) {
+            if (img->is_empty()) return s;
+            s.kind = TextureSlot::SINGLE;
+            s.tex = ensure(t);
+            return s;
+        }
+        glBindTexture(GL_TEXTURE_2D_ARRAY, pools[size_t(pool)].tex);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, img->get_data().data());
+        cur_array = 0;
+        s.kind = TextureSlot::POOLED;
+        s.pool = pool;
+        s.layer = layer;
+        return s;
+    }
+
     void drain_queues() {
-        for (auto& weak : TextureUploadQueue::take_uploads())
-            if (auto t = weak.lock()) ensure(t.get());
         for (auto [ctx, id] : TextureUploadQueue::take_releases())
             if (ctx == context) glDeleteTextures(1, &id);
+        for (const auto& r : TextureUploadQueue::take_layer_releases())
+            if (r.context == context && r.pool < pools.size()) pools[r.pool].free_layers.push_back(int(r.layer));
+        for (auto& weak : TextureUploadQueue::take_uploads())
+            if (auto t = weak.lock()) slot_for(t.get());
+    }
+
+    // Appends vertices [first, first + n) of the list with their array layer and indexes
+    // them; a quad's two triangles share their two common corners.
+    Span append(const DrawList& list, uint32_t first, uint32_t n, float layer) {
+        Span s;
+        s.first_index = uint32_t(indices.size());
+        s.min_vertex = uint32_t(vertices.size());
+        const size_t total = list.vertices.size();
+        if (first >= total) return s;
+        n = uint32_t(std::min<size_t>(n, total - first));
+        const Vertex* v = list.vertices.data() + first;
+        auto put = [&](const Vertex& p) {
+            vertices.push_back(GLVertex{p.x, p.y, p.u, p.v, p.r, p.g, p.b, p.a, layer});
+        };
+        auto same = [](const Vertex& a, const Vertex& b) { return std::memcmp(&a, &b, sizeof(Vertex)) == 0; };
+        uint32_t i = 0;
+        if (n % 6 == 0) {
+            for (; i < n; i += 6) {
+                const uint32_t base = uint32_t(vertices.size());
+                if (same(v[i + 3], v[i]) && same(v[i + 4], v[i + 2])) {
+                    put(v[i]);
+                    put(v[i + 1]);
+                    put(v[i + 2]);
+                    put(v[i + 5]);
+                    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + k);
+                } else {
+                    for (uint32_t k = 0; k < 6; ++k) {
+                        put(v[i + k]);
+                        indices.push_back(base + k);
+                    }
+                }
+            }
+        }
+        for (; i < n; ++i) {
+            indices.push_back(uint32_t(vertices.size()));
+            put(v[i]);
+        }
+        s.count = uint32_t(indices.size()) - s.first_index;
+        s.max_vertex = vertices.empty() ? 0 : uint32_t(vertices.size()) - 1;
+        return s;
+    }
+
+    static void extend(Span& a, const Span& b) {
+        if (b.count == 0) return;
+        if (a.count == 0) a.min_vertex = b.min_vertex;
+        a.count += b.count;
+        a.max_vertex = b.max_vertex;
+    }
+
+    static void pixel_size(const Texture* t, float& x, float& y) {
+        Vector2 size = t ? t->get_size() : Vector2(1, 1);
+        x = float(1.0 / std::max(1.0, size.x));
+        y = float(1.0 / std::max(1.0, size.y));
+    }
+
+    // Turns the list into vertices, indices and batches. Neighbouring commands share a batch
+    // when they need no state change between them: the same program, blend, lights and, for
+    // shader materials, material; textures of one pool count as one.
+    void plan(const DrawList& list) {
+        vertices.clear();
+        indices.clear();
+        light_spans.clear();
+        batches.clear();
+        layer_batches.clear();
+        vertices.reserve(list.vertices.size());
+        indices.reserve(list.vertices.size());
+        for (const LightCommand& l : list.lights) light_spans.push_back(append(list, l.first_vertex, l.vertex_count, 0));
+        for (const LayerDraw& layer : list.layers) {
+            const uint32_t first_batch = uint32_t(batches.size());
+            size_t cur = SIZE_MAX;
+            const uint32_t end = std::min<uint32_t>(layer.first_command + layer.command_count, uint32_t(list.commands.size()));
+            for (uint32_t i = layer.first_command; i < end; ++i) {
+                const DrawCommand& cmd = list.commands[i];
+                if (cmd.kind == DrawKind::BACK_BUFFER_COPY) {
+                    Batch b;
+                    b.mode = Batch::COPY;
+                    b.cmd = &cmd;
+                    batches.push_back(b);
+                    cur = SIZE_MAX;
+                    continue;
+                }
+                if (cmd.vertex_count == 0) continue;
+                CanvasProgram& prog = program_for(cmd.material);
+                TextureSlot slot;
+                if (&prog == &plain) {
+                    slot = slot_for(cmd.base_texture);
+                } else {
+                    slot.kind = TextureSlot::SINGLE;
+                    slot.tex = ensure(cmd.base_texture);
+                }
+                bool joins = false;
+                if (cur != SIZE_MAX) {
+                    const Batch& b = batches[cur];
+                    joins = b.prog == &prog && b.cmd->blend == cmd.blend && b.cmd->light_set == cmd.light_set &&
+                            (!prog.shader || b.cmd->material == cmd.material);
+                    if (joins) {
+                        switch (slot.kind) {
+                            case TextureSlot::WHITE:
+                                joins = b.mode == Batch::ARRAY || b.mode == Batch::UNDECIDED;
+                                break;
+                            case TextureSlot::POOLED:
+                                joins = b.mode == Batch::UNDECIDED || (b.mode == Batch::ARRAY && b.pool == slot.pool);
+                                break;
+                            case TextureSlot::SINGLE:
+                                joins = b.mode == Batch::SINGLE && b.tex == slot.tex;
+                                break;
+                        }
+                    }
+                }
+                if (!joins) {
+                    Batch b;
+                    b.prog = &prog;
+                    b.cmd = &cmd;
+                    b.span.first_index = uint32_t(indices.size());
+                    if (slot.kind == TextureSlot::SINGLE) {
+                        b.mode = Batch::SINGLE;
+                        b.tex = slot.tex;
+                        pixel_size(cmd.base_texture, b.px_x, b.px_y);
+                    }
+                    batches.push_back(b);
+                    cur = batches.size() - 1;
+                }
+                Batch& b = batches[cur];
+                if (slot.kind == TextureSlot::POOLED && b.mode == Batch::UNDECIDED) {
+                    b.mode = Batch::ARRAY;
+                    b.pool = slot.pool;
+                }
+                extend(b.span, append(list, cmd.first_vertex, cmd.vertex_count, float(slot.layer)));
+            }
+            layer_batches.emplace_back(first_batch, uint32_t(batches.size()));
+        }
+    }
+
+    void upload() {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const size_t vbytes = vertices.size() * sizeof(GLVertex), ibytes = indices.size() * sizeof(uint32_t);
+        // New storage every frame (orphaning), so the driver need not wait for the last one.
+        if (vbytes > vbo_capacity) vbo_capacity = std::max(vbytes, vbo_capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbo_capacity), nullptr, GL_STREAM_DRAW);
+        if (vbytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), vertices.data());
+        if (ibytes > ibo_capacity) ibo_capacity = std::max(ibytes, ibo_capacity * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ibo_capacity), nullptr, GL_STREAM_DRAW);
+        if (ibytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), indices.data());
+    }
+
+    void draw(const Span& s) {
+        glDrawRangeElements(GL_TRIANGLES, s.min_vertex, s.max_vertex, GLsizei(s.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(uintptr_t(s.first_index) * sizeof(uint32_t)));
+    }
+
+    void use(CanvasProgram& p) {
+        if (cur_prog == &p) return;
+        glUseProgram(p.id);
+        cur_prog = &p;
+    }
+
+    // The game target, cleared the first time a frame draws into it. Light maps of the
+    // first layer are drawn before, which spares the driver one change of target.
+    void bind_game(Color clear) {
+        glBindFramebuffer(GL_FRAMEBUFFER, game.fbo);
+        if (game_cleared) return;
+        game_cleared = true;
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
 
     void set_blend(BlendMode b) {
@@ -397,14 +861,24 @@ struct GLDevice::Impl {
         }
     }
 
-    void bind_texture(GLuint tex, const Texture* t) {
+    // Texture unit 0 stays the active one between these calls.
+    void bind_texture(GLuint tex) {
         if (cur_tex == tex) return;
         cur_tex = tex;
-        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex);
-        (void)t;
     }
-
+    void bind_array(GLuint tex) {
+        if (cur_array == tex) return;
+        cur_array = tex;
+        glBindTexture(GL_TEXTURE_2D_ARRAY, tex);
+    }
+    void bind_unit(GLenum unit, GLuint tex, GLuint& cur) {
+        if (cur == tex) return;
+        cur = tex;
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glActiveTexture(GL_TEXTURE0);
+    }
     void set_params(const CanvasProgram& p, const ShaderMaterial* m) {
         if (!p.shader || !m) return;
         for (size_t i = 0; i < p.shader->params.size(); ++i) {
@@ -476,34 +950,54 @@ struct GLDevice::Impl {
         cur_tex = 0;
     }
 
+    void find_environment_uniforms() {
+        auto& l = env_loc;
+        l.bright_source = glGetUniformLocation(bright_prog, "u_source");
+        l.bright_threshold = glGetUniformLocation(bright_prog, "u_threshold");
+        l.bright_bloom = glGetUniformLocation(bright_prog, "u_bloom");
+        l.blur_source = glGetUniformLocation(blur_prog, "u_source");
+        l.blur_step = glGetUniformLocation(blur_prog, "u_step");
+        l.source = glGetUniformLocation(post_prog, "u_source");
+        l.glow = glGetUniformLocation(post_prog, "u_glow");
+        l.lut = glGetUniformLocation(post_prog, "u_lut");
+        l.glow_on = glGetUniformLocation(post_prog, "u_glow_on");
+        l.glow_blend = glGetUniformLocation(post_prog, "u_glow_blend");
+        l.glow_intensity = glGetUniformLocation(post_prog, "u_glow_intensity");
+        l.glow_strength = glGetUniformLocation(post_prog, "u_glow_strength");
+        l.adjust_on = glGetUniformLocation(post_prog, "u_adjust_on");
+        l.bcs = glGetUniformLocation(post_prog, "u_bcs");
+        l.lut_on = glGetUniformLocation(post_prog, "u_lut_on");
+    }
+
     // Glow, then adjustment and colour correction, over what is drawn so far.
     int apply_environment(const ScreenEnvironment& env) {
         bool glow = env.glow_enabled && env.glow_intensity > 0;
         const Gradient* lut = env.adjustment_color_correction.get();
         bool lut_on = env.adjustment_enabled && lut && lut->get_point_count() > 0;
         if (!glow && !env.adjustment_enabled) return 0;
+        const auto& l = env_loc;
         int calls = 0;
         glDisable(GL_BLEND);
         if (glow) {
             glUseProgram(bright_prog);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, game.tex);
-            glUniform1i(glGetUniformLocation(bright_prog, "u_source"), 0);
-            glUniform1f(glGetUniformLocation(bright_prog, "u_threshold"), env.glow_hdr_threshold);
-            glUniform1f(glGetUniformLocation(bright_prog, "u_bloom"), env.glow_bloom);
+            glUniform1i(l.bright_source, 0);
+            glUniform1f(l.bright_threshold, env.glow_hdr_threshold);
+            glUniform1f(l.bright_bloom, env.glow_bloom);
             fullscreen_pass(glow_a, bright_prog);
             ++calls;
             for (int pass = 0; pass < 2; ++pass) {
                 glUseProgram(blur_prog);
-                glUniform1i(glGetUniformLocation(blur_prog, "u_source"), 0);
+                glUniform1i(l.blur_source, 0);
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, glow_a.tex);
-                glUniform2f(glGetUniformLocation(blur_prog, "u_step"), 1.0f / glow_a.w, 0.0f);
+                glUniform2f(l.blur_step, 1.0f / glow_a.w, 0.0f);
                 fullscreen_pass(glow_b, blur_prog);
                 glUseProgram(blur_prog);
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, glow_b.tex);
-                glUniform2f(glGetUniformLocation(blur_prog, "u_step"), 0.0f, 1.0f / glow_a.h);
+                glUniform2f(l.blur_step, 0.0f, 1.0f / glow_a.h);
                 fullscreen_pass(glow_a, blur_prog);
                 calls += 2;
             }
@@ -516,17 +1010,16 @@ struct GLDevice::Impl {
         glBindTexture(GL_TEXTURE_2D, glow_a.tex);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, lut_on ? lut_tex : white_tex);
-        glUniform1i(glGetUniformLocation(post_prog, "u_source"), 0);
-        glUniform1i(glGetUniformLocation(post_prog, "u_glow"), 1);
-        glUniform1i(glGetUniformLocation(post_prog, "u_lut"), 2);
-        glUniform1i(glGetUniformLocation(post_prog, "u_glow_on"), glow ? 1 : 0);
-        glUniform1i(glGetUniformLocation(post_prog, "u_glow_blend"), int(env.glow_blend_mode));
-        glUniform1f(glGetUniformLocation(post_prog, "u_glow_intensity"), env.glow_intensity);
-        glUniform1f(glGetUniformLocation(post_prog, "u_glow_strength"), env.glow_strength);
-        glUniform1i(glGetUniformLocation(post_prog, "u_adjust_on"), env.adjustment_enabled ? 1 : 0);
-        glUniform3f(glGetUniformLocation(post_prog, "u_bcs"), env.adjustment_brightness, env.adjustment_contrast,
-                    env.adjustment_saturation);
-        glUniform1i(glGetUniformLocation(post_prog, "u_lut_on"), lut_on ? 1 : 0);
+        glUniform1i(l.source, 0);
+        glUniform1i(l.glow, 1);
+        glUniform1i(l.lut, 2);
+        glUniform1i(l.glow_on, glow ? 1 : 0);
+        glUniform1i(l.glow_blend, int(env.glow_blend_mode));
+        glUniform1f(l.glow_intensity, env.glow_intensity);
+        glUniform1f(l.glow_strength, env.glow_strength);
+        glUniform1i(l.adjust_on, env.adjustment_enabled ? 1 : 0);
+        glUniform3f(l.bcs, env.adjustment_brightness, env.adjustment_contrast, env.adjustment_saturation);
+        glUniform1i(l.lut_on, lut_on ? 1 : 0);
         fullscreen_pass(post, post_prog);
         ++calls;
         glActiveTexture(GL_TEXTURE0);
@@ -536,7 +1029,166 @@ struct GLDevice::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, game.fbo);
         glViewport(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
         glEnable(GL_BLEND);
+        // Units 1 and 2 now hold the glow and the colour table.
+        cur_tex = cur_screen = cur_lightmap = 0;
         return calls;
+    }
+
+    // Light maps of one layer: one per group of lights, in view space, additive. Lights of a
+    // group that follow each other and share a texture go in one call.
+    int draw_lights(const DrawList& list, const LayerDraw& layer) {
+        int calls = 0;
+        while (lightmaps.size() < layer.light_sets.size()) {
+            Target t;
+            make_target(t, VIEW_WIDTH, VIEW_HEIGHT, GL_RGBA16F, GL_FLOAT, false);
+            lightmaps.push_back(t);
+        }
+        use(plain);
+        plain.set_mode(0);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_ONE, GL_ONE);
+        cur_blend = -1;
+        for (size_t s = 0; s < layer.light_sets.size(); ++s) {
+            glBindFramebuffer(GL_FRAMEBUFFER, lightmaps[s].fbo);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            const std::vector<uint32_t>& members = layer.light_sets[s];
+            size_t k = 0;
+            while (k < members.size()) {
+                const uint32_t li = members[k];
+                if (li >= list.lights.size()) {
+                    ++k;
+                    continue;
+                }
+                const LightCommand& l = list.lights[li];
+                Span run = light_spans[li];
+                size_t n = k + 1;
+                while (n < members.size() && members[n] == members[n - 1] + 1 && members[n] < list.lights.size() &&
+                       list.lights[members[n]].texture == l.texture) {
+                    extend(run, light_spans[members[n]]);
+                    ++n;
+                }
+                k = n;
+                if (run.count == 0) continue;
+                bind_texture(l.texture ? ensure(l.texture) : radial_tex);
+                Vector2 size = l.texture ? l.texture->get_base()->get_size() : Vector2(128, 128);
+                plain.set_pixel_size(float(1.0 / std::max(1.0, size.x)), float(1.0 / std::max(1.0, size.y)));
+                draw(run);
+                ++calls;
+            }
+        }
+        return calls;
+    }
+
+    // Readies the layer's lights as uniforms; false when it needs light maps: too many
+    // lights, more than one texture, or quads the canvas walk does not make.
+    bool prepare_uniform_lights(const DrawList& list, const LayerDraw& layer) {
+        lights.active = false;
+        if (layer.light_count == 0 || layer.light_count > uint32_t(MAX_UNIFORM_LIGHTS)) return false;
+        if (size_t(layer.first_light) + layer.light_count > list.lights.size()) return false;
+        const Texture* tex = list.lights[layer.first_light].texture;
+        for (uint32_t k = 0; k < layer.light_count; ++k) {
+            const LightCommand& l = list.lights[layer.first_light + k];
+            if (l.texture != tex || l.vertex_count != 6 || size_t(l.first_vertex) + 6 > list.vertices.size()) return false;
+            const Vertex* v = &list.vertices[l.first_vertex];
+            if (std::memcmp(&v[3], &v[0], sizeof(Vertex)) != 0 || std::memcmp(&v[4], &v[2], sizeof(Vertex)) != 0) return false;
+            // A parallelogram: the far corner is where both edges lead.
+            const double ex = double(v[1].x) + v[5].x - v[0].x - v[2].x, ey = double(v[1].y) + v[5].y - v[0].y - v[2].y;
+            if (std::abs(ex) > 1e-3 || std::abs(ey) > 1e-3) return false;
+        }
+        lights.set_bits.clear();
+        for (const auto& set : layer.light_sets) {
+            uint32_t bits = 0;
+            for (uint32_t li : set) {
+                if (li < layer.first_light || li >= layer.first_light + layer.light_count) return false;
+                bits |= 1u << (li - layer.first_light);
+            }
+            lights.set_bits.push_back(bits);
+        }
+        Vector2 size = tex ? tex->get_base()->get_size() : Vector2(128, 128);
+        const double px_x = 1.0 / std::max(1.0, size.x), px_y = 1.0 / std::max(1.0, size.y);
+        for (uint32_t k = 0; k < layer.light_count; ++k) {
+            const Vertex* v = &list.vertices[list.lights[layer.first_light + k].first_vertex];
+            float* S = &lights.s[3 * k];
+            float* T = &lights.t[3 * k];
+            float* U = &lights.u[3 * k];
+            float* V = &lights.v[3 * k];
+            // p = p0 + s * e1 + t * e2, solved for s and t.
+            const double x0 = v[0].x, y0 = v[0].y;
+            const double e1x = double(v[1].x) - x0, e1y = double(v[1].y) - y0;
+            const double e2x = double(v[5].x) - x0, e2y = double(v[5].y) - y0;
+            const double det = e1x * e2y - e1y * e2x;
+            if (det == 0) {
+                // No area, so no pixel: s is -1 everywhere.
+                for (float* r : {S, T, U, V}) r[0] = r[1] = 0, r[2] = -1;
+            } else {
+                const double s_row[3] = {e2y / det, -e2x / det, (y0 * e2x - x0 * e2y) / det};
+                const double t_row[3] = {-e1y / det, e1x / det, (e1y * x0 - e1x * y0) / det};
+                const double du1 = double(v[1].u) - v[0].u, dv1 = double(v[1].v) - v[0].v;
+                const double du2 = double(v[5].u) - v[0].u, dv2 = double(v[5].v) - v[0].v;
+                for (int c = 0; c < 3; ++c) {
+                    S[c] = float(s_row[c]);
+                    T[c] = float(t_row[c]);
+                    U[c] = float(px_x * (du1 * s_row[c] + du2 * t_row[c] + (c == 2 ? double(v[0].u) : 0.0)));
+                    V[c] = float(px_y * (dv1 * s_row[c] + dv2 * t_row[c] + (c == 2 ? double(v[0].v) : 0.0)));
+                }
+            }
+            lights.color[3 * k] = v[0].r;
+            lights.color[3 * k + 1] = v[0].g;
+            lights.color[3 * k + 2] = v[0].b;
+        }
+        lights.count = int(layer.light_count);
+        lights.texture = tex ? ensure(tex) : radial_tex;
+        ++lights.serial;
+        lights.active = true;
+        return true;
+    }
+
+    void give_lights(CanvasProgram& prog, uint32_t bits) {
+        if (prog.cur_lights != lights.serial) {
+            prog.cur_lights = lights.serial;
+            glUniform1i(prog.light_count, lights.count);
+            glUniform3fv(prog.light_s, lights.count, lights.s);
+            glUniform3fv(prog.light_t, lights.count, lights.t);
+            glUniform3fv(prog.light_u, lights.count, lights.u);
+            glUniform3fv(prog.light_v, lights.count, lights.v);
+            glUniform3fv(prog.light_color, lights.count, lights.color);
+        }
+        if (prog.cur_bits != bits) {
+            prog.cur_bits = bits;
+            glUniform1ui(prog.light_bits, bits);
+        }
+        bind_unit(GL_TEXTURE3, lights.texture, cur_light_tex);
+    }
+
+    int draw_batch(const Batch& b, const LayerDraw& layer, float time) {
+        CanvasProgram& prog = b.mode == Batch::ARRAY ? plain_array : *b.prog;
+        if (prog.shader && prog.shader->reads_screen && !back_buffer_copied) copy_back_buffer({});
+        use(prog);
+        prog.set_time(time);
+        const DrawCommand& cmd = *b.cmd;
+        int mode = layer.has_canvas_modulate ? 1 : 0;
+        if (cmd.light_set >= 0 && size_t(cmd.light_set) < layer.light_sets.size()) mode = 2;
+        if (mode > 0) prog.set_canvas_modulate(layer.has_canvas_modulate ? layer.canvas_modulate : Color(1, 1, 1, 1));
+        if (mode == 2 && lights.active) mode = 3;
+        prog.set_mode(mode);
+        if (mode == 2) bind_unit(GL_TEXTURE2, lightmaps[size_t(cmd.light_set)].tex, cur_lightmap);
+        if (mode == 3) give_lights(prog, lights.set_bits[size_t(cmd.light_set)]);
+        if (prog.shader) {
+            bind_unit(GL_TEXTURE1, back_buffer.tex, cur_screen);
+            set_params(prog, cmd.material);
+        }
+        if (b.mode == Batch::ARRAY) {
+            const TexturePool& pool = pools[size_t(b.pool)];
+            bind_array(pool.tex);
+            prog.set_pixel_size(1.0f / float(pool.w), 1.0f / float(pool.h));
+        } else {
+            bind_texture(b.mode == Batch::SINGLE ? b.tex : white_tex);
+            prog.set_pixel_size(b.px_x, b.px_y);
+        }
+        set_blend(cmd.blend);
+        draw(b.span);
+        return 1;
     }
 };
 
@@ -560,14 +1212,21 @@ std::unique_ptr<GLDevice> GLDevice::create(Window& window, Error* err) {
     glGenVertexArrays(1, &m.vao);
     glGenVertexArrays(1, &m.empty_vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GLVertex), reinterpret_cast<void*>(offsetof(GLVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GLVertex), reinterpret_cast<void*>(offsetof(GLVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GLVertex), reinterpret_cast<void*>(offsetof(GLVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(GLVertex), reinterpret_cast<void*>(offsetof(GLVertex, layer)));
+    GLint layers = 0;
+    glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
+    m.max_layers = std::clamp(int(layers), 1, 256);
 
     bool ok = make_target(m.game, VIEW_WIDTH, VIEW_HEIGHT, GL_RGBA8, GL_UNSIGNED_BYTE, false) &&
               make_target(m.back_buffer, VIEW_WIDTH, VIEW_HEIGHT, GL_RGBA8, GL_UNSIGNED_BYTE, false) &&
@@ -594,11 +1253,13 @@ std::unique_ptr<GLDevice> GLDevice::create(Window& window, Error* err) {
         m.radial_tex = m.make_texture(N, N, px.data(), true, false);
     }
 
-    if (!m.build_canvas_program(m.plain, nullptr)) return fail("The base canvas program does not build", Error::ERR_CANT_CREATE);
+    if (!m.build_canvas_program(m.plain, nullptr) || !m.build_canvas_program(m.plain_array, nullptr, true))
+        return fail("The base canvas program does not build", Error::ERR_CANT_CREATE);
     m.bright_prog = link_program(FULLSCREEN_VS, BRIGHT_FS, "glow bright pass");
     m.blur_prog = link_program(FULLSCREEN_VS, BLUR_FS, "glow blur");
     m.post_prog = link_program(FULLSCREEN_VS, POST_FS, "screen environment");
     if (!m.bright_prog || !m.blur_prog || !m.post_prog) return fail("The screen programs do not build", Error::ERR_CANT_CREATE);
+    m.find_environment_uniforms();
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -625,128 +1286,38 @@ bool GLDevice::compile_all_shaders() {
 void GLDevice::render(const DrawList& list) {
     Impl& m = *impl_;
     draw_calls_ = 0;
-    m.cur_prog = nullptr;
-    m.cur_tex = 0;
-    m.cur_blend = -1;
     m.back_buffer_copied = false;
+    m.game_cleared = false;
+    m.last_clear = list.clear_color;
     m.drain_queues();
-
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    size_t bytes = list.vertices.size() * sizeof(Vertex);
-    if (bytes > m.vbo_capacity) {
-        m.vbo_capacity = std::max(bytes, m.vbo_capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vbo_capacity), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphan the old storage so the driver need not wait for the last frame.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vbo_capacity), nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.vertices.data());
-
-    glBindFramebuffer(GL_FRAMEBUFFER, m.game.fbo);
+    // Programs and textures are made while planning, so the state cache starts after it.
+    m.plan(list);
+    m.reset_state_cache();
+    glActiveTexture(GL_TEXTURE0);
+    m.upload();
     glViewport(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
-    const Color cc = list.clear_color;
-    m.last_clear = cc;
-    glClearColor(cc.r, cc.g, cc.b, cc.a);
-    glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
 
     const ScreenEnvironment* env = list.environment;
     bool env_done = false;
     const float time = float(list.time);
 
-    for (const LayerDraw& layer : list.layers) {
+    for (size_t li = 0; li < list.layers.size(); ++li) {
+        const LayerDraw& layer = list.layers[li];
         if (env && !env_done && layer.layer > env->canvas_max_layer) {
+            m.bind_game(list.clear_color);
             draw_calls_ += m.apply_environment(*env);
             env_done = true;
         }
-        // Light maps first: one per group of lights, in view space, additive.
-        while (m.lightmaps.size() < layer.light_sets.size()) {
-            Target t;
-            make_target(t, VIEW_WIDTH, VIEW_HEIGHT, GL_RGBA16F, GL_FLOAT, false);
-            m.lightmaps.push_back(t);
-        }
-        if (!layer.light_sets.empty()) {
-            glUseProgram(m.plain.id);
-            glUniform1i(m.plain.light_mode, 0);
-            m.cur_prog = &m.plain;
-            glBlendEquation(GL_FUNC_ADD);
-            glBlendFunc(GL_ONE, GL_ONE);
-            m.cur_blend = -1;
-            for (size_t s = 0; s < layer.light_sets.size(); ++s) {
-                glBindFramebuffer(GL_FRAMEBUFFER, m.lightmaps[s].fbo);
-                glClearColor(0, 0, 0, 0);
-                glClear(GL_COLOR_BUFFER_BIT);
-                for (uint32_t li : layer.light_sets[s]) {
-                    const LightCommand& l = list.lights[li];
-                    GLuint tex = l.texture ? m.ensure(l.texture) : m.radial_tex;
-                    m.bind_texture(tex, l.texture);
-                    Vector2 size = l.texture ? l.texture->get_base()->get_size() : Vector2(128, 128);
-                    glUniform2f(m.plain.tex_px, float(1.0 / std::max(1.0, size.x)), float(1.0 / std::max(1.0, size.y)));
-                    glDrawArrays(GL_TRIANGLES, GLint(l.first_vertex), GLsizei(l.vertex_count));
-                    ++draw_calls_;
-                }
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, m.game.fbo);
-        }
-
-        const uint32_t end = layer.first_command + layer.command_count;
-        uint32_t i = layer.first_command;
-        while (i < end) {
-            const DrawCommand& cmd = list.commands[i];
-            if (cmd.kind == DrawKind::BACK_BUFFER_COPY) {
-                m.copy_back_buffer(cmd.rect);
-                ++i;
-                continue;
-            }
-            // Extend the batch over neighbours that need no state change.
-            uint32_t j = i + 1;
-            uint32_t count = cmd.vertex_count;
-            while (j < end) {
-                const DrawCommand& n = list.commands[j];
-                if (n.kind == DrawKind::BACK_BUFFER_COPY || n.base_texture != cmd.base_texture || n.material != cmd.material ||
-                    n.blend != cmd.blend || n.light_set != cmd.light_set || n.first_vertex != cmd.first_vertex + count)
-                    break;
-                count += n.vertex_count;
-                ++j;
-            }
-            if (count > 0) {
-                const CanvasProgram& prog = m.program_for(cmd.material);
-                if (prog.shader && prog.shader->reads_screen && !m.back_buffer_copied) m.copy_back_buffer({});
-                if (m.cur_prog != &prog) {
-                    glUseProgram(prog.id);
-                    m.cur_prog = &prog;
-                }
-                glUniform1f(prog.time, time);
-                int mode = layer.has_canvas_modulate ? 1 : 0;
-                if (cmd.light_set >= 0 && size_t(cmd.light_set) < layer.light_sets.size()) mode = 2;
-                glUniform1i(prog.light_mode, mode);
-                if (mode > 0) {
-                    Color c = layer.has_canvas_modulate ? layer.canvas_modulate : Color(1, 1, 1, 1);
-                    glUniform4f(prog.canvas_modulate, c.r, c.g, c.b, c.a);
-                }
-                if (mode == 2) {
-                    glActiveTexture(GL_TEXTURE2);
-                    glBindTexture(GL_TEXTURE_2D, m.lightmaps[size_t(cmd.light_set)].tex);
-                    glActiveTexture(GL_TEXTURE0);
-                }
-                if (prog.shader) {
-                    glActiveTexture(GL_TEXTURE1);
-                    glBindTexture(GL_TEXTURE_2D, m.back_buffer.tex);
-                    glActiveTexture(GL_TEXTURE0);
-                    m.set_params(prog, cmd.material);
-                }
-                GLuint tex = m.ensure(cmd.base_texture);
-                m.bind_texture(tex, cmd.base_texture);
-                Vector2 size = cmd.base_texture ? cmd.base_texture->get_size() : Vector2(1, 1);
-                glUniform2f(prog.tex_px, float(1.0 / std::max(1.0, size.x)), float(1.0 / std::max(1.0, size.y)));
-                m.set_blend(cmd.blend);
-                glDrawArrays(GL_TRIANGLES, GLint(cmd.first_vertex), GLsizei(count));
-                ++draw_calls_;
-            }
-            i = j;
+        if (!layer.light_sets.empty() && !m.prepare_uniform_lights(list, layer)) draw_calls_ += m.draw_lights(list, layer);
+        m.bind_game(list.clear_color);
+        for (uint32_t bi = m.layer_batches[li].first; bi < m.layer_batches[li].second; ++bi) {
+            const Batch& b = m.batches[bi];
+            if (b.mode == Batch::COPY) m.copy_back_buffer(b.cmd->rect);
+            else draw_calls_ += m.draw_batch(b, layer, time);
         }
     }
+    m.bind_game(list.clear_color);
     if (env && !env_done) draw_calls_ += m.apply_environment(*env);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -8,6 +8,7 @@ void NullDevice::render(const DrawList& list) {
     // Nothing is uploaded, but the queues must not grow without bound in long headless runs.
     TextureUploadQueue::take_uploads();
     TextureUploadQueue::take_releases();
+    TextureUploadQueue::take_layer_releases();
     last_ = list;
     ++frames_;
 }

@@ -138,8 +138,12 @@ void Particles2D::_draw() {
     Vector2 size = texture_ ? texture_->get_size() : Vector2(1, 1);
     Rect2 src = texture_ ? Rect2({}, size) : Rect2();
     const Transform2D to_local = local_coords_ ? Transform2D{} : get_global_transform().affine_inverse();
-    std::vector<Vector2> pts, uvs;
-    std::vector<Color> cols;
+    std::vector<Vector2>& pts = draw_points_;
+    std::vector<Vector2>& uvs = draw_uvs_;
+    std::vector<Color>& cols = draw_colors_;
+    pts.clear();
+    uvs.clear();
+    cols.clear();
     Rect2 bounds;
     bool first = true;
     const Vector2 corners[4] = {{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}};

@@ -69,6 +69,9 @@ private:
     double emit_time(size_t slot) const;
 
     std::vector<Particle> slots_;
+    // Scratch for _draw, kept so that redrawing every frame does not allocate.
+    std::vector<Vector2> draw_points_, draw_uvs_;
+    std::vector<Color> draw_colors_;
     std::shared_ptr<Texture> texture_;
     std::mt19937 rng_;
     double lifetime_ = 1;

@@ -11,6 +11,7 @@ namespace engine::render {
 
 Texture::~Texture() {
     if (gpu_.id != 0) TextureUploadQueue::push_release(gpu_.context, gpu_.id);
+    if (gpu_.layer >= 0) TextureUploadQueue::push_layer_release(gpu_.layer_context, uint32_t(gpu_.pool), uint32_t(gpu_.layer));
 }
 
 std::shared_ptr<Texture> Texture::create_from_image(Image image) {

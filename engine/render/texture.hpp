@@ -64,6 +64,13 @@ public:
         uint64_t context = 0;
         uint32_t id = 0;
         uint64_t version = 0;
+        // A second copy in one layer of an array texture shared by textures of the same size
+        // and sampling, so that sprites of different sheets can share a draw call. Checked
+        // once per version: layer stays -1 when the texture does not fit a pool.
+        uint64_t layer_context = 0;
+        uint64_t layer_version = 0;
+        int32_t pool = -1;
+        int32_t layer = -1;
     };
     GpuState& gpu() const { return gpu_; }
 

@@ -11,6 +11,7 @@ struct QueueState {
     std::mutex mutex;
     std::vector<std::weak_ptr<Texture>> uploads;
     std::vector<std::pair<uint64_t, uint32_t>> releases;
+    std::vector<TextureUploadQueue::LayerRelease> layer_releases;
 };
 QueueState& state() {
     static QueueState* s = new QueueState();  // outlives every static texture
@@ -40,6 +41,18 @@ std::vector<std::pair<uint64_t, uint32_t>> TextureUploadQueue::take_releases() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     return std::exchange(s.releases, {});
+}
+
+void TextureUploadQueue::push_layer_release(uint64_t context, uint32_t pool, uint32_t layer) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.layer_releases.push_back({context, pool, layer});
+}
+
+std::vector<TextureUploadQueue::LayerRelease> TextureUploadQueue::take_layer_releases() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return std::exchange(s.layer_releases, {});
 }
 
 size_t TextureUploadQueue::pending_uploads() {

@@ -18,6 +18,14 @@ public:
     // (context, GPU name) pairs to delete.
     static void push_release(uint64_t context, uint32_t id);
     static std::vector<std::pair<uint64_t, uint32_t>> take_releases();
+    // Layers of the device's shared array textures that dead textures held.
+    struct LayerRelease {
+        uint64_t context;
+        uint32_t pool;
+        uint32_t layer;
+    };
+    static void push_layer_release(uint64_t context, uint32_t pool, uint32_t layer);
+    static std::vector<LayerRelease> take_layer_releases();
     static size_t pending_uploads();
 };
 
