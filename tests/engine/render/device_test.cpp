@@ -2,6 +2,9 @@
 // gradients, materials and the window's view placement.
 #include <gtest/gtest.h>
 
+#include "engine/render/render_types.hpp"
+#include "engine/scene/packed_scene.hpp"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +233,18 @@ TEST(Gradient, InterpolatesAndKeepsStopsSortedWhenEdited) {
     log::Capture cap;
     g.set_color(7, Color());
     EXPECT_TRUE(cap.contains("Gradient"));
+}
+
+TEST(Gradient, SceneFilesGiveStopColoursAsListsOrTexts) {
+    register_render_types();
+    std::string error;
+    Dictionary fields{{"offsets", Array{0.0, 0.5, 1.0}},
+                      {"colors", Array{Array{0, 0, 0, 1}, Variant("#ff0000"), Array{0.25, 0.5, 1.0}}}};
+    auto g = std::dynamic_pointer_cast<Gradient>(ResourceFactory::create("Gradient", fields, error));
+    ASSERT_TRUE(g) << error;
+    EXPECT_EQ(g->get_color(0), Color(0, 0, 0, 1)) << "a list is not read as the default white";
+    EXPECT_EQ(g->get_color(1), Color(1, 0, 0, 1));
+    EXPECT_EQ(g->get_color(2), Color(0.25f, 0.5f, 1.0f, 1));
 }
 
 TEST(ShaderMaterial, ParametersDefaultsCopiesAndUnknownShaders) {
