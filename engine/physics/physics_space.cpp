@@ -524,22 +524,22 @@ void PhysicsSpace::rebuild_parts(uint32_t index) {
 
 void PhysicsSpace::update_proxies(Collider& c) {
     for_each_part(c, [&](uint32_t pi) {
-            Part& p = parts_[pi];
-            p.box.position += c.xform.origin - p.origin;
-            p.origin = c.xform.origin;
-            const Rect2& tight = p.box;
-            if (p.in_grid) {
-                if (grid_coord(tight.position.x) != p.cell_x || grid_coord(tight.position.y) != p.cell_y) {
-                    grid_remove(pi);
-                    grid_insert(pi);
-                } else {
-                    GridEntry& e = grid_[p.bucket][p.cell_slot];
-                    e.box = tight;
-                    e.centre = p.local.points[0] + p.origin;
-                }
-            } else if (p.proxy >= 0 && !tree_->GetFatAABB(p.proxy).Contains(to_aabb(tight))) {
-                tree_->MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
+        Part& p = parts_[pi];
+        p.box.position += c.xform.origin - p.origin;
+        p.origin = c.xform.origin;
+        const Rect2& tight = p.box;
+        if (p.in_grid) {
+            if (grid_coord(tight.position.x) != p.cell_x || grid_coord(tight.position.y) != p.cell_y) {
+                grid_remove(pi);
+                grid_insert(pi);
+            } else {
+                GridEntry& e = grid_[p.bucket][p.cell_slot];
+                e.box = tight;
+                e.centre = p.local.points[0] + p.origin;
             }
+        } else if (p.proxy >= 0 && !tree_->GetFatAABB(p.proxy).Contains(to_aabb(tight))) {
+            tree_->MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
+        }
     });
 }
 
@@ -874,23 +874,22 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
             if (!boxes_touch(swept, cand.box)) continue;
             narrow::CastHit h;
             if (cand.circle && mine.count == 1) {
-                if (!narrow::cast_circles(mine.points[0] + pos, mine.radius, motion, cand.centre, cand.radius, SAFE_MARGIN, h)) {
-                    continue;
-                }
+                const Vector2 centre = mine.points[0] + pos;
+                if (!narrow::cast_circles(centre, mine.radius, motion, cand.centre, cand.radius, SAFE_MARGIN, h)) continue;
             } else {
                 const Part& o = parts_[cand.part];
                 if (!narrow::cast(mine, pos, motion, o.local, o.origin, SAFE_MARGIN, h)) continue;
             }
-                // Of simultaneous contacts the most head-on one decides the slide.
-                bool better = h.fraction < best - 1e-9 ||
-                              (h.fraction <= best + 1e-9 && h.normal.dot(motion) < hit.normal.dot(motion));
-                if (better) {
-                    best = std::min(h.fraction, best);
-                    hit = h;
-                    hit_cand = &cand;
-                    own_part = mi;
-                }
+            // Of simultaneous contacts the most head-on one decides the slide.
+            bool better = h.fraction < best - 1e-9 ||
+                          (h.fraction <= best + 1e-9 && h.normal.dot(motion) < hit.normal.dot(motion));
+            if (better) {
+                best = std::min(h.fraction, best);
+                hit = h;
+                hit_cand = &cand;
+                own_part = mi;
             }
+        }
     });
     const bool collided = best <= 1;
     const real t = collided ? std::clamp(best, 0.0, 1.0) : 1.0;

@@ -85,7 +85,8 @@ struct Overlap {
 // joints, in world pixels and seconds.
 //
 // Kinematic motion (move_and_collide, move_and_slide) and area overlaps are computed here
-// on Box2D's narrow phase and dynamic tree; rigid bodies and joints run in a Box2D world
+// on Box2D's distance test, with small moving parts in a grid and the rest in a Box2D
+// dynamic tree; rigid bodies and joints run in a Box2D world
 // that mirrors the static and kinematic bodies while any rigid body exists.
 //
 // Each physics tick the main loop runs the physics callbacks (which move kinematic bodies),
