@@ -38,6 +38,9 @@ bool boxes_touch(const Rect2& a, const Rect2& b) {
 }
 constexpr real M = PhysicsSpace::PIXELS_PER_METRE;
 constexpr uint32_t NO_PART = UINT32_MAX;
+// Relative slack of the squared-distance shortcuts for circles, far above float rounding, so
+// that they skip only pairs the exact tests would reject as well.
+constexpr real CLEAR = 1e-9;
 
 b2AABB to_aabb(const Rect2& r, float grow = 0) {
     b2AABB box;
@@ -847,7 +850,11 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
                 if (!boxes_touch(here, cand.box)) continue;
                 narrow::Separation sep;
                 if (cand.circle && mine.count == 1) {
-                    sep = narrow::separation_circles(mine.points[0] + pos, mine.radius, cand.centre, cand.radius);
+                    const Vector2 centre = mine.points[0] + pos;
+                    // Clearly apart (far beyond rounding): no overlap, and no square root.
+                    const real reach = mine.radius + cand.radius;
+                    if ((centre - cand.centre).length_squared() > reach * reach * (1 + CLEAR)) continue;
+                    sep = narrow::separation_circles(centre, mine.radius, cand.centre, cand.radius);
                 } else {
                     const Part& o = parts_[cand.part];
                     sep = narrow::separation(mine, pos, o.local, o.origin);
@@ -875,6 +882,10 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
             narrow::CastHit h;
             if (cand.circle && mine.count == 1) {
                 const Vector2 centre = mine.points[0] + pos;
+                // Moving apart from a circle clearly beyond the margin never hits it.
+                const Vector2 gap = centre - cand.centre;
+                const real reach = mine.radius + cand.radius + SAFE_MARGIN + narrow::CAST_TOLERANCE;
+                if (gap.dot(motion) >= 0 && gap.length_squared() > reach * reach * (1 + CLEAR)) continue;
                 if (!narrow::cast_circles(centre, mine.radius, motion, cand.centre, cand.radius, SAFE_MARGIN, h)) continue;
             } else {
                 const Part& o = parts_[cand.part];
