@@ -336,7 +336,10 @@ struct TexturePool {
     std::vector<int> free_layers;
 };
 
-// Layers with at most this many lights, all of one texture, get them as uniforms.
+// The soft disc drawn for lights without a texture is this many pixels across.
+constexpr int RADIAL_SIZE = 128;
+
+// Layers with at most this many lights, all soft discs, get them as uniforms.
 constexpr int MAX_UNIFORM_LIGHTS = 32;
 
 // Textures up to this size in pixels on either side share array textures.
@@ -1081,15 +1084,17 @@ struct GLDevice::Impl {
     }
 
     // Readies the layer's lights as uniforms; false when it needs light maps: too many
-    // lights, more than one texture, or quads the canvas walk does not make.
+    // lights, quads the canvas walk does not make, or a light with a texture of its own.
+    // Only the soft disc qualifies: it is filtered, so a slightly different texture
+    // coordinate gives the same colour, and black at its border, so a pixel centre on the
+    // quad's very edge adds nothing whether or not the rasterizer would count it in.
     bool prepare_uniform_lights(const DrawList& list, const LayerDraw& layer) {
         lights.active = false;
         if (layer.light_count == 0 || layer.light_count > uint32_t(MAX_UNIFORM_LIGHTS)) return false;
         if (size_t(layer.first_light) + layer.light_count > list.lights.size()) return false;
-        const Texture* tex = list.lights[layer.first_light].texture;
         for (uint32_t k = 0; k < layer.light_count; ++k) {
             const LightCommand& l = list.lights[layer.first_light + k];
-            if (l.texture != tex || l.vertex_count != 6 || size_t(l.first_vertex) + 6 > list.vertices.size()) return false;
+            if (l.texture || l.vertex_count != 6 || size_t(l.first_vertex) + 6 > list.vertices.size()) return false;
             const Vertex* v = &list.vertices[l.first_vertex];
             if (std::memcmp(&v[3], &v[0], sizeof(Vertex)) != 0 || std::memcmp(&v[4], &v[2], sizeof(Vertex)) != 0) return false;
             // A parallelogram: the far corner is where both edges lead.
@@ -1105,8 +1110,7 @@ struct GLDevice::Impl {
             }
             lights.set_bits.push_back(bits);
         }
-        Vector2 size = tex ? tex->get_base()->get_size() : Vector2(128, 128);
-        const double px_x = 1.0 / std::max(1.0, size.x), px_y = 1.0 / std::max(1.0, size.y);
+        const double px_x = 1.0 / RADIAL_SIZE, px_y = 1.0 / RADIAL_SIZE;
         for (uint32_t k = 0; k < layer.light_count; ++k) {
             const Vertex* v = &list.vertices[list.lights[layer.first_light + k].first_vertex];
             float* S = &lights.s[3 * k];
@@ -1138,7 +1142,7 @@ struct GLDevice::Impl {
             lights.color[3 * k + 2] = v[0].b;
         }
         lights.count = int(layer.light_count);
-        lights.texture = tex ? ensure(tex) : radial_tex;
+        lights.texture = radial_tex;
         ++lights.serial;
         lights.active = true;
         return true;
@@ -1239,7 +1243,7 @@ std::unique_ptr<GLDevice> GLDevice::create(Window& window, Error* err) {
     m.white_tex = m.make_texture(1, 1, white, false, true);
     // The light used when a Light2D has no texture: a soft disc, bright in the middle.
     {
-        constexpr int N = 128;
+        constexpr int N = RADIAL_SIZE;
         std::vector<uint8_t> px(N * N * 4);
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x) {

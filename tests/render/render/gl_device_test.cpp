@@ -281,3 +281,169 @@ TEST_F(GLDeviceTest, SceneOfNodesRendersThroughTheCamera) {
     }
     RenderServer::reset();
 }
+
+namespace {
+
+// A w x h sheet whose left half is `left` and right half `right`.
+std::shared_ptr<Texture> two_tone(int w, int h, Color left, Color right) {
+    Image img(w, h, right);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x) img.set_pixel(x, y, left);
+    return Texture::create_from_image(std::move(img));
+}
+
+bool same_pixels(const Image& a, const Image& b, int tolerance, std::string* where) {
+    for (int y = 0; y < a.get_height(); ++y)
+        for (int x = 0; x < a.get_width(); ++x) {
+            uint32_t p = a.get_pixel_rgba8(x, y), q = b.get_pixel_rgba8(x, y);
+            for (int shift = 8; shift < 32; shift += 8)
+                if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > tolerance) {
+                    *where = std::to_string(x) + "," + std::to_string(y);
+                    return false;
+                }
+        }
+    return true;
+}
+
+// A light quad as the canvas walk emits it: `size` pixels of its texture centred on the
+// transform's origin, tinted `color`.
+void add_light(DrawList& list, const Transform2D& t, Vector2 size, Color color, const Texture* tex) {
+    LightCommand l;
+    l.texture = tex;
+    l.first_vertex = uint32_t(list.vertices.size());
+    l.vertex_count = 6;
+    const Vector2 corners[4] = {{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {size.x / 2, size.y / 2}, {-size.x / 2, size.y / 2}};
+    const Vector2 uvs[4] = {{0, 0}, {size.x, 0}, size, {0, size.y}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+        Vector2 p = t.xform(corners[k]);
+        list.vertices.push_back(Vertex{float(p.x), float(p.y), float(uvs[k].x), float(uvs[k].y), color.r, color.g, color.b, 1});
+    }
+    list.lights.push_back(l);
+}
+
+}  // namespace
+
+// Sheets of one size share a draw call however their sprites interleave, and the frame is
+// the one drawn a texture at a time: overlapping sprites keep their order.
+TEST_F(GLDeviceTest, SpritesOfSameSizeSheetsShareACallAndKeepTheirOrder) {
+    auto draw = [](int sheet_width) {
+        std::shared_ptr<Texture> sheets[3] = {two_tone(sheet_width, 16, Color(1, 0, 0, 1), Color(0, 1, 0, 1)),
+                                              two_tone(sheet_width, 16, Color(0, 0, 1, 1), Color(1, 1, 0, 1)),
+                                              two_tone(sheet_width, 16, Color(1, 0, 1, 1), Color(0, 1, 1, 1))};
+        DrawList list;
+        list.clear_color = Color(0, 0, 0, 1);
+        for (int i = 0; i < 30; ++i) {
+            DrawCache c;
+            if (i % 4 == 3) {
+                c.rect(Rect2(0, 0, 12, 12), Color(1, 1, 1, 0.5f));  // untextured, half see-through
+            } else {
+                // The left cell of the sheet, 8x16 texels, doubled; flipped now and then.
+                c.texture_rect_region(sheets[i % 3], Rect2(0, 0, 16, 32), Rect2(0, 0, 8, 16), Color(1, 1, 1, 1), i % 5 == 0);
+            }
+            ItemDrawState s;
+            s.transform = Transform2D::make(0, {double(10 + i * 7), double(20 + (i % 4) * 5)});
+            s.modulate = Color(1, 1, 1, i % 2 ? 0.75f : 1.0f);
+            c.emit(list, s);
+        }
+        close_layer(list, 0);
+        Image img = frame(list);
+        return std::make_pair(img, device_->get_draw_calls());
+    };
+    auto [pooled, pooled_calls] = draw(16);
+    auto [single, single_calls] = draw(300);  // too wide to share: a texture per call
+    EXPECT_EQ(pooled_calls, 1);
+    EXPECT_GT(single_calls, 20);
+    std::string where;
+    EXPECT_TRUE(same_pixels(pooled, single, 0, &where)) << "first difference at " << where;
+    expect_rgb(pooled, 10, 20, 255, 0, 0);  // the first sprite's corner, not covered later
+}
+
+// A shared texture follows its pixels when they change, moves when its size does, and keeps
+// its place while others come, grow the array and go.
+TEST_F(GLDeviceTest, SharedTexturesFollowChangesGrowthAndRelease) {
+    const Color colors[6] = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1),
+                             Color(1, 1, 0, 1), Color(0, 1, 1, 1), Color(1, 0, 1, 1)};
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (const Color& c : colors) textures.push_back(Texture::create_from_image(Image(256, 256, c)));
+    auto draw = [&] {
+        DrawList list;
+        for (size_t i = 0; i < textures.size(); ++i) {
+            DrawCache c;
+            c.texture_rect_region(textures[i], Rect2(0, 0, 10, 10), Rect2(0, 0, 10, 10));
+            ItemDrawState s;
+            s.transform = Transform2D::make(0, {double(i * 20), 0});
+            c.emit(list, s);
+        }
+        close_layer(list, 0);
+        return frame(list);
+    };
+    auto expect_color = [](const Image& img, size_t i, Color c) {
+        SCOPED_TRACE("texture " + std::to_string(i));
+        expect_rgb(img, int(i * 20 + 5), 5, int(c.r * 255), int(c.g * 255), int(c.b * 255));
+    };
+    Image img = draw();
+    for (size_t i = 0; i < 6; ++i) expect_color(img, i, colors[i]);
+
+    textures[1]->set_image(Image(256, 256, Color(1, 1, 1, 1)));
+    textures[2]->set_image(Image(16, 16, Color(0.5f, 0.5f, 0.5f, 1)));  // another size
+    img = draw();
+    expect_color(img, 1, Color(1, 1, 1, 1));
+    expect_rgb(img, 45, 5, 128, 128, 128);
+    for (size_t i : {0, 3, 4, 5}) expect_color(img, i, colors[i]);
+
+    // Dead textures hand their layers back; newcomers take them without touching the rest.
+    textures[0] = Texture::create_from_image(Image(256, 256, Color(0, 0, 0, 1)));
+    textures[3] = Texture::create_from_image(Image(256, 256, Color(1, 1, 1, 1)));
+    img = draw();
+    expect_color(img, 0, Color(0, 0, 0, 1));
+    expect_color(img, 3, Color(1, 1, 1, 1));
+    for (size_t i : {4, 5}) expect_color(img, i, colors[i]);
+}
+
+// Up to 32 soft-disc lights are given to the items as uniforms, more through light maps; both
+// draw the same frame, rotated and scaled lights and light masks included.
+TEST_F(GLDeviceTest, LightsAsUniformsDrawWhatLightMapsDraw) {
+    auto draw = [](bool past_uniform_limit) {
+        DrawList list;
+        list.clear_color = Color(0, 0, 0, 1);
+        DrawCache floor;
+        floor.rect(Rect2(0, 0, 384, 108), Color(0.6f, 0.5f, 0.4f, 1));
+        ItemDrawState a;
+        a.light_set = 0;
+        floor.emit(list, a);
+        ItemDrawState b;
+        b.light_set = 1;
+        b.transform = Transform2D::make(0, {0, 108});
+        floor.emit(list, b);
+        LayerDraw& layer = close_layer(list, 0);
+        layer.has_canvas_modulate = true;
+        layer.canvas_modulate = Color(0.1f, 0.1f, 0.2f, 1);
+        // The top half is lit by every light, the bottom half by every third.
+        std::vector<uint32_t> first, second;
+        for (int i = 0; i < 12; ++i) {
+            Transform2D t = Transform2D::make(0.3 * i, {double(20 + i * 30), double(40 + (i % 5) * 35)}, {0.4 + 0.1 * (i % 4), 0.5});
+            add_light(list, t, {128, 128}, Color(1, 0.7f, 0.4f, 1) * float(0.5 + 0.25 * (i % 3)), nullptr);
+            first.push_back(uint32_t(i));
+            if (i % 3 == 0) second.push_back(uint32_t(i));
+        }
+        if (past_uniform_limit) {
+            // Dark lights add nothing, but past 32 the layer needs light maps.
+            for (int i = 12; i < 40; ++i) {
+                add_light(list, Transform2D::make(0, {100, 100}), {128, 128}, Color(0, 0, 0, 1), nullptr);
+                first.push_back(uint32_t(i));
+            }
+        }
+        list.layers.back().light_count = uint32_t(list.lights.size());
+        list.layers.back().light_sets = {first, second};
+        Image img = frame(list);
+        return std::make_pair(img, device_->get_draw_calls());
+    };
+    auto [uniform, uniform_calls] = draw(false);
+    auto [mapped, mapped_calls] = draw(true);
+    EXPECT_EQ(uniform_calls, 2);  // the two halves, no light passes
+    EXPECT_GT(mapped_calls, 2);
+    std::string where;
+    EXPECT_TRUE(same_pixels(uniform, mapped, 1, &where)) << "first difference at " << where;
+    expect_rgb(uniform, 5, 200, 15, 13, 20);  // far from any light: darkness only
+    EXPECT_GT(int(uniform.get_pixel_rgba8(20, 40) >> 24), 15 + 30) << "the first light's centre is lit";
+}
