@@ -28,6 +28,8 @@ struct MethodInfo {
     std::string name;
     int max_args = 0;
     int min_args = 0;
+    // False for methods that return nothing (and for coroutines, which run on their own).
+    bool returns_value = true;
     // Arguments are checked against min/max before the call.
     std::function<Variant(Object*, const Variant* args, int argc)> call;
 };
@@ -203,6 +205,8 @@ public:
         mi.name = name;
         mi.max_args = Tr::arity;
         mi.min_args = Tr::arity - int(defaults.size());
+        using R = typename Tr::ret;
+        mi.returns_value = !std::is_void_v<R> && !is_task<R>::value;
         mi.call = [m, defaults = std::move(defaults)](Object* o, const Variant* args, int argc) -> Variant {
             return detail::invoke_bound(m, o, args, argc, defaults, std::make_index_sequence<Tr::arity>{});
         };

@@ -11,7 +11,14 @@ size_t g_live = 0;
 }  // namespace
 
 std::vector<ObjectDB::Slot>& ObjectDB::slots() {
-    static std::vector<Slot> s(1);  // slot 0 stays empty so that id 0 is never valid
+    static std::vector<Slot> s = [] {
+        std::vector<Slot> v(1);  // slot 0 stays empty so that id 0 is never valid
+        return v;
+    }();
+    if (!data_) {
+        data_ = s.data();
+        size_ = s.size();
+    }
     return s;
 }
 
@@ -25,6 +32,8 @@ ObjectID ObjectDB::add(Object* obj) {
     } else {
         index = uint32_t(s.size());
         s.emplace_back();
+        data_ = s.data();
+        size_ = s.size();
     }
     uint64_t id = (++g_serial << 32) | index;
     s[index] = {id, obj};

@@ -16,20 +16,25 @@ public:
     static ObjectID add(Object* obj);
     static void remove(ObjectID id);
     static Object* get(ObjectID id) {
+        // Hot: every signal emission, group call and handle resolves through here. The slot
+        // table is read through two plain pointers so that no static guard sits in the way.
         uint32_t index = uint32_t(id.value & 0xffffffffu);
-        auto& s = slots();
-        if (index >= s.size()) return nullptr;
-        const Slot& slot = s[index];
+        if (index >= size_) return nullptr;
+        const Slot& slot = data_[index];
         return slot.id == id.value ? slot.obj : nullptr;
     }
     static size_t live_count();
 
-private:
     struct Slot {
         uint64_t id = 0;
         Object* obj = nullptr;
     };
+
+private:
     static std::vector<Slot>& slots();
+    // Mirrors slots().data() and size(); both start at zero before the first object exists.
+    inline static const Slot* data_ = nullptr;
+    inline static size_t size_ = 0;
 };
 
 }  // namespace engine

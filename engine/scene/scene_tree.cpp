@@ -312,7 +312,6 @@ VariantList SceneTree::call_group(std::string_view group, std::string_view metho
         size_t& d;
         ~DepthGuard() { --d; }
     } guard{++depth};
-    results.reserve(g->nodes.size());
     for (Node* n : g->nodes) snap.push_back({n, n->get_instance_id()});
     const ClassInfo* last_class = nullptr;
     const MethodInfo* last_method = nullptr;
@@ -328,7 +327,8 @@ VariantList SceneTree::call_group(std::string_view group, std::string_view metho
             s.n->callv(method, args);  // logs the mismatch
             continue;
         }
-        results.push_back(last_method->call(s.n, args.data(), int(args.size())));
+        if (last_method->returns_value) results.push_back(last_method->call(s.n, args.data(), int(args.size())));
+        else last_method->call(s.n, args.data(), int(args.size()));
     }
     return results;
 }

@@ -55,7 +55,8 @@ public:
     int get_group_size(std::string_view group);
     bool has_group(std::string_view group) const;
     // Calls `method` on every member that has it, in member order, over a snapshot; members
-    // freed during the call are skipped. Gives each called member's result.
+    // freed during the call are skipped. Gives the results of the members whose method returns
+    // a value (the "save" group's status codes), in member order.
     VariantList call_group(std::string_view group, std::string_view method, const VariantList& args = {});
     void set_group(std::string_view group, std::string_view property, const Variant& value);
     void notify_group(std::string_view group, int what);
