@@ -1,6 +1,7 @@
 #include "engine/render/canvas_renderer.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 #include "engine/core/log.hpp"
 #include "engine/render/camera2d.hpp"
@@ -33,8 +34,12 @@ uint8_t CanvasRenderer::kind_of(Node* n) {
     // Every class declares its own class info, so the info stands for the class; a class
     // that does not is what its base is, which is what the casts would find too.
     const void* info = n->get_class_info();
+    if (info == last_kind_.class_info) return last_kind_.kind;
     for (const KindEntry& k : kinds_)
-        if (k.class_info == info) return k.kind;
+        if (k.class_info == info) {
+            last_kind_ = k;
+            return k.kind;
+        }
     uint8_t kind = 0;
     if (dynamic_cast<CanvasLayer*>(n)) kind |= KIND_LAYER;
     if (dynamic_cast<CanvasItem*>(n)) kind |= KIND_ITEM;
@@ -43,6 +48,7 @@ uint8_t CanvasRenderer::kind_of(Node* n) {
     if (dynamic_cast<YSort*>(n)) kind |= KIND_YSORT;
     if (dynamic_cast<Node2D*>(n)) kind |= KIND_NODE2D;
     kinds_.push_back({info, kind});
+    last_kind_ = kinds_.back();
     return kind;
 }
 
@@ -119,11 +125,44 @@ void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
 }
 
 void CanvasRenderer::sort_by_z(std::vector<Entry>& items) {
-    // Stable by z. Most layers arrive sorted already (all at one z); the rest sort keys of
-    // z and position, which keeps tree order among equals and needs no scratch allocation
-    // once the buffers have grown.
+    // Stable by z. Most layers arrive sorted already (all at one z). A layer of a few z
+    // values is counted into place; the rest sort keys of z and position, which keeps tree
+    // order among equals. Neither allocates once the buffers have grown.
     auto by_z = [](const Entry& x, const Entry& y) { return x.z < y.z; };
     if (std::is_sorted(items.begin(), items.end(), by_z)) return;
+    constexpr size_t FEW = 16;
+    int zs[FEW];
+    size_t counts[FEW] = {};
+    size_t distinct = 0;
+    for (const Entry& e : items) {
+        size_t k = 0;
+        while (k < distinct && zs[k] != e.z) ++k;
+        if (k == distinct) {
+            if (distinct == FEW) break;
+            zs[distinct++] = e.z;
+        }
+        ++counts[k];
+    }
+    if (distinct < FEW || (distinct == FEW && std::accumulate(counts, counts + FEW, size_t(0)) == items.size())) {
+        // Slots in ascending z; each item goes to the next free place of its z.
+        size_t order[FEW];
+        for (size_t k = 0; k < distinct; ++k) order[k] = k;
+        std::sort(order, order + distinct, [&](size_t a, size_t b) { return zs[a] < zs[b]; });
+        size_t start[FEW];
+        size_t at = 0;
+        for (size_t k = 0; k < distinct; ++k) {
+            start[order[k]] = at;
+            at += counts[order[k]];
+        }
+        sorted_.resize(items.size(), items.front());
+        for (const Entry& e : items) {
+            size_t k = 0;
+            while (zs[k] != e.z) ++k;
+            sorted_[start[k]++] = e;
+        }
+        items.swap(sorted_);
+        return;
+    }
     sort_keys_.clear();
     for (size_t i = 0; i < items.size(); ++i)
         sort_keys_.push_back((uint64_t(uint32_t(items[i].z - CanvasItem::Z_MIN)) << 32) | uint64_t(i));

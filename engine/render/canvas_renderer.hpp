@@ -81,6 +81,7 @@ private:
     size_t bucket_count_ = 0;
     std::vector<size_t> order_;
     std::vector<KindEntry> kinds_;
+    KindEntry last_kind_{nullptr, 0};
     std::vector<uint64_t> sort_keys_;
     std::vector<Entry> sorted_;
     std::vector<uint64_t> set_bits_;

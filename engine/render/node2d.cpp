@@ -30,7 +30,11 @@ void Node2D::bind(ClassBuilder<Node2D>& b) {
 void Node2D::set_rotation_degrees(double d) { rotation_ = math::deg2rad(d); }
 double Node2D::get_rotation_degrees() const { return math::rad2deg(rotation_); }
 
-Transform2D Node2D::get_transform() const { return Transform2D::make(rotation_, position_, scale_); }
+Transform2D Node2D::get_transform() const {
+    // Most nodes never turn: the same numbers as the general form, without sine and cosine.
+    if (rotation_ == 0) return {Vector2{scale_.x, 0.0 * scale_.x}, Vector2{-0.0 * scale_.y, scale_.y}, position_};
+    return Transform2D::make(rotation_, position_, scale_);
+}
 
 void Node2D::set_transform(const Transform2D& t) {
     position_ = t.origin;

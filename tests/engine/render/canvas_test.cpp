@@ -1,6 +1,7 @@
 // The canvas walk on the null device: what would be drawn, in which order, where and how tinted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -405,4 +406,43 @@ TEST_F(Canvas, MaterialsAreUsedByChildrenThatAskForTheirParents) {
     EXPECT_EQ(find(list, child)->material, parent->get_material().get());
     EXPECT_EQ(find(list, plain)->material, nullptr);
     EXPECT_EQ(parent->get_material()->get_shader_param("width"), Variant(2.0));
+}
+
+// Many items at interleaved z values, some lit by lights that reach only part of the z
+// range: order stays z then tree order whether a layer holds few z values or many, and each
+// item gets exactly the lights that reach its mask and z.
+TEST_F(Canvas, InterleavedZOrdersStablyAndLightSetsFollowMaskAndZ) {
+    for (int distinct : {3, 40}) {
+        SCOPED_TRACE(std::to_string(distinct) + " distinct z values");
+        Node* parent = root()->add_new<Node>("Group" + std::to_string(distinct));
+        auto* low = add<Light2D>(parent, "Low");
+        low->set_z_range_max(0);
+        auto* masked = add<Light2D>(parent, "Masked");
+        masked->set_item_cull_mask(2);
+        std::vector<Sprite*> sprites;
+        for (int i = 0; i < 60; ++i) {
+            Sprite* s = add(parent, "S" + std::to_string(i), {}, (i * 7) % distinct - distinct / 2);
+            s->set_light_mask(i % 4);
+            sprites.push_back(s);
+        }
+        const DrawList& list = frame();
+        std::vector<std::pair<int, int>> drawn;  // (z, tree position)
+        for (const auto& c : list.commands)
+            for (int i = 0; i < 60; ++i)
+                if (c.item == sprites[size_t(i)]->get_instance_id()) drawn.emplace_back(c.z, i);
+        ASSERT_EQ(drawn.size(), 60u);
+        EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));
+
+        const LayerDraw& layer = list.layers[0];
+        for (int i = 0; i < 60; ++i) {
+            const DrawCommand* c = find(list, sprites[size_t(i)]);
+            std::vector<uint32_t> want;
+            if ((i % 4) & 1 && c->z <= 0) want.push_back(layer.first_light);
+            if ((i % 4) & 2) want.push_back(layer.first_light + 1);
+            std::vector<uint32_t> got;
+            if (c->light_set >= 0) got = layer.light_sets[size_t(c->light_set)];
+            EXPECT_EQ(got, want) << "sprite " << i << " at z " << c->z;
+        }
+        std::unique_ptr<Node> gone = root()->remove_child(parent);
+    }
 }
