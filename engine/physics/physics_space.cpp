@@ -32,9 +32,11 @@ int64_t grid_coord(real v) { return int64_t(std::floor(v / GRID_CELL)); }
 // average.
 constexpr uint32_t GRID_LOAD = 4;
 
+// Evaluates all four sides without branching: in the crowded searches the outcome is close
+// to a coin toss, and one branch on the result costs less than four guessed ones.
 bool boxes_touch(const Rect2& a, const Rect2& b) {
-    return a.position.x <= b.end().x && b.position.x <= a.end().x && a.position.y <= b.end().y &&
-           b.position.y <= a.end().y;
+    return (a.position.x <= b.end().x) & (b.position.x <= a.end().x) & (a.position.y <= b.end().y) &
+           (b.position.y <= a.end().y);
 }
 constexpr real M = PhysicsSpace::PIXELS_PER_METRE;
 constexpr uint32_t NO_PART = UINT32_MAX;
@@ -561,6 +563,8 @@ void PhysicsSpace::grid_insert(uint32_t pi) {
     p.cell_slot = uint32_t(list.size());
     list.push_back({p.box, p.local.points[0] + p.origin, p.local.radius, pi, p.collider, p.layer, p.shape,
                     p.has_exceptions, p.local.count == 1});
+    // A part keeps its size while it stays in the grid (moves only translate it).
+    grid_reach_ = std::max({grid_reach_, p.box.size.x, p.box.size.y});
     if (++grid_parts_ > GRID_LOAD * grid_.size()) grid_grow();
 }
 
@@ -609,9 +613,11 @@ void PhysicsSpace::grid_grow() {
 // Calls fn(entry) for each grid part whose box may touch `box` (and some that do not).
 template <class Fn>
 void PhysicsSpace::grid_visit(const Rect2& box, Fn&& fn) const {
-    // A grid part may reach one cell beyond the cell of its corner.
-    int64_t x0 = grid_coord(box.position.x - GRID_CELL), x1 = grid_coord(box.end().x);
-    int64_t y0 = grid_coord(box.position.y - GRID_CELL), y1 = grid_coord(box.end().y);
+    // A grid part reaches no further than the largest part ever put in the grid beyond its
+    // corner (and never beyond one cell); the extra pixel covers rounding.
+    const real reach = std::min(grid_reach_ + 1, GRID_CELL);
+    int64_t x0 = grid_coord(box.position.x - reach), x1 = grid_coord(box.end().x);
+    int64_t y0 = grid_coord(box.position.y - reach), y1 = grid_coord(box.end().y);
     // A range as wide as the grid sees every bucket of its rows once.
     const int64_t w = int64_t(1) << grid_width_bits_, h = int64_t(1) << grid_height_bits_;
     if (x1 - x0 >= w) {
@@ -846,16 +852,20 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
             const ConvexPart& mine = parts_[mi].local;
             const Rect2 own = mine.bounds();
             const Rect2 here{own.position + pos, own.size};
+            const bool mine_circle = mine.count == 1;
             for (const Candidate& cand : scratch_) {
-                if (!boxes_touch(here, cand.box)) continue;
                 narrow::Separation sep;
-                if (cand.circle && mine.count == 1) {
+                if (cand.circle & mine_circle) {
+                    // `pos` moves with each push within this pass.
                     const Vector2 centre = mine.points[0] + pos;
-                    // Clearly apart (far beyond rounding): no overlap, and no square root.
+                    // Clearly apart (far beyond rounding): no overlap, and no square root. Both
+                    // tests are worked out in full and joined, leaving one branch to guess.
                     const real reach = mine.radius + cand.radius;
-                    if ((centre - cand.centre).length_squared() > reach * reach * (1 + CLEAR)) continue;
+                    const bool apart = (centre - cand.centre).length_squared() > reach * reach * (1 + CLEAR);
+                    if (apart | !boxes_touch(here, cand.box)) continue;
                     sep = narrow::separation_circles(centre, mine.radius, cand.centre, cand.radius);
                 } else {
+                    if (!boxes_touch(here, cand.box)) continue;
                     const Part& o = parts_[cand.part];
                     sep = narrow::separation(mine, pos, o.local, o.origin);
                 }
@@ -877,17 +887,19 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
         const Rect2 own = mine.bounds();
         const Rect2 here{own.position + pos, own.size};
         const Rect2 swept = here.merge({here.position + motion, here.size}).grow(SAFE_MARGIN + 0.01);
+        const bool mine_circle = mine.count == 1;
+        const Vector2 centre = mine.points[0] + pos;
         for (const Candidate& cand : scratch_) {
-            if (!boxes_touch(swept, cand.box)) continue;
             narrow::CastHit h;
-            if (cand.circle && mine.count == 1) {
-                const Vector2 centre = mine.points[0] + pos;
+            if (cand.circle & mine_circle) {
                 // Moving apart from a circle clearly beyond the margin never hits it.
                 const Vector2 gap = centre - cand.centre;
                 const real reach = mine.radius + cand.radius + SAFE_MARGIN + narrow::CAST_TOLERANCE;
-                if (gap.dot(motion) >= 0 && gap.length_squared() > reach * reach * (1 + CLEAR)) continue;
+                const bool leaving = (gap.dot(motion) >= 0) & (gap.length_squared() > reach * reach * (1 + CLEAR));
+                if (leaving | !boxes_touch(swept, cand.box)) continue;
                 if (!narrow::cast_circles(centre, mine.radius, motion, cand.centre, cand.radius, SAFE_MARGIN, h)) continue;
             } else {
+                if (!boxes_touch(swept, cand.box)) continue;
                 const Part& o = parts_[cand.part];
                 if (!narrow::cast(mine, pos, motion, o.local, o.origin, SAFE_MARGIN, h)) continue;
             }

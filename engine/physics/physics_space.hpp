@@ -242,6 +242,7 @@ private:
     int grid_height_bits_ = 6;
     std::vector<std::vector<GridEntry>> grid_;
     uint32_t grid_parts_ = 0;
+    real grid_reach_ = 0;  // the largest width or height of any part put in the grid so far
     std::vector<Candidate> scratch_;  // candidate parts of the current move
     mutable std::vector<uint32_t> bucket_marks_;  // buckets seen by the current ray
     mutable uint32_t bucket_stamp_ = 0;

@@ -203,3 +203,27 @@ TEST(KinematicMotion, DisabledAndChangedShapes) {
     EXPECT_TRUE(col.normal.is_equal_approx({-1, 0}));
     EXPECT_NEAR(space.get_transform(m).origin.x, 94, NEAR);
 }
+
+TEST(KinematicMotion, SmallMoversMeetALargerMovingBodyFromEverySide) {
+    // The 30 px block joins after the small mover, so the searches must widen for it: its
+    // corner lies a cell before the one where a mover coming from the right or from below
+    // begins to look.
+    struct Approach {
+        Vector2 start, velocity, stop;
+    };
+    const Approach cases[] = {
+        {{102, 77}, {-600, 0}, {98, 77}},
+        {{52, 77}, {600, 0}, {56, 77}},
+        {{77, 102}, {0, -600}, {77, 98}},
+        {{77, 52}, {0, 600}, {77, 56}},
+    };
+    for (const Approach& a : cases) {
+        PhysicsSpace space;
+        ColliderId mover = add_mover(space, a.start);
+        add_box(space, BodyKind::KINEMATIC, {62, 62, 30, 30});
+        for (int tick = 0; tick < 3; ++tick) space.move_and_slide(mover, a.velocity, TICK);
+        const Vector2 at = space.get_transform(mover).origin;
+        EXPECT_NEAR(at.x, a.stop.x, NEAR) << "from " << a.start.x << ", " << a.start.y;
+        EXPECT_NEAR(at.y, a.stop.y, NEAR) << "from " << a.start.x << ", " << a.start.y;
+    }
+}
