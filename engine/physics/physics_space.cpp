@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/core/log.hpp"
 #include "engine/physics/narrow_phase.hpp"
@@ -610,9 +611,10 @@ void PhysicsSpace::grid_grow() {
     }
 }
 
-// Calls fn(entry) for each grid part whose box may touch `box` (and some that do not).
+// Calls fn(bucket) for each non-empty bucket that may hold a part touching `box`, in a fixed
+// order (by column, then row).
 template <class Fn>
-void PhysicsSpace::grid_visit(const Rect2& box, Fn&& fn) const {
+void PhysicsSpace::grid_visit_lists(const Rect2& box, Fn&& fn) const {
     // A grid part reaches no further than the largest part ever put in the grid beyond its
     // corner (and never beyond one cell); the extra pixel covers rounding.
     const real reach = std::min(grid_reach_ + 1, GRID_CELL);
@@ -641,20 +643,25 @@ void PhysicsSpace::grid_visit(const Rect2& box, Fn&& fn) const {
                 lists[n++] = &list;
             }
         }
-        for (int i = 0; i < n; ++i) {
-            for (const GridEntry& e : *lists[i]) {
-                if (boxes_touch(e.box, box)) fn(e);
-            }
-        }
+        for (int i = 0; i < n; ++i) fn(*lists[i]);
         return;
     }
     for (int64_t x = x0; x <= x1; ++x) {
         for (int64_t y = y0; y <= y1; ++y) {
-            for (const GridEntry& e : grid_[grid_bucket(x, y)]) {
-                if (boxes_touch(e.box, box)) fn(e);
-            }
+            const std::vector<GridEntry>& list = grid_[grid_bucket(x, y)];
+            if (!list.empty()) fn(list);
         }
     }
+}
+
+// Calls fn(entry) for each grid part whose box touches `box`.
+template <class Fn>
+void PhysicsSpace::grid_visit(const Rect2& box, Fn&& fn) const {
+    grid_visit_lists(box, [&](const std::vector<GridEntry>& list) {
+        for (const GridEntry& e : list) {
+            if (boxes_touch(e.box, box)) fn(e);
+        }
+    });
 }
 
 void PhysicsSpace::sync_versions(uint32_t index) {
@@ -797,8 +804,12 @@ Cand make_candidate(const Rect2& box, uint32_t pi, const P& p) {
 
 }  // namespace
 
+void PhysicsSpace::scratch_room(size_t more) {
+    if (scratch_.size() < scratch_count_ + more) scratch_.resize(std::max(scratch_count_ + more, scratch_.size() * 2));
+}
+
 void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 motion) {
-    scratch_.clear();
+    scratch_count_ = 0;
     const Collider& c = colliders_[index];
     const bool self_exceptions = !c.exceptions.empty();
     const uint32_t mask = c.mask;
@@ -814,7 +825,10 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
             const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
             const Part& p = space->parts_[pi];
             if (p.collider == self || p.kind == BodyKind::AREA || !(mask & p.layer)) return true;
-            if (!(*skip)(p.collider, p.has_exceptions)) space->scratch_.push_back(make_candidate<Candidate>(p.box, pi, p));
+            if (!(*skip)(p.collider, p.has_exceptions)) {
+                space->scratch_room(1);
+                space->scratch_[space->scratch_count_++] = make_candidate<Candidate>(p.box, pi, p);
+            }
             return true;
         }
     };
@@ -824,18 +838,33 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
         box = box.merge({box.position + motion, box.size}).grow(reach);
         Query q{this, index, mask, &excluded};
         tree_->Query(&q, to_aabb(box));
-        grid_visit(box, [&](const GridEntry& e) {
-            // Grid parts are never areas.
-            if (e.collider == index || !(mask & e.layer) || excluded(e.collider, e.has_exceptions)) return;
-            scratch_.push_back({e.box, e.part, e.circle, e.radius, e.centre, e.collider, e.shape});
+        grid_visit_lists(box, [&](const std::vector<GridEntry>& list) {
+            // Whether a neighbour is near is close to a coin toss in a crowd: every entry's
+            // address is written and kept or overwritten by the next, which costs less than a
+            // guessed branch per entry; the kept ones are copied after. Grid parts are never
+            // areas.
+            if (picks_.size() < list.size()) picks_.resize(list.size());
+            const GridEntry** picked = picks_.data();
+            size_t kept = 0;
+            for (const GridEntry& e : list) {
+                bool keep = boxes_touch(e.box, box) & (e.collider != index) & ((mask & e.layer) != 0);
+                if ((self_exceptions | e.has_exceptions) && keep) keep = !excluded(e.collider, e.has_exceptions);
+                picked[kept] = &e;
+                kept += keep ? 1 : 0;
+            }
+            scratch_room(kept);
+            for (size_t k = 0; k < kept; ++k) {
+                const GridEntry& e = *picked[k];
+                scratch_[scratch_count_++] = {e.box, e.part, e.circle, e.radius, e.centre, e.collider, e.shape};
+            }
         });
     });
     // A part overlapping several of our parts' boxes comes once.
     if (c.shapes.size() > 1 || (c.shapes.size() == 1 && c.shapes[0].parts.size() > 1)) {
-        std::sort(scratch_.begin(), scratch_.end(), [](const Candidate& x, const Candidate& y) { return x.part < y.part; });
-        scratch_.erase(std::unique(scratch_.begin(), scratch_.end(),
-                                   [](const Candidate& x, const Candidate& y) { return x.part == y.part; }),
-                       scratch_.end());
+        auto first = scratch_.begin(), last = scratch_.begin() + std::ptrdiff_t(scratch_count_);
+        std::sort(first, last, [](const Candidate& x, const Candidate& y) { return x.part < y.part; });
+        last = std::unique(first, last, [](const Candidate& x, const Candidate& y) { return x.part == y.part; });
+        scratch_count_ = size_t(last - first);
     }
 }
 
@@ -844,6 +873,7 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
     const Vector2 start = c.xform.origin;
     Vector2 pos = start;
 
+    const std::span<const Candidate> candidates(scratch_.data(), scratch_count_);
     // Push out of anything we already overlap (something moved into us, or we were placed
     // inside it) before sweeping.
     for (int iter = 0; iter < 4; ++iter) {
@@ -853,7 +883,7 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
             const Rect2 own = mine.bounds();
             const Rect2 here{own.position + pos, own.size};
             const bool mine_circle = mine.count == 1;
-            for (const Candidate& cand : scratch_) {
+            for (const Candidate& cand : candidates) {
                 narrow::Separation sep;
                 if (cand.circle & mine_circle) {
                     // `pos` moves with each push within this pass.
@@ -889,7 +919,7 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
         const Rect2 swept = here.merge({here.position + motion, here.size}).grow(SAFE_MARGIN + 0.01);
         const bool mine_circle = mine.count == 1;
         const Vector2 centre = mine.points[0] + pos;
-        for (const Candidate& cand : scratch_) {
+        for (const Candidate& cand : candidates) {
             narrow::CastHit h;
             if (cand.circle & mine_circle) {
                 // Moving apart from a circle clearly beyond the margin never hits it.

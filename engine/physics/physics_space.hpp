@@ -217,7 +217,10 @@ private:
     void grid_grow();
     uint32_t grid_bucket(int64_t x, int64_t y) const;
     template <class Fn>
+    void grid_visit_lists(const Rect2& box, Fn&& fn) const;
+    template <class Fn>
     void grid_visit(const Rect2& box, Fn&& fn) const;
+    void scratch_room(size_t more);
     void sync_versions(uint32_t index);
     bool excepted(const Collider& a, uint32_t ai, const Collider& b, uint32_t bi) const;
     void gather(uint32_t index, Vector2 origin, real reach, Vector2 motion);
@@ -243,7 +246,11 @@ private:
     std::vector<std::vector<GridEntry>> grid_;
     uint32_t grid_parts_ = 0;
     real grid_reach_ = 0;  // the largest width or height of any part put in the grid so far
-    std::vector<Candidate> scratch_;  // candidate parts of the current move
+    // Candidate parts of the current move: the first scratch_count_ entries (the vector only
+    // grows, so that filling it never pays for constructing entries).
+    std::vector<Candidate> scratch_;
+    size_t scratch_count_ = 0;
+    std::vector<const GridEntry*> picks_;  // grid entries kept from one bucket
     mutable std::vector<uint32_t> bucket_marks_;  // buckets seen by the current ray
     mutable uint32_t bucket_stamp_ = 0;
     std::vector<uint32_t> found_;  // colliders seen by the current area
