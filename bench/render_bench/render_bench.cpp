@@ -1,6 +1,9 @@
 // CPU time to build and submit one frame: 2000 sprites in 5 canvas layers, 20 lights and
 // 500 particles, on the null device and on the GL device. Run the GL part under a display
-// (xvfb-run -a). Prints one "name value" line per figure.
+// (xvfb-run -a). Prints one "name value" line per figure: frame_gl_ms is the calling thread
+// (our code and whatever the driver does on it), frame_gl_all_threads_ms adds the driver's
+// own threads, frame_gl_wall_ms is the time the frame took (the present waits for the
+// rasterizer).
 #include <time.h>
 
 #include <cstdio>
@@ -27,11 +30,26 @@ namespace {
 
 constexpr int FRAMES = 300;
 
-double thread_cpu_ms() {
+double cpu_ms(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
+double thread_cpu_ms() { return cpu_ms(CLOCK_THREAD_CPUTIME_ID); }
+// Every thread of the process: a software GL driver rasterizes on threads of its own.
+double process_cpu_ms() { return cpu_ms(CLOCK_PROCESS_CPUTIME_ID); }
+
+double wall_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+struct Measured {
+    double thread_ms = 0;
+    double process_ms = 0;
+    double wall_ms = 0;
+};
 
 void build_scene(Node* root) {
     std::shared_ptr<Texture> sheets[4];
@@ -75,21 +93,24 @@ void build_scene(Node* root) {
     }
 }
 
-// Mean CPU milliseconds of RenderServer::draw_frame over FRAMES frames (the tree's process
-// step, which moves the particles, runs outside the timing).
-double measure(Engine& eng) {
+// Mean CPU milliseconds of RenderServer::draw_frame over FRAMES frames, on the calling thread
+// and on all threads (the tree's process step, which moves the particles, runs outside the
+// timing).
+Measured measure(Engine& eng) {
     for (int i = 0; i < 10; ++i) {
         eng.step(1.0 / 60);
         RenderServer::draw_frame(eng.tree().get_root(), 1.0 / 60);
     }
-    double total = 0;
+    Measured total;
     for (int i = 0; i < FRAMES; ++i) {
         eng.step(1.0 / 60);
-        double t0 = thread_cpu_ms();
+        double t0 = thread_cpu_ms(), p0 = process_cpu_ms(), w0 = wall_ms();
         RenderServer::draw_frame(eng.tree().get_root(), 1.0 / 60);
-        total += thread_cpu_ms() - t0;
+        total.thread_ms += thread_cpu_ms() - t0;
+        total.process_ms += process_cpu_ms() - p0;
+        total.wall_ms += wall_ms() - w0;
     }
-    return total / FRAMES;
+    return {total.thread_ms / FRAMES, total.process_ms / FRAMES, total.wall_ms / FRAMES};
 }
 
 }  // namespace
@@ -100,7 +121,7 @@ int main() {
         RenderServer::reset();
         Engine eng;
         build_scene(eng.tree().get_root());
-        std::printf("frame_null_ms %.4f\n", measure(eng));
+        std::printf("frame_null_ms %.4f\n", measure(eng).thread_ms);
         std::printf("frame_vertices %zu\n", RenderServer::get_last_frame().vertices.size());
     }
 
@@ -119,13 +140,15 @@ int main() {
     RenderServer::reset();
     RenderServer::set_device(std::move(device));
     RenderServer::set_window(window.get());
-    double gl_ms = 0;
+    Measured frame;
     {
         Engine eng;
         build_scene(eng.tree().get_root());
-        gl_ms = measure(eng);
+        frame = measure(eng);
     }
-    std::printf("frame_gl_ms %.4f\n", gl_ms);
+    std::printf("frame_gl_ms %.4f\n", frame.thread_ms);
+    std::printf("frame_gl_all_threads_ms %.4f\n", frame.process_ms);
+    std::printf("frame_gl_wall_ms %.4f\n", frame.wall_ms);
     std::printf("frame_gl_draw_calls %d\n", gl->get_draw_calls());
     RenderServer::reset();
     return 0;

@@ -57,17 +57,6 @@ uniform float TIME;
 uniform int u_light_mode;
 uniform vec4 u_canvas_modulate;
 uniform sampler2D u_lightmap;
-// Lights given as uniforms (light mode 3): for each, rows that map a view pixel to the
-// light quad's own coordinates (s, t in 0..1 inside it) and to its texture coordinates.
-uniform vec2 u_target_size;
-uniform int u_light_count;
-uniform uint u_light_bits;
-uniform vec3 u_light_s[32];
-uniform vec3 u_light_t[32];
-uniform vec3 u_light_u[32];
-uniform vec3 u_light_v[32];
-uniform vec3 u_light_color[32];
-uniform sampler2D u_light_texture;
 vec2 UV;
 vec4 COLOR;
 vec2 SCREEN_UV;
@@ -75,27 +64,6 @@ vec2 SCREEN_UV;
 
 // Lights add the item's own colour times the light on top of the darkened canvas.
 constexpr const char* CANVAS_FS_MAIN = R"(
-// Rounds toward zero to a half float, as the software rasterizer stores each sum in a light
-// map, so a layer looks the same whichever way its lights are given; x >= 0.
-float canvas_to_half(float x) {
-    if (x < 6.103515625e-05) return floor(x * 16777216.0) / 16777216.0;
-    uint b = floatBitsToUint(x);
-    return uintBitsToFloat(b & ~0x1fffu);
-}
-vec3 canvas_to_half(vec3 v) { return vec3(canvas_to_half(v.r), canvas_to_half(v.g), canvas_to_half(v.b)); }
-// The sum of the lights that cover this pixel, added up in light order and rounded as the
-// light map would hold it.
-vec3 canvas_lights() {
-    vec3 q = vec3(gl_FragCoord.x, u_target_size.y - gl_FragCoord.y, 1.0);
-    vec3 sum = vec3(0.0);
-    for (int i = 0; i < u_light_count; ++i) {
-        if ((u_light_bits & (1u << uint(i))) == 0u) continue;
-        float s = dot(u_light_s[i], q), t = dot(u_light_t[i], q);
-        if (s < 0.0 || s >= 1.0 || t < 0.0 || t >= 1.0) continue;
-        sum = canvas_to_half(sum + textureLod(u_light_texture, vec2(dot(u_light_u[i], q), dot(u_light_v[i], q)), 0.0).rgb * u_light_color[i]);
-    }
-    return sum;
-}
 void main() {
     UV = v_uv;
     COLOR = v_color;
@@ -106,7 +74,6 @@ void main() {
         c.rgb = base * u_canvas_modulate.rgb;
         c.a *= u_canvas_modulate.a;
         if (u_light_mode == 2) c.rgb += base * texture(u_lightmap, SCREEN_UV).rgb;
-        else if (u_light_mode == 3) c.rgb += base * canvas_lights();
     }
     frag_color = c;
 }
@@ -281,12 +248,7 @@ struct CanvasProgram {
     const CanvasShader* shader = nullptr;
     GLint target_size = -1, tex_px = -1, texture = -1, screen = -1, screen_px = -1, time = -1, light_mode = -1,
           canvas_modulate = -1, lightmap = -1;
-    GLint light_count = -1, light_bits = -1, light_s = -1, light_t = -1, light_u = -1, light_v = -1, light_color = -1,
-          light_texture = -1;
     std::vector<GLint> params;
-    // The lights last given (a serial per layer and frame) and the light bits.
-    uint64_t cur_lights = 0;
-    uint32_t cur_bits = 0;
     // The values last given to the uniforms that change between batches; a program keeps
     // its uniforms, so these stay right across frames.
     float cur_time = -1, cur_px_x = -1, cur_px_y = -1;
@@ -335,12 +297,6 @@ struct TexturePool {
     int next = 1;
     std::vector<int> free_layers;
 };
-
-// The soft disc drawn for lights without a texture is this many pixels across.
-constexpr int RADIAL_SIZE = 128;
-
-// Layers with at most this many lights, all soft discs, get them as uniforms.
-constexpr int MAX_UNIFORM_LIGHTS = 32;
 
 // Textures up to this size in pixels on either side share array textures.
 constexpr int POOL_MAX_SIDE = 256;
@@ -413,21 +369,9 @@ struct GLDevice::Impl {
     std::vector<Batch> batches;
     std::vector<std::pair<uint32_t, uint32_t>> layer_batches;  // first batch, end per layer
 
-    // The lights of the layer being drawn as uniforms, when they can stand in for its light
-    // maps: that spares a target of its own per group and a draw call per light.
-    struct UniformLights {
-        bool active = false;
-        int count = 0;
-        float s[3 * MAX_UNIFORM_LIGHTS], t[3 * MAX_UNIFORM_LIGHTS], u[3 * MAX_UNIFORM_LIGHTS], v[3 * MAX_UNIFORM_LIGHTS],
-            color[3 * MAX_UNIFORM_LIGHTS];
-        GLuint texture = 0;
-        uint64_t serial = 0;
-        std::vector<uint32_t> set_bits;  // per light set of the layer
-    } lights;
-
     // Current state, to skip redundant calls inside a frame.
     CanvasProgram* cur_prog = nullptr;
-    GLuint cur_tex = 0, cur_array = 0, cur_lightmap = 0, cur_screen = 0, cur_light_tex = 0;
+    GLuint cur_tex = 0, cur_array = 0, cur_lightmap = 0, cur_screen = 0;
     int cur_blend = -1;
 
     ~Impl() {
@@ -453,7 +397,7 @@ struct GLDevice::Impl {
 
     void reset_state_cache() {
         cur_prog = nullptr;
-        cur_tex = cur_array = cur_lightmap = cur_screen = cur_light_tex = 0;
+        cur_tex = cur_array = cur_lightmap = cur_screen = 0;
         cur_blend = -1;
     }
 
@@ -484,21 +428,12 @@ struct GLDevice::Impl {
         p.light_mode = glGetUniformLocation(p.id, "u_light_mode");
         p.canvas_modulate = glGetUniformLocation(p.id, "u_canvas_modulate");
         p.lightmap = glGetUniformLocation(p.id, "u_lightmap");
-        p.light_count = glGetUniformLocation(p.id, "u_light_count");
-        p.light_bits = glGetUniformLocation(p.id, "u_light_bits");
-        p.light_s = glGetUniformLocation(p.id, "u_light_s");
-        p.light_t = glGetUniformLocation(p.id, "u_light_t");
-        p.light_u = glGetUniformLocation(p.id, "u_light_u");
-        p.light_v = glGetUniformLocation(p.id, "u_light_v");
-        p.light_color = glGetUniformLocation(p.id, "u_light_color");
-        p.light_texture = glGetUniformLocation(p.id, "u_light_texture");
         if (shader)
             for (const auto& param : shader->params) p.params.push_back(glGetUniformLocation(p.id, ("p_" + param.name).c_str()));
         glUseProgram(p.id);
         glUniform1i(p.texture, 0);
         glUniform1i(p.screen, 1);
         glUniform1i(p.lightmap, 2);
-        glUniform1i(p.light_texture, 3);
         glUniform2f(p.target_size, float(VIEW_WIDTH), float(VIEW_HEIGHT));
         glUniform2f(p.screen_px, 1.0f / VIEW_WIDTH, 1.0f / VIEW_HEIGHT);
         cur_prog = nullptr;
@@ -1083,88 +1018,6 @@ struct GLDevice::Impl {
         return calls;
     }
 
-    // Readies the layer's lights as uniforms; false when it needs light maps: too many
-    // lights, quads the canvas walk does not make, or a light with a texture of its own.
-    // Only the soft disc qualifies: it is filtered, so a slightly different texture
-    // coordinate gives the same colour, and black at its border, so a pixel centre on the
-    // quad's very edge adds nothing whether or not the rasterizer would count it in.
-    bool prepare_uniform_lights(const DrawList& list, const LayerDraw& layer) {
-        lights.active = false;
-        if (layer.light_count == 0 || layer.light_count > uint32_t(MAX_UNIFORM_LIGHTS)) return false;
-        if (size_t(layer.first_light) + layer.light_count > list.lights.size()) return false;
-        for (uint32_t k = 0; k < layer.light_count; ++k) {
-            const LightCommand& l = list.lights[layer.first_light + k];
-            if (l.texture || l.vertex_count != 6 || size_t(l.first_vertex) + 6 > list.vertices.size()) return false;
-            const Vertex* v = &list.vertices[l.first_vertex];
-            if (std::memcmp(&v[3], &v[0], sizeof(Vertex)) != 0 || std::memcmp(&v[4], &v[2], sizeof(Vertex)) != 0) return false;
-            // A parallelogram: the far corner is where both edges lead.
-            const double ex = double(v[1].x) + v[5].x - v[0].x - v[2].x, ey = double(v[1].y) + v[5].y - v[0].y - v[2].y;
-            if (std::abs(ex) > 1e-3 || std::abs(ey) > 1e-3) return false;
-        }
-        lights.set_bits.clear();
-        for (const auto& set : layer.light_sets) {
-            uint32_t bits = 0;
-            for (uint32_t li : set) {
-                if (li < layer.first_light || li >= layer.first_light + layer.light_count) return false;
-                bits |= 1u << (li - layer.first_light);
-            }
-            lights.set_bits.push_back(bits);
-        }
-        const double px_x = 1.0 / RADIAL_SIZE, px_y = 1.0 / RADIAL_SIZE;
-        for (uint32_t k = 0; k < layer.light_count; ++k) {
-            const Vertex* v = &list.vertices[list.lights[layer.first_light + k].first_vertex];
-            float* S = &lights.s[3 * k];
-            float* T = &lights.t[3 * k];
-            float* U = &lights.u[3 * k];
-            float* V = &lights.v[3 * k];
-            // p = p0 + s * e1 + t * e2, solved for s and t.
-            const double x0 = v[0].x, y0 = v[0].y;
-            const double e1x = double(v[1].x) - x0, e1y = double(v[1].y) - y0;
-            const double e2x = double(v[5].x) - x0, e2y = double(v[5].y) - y0;
-            const double det = e1x * e2y - e1y * e2x;
-            if (det == 0) {
-                // No area, so no pixel: s is -1 everywhere.
-                for (float* r : {S, T, U, V}) r[0] = r[1] = 0, r[2] = -1;
-            } else {
-                const double s_row[3] = {e2y / det, -e2x / det, (y0 * e2x - x0 * e2y) / det};
-                const double t_row[3] = {-e1y / det, e1x / det, (e1y * x0 - e1x * y0) / det};
-                const double du1 = double(v[1].u) - v[0].u, dv1 = double(v[1].v) - v[0].v;
-                const double du2 = double(v[5].u) - v[0].u, dv2 = double(v[5].v) - v[0].v;
-                for (int c = 0; c < 3; ++c) {
-                    S[c] = float(s_row[c]);
-                    T[c] = float(t_row[c]);
-                    U[c] = float(px_x * (du1 * s_row[c] + du2 * t_row[c] + (c == 2 ? double(v[0].u) : 0.0)));
-                    V[c] = float(px_y * (dv1 * s_row[c] + dv2 * t_row[c] + (c == 2 ? double(v[0].v) : 0.0)));
-                }
-            }
-            lights.color[3 * k] = v[0].r;
-            lights.color[3 * k + 1] = v[0].g;
-            lights.color[3 * k + 2] = v[0].b;
-        }
-        lights.count = int(layer.light_count);
-        lights.texture = radial_tex;
-        ++lights.serial;
-        lights.active = true;
-        return true;
-    }
-
-    void give_lights(CanvasProgram& prog, uint32_t bits) {
-        if (prog.cur_lights != lights.serial) {
-            prog.cur_lights = lights.serial;
-            glUniform1i(prog.light_count, lights.count);
-            glUniform3fv(prog.light_s, lights.count, lights.s);
-            glUniform3fv(prog.light_t, lights.count, lights.t);
-            glUniform3fv(prog.light_u, lights.count, lights.u);
-            glUniform3fv(prog.light_v, lights.count, lights.v);
-            glUniform3fv(prog.light_color, lights.count, lights.color);
-        }
-        if (prog.cur_bits != bits) {
-            prog.cur_bits = bits;
-            glUniform1ui(prog.light_bits, bits);
-        }
-        bind_unit(GL_TEXTURE3, lights.texture, cur_light_tex);
-    }
-
     int draw_batch(const Batch& b, const LayerDraw& layer, float time) {
         CanvasProgram& prog = b.mode == Batch::ARRAY ? plain_array : *b.prog;
         if (prog.shader && prog.shader->reads_screen && !back_buffer_copied) copy_back_buffer({});
@@ -1174,10 +1027,8 @@ struct GLDevice::Impl {
         int mode = layer.has_canvas_modulate ? 1 : 0;
         if (cmd.light_set >= 0 && size_t(cmd.light_set) < layer.light_sets.size()) mode = 2;
         if (mode > 0) prog.set_canvas_modulate(layer.has_canvas_modulate ? layer.canvas_modulate : Color(1, 1, 1, 1));
-        if (mode == 2 && lights.active) mode = 3;
         prog.set_mode(mode);
         if (mode == 2) bind_unit(GL_TEXTURE2, lightmaps[size_t(cmd.light_set)].tex, cur_lightmap);
-        if (mode == 3) give_lights(prog, lights.set_bits[size_t(cmd.light_set)]);
         if (prog.shader) {
             bind_unit(GL_TEXTURE1, back_buffer.tex, cur_screen);
             set_params(prog, cmd.material);
@@ -1243,7 +1094,7 @@ std::unique_ptr<GLDevice> GLDevice::create(Window& window, Error* err) {
     m.white_tex = m.make_texture(1, 1, white, false, true);
     // The light used when a Light2D has no texture: a soft disc, bright in the middle.
     {
-        constexpr int N = RADIAL_SIZE;
+        constexpr int N = 128;
         std::vector<uint8_t> px(N * N * 4);
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x) {
@@ -1313,7 +1164,7 @@ void GLDevice::render(const DrawList& list) {
             draw_calls_ += m.apply_environment(*env);
             env_done = true;
         }
-        if (!layer.light_sets.empty() && !m.prepare_uniform_lights(list, layer)) draw_calls_ += m.draw_lights(list, layer);
+        if (!layer.light_sets.empty()) draw_calls_ += m.draw_lights(list, layer);
         m.bind_game(list.clear_color);
         for (uint32_t bi = m.layer_batches[li].first; bi < m.layer_batches[li].second; ++bi) {
             const Batch& b = m.batches[bi];

@@ -400,10 +400,10 @@ TEST_F(GLDeviceTest, SharedTexturesFollowChangesGrowthAndRelease) {
     for (size_t i : {4, 5}) expect_color(img, i, colors[i]);
 }
 
-// Up to 32 soft-disc lights are given to the items as uniforms, more through light maps; both
-// draw the same frame, rotated and scaled lights and light masks included.
-TEST_F(GLDeviceTest, LightsAsUniformsDrawWhatLightMapsDraw) {
-    auto draw = [](bool past_uniform_limit) {
+// Lights of a group that follow each other and share a texture are drawn in one call, and
+// add up to what drawing them one at a time gives: rotated and scaled lights, two groups.
+TEST_F(GLDeviceTest, LightRunsShareACallAndAddUpAsSingleLights) {
+    auto draw = [](bool one_at_a_time) {
         DrawList list;
         list.clear_color = Color(0, 0, 0, 1);
         DrawCache floor;
@@ -426,24 +426,20 @@ TEST_F(GLDeviceTest, LightsAsUniformsDrawWhatLightMapsDraw) {
             first.push_back(uint32_t(i));
             if (i % 3 == 0) second.push_back(uint32_t(i));
         }
-        if (past_uniform_limit) {
-            // Dark lights add nothing, but past 32 the layer needs light maps.
-            for (int i = 12; i < 40; ++i) {
-                add_light(list, Transform2D::make(0, {100, 100}), {128, 128}, Color(0, 0, 0, 1), nullptr);
-                first.push_back(uint32_t(i));
-            }
-        }
+        // Evens, then odds: no two neighbours follow each other, so each light is a call.
+        if (one_at_a_time)
+            std::stable_partition(first.begin(), first.end(), [](uint32_t i) { return i % 2 == 0; });
         list.layers.back().light_count = uint32_t(list.lights.size());
         list.layers.back().light_sets = {first, second};
         Image img = frame(list);
         return std::make_pair(img, device_->get_draw_calls());
     };
-    auto [uniform, uniform_calls] = draw(false);
-    auto [mapped, mapped_calls] = draw(true);
-    EXPECT_EQ(uniform_calls, 2);  // the two halves, no light passes
-    EXPECT_GT(mapped_calls, 2);
+    auto [runs, run_calls] = draw(false);
+    auto [singles, single_calls] = draw(true);
+    EXPECT_EQ(run_calls, 1 + 4 + 2);  // a run of twelve, four apart, the two halves
+    EXPECT_EQ(single_calls, 12 + 4 + 2);
     std::string where;
-    EXPECT_TRUE(same_pixels(uniform, mapped, 1, &where)) << "first difference at " << where;
-    expect_rgb(uniform, 5, 200, 15, 13, 20);  // far from any light: darkness only
-    EXPECT_GT(int(uniform.get_pixel_rgba8(20, 40) >> 24), 15 + 30) << "the first light's centre is lit";
+    EXPECT_TRUE(same_pixels(runs, singles, 1, &where)) << "first difference at " << where;
+    expect_rgb(runs, 5, 200, 15, 13, 20);  // far from any light: darkness only
+    EXPECT_GT(int(runs.get_pixel_rgba8(20, 40) >> 24), 15 + 30) << "the first light's centre is lit";
 }
