@@ -36,8 +36,8 @@ constexpr uint32_t GRID_LOAD = 4;
 // Evaluates all four sides without branching: in the crowded searches the outcome is close
 // to a coin toss, and one branch on the result costs less than four guessed ones.
 bool boxes_touch(const Rect2& a, const Rect2& b) {
-    return (a.position.x <= b.end().x) & (b.position.x <= a.end().x) & (a.position.y <= b.end().y) &
-           (b.position.y <= a.end().y);
+    return (int(a.position.x <= b.end().x) & int(b.position.x <= a.end().x) & int(a.position.y <= b.end().y) &
+            int(b.position.y <= a.end().y)) != 0;
 }
 constexpr real M = PhysicsSpace::PIXELS_PER_METRE;
 constexpr uint32_t NO_PART = UINT32_MAX;
@@ -847,7 +847,7 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
             const GridEntry** picked = picks_.data();
             size_t kept = 0;
             for (const GridEntry& e : list) {
-                bool keep = boxes_touch(e.box, box) & (e.collider != index) & ((mask & e.layer) != 0);
+                bool keep = (int(boxes_touch(e.box, box)) & int(e.collider != index) & int((mask & e.layer) != 0)) != 0;
                 if ((self_exceptions | e.has_exceptions) && keep) keep = !excluded(e.collider, e.has_exceptions);
                 picked[kept] = &e;
                 kept += keep ? 1 : 0;
@@ -885,14 +885,14 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
             const bool mine_circle = mine.count == 1;
             for (const Candidate& cand : candidates) {
                 narrow::Separation sep;
-                if (cand.circle & mine_circle) {
+                if ((int(cand.circle) & int(mine_circle)) != 0) {
                     // `pos` moves with each push within this pass.
                     const Vector2 centre = mine.points[0] + pos;
                     // Clearly apart (far beyond rounding): no overlap, and no square root. Both
                     // tests are worked out in full and joined, leaving one branch to guess.
                     const real reach = mine.radius + cand.radius;
                     const bool apart = (centre - cand.centre).length_squared() > reach * reach * (1 + CLEAR);
-                    if (apart | !boxes_touch(here, cand.box)) continue;
+                    if ((int(apart) | int(!boxes_touch(here, cand.box))) != 0) continue;
                     sep = narrow::separation_circles(centre, mine.radius, cand.centre, cand.radius);
                 } else {
                     if (!boxes_touch(here, cand.box)) continue;
@@ -921,12 +921,12 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
         const Vector2 centre = mine.points[0] + pos;
         for (const Candidate& cand : candidates) {
             narrow::CastHit h;
-            if (cand.circle & mine_circle) {
+            if ((int(cand.circle) & int(mine_circle)) != 0) {
                 // Moving apart from a circle clearly beyond the margin never hits it.
                 const Vector2 gap = centre - cand.centre;
                 const real reach = mine.radius + cand.radius + SAFE_MARGIN + narrow::CAST_TOLERANCE;
-                const bool leaving = (gap.dot(motion) >= 0) & (gap.length_squared() > reach * reach * (1 + CLEAR));
-                if (leaving | !boxes_touch(swept, cand.box)) continue;
+                const int leaving = int(gap.dot(motion) >= 0) & int(gap.length_squared() > reach * reach * (1 + CLEAR));
+                if ((leaving | int(!boxes_touch(swept, cand.box))) != 0) continue;
                 if (!narrow::cast_circles(centre, mine.radius, motion, cand.centre, cand.radius, SAFE_MARGIN, h)) continue;
             } else {
                 if (!boxes_touch(swept, cand.box)) continue;
