@@ -15,39 +15,22 @@ void FlatColor::bind(engine::ClassBuilder<FlatColor>& b) {
     b.method("blink", &FlatColor::blink);
 }
 
-engine::render::CanvasItem* FlatColor::get_target() const { return target_.get(); }
+engine::render::CanvasItem* FlatColor::get_target() const { return look_.target(); }
 
 void FlatColor::self_ready() {
-    target_ = dynamic_cast<engine::render::CanvasItem*>(get_parent());
-    material_ = std::make_shared<engine::render::ShaderMaterial>(SHADER);
-    material_->set_shader_param("modulate_color", color);
-    material_->set_shader_param("width", outline);
-    material_->set_shader_param("outline_color", outline_color);
-    material_->set_shader_param("active", true);
-    if (auto* timer = first_child<engine::Timer>(); timer && !timer_connected_) {
-        timer->connect("timeout", this, &FlatColor::on_timeout);
-        timer_connected_ = true;
-    }
+    auto material = std::make_shared<engine::render::ShaderMaterial>(SHADER);
+    material->set_shader_param("modulate_color", color);
+    material->set_shader_param("width", outline);
+    material->set_shader_param("outline_color", outline_color);
+    material->set_shader_param("active", true);
+    look_.set(dynamic_cast<engine::render::CanvasItem*>(get_parent()), std::move(material));
+    look_.watch_timer(*this, first_child<engine::Timer>());
 }
 
-void FlatColor::activate(bool new_state, const engine::Variant&) {
-    engine::render::CanvasItem* target = get_target();
-    if (!target) return;
-    target->set_material(new_state ? material_ : nullptr);
-}
+void FlatColor::activate(bool new_state, const engine::Variant&) { look_.apply(new_state); }
 
 void FlatColor::blink() {
-    engine::render::CanvasItem* target = get_target();
-    if (!target) return;
-    target->set_material(material_);
-    if (auto* timer = first_child<engine::Timer>())
-        timer->start();
-    else
-        report_missing("timer");
-}
-
-void FlatColor::on_timeout() {
-    if (engine::render::CanvasItem* target = get_target()) target->set_material(nullptr);
+    if (!look_.blink(first_child<engine::Timer>())) report_missing("timer");
 }
 
 }  // namespace game

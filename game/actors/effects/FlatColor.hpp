@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "game/actors/effects/EFFECT.hpp"
+#include "game/actors/effects/TargetMaterial.hpp"
 
 namespace engine::render {
 class CanvasItem;
@@ -33,13 +34,10 @@ public:
     void blink();
 
     engine::render::CanvasItem* get_target() const;
-    const std::shared_ptr<engine::render::ShaderMaterial>& get_flash_material() const { return material_; }
+    const std::shared_ptr<engine::render::ShaderMaterial>& get_flash_material() const { return look_.material(); }
 
 private:
-    void on_timeout();
-    engine::Handle<engine::render::CanvasItem> target_;
-    std::shared_ptr<engine::render::ShaderMaterial> material_;
-    bool timer_connected_ = false;
+    TargetMaterial look_;
 };
 
 }  // namespace game

@@ -13,40 +13,25 @@ void Outline::bind(engine::ClassBuilder<Outline>& b) {
     b.method("blink", &Outline::blink);
 }
 
-engine::render::CanvasItem* Outline::get_target() const { return target_.get(); }
+engine::render::CanvasItem* Outline::get_target() const { return look_.target(); }
 
 void Outline::self_ready() {
-    engine::Node* owner = get_owner();
-    auto* target = dynamic_cast<engine::render::CanvasItem*>(owner);
+    auto* target = dynamic_cast<engine::render::CanvasItem*>(get_owner());
     if (!target || !target->get_node_or_null(OWNER_SPRITE)) return;
-    target_ = target;
-    material_ = std::make_shared<engine::render::ShaderMaterial>(SHADER);
-    material_->set_shader_param("width", 1.0);
-    if (auto* timer = first_child<engine::Timer>(); timer && !timer_connected_) {
-        timer->connect("timeout", this, &Outline::on_timeout);
-        timer_connected_ = true;
-    }
+    auto material = std::make_shared<engine::render::ShaderMaterial>(SHADER);
+    material->set_shader_param("width", 1.0);
+    look_.set(target, std::move(material));
+    look_.watch_timer(*this, first_child<engine::Timer>());
 }
 
 void Outline::activate(bool new_state, const engine::Variant&) {
-    engine::render::CanvasItem* target = get_target();
-    if (!target) return;
-    target->set_material(new_state ? material_ : nullptr);
-    material_->set_shader_param("outline_color", COLOR);
+    if (!look_.target()) return;
+    look_.apply(new_state);
+    look_.material()->set_shader_param("outline_color", COLOR);
 }
 
 void Outline::blink() {
-    engine::render::CanvasItem* target = get_target();
-    if (!target) return;
-    target->set_material(material_);
-    if (auto* timer = first_child<engine::Timer>())
-        timer->start();
-    else
-        report_missing("timer");
-}
-
-void Outline::on_timeout() {
-    if (engine::render::CanvasItem* target = get_target()) target->set_material(nullptr);
+    if (!look_.blink(first_child<engine::Timer>())) report_missing("timer");
 }
 
 }  // namespace game
