@@ -13,27 +13,11 @@
 #include "engine/audio/audio_server.hpp"
 #include "engine/audio/audio_stream_sample.hpp"
 #include "engine/core/resource_loader.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace audio_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vessa-audio-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempDir = ::TempDir;
 
 inline std::vector<float> sine(double freq, int rate, int frames, float amp = 1.0f) {
     std::vector<float> v(static_cast<size_t>(frames));

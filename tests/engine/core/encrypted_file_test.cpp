@@ -4,7 +4,7 @@
 
 #include "engine/core/fs.hpp"
 #include "engine/core/log.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace engine;
 

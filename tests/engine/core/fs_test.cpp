@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace engine;
 

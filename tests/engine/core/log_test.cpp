@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/fs.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace engine;
 
