@@ -2,6 +2,8 @@
 // and a shatter before and during the flight, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include "tests/support/gl_test_context.hpp"
+
 #include <cstdlib>
 #include <memory>
 
@@ -29,16 +31,6 @@ namespace {
 using namespace engine;
 using namespace engine::render;
 
-struct BorrowedDevice : RenderDevice {
-    RenderDevice* d;
-    explicit BorrowedDevice(RenderDevice* dev) : d(dev) {}
-    const char* get_name() const override { return d->get_name(); }
-    void render(const DrawList& l) override { d->render(l); }
-    void present() override {}
-    Image capture() override { return d->capture(); }
-    bool compile_all_shaders() override { return d->compile_all_shaders(); }
-};
-
 struct RGB {
     int r, g, b;
 };
@@ -53,21 +45,16 @@ std::string str(RGB c) { return std::to_string(c.r) + "," + std::to_string(c.g) 
 class EffectsRender : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        WindowSettings ws;
-        ws.hidden = true;
-        ws.vsync = false;
-        ws.width = 384;
-        ws.height = 216;
-        window_ = Window::create(ws).release();
-        if (window_) device_ = GLDevice::create(*window_).release();
+        gl_.open();
+        window_ = gl_.window;
+        device_ = gl_.device;
     }
     static void TearDownTestSuite() {
-        delete device_;
-        delete window_;
+        gl_.close();
         device_ = nullptr;
         window_ = nullptr;
     }
+    inline static GLTestContext gl_;
     void SetUp() override {
         ASSERT_NE(window_, nullptr) << "No window with an OpenGL 3.3 core context; run render tests under xvfb-run.";
         ASSERT_NE(device_, nullptr);

@@ -1,6 +1,8 @@
 // The GL device under a (virtual) display: frames are drawn, captured and checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include "tests/support/gl_test_context.hpp"
+
 #include <cstdlib>
 
 #include "engine/core/log.hpp"
@@ -32,21 +34,16 @@ namespace {
 class GLDeviceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        WindowSettings ws;
-        ws.hidden = true;
-        ws.vsync = false;
-        ws.width = 384;
-        ws.height = 216;
-        window_ = Window::create(ws).release();
-        if (window_) device_ = GLDevice::create(*window_).release();
+        gl_.open();
+        window_ = gl_.window;
+        device_ = gl_.device;
     }
     static void TearDownTestSuite() {
-        delete device_;
-        delete window_;
+        gl_.close();
         device_ = nullptr;
         window_ = nullptr;
     }
+    inline static GLTestContext gl_;
     void SetUp() override {
         ASSERT_NE(window_, nullptr) << "No window with an OpenGL 3.3 core context could be made; render tests need "
                                        "a display (run them under xvfb-run, e.g. `make test`).";
@@ -231,15 +228,6 @@ TEST_F(GLDeviceTest, EveryBuiltInShaderCompilesAndMaterialsDraw) {
 // and an inverted polygon, rendered by the server onto the GL device.
 TEST_F(GLDeviceTest, SceneOfNodesRendersThroughTheCamera) {
     register_render_types();
-    struct BorrowedDevice : RenderDevice {
-        RenderDevice* d;
-        explicit BorrowedDevice(RenderDevice* dev) : d(dev) {}
-        const char* get_name() const override { return d->get_name(); }
-        void render(const DrawList& l) override { d->render(l); }
-        void present() override {}
-        Image capture() override { return d->capture(); }
-        bool compile_all_shaders() override { return d->compile_all_shaders(); }
-    };
     RenderServer::reset();
     RenderServer::set_device(std::make_unique<BorrowedDevice>(device_));
     RenderServer::set_default_clear_color(Color(0, 0, 0, 1));

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdlib>
+
+#include "engine/render/gl_device.hpp"
+#include "engine/render/render_device.hpp"
+#include "engine/render/window.hpp"
+
+// A hidden 384x216 window with its GL device, for the tests that check real pixels. Opened once
+// per test suite; both are null when no GL 3.3 core context can be had (no display).
+struct GLTestContext {
+    engine::render::Window* window = nullptr;
+    engine::render::GLDevice* device = nullptr;
+
+    void open() {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        engine::render::WindowSettings ws;
+        ws.hidden = true;
+        ws.vsync = false;
+        ws.width = 384;
+        ws.height = 216;
+        window = engine::render::Window::create(ws).release();
+        if (window) device = engine::render::GLDevice::create(*window).release();
+    }
+    void close() {
+        delete device;
+        delete window;
+        device = nullptr;
+        window = nullptr;
+    }
+};
+
+// Lends a device to the render server without handing over its ownership; presenting is
+// skipped so that tests read the frame with capture().
+struct BorrowedDevice : engine::render::RenderDevice {
+    engine::render::RenderDevice* d;
+    explicit BorrowedDevice(engine::render::RenderDevice* dev) : d(dev) {}
+    const char* get_name() const override { return d->get_name(); }
+    void render(const engine::render::DrawList& l) override { d->render(l); }
+    void present() override {}
+    engine::render::Image capture() override { return d->capture(); }
+    bool compile_all_shaders() override { return d->compile_all_shaders(); }
+};
