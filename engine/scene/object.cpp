@@ -204,28 +204,22 @@ bool Object::set_indexed(std::string_view path, const Variant& value) {
     return set(parts[0], chain[0]);
 }
 
-Object::SignalSlot* Object::find_slot(std::string_view signal) const {
-    if (!signals_) return nullptr;
-    for (auto& s : *signals_)
-        if (s->name == signal) return s.get();
+const Object::SignalSlot* Object::find_slot(std::string_view signal) const {
+    for (const SignalSlot& s : signals_)
+        if (s.name == signal) return &s;
     return nullptr;
 }
 
 Object::SignalSlot& Object::slot(std::string_view signal) {
     if (SignalSlot* s = find_slot(signal)) return *s;
-    if (!signals_) signals_ = std::make_unique<std::vector<std::unique_ptr<SignalSlot>>>();
-    auto s = std::make_unique<SignalSlot>();
-    s->name = std::string(signal);
-    signals_->push_back(std::move(s));
-    return *signals_->back();
+    SignalSlot& s = signals_.emplace_back();
+    s.name = std::string(signal);
+    return s;
 }
 
 void Object::compact(SignalSlot& s) {
     if (s.emitting > 0 || !s.has_dead) return;
-    std::deque<Connection> kept;
-    for (auto& c : s.connections)
-        if (!c.dead) kept.push_back(std::move(c));
-    s.connections.swap(kept);
+    std::erase_if(s.connections, [](const Connection& c) { return c.dead; });
     s.has_dead = false;
 }
 
@@ -294,7 +288,7 @@ void Object::disconnect_id(std::string_view signal, uint64_t connection_id) {
 }
 
 bool Object::is_connected(std::string_view signal, const Object* target, std::string_view method) const {
-    SignalSlot* s = find_slot(signal);
+    const SignalSlot* s = find_slot(signal);
     if (!s || !target) return false;
     for (const auto& c : s->connections)
         if (!c.dead && !c.fn && c.target == target->get_instance_id() && c.method == method) return true;
@@ -302,7 +296,7 @@ bool Object::is_connected(std::string_view signal, const Object* target, std::st
 }
 
 int Object::get_connection_count(std::string_view signal) const {
-    SignalSlot* s = find_slot(signal);
+    const SignalSlot* s = find_slot(signal);
     if (!s) return 0;
     int n = 0;
     for (const auto& c : s->connections)
@@ -313,9 +307,11 @@ int Object::get_connection_count(std::string_view signal) const {
 void Object::emit_signalp(std::string_view signal, const Variant* args, int argc) {
     SignalSlot* s = find_slot(signal);
     if (!s || s->connections.empty()) return;
-    // The deque keeps references stable while handlers connect more; only the connections
-    // present when the emission started are called.
+    // Only the connections present when the emission started are called. A handler that
+    // connects more may move the list, so each one is looked up by index and nothing of it
+    // is held across a call.
     const size_t count = s->connections.size();
+    const size_t slot_index = size_t(s - signals_.data());
     const ObjectID self = id_;
     ++s->emitting;
     std::vector<Variant> merged;
@@ -361,10 +357,12 @@ void Object::emit_signalp(std::string_view signal, const Variant* args, int argc
             // Resolved at connect time: the target's class never changes.
             c.method_info->call(target, call_args, call_argc);
         } else {
-            target->callp(c.method, call_args, call_argc);  // reports the argument mismatch
+            const std::string method = c.method;
+            target->callp(method, call_args, call_argc);  // reports the argument mismatch
         }
         // A handler may have freed the emitter; stop at once then.
         if (!ObjectDB::get(self)) return;
+        s = &signals_[slot_index];
     }
     --s->emitting;
     compact(*s);

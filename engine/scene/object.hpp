@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/error.hpp"
@@ -130,16 +130,23 @@ public:
 private:
     struct SignalSlot {
         std::string name;
-        std::deque<Connection> connections;
+        // Emission walks this by index, so connections added by a handler may move it.
+        std::vector<Connection> connections;
         int emitting = 0;
         bool has_dead = false;
     };
-    SignalSlot* find_slot(std::string_view signal) const;
+    const SignalSlot* find_slot(std::string_view signal) const;
+    SignalSlot* find_slot(std::string_view signal) {
+        return const_cast<SignalSlot*>(std::as_const(*this).find_slot(signal));
+    }
     SignalSlot& slot(std::string_view signal);
     void compact(SignalSlot& s);
 
     ObjectID id_;
-    std::unique_ptr<std::vector<std::unique_ptr<SignalSlot>>> signals_;
+    // Kept in place, so that an emission reaches its connections in as few memory reads as
+    // possible; slots are never removed, so an emission keeps its slot's index while a
+    // handler connects another signal and moves the list.
+    std::vector<SignalSlot> signals_;
     std::unique_ptr<Dictionary> meta_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/log.hpp"
 #include "probe.hpp"
 
@@ -34,6 +36,26 @@ TEST_F(Signals, ConnectionsMadeDuringEmissionWaitForTheNextOneRemovalsActAtOnce)
     EXPECT_TRUE(journal().empty()) << "B was disconnected before its turn";
     src->emit_signal("poked", 2);
     EXPECT_EQ(late_calls, 1);
+}
+
+// Connections and signals are kept in place for quick emission; a handler that adds many of
+// both moves them, and the emission in progress must carry on with the right list.
+TEST_F(Signals, HandlersMayConnectManyMoreWhileTheEmissionGoesOn) {
+    Probe* src = root()->add_child(probe("Src"));
+    Probe* b = root()->add_child(probe("B"));
+    int late_calls = 0;
+    src->connect_fn("poked", src, [&](const Variant*, int) {
+        for (int i = 0; i < 32; ++i) src->connect_fn("other" + std::to_string(i), src, [](const Variant*, int) {});
+        for (int i = 0; i < 8; ++i) src->connect_fn("poked", src, [&](const Variant*, int) { ++late_calls; });
+    });
+    src->connect("poked", b, "on_signal");
+    src->emit_signal("poked", 1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"signal B 1"}));
+    EXPECT_EQ(late_calls, 0);
+    src->emit_signal("other31");
+    src->emit_signal("poked", 2);
+    EXPECT_EQ(late_calls, 8);
+    EXPECT_EQ(src->get_connection_count("poked"), 2 + 16);
 }
 
 TEST_F(Signals, DisconnectedAutomaticallyWhenEitherSideDies) {
