@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/log.hpp"
 #include "engine/physics/narrow_phase.hpp"
@@ -38,6 +41,11 @@ constexpr uint32_t GRID_LOAD = 4;
 bool boxes_touch(const Rect2& a, const Rect2& b) {
     return (int(a.position.x <= b.end().x) & int(b.position.x <= a.end().x) & int(a.position.y <= b.end().y) &
             int(b.position.y <= a.end().y)) != 0;
+}
+// The same with the ends of both boxes given.
+bool boxes_touch(const Rect2& a, Vector2 a_end, const Rect2& b, Vector2 b_end) {
+    return (int(a.position.x <= b_end.x) & int(b.position.x <= a_end.x) & int(a.position.y <= b_end.y) &
+            int(b.position.y <= a_end.y)) != 0;
 }
 constexpr real M = PhysicsSpace::PIXELS_PER_METRE;
 constexpr uint32_t NO_PART = UINT32_MAX;
@@ -81,6 +89,7 @@ struct PhysicsSpace::Part {
     BodyKind kind = BodyKind::STATIC;
     bool has_exceptions = false;
     bool in_grid = false;
+    bool left_cell = false;  // moved out of its grid cell since its entry was last settled
     bool used = false;
     int shape = 0;
     Vector2 origin;    // the body origin
@@ -92,29 +101,80 @@ struct PhysicsSpace::Part {
     int64_t cell_x = 0, cell_y = 0;
 };
 
-// What a search needs of a grid part, kept in its bucket.
+// What the crowded searches test first of a grid part, kept in its bucket: the box in floats,
+// stored as (left, top, -right, -bottom) so that one packed compare against a query box
+// stored as (right, bottom, -left, -top) tests all four sides. Rounding to float keeps the
+// order of any two values (it may only make them equal), so the float test passes wherever
+// the exact one does; the exact boxes decide after. Two keys share a cache line.
+struct PhysicsSpace::GridKey {
+    alignas(16) float bounds[4];
+    uint32_t part = 0;
+    uint32_t collider = 0;
+    uint32_t layer = 0;
+    uint32_t has_exceptions = 0;  // 0 or 1
+};
+
+// The rest of what a search needs of a grid part, in the bucket's second list at the same
+// index as its key, read only for the parts the key's test lets through.
 struct PhysicsSpace::GridEntry {
     Rect2 box;
     Vector2 centre;  // of a circle: with the radius, all that a move's tests need of it
     real radius = 0;
-    uint32_t part = 0;
-    uint32_t collider = 0;
-    uint32_t layer = 0;
     int shape = 0;
-    bool has_exceptions = false;
     bool circle = false;
 };
+
+struct PhysicsSpace::GridBucket {
+    std::vector<GridKey> keys;
+    std::vector<GridEntry> entries;
+    size_t size() const { return keys.size(); }
+    bool empty() const { return keys.empty(); }
+};
+
+namespace {
+
+// A query box in the form the keys' test reads.
+struct KeyQuery {
+    alignas(16) float bounds[4];
+    explicit KeyQuery(const Rect2& r)
+        : bounds{float(r.end().x), float(r.end().y), -float(r.position.x), -float(r.position.y)} {}
+};
+
+// False only when the exact boxes cannot touch either.
+bool key_touches(const float (&key)[4], const KeyQuery& q) {
+#if defined(__SSE__)
+    return _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(key), _mm_load_ps(q.bounds))) == 0xF;
+#else
+    return (int(key[0] <= q.bounds[0]) & int(key[1] <= q.bounds[1]) & int(key[2] <= q.bounds[2]) &
+            int(key[3] <= q.bounds[3])) != 0;
+#endif
+}
+
+void set_key_box(float (&key)[4], const Rect2& box) {
+    key[0] = float(box.position.x);
+    key[1] = float(box.position.y);
+    key[2] = -float(box.end().x);
+    key[3] = -float(box.end().y);
+}
+
+}  // namespace
 
 // A part a move may meet, with the box it had when the move began (it does not move while
 // the mover does).
 struct PhysicsSpace::Candidate {
     Rect2 box;
+    Vector2 box_end;  // box.end(), worked out once for the many tests of a move
     uint32_t part = 0;
     bool circle = false;  // then `centre` and `radius` are all the tests need
     real radius = 0;
     Vector2 centre;
     uint32_t collider = 0;
     int shape = 0;
+    // When the mover is one circle and so is this: the squared distances of the centres
+    // below which the two may overlap, and below which a move may reach this one (both with
+    // the slack CLEAR), worked out once per gathering.
+    real touch2 = 0;
+    real near2 = 0;
 };
 
 struct PhysicsSpace::ShapeSlot {
@@ -189,6 +249,7 @@ private:
 
 PhysicsSpace::PhysicsSpace()
     : tree_(std::make_unique<b2DynamicTree>()),
+      area_tree_(std::make_unique<b2DynamicTree>()),
       grid_(size_t(1) << (grid_width_bits_ + grid_height_bits_)),
       bucket_marks_(grid_.size()),
       filter_(std::make_unique<ContactFilter>(*this)) {}
@@ -199,6 +260,8 @@ PhysicsSpace::~PhysicsSpace() {
 }
 
 // ---------------------------------------------------------------- bookkeeping
+
+b2DynamicTree& PhysicsSpace::tree_of(const Part& p) { return p.kind == BodyKind::AREA ? *area_tree_ : *tree_; }
 
 PhysicsSpace::Collider* PhysicsSpace::get(ColliderId id) {
     if (!id || id.index >= colliders_.size()) return nullptr;
@@ -471,7 +534,7 @@ void PhysicsSpace::remove_parts(Collider& c) {
     for (ShapeSlot& s : c.shapes) {
         for (uint32_t pi : s.parts) {
             Part& p = parts_[pi];
-            if (p.proxy >= 0) tree_->DestroyProxy(p.proxy);
+            if (p.proxy >= 0) tree_of(p).DestroyProxy(p.proxy);
             if (p.in_grid) grid_remove(pi);
             p = Part{};
             free_parts_.push_back(pi);
@@ -514,7 +577,7 @@ void PhysicsSpace::rebuild_parts(uint32_t index) {
                 tight.size.y <= GRID_CELL) {
                 grid_insert(pi);
             } else {
-                p.proxy = tree_->CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
+                p.proxy = tree_of(p).CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
             }
             s.parts.push_back(pi);
         }
@@ -528,25 +591,37 @@ void PhysicsSpace::rebuild_parts(uint32_t index) {
     if (c.body) rebuild_fixtures(index);
 }
 
-void PhysicsSpace::update_proxies(Collider& c) {
+void PhysicsSpace::update_proxies(Collider& c, bool settle) {
     for_each_part(c, [&](uint32_t pi) {
         Part& p = parts_[pi];
         p.box.position += c.xform.origin - p.origin;
         p.origin = c.xform.origin;
         const Rect2& tight = p.box;
         if (p.in_grid) {
-            if (grid_coord(tight.position.x) != p.cell_x || grid_coord(tight.position.y) != p.cell_y) {
-                grid_remove(pi);
-                grid_insert(pi);
-            } else {
-                GridEntry& e = grid_[p.bucket][p.cell_slot];
-                e.box = tight;
-                e.centre = p.local.points[0] + p.origin;
-            }
-        } else if (p.proxy >= 0 && !tree_->GetFatAABB(p.proxy).Contains(to_aabb(tight))) {
-            tree_->MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
+            p.left_cell |= grid_coord(tight.position.x) != p.cell_x || grid_coord(tight.position.y) != p.cell_y;
+            if (settle) settle_grid(pi);
+        } else if (p.proxy >= 0 && !tree_of(p).GetFatAABB(p.proxy).Contains(to_aabb(tight))) {
+            tree_of(p).MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
         }
     });
+}
+
+// Brings a grid part's entry up to date with its box. A part that left its cell on the way
+// (even if it came back) is taken out and put at the end of its bucket, just as it would be
+// had each step been settled at once: a bucket it only passed through ends as it was.
+void PhysicsSpace::settle_grid(uint32_t pi) {
+    Part& p = parts_[pi];
+    if (p.left_cell) {
+        p.left_cell = false;
+        grid_remove(pi);
+        grid_insert(pi);
+        return;
+    }
+    GridBucket& b = grid_[p.bucket];
+    GridEntry& e = b.entries[p.cell_slot];
+    e.box = p.box;
+    e.centre = p.local.points[0] + p.origin;
+    set_key_box(b.keys[p.cell_slot].bounds, p.box);
 }
 
 uint32_t PhysicsSpace::grid_bucket(int64_t x, int64_t y) const {
@@ -560,10 +635,15 @@ void PhysicsSpace::grid_insert(uint32_t pi) {
     p.cell_x = grid_coord(p.box.position.x);
     p.cell_y = grid_coord(p.box.position.y);
     p.bucket = grid_bucket(p.cell_x, p.cell_y);
-    auto& list = grid_[p.bucket];
-    p.cell_slot = uint32_t(list.size());
-    list.push_back({p.box, p.local.points[0] + p.origin, p.local.radius, pi, p.collider, p.layer, p.shape,
-                    p.has_exceptions, p.local.count == 1});
+    GridBucket& b = grid_[p.bucket];
+    p.cell_slot = uint32_t(b.size());
+    GridKey& k = b.keys.emplace_back();
+    set_key_box(k.bounds, p.box);
+    k.part = pi;
+    k.collider = p.collider;
+    k.layer = p.layer;
+    k.has_exceptions = p.has_exceptions ? 1 : 0;
+    b.entries.push_back({p.box, p.local.points[0] + p.origin, p.local.radius, p.shape, p.local.count == 1});
     // A part keeps its size while it stays in the grid (moves only translate it).
     grid_reach_ = std::max({grid_reach_, p.box.size.x, p.box.size.y});
     if (++grid_parts_ > GRID_LOAD * grid_.size()) grid_grow();
@@ -571,11 +651,12 @@ void PhysicsSpace::grid_insert(uint32_t pi) {
 
 void PhysicsSpace::grid_remove(uint32_t pi) {
     Part& p = parts_[pi];
-    auto& list = grid_[p.bucket];
-    const GridEntry last = list.back();
-    list[p.cell_slot] = last;
-    parts_[last.part].cell_slot = p.cell_slot;
-    list.pop_back();
+    GridBucket& b = grid_[p.bucket];
+    b.keys[p.cell_slot] = b.keys.back();
+    b.entries[p.cell_slot] = b.entries.back();
+    parts_[b.keys[p.cell_slot].part].cell_slot = p.cell_slot;
+    b.keys.pop_back();
+    b.entries.pop_back();
     p.in_grid = false;
     --grid_parts_;
 }
@@ -583,15 +664,18 @@ void PhysicsSpace::grid_remove(uint32_t pi) {
 void PhysicsSpace::grid_sync(uint32_t pi) {
     const Part& p = parts_[pi];
     if (!p.in_grid) return;
-    GridEntry& e = grid_[p.bucket][p.cell_slot];
+    GridBucket& b = grid_[p.bucket];
+    GridEntry& e = b.entries[p.cell_slot];
     e.box = p.box;
     e.centre = p.local.points[0] + p.origin;
-    e.layer = p.layer;
-    e.has_exceptions = p.has_exceptions;
+    GridKey& k = b.keys[p.cell_slot];
+    set_key_box(k.bounds, p.box);
+    k.layer = p.layer;
+    k.has_exceptions = p.has_exceptions ? 1 : 0;
 }
 
 void PhysicsSpace::grid_grow() {
-    std::vector<std::vector<GridEntry>> old;
+    std::vector<GridBucket> old;
     old.swap(grid_);
     if (grid_width_bits_ <= grid_height_bits_) {
         ++grid_width_bits_;
@@ -601,12 +685,14 @@ void PhysicsSpace::grid_grow() {
     grid_.resize(size_t(1) << (grid_width_bits_ + grid_height_bits_));
     bucket_marks_.assign(grid_.size(), 0);
     bucket_stamp_ = 0;
-    for (auto& list : old) {
-        for (const GridEntry& e : list) {
-            Part& p = parts_[e.part];
+    for (const GridBucket& from : old) {
+        for (size_t i = 0; i < from.size(); ++i) {
+            Part& p = parts_[from.keys[i].part];
             p.bucket = grid_bucket(p.cell_x, p.cell_y);
-            p.cell_slot = uint32_t(grid_[p.bucket].size());
-            grid_[p.bucket].push_back(e);
+            GridBucket& to = grid_[p.bucket];
+            p.cell_slot = uint32_t(to.size());
+            to.keys.push_back(from.keys[i]);
+            to.entries.push_back(from.entries[i]);
         }
     }
 }
@@ -633,13 +719,13 @@ void PhysicsSpace::grid_visit_lists(const Rect2& box, Fn&& fn) const {
     // The buckets of a small range are fetched from memory together rather than one by one.
     constexpr int64_t NEAR_BUCKETS = 16;
     if ((x1 - x0 + 1) * (y1 - y0 + 1) <= NEAR_BUCKETS) {
-        const std::vector<GridEntry>* lists[NEAR_BUCKETS];
+        const GridBucket* lists[NEAR_BUCKETS];
         int n = 0;
         for (int64_t x = x0; x <= x1; ++x) {
             for (int64_t y = y0; y <= y1; ++y) {
-                const std::vector<GridEntry>& list = grid_[grid_bucket(x, y)];
+                const GridBucket& list = grid_[grid_bucket(x, y)];
                 if (list.empty()) continue;
-                __builtin_prefetch(list.data());
+                __builtin_prefetch(list.keys.data());
                 lists[n++] = &list;
             }
         }
@@ -648,18 +734,18 @@ void PhysicsSpace::grid_visit_lists(const Rect2& box, Fn&& fn) const {
     }
     for (int64_t x = x0; x <= x1; ++x) {
         for (int64_t y = y0; y <= y1; ++y) {
-            const std::vector<GridEntry>& list = grid_[grid_bucket(x, y)];
+            const GridBucket& list = grid_[grid_bucket(x, y)];
             if (!list.empty()) fn(list);
         }
     }
 }
 
-// Calls fn(entry) for each grid part whose box touches `box`.
+// Calls fn(part) for each grid part whose box touches `box`.
 template <class Fn>
 void PhysicsSpace::grid_visit(const Rect2& box, Fn&& fn) const {
-    grid_visit_lists(box, [&](const std::vector<GridEntry>& list) {
-        for (const GridEntry& e : list) {
-            if (boxes_touch(e.box, box)) fn(e);
+    grid_visit_lists(box, [&](const GridBucket& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (boxes_touch(list.entries[i].box, box)) fn(list.keys[i].part);
         }
     });
 }
@@ -731,13 +817,13 @@ void PhysicsSpace::update_areas() {
         found_.push_back(other.collider);
     };
     struct Query {
-        PhysicsSpace* space;
+        const b2DynamicTree* tree;
         const decltype(consider)* take;
         uint32_t area;
         uint32_t mask;
         const Part* part;
         bool QueryCallback(int32 proxy) {
-            (*take)(area, mask, *part, uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy))));
+            (*take)(area, mask, *part, uint32_t(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy))));
             return true;
         }
     };
@@ -753,9 +839,11 @@ void PhysicsSpace::update_areas() {
                     const Part& p = parts_[pi];
                     Rect2 b = p.local.bounds();
                     const Rect2 box{b.position + a.xform.origin, b.size};
-                    Query q{this, &consider, ai, a.mask, &p};
+                    Query q{tree_.get(), &consider, ai, a.mask, &p};
                     tree_->Query(&q, to_aabb(box));
-                    grid_visit(box, [&](const GridEntry& e) { consider(ai, a.mask, p, e.part); });
+                    q.tree = area_tree_.get();
+                    area_tree_->Query(&q, to_aabb(box));
+                    grid_visit(box, [&](uint32_t part) { consider(ai, a.mask, p, part); });
                 }
             }
         }
@@ -791,6 +879,7 @@ template <class Cand, class P>
 Cand make_candidate(const Rect2& box, uint32_t pi, const P& p) {
     Cand c;
     c.box = box;
+    c.box_end = box.end();
     c.part = pi;
     c.collider = p.collider;
     c.shape = p.shape;
@@ -824,7 +913,7 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
         bool QueryCallback(int32 proxy) {
             const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
             const Part& p = space->parts_[pi];
-            if (p.collider == self || p.kind == BodyKind::AREA || !(mask & p.layer)) return true;
+            if (p.collider == self || !(mask & p.layer)) return true;
             if (!(*skip)(p.collider, p.has_exceptions)) {
                 space->scratch_room(1);
                 space->scratch_[space->scratch_count_++] = make_candidate<Candidate>(p.box, pi, p);
@@ -838,24 +927,30 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
         box = box.merge({box.position + motion, box.size}).grow(reach);
         Query q{this, index, mask, &excluded};
         tree_->Query(&q, to_aabb(box));
-        grid_visit_lists(box, [&](const std::vector<GridEntry>& list) {
-            // Whether a neighbour is near is close to a coin toss in a crowd: every entry's
-            // address is written and kept or overwritten by the next, which costs less than a
-            // guessed branch per entry; the kept ones are copied after. Grid parts are never
-            // areas.
-            if (picks_.size() < list.size()) picks_.resize(list.size());
-            const GridEntry** picked = picks_.data();
+        const KeyQuery query(box);
+        grid_visit_lists(box, [&](const GridBucket& list) {
+            // Whether a neighbour is near is close to a coin toss in a crowd: every key's index
+            // is written and kept or overwritten by the next, which costs less than a guessed
+            // branch per key. The keys' boxes are rounded outwards, so the exact boxes of the
+            // few kept decide after. Grid parts are never areas.
+            const size_t n = list.size();
+            if (picks_.size() < n) picks_.resize(n);
+            uint32_t* picked = picks_.data();
+            const GridKey* keys = list.keys.data();
             size_t kept = 0;
-            for (const GridEntry& e : list) {
-                bool keep = (int(boxes_touch(e.box, box)) & int(e.collider != index) & int((mask & e.layer) != 0)) != 0;
-                if ((self_exceptions | e.has_exceptions) && keep) keep = !excluded(e.collider, e.has_exceptions);
-                picked[kept] = &e;
-                kept += keep ? 1 : 0;
+            for (size_t i = 0; i < n; ++i) {
+                const GridKey& k = keys[i];
+                const int keep = int(key_touches(k.bounds, query)) & int(k.collider != index) & int((mask & k.layer) != 0);
+                picked[kept] = uint32_t(i);
+                kept += size_t(keep);
             }
             scratch_room(kept);
-            for (size_t k = 0; k < kept; ++k) {
-                const GridEntry& e = *picked[k];
-                scratch_[scratch_count_++] = {e.box, e.part, e.circle, e.radius, e.centre, e.collider, e.shape};
+            for (size_t j = 0; j < kept; ++j) {
+                const GridKey& k = keys[picked[j]];
+                const GridEntry& e = list.entries[picked[j]];
+                if (!boxes_touch(e.box, box)) continue;
+                if ((int(self_exceptions) | int(k.has_exceptions)) != 0 && excluded(k.collider, k.has_exceptions != 0)) continue;
+                scratch_[scratch_count_++] = {e.box, e.box.end(), k.part, e.circle, e.radius, e.centre, k.collider, e.shape};
             }
         });
     });
@@ -866,14 +961,26 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
         last = std::unique(first, last, [](const Candidate& x, const Candidate& y) { return x.part == y.part; });
         scratch_count_ = size_t(last - first);
     }
+    if (c.solo_part != NO_PART && parts_[c.solo_part].local.count == 1) {
+        const real r = parts_[c.solo_part].local.radius;
+        for (size_t i = 0; i < scratch_count_; ++i) {
+            Candidate& cand = scratch_[i];
+            const real touch = r + cand.radius;
+            const real near = r + cand.radius + SAFE_MARGIN + narrow::CAST_TOLERANCE;
+            cand.touch2 = touch * touch * (1 + CLEAR);
+            cand.near2 = near * near * (1 + CLEAR);
+        }
+    }
 }
 
-bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollision* out, bool test_only) {
+bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollision* out, bool test_only, bool settle) {
     Collider& c = colliders_[index];
     const Vector2 start = c.xform.origin;
     Vector2 pos = start;
 
     const std::span<const Candidate> candidates(scratch_.data(), scratch_count_);
+    // The candidates' touch2 and near2 hold for the mover's only part.
+    const bool solo = c.solo_part != NO_PART;
     // Push out of anything we already overlap (something moved into us, or we were placed
     // inside it) before sweeping.
     for (int iter = 0; iter < 4; ++iter) {
@@ -882,6 +989,7 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
             const ConvexPart& mine = parts_[mi].local;
             const Rect2 own = mine.bounds();
             const Rect2 here{own.position + pos, own.size};
+            const Vector2 here_end = here.end();
             const bool mine_circle = mine.count == 1;
             for (const Candidate& cand : candidates) {
                 narrow::Separation sep;
@@ -890,9 +998,13 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
                     const Vector2 centre = mine.points[0] + pos;
                     // Clearly apart (far beyond rounding): no overlap, and no square root. Both
                     // tests are worked out in full and joined, leaving one branch to guess.
-                    const real reach = mine.radius + cand.radius;
-                    const bool apart = (centre - cand.centre).length_squared() > reach * reach * (1 + CLEAR);
-                    if ((int(apart) | int(!boxes_touch(here, cand.box))) != 0) continue;
+                    real touch2 = cand.touch2;
+                    if (!solo) {
+                        const real reach = mine.radius + cand.radius;
+                        touch2 = reach * reach * (1 + CLEAR);
+                    }
+                    const bool apart = (centre - cand.centre).length_squared() > touch2;
+                    if ((int(apart) | int(!boxes_touch(here, here_end, cand.box, cand.box_end))) != 0) continue;
                     sep = narrow::separation_circles(centre, mine.radius, cand.centre, cand.radius);
                 } else {
                     if (!boxes_touch(here, cand.box)) continue;
@@ -917,16 +1029,21 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
         const Rect2 own = mine.bounds();
         const Rect2 here{own.position + pos, own.size};
         const Rect2 swept = here.merge({here.position + motion, here.size}).grow(SAFE_MARGIN + 0.01);
+        const Vector2 swept_end = swept.end();
         const bool mine_circle = mine.count == 1;
         const Vector2 centre = mine.points[0] + pos;
+        narrow::CastHit h;  // the casts write it only when they hit
         for (const Candidate& cand : candidates) {
-            narrow::CastHit h;
             if ((int(cand.circle) & int(mine_circle)) != 0) {
                 // Moving apart from a circle clearly beyond the margin never hits it.
                 const Vector2 gap = centre - cand.centre;
-                const real reach = mine.radius + cand.radius + SAFE_MARGIN + narrow::CAST_TOLERANCE;
-                const int leaving = int(gap.dot(motion) >= 0) & int(gap.length_squared() > reach * reach * (1 + CLEAR));
-                if ((leaving | int(!boxes_touch(swept, cand.box))) != 0) continue;
+                real near2 = cand.near2;
+                if (!solo) {
+                    const real reach = mine.radius + cand.radius + SAFE_MARGIN + narrow::CAST_TOLERANCE;
+                    near2 = reach * reach * (1 + CLEAR);
+                }
+                const int leaving = int(gap.dot(motion) >= 0) & int(gap.length_squared() > near2);
+                if ((leaving | int(!boxes_touch(swept, swept_end, cand.box, cand.box_end))) != 0) continue;
                 if (!narrow::cast_circles(centre, mine.radius, motion, cand.centre, cand.radius, SAFE_MARGIN, h)) continue;
             } else {
                 if (!boxes_touch(swept, cand.box)) continue;
@@ -949,7 +1066,7 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
     const Vector2 end = pos + motion * t;
     if (!test_only) {
         c.xform.origin = end;
-        update_proxies(c);
+        update_proxies(c, settle);
         if (c.body) c.body->SetTransform(to_metres(end), c.body->GetAngle());
     }
     if (collided && out) {
@@ -985,9 +1102,11 @@ Vector2 PhysicsSpace::move_and_slide(ColliderId id, Vector2 velocity, real delta
     // Slides never take the body further from the start than the first motion, so one
     // gathering serves every slide of the call.
     gather(id.index, start, SAFE_MARGIN + 1 + motion.length(), {});
+    // Nothing searches the grid while the body slides, so its grid entries are settled once,
+    // after the last slide.
+    KinematicCollision col;  // filled in whole by each move that collides
     for (int i = 0; i < max_slides; ++i) {
-        KinematicCollision col;
-        if (!move_internal(id.index, motion, &col, false)) break;
+        if (!move_internal(id.index, motion, &col, false, false)) break;
         if (slides) slides->push_back(col);
         const Vector2 n = col.normal;
         motion = col.remainder.slide(n);
@@ -995,6 +1114,9 @@ Vector2 PhysicsSpace::move_and_slide(ColliderId id, Vector2 velocity, real delta
         if (motion.length_squared() < 1e-8 || velocity == Vector2()) break;
     }
     Collider& cc = colliders_[id.index];
+    for_each_part(cc, [&](uint32_t pi) {
+        if (parts_[pi].in_grid) settle_grid(pi);
+    });
     cc.velocity = delta > 0 ? (cc.xform.origin - start) / delta : Vector2();
     return velocity;
 }
@@ -1049,8 +1171,9 @@ bool PhysicsSpace::intersect_ray(Vector2 from, Vector2 to, const QueryFilter& fi
             result = {from + (to - from) * t, n, id, o.owner, p.shape};
             return t;
         }
+        const b2DynamicTree* tree = nullptr;
         float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
-            const real t = test(uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy))));
+            const real t = test(uint32_t(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy))));
             // Clip the rest of the tree walk to the nearer hit (a little slack for floats).
             return t > 1 ? input.maxFraction : std::min(input.maxFraction, float(t) + 1e-4f);
         }
@@ -1060,7 +1183,15 @@ bool PhysicsSpace::intersect_ray(Vector2 from, Vector2 to, const QueryFilter& fi
     in.p1.Set(float(from.x), float(from.y));
     in.p2.Set(float(to.x), float(to.y));
     in.maxFraction = 1.0f;
-    tree_->RayCast(&cast, in);
+    if (filter.bodies) {
+        cast.tree = tree_.get();
+        tree_->RayCast(&cast, in);
+    }
+    if (filter.areas) {
+        cast.tree = area_tree_.get();
+        in.maxFraction = cast.best > 1 ? 1.0f : std::min(1.0f, float(cast.best) + 1e-4f);
+        area_tree_->RayCast(&cast, in);
+    }
 
     // Grid parts: walk the cells the ray crosses. A part reaches one cell beyond the cell of
     // its corner; one more cell on each side covers rounding at cell borders.
@@ -1093,8 +1224,9 @@ bool PhysicsSpace::intersect_ray(Vector2 from, Vector2 to, const QueryFilter& fi
                     const uint32_t bucket = grid_bucket(x, y);
                     if (bucket_marks_[bucket] == bucket_stamp_) continue;
                     bucket_marks_[bucket] = bucket_stamp_;
-                    for (const GridEntry& e : grid_[bucket]) {
-                        if (slab(e.box)) cast.test(e.part);
+                    const GridBucket& list = grid_[bucket];
+                    for (size_t i = 0; i < list.size(); ++i) {
+                        if (slab(list.entries[i].box)) cast.test(list.keys[i].part);
                     }
                 }
             }
@@ -1145,16 +1277,24 @@ std::vector<PointResult> PhysicsSpace::intersect_point(Vector2 p, const QueryFil
             full = int(out.size()) >= max;
             return !full;
         }
-        bool QueryCallback(int32 proxy) { return test(uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)))); }
+        const b2DynamicTree* tree = nullptr;
+        bool QueryCallback(int32 proxy) { return test(uint32_t(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy)))); }
     };
     Query q{this, &filter, p, max_results, {}};
     b2AABB box;
     box.lowerBound.Set(float(p.x) - 0.01f, float(p.y) - 0.01f);
     box.upperBound.Set(float(p.x) + 0.01f, float(p.y) + 0.01f);
-    tree_->Query(&q, box);
+    if (filter.bodies) {
+        q.tree = tree_.get();
+        tree_->Query(&q, box);
+    }
+    if (!q.full && filter.areas) {
+        q.tree = area_tree_.get();
+        area_tree_->Query(&q, box);
+    }
     if (!q.full && filter.bodies) {
-        grid_visit(Rect2(p.x - 0.01, p.y - 0.01, 0.02, 0.02), [&](const GridEntry& e) {
-            if (!q.full) q.test(e.part);
+        grid_visit(Rect2(p.x - 0.01, p.y - 0.01, 0.02, 0.02), [&](uint32_t part) {
+            if (!q.full) q.test(part);
         });
     }
     return q.out;

@@ -199,7 +199,9 @@ private:
     struct Collider;
     struct OverlapEntry;
     struct JointRec;
+    struct GridKey;
     struct GridEntry;
+    struct GridBucket;
     struct Candidate;
     class ContactFilter;
 
@@ -210,7 +212,10 @@ private:
     void unlock();
     void rebuild_parts(uint32_t index);
     void remove_parts(Collider& c);
-    void update_proxies(Collider& c);
+    // Moves the parts to the collider's origin; grid entries wait for settle_grid() unless
+    // `settle`.
+    void update_proxies(Collider& c, bool settle = true);
+    void settle_grid(uint32_t part);
     void grid_insert(uint32_t part);
     void grid_remove(uint32_t part);
     void grid_sync(uint32_t part);
@@ -224,7 +229,7 @@ private:
     void sync_versions(uint32_t index);
     bool excepted(const Collider& a, uint32_t ai, const Collider& b, uint32_t bi) const;
     void gather(uint32_t index, Vector2 origin, real reach, Vector2 motion);
-    bool move_internal(uint32_t index, Vector2 motion, KinematicCollision* out, bool test_only);
+    bool move_internal(uint32_t index, Vector2 motion, KinematicCollision* out, bool test_only, bool settle = true);
     void update_areas();
     void ensure_world();
     void make_mirror(uint32_t index);
@@ -238,19 +243,22 @@ private:
     std::vector<uint32_t> free_parts_;
     // Parts not in the grid: static bodies, areas and large moving bodies.
     std::unique_ptr<b2DynamicTree> tree_;
+    // Areas apart, so that moving bodies, which never collide with areas, never walk them.
+    std::unique_ptr<b2DynamicTree> area_tree_;
+    b2DynamicTree& tree_of(const Part& p);
     // Small moving parts, by the cell of their top-left corner (see GRID_CELL). The buckets
     // wrap around: cell (x, y) shares its bucket with (x + width, y) and so on, and every
     // entry keeps its box so that searches skip far cells without touching the part.
     int grid_width_bits_ = 6;
     int grid_height_bits_ = 6;
-    std::vector<std::vector<GridEntry>> grid_;
+    std::vector<GridBucket> grid_;
     uint32_t grid_parts_ = 0;
     real grid_reach_ = 0;  // the largest width or height of any part put in the grid so far
     // Candidate parts of the current move: the first scratch_count_ entries (the vector only
     // grows, so that filling it never pays for constructing entries).
     std::vector<Candidate> scratch_;
     size_t scratch_count_ = 0;
-    std::vector<const GridEntry*> picks_;  // grid entries kept from one bucket
+    std::vector<uint32_t> picks_;  // grid keys kept from one bucket
     mutable std::vector<uint32_t> bucket_marks_;  // buckets seen by the current ray
     mutable uint32_t bucket_stamp_ = 0;
     std::vector<uint32_t> found_;  // colliders seen by the current area

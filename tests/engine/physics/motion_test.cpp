@@ -227,3 +227,19 @@ TEST(KinematicMotion, SmallMoversMeetALargerMovingBodyFromEverySide) {
         EXPECT_NEAR(at.y, a.stop.y, NEAR) << "from " << a.start.x << ", " << a.start.y;
     }
 }
+
+TEST(KinematicMotion, SmallMoversMeetNeighboursFarFromTheOrigin) {
+    // Far out, floats are 8 px apart while positions are doubles: the grid's quick test on
+    // float boxes must never lose a neighbour the exact test keeps, wherever the boxes fall
+    // between two floats.
+    for (int step = 0; step < 16; ++step) {
+        const real x = 1e8 + real(step) * 0.5;
+        PhysicsSpace space;
+        ColliderId mover = add_mover(space, {x, 0}, std::make_shared<CircleShape2D>(5));
+        ColliderId other = add_mover(space, {x + 11, 0}, std::make_shared<CircleShape2D>(5));
+        KinematicCollision col;
+        ASSERT_TRUE(space.move_and_collide(mover, {5, 0}, &col)) << "at " << step;
+        EXPECT_EQ(col.collider, other);
+        EXPECT_NEAR(space.get_transform(mover).origin.x - x, 1, NEAR) << "at " << step;
+    }
+}
