@@ -1058,6 +1058,7 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
                 hit = h;
                 hit_cand = &cand;
                 own_part = mi;
+                __builtin_prefetch(&colliders_[cand.collider]);  // what the contact reports of it
             }
         }
     });

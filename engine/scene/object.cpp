@@ -313,6 +313,7 @@ void Object::emit_signalp(std::string_view signal, const Variant* args, int argc
     const size_t count = s->connections.size();
     const size_t slot_index = size_t(s - signals_.data());
     const ObjectID self = id_;
+    ObjectDB::prefetch(self);  // read after each handler
     ++s->emitting;
     std::vector<Variant> merged;
     for (size_t i = 0; i < count; ++i) {

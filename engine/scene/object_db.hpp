@@ -23,6 +23,11 @@ public:
         const Slot& slot = data_[index];
         return slot.id == id.value ? slot.obj : nullptr;
     }
+    // Asks for the slot of `id` ahead of a get() that follows other work.
+    static void prefetch(ObjectID id) {
+        const uint32_t index = uint32_t(id.value & 0xffffffffu);
+        if (index < size_) __builtin_prefetch(data_ + index);
+    }
     static size_t live_count();
 
     struct Slot {

@@ -131,6 +131,17 @@ void SceneTree::sort_group(Group& g) {
     g.dirty = false;
 }
 
+namespace {
+
+// Asks for the lines of a node's own fields ahead of its turn. A prefetch never faults, so a
+// node freed meanwhile does no harm.
+void prefetch_node(const Node* n) {
+    const char* p = reinterpret_cast<const char*>(n);
+    for (size_t at = 0; at < sizeof(Node); at += 64) __builtin_prefetch(p + at);
+}
+
+}  // namespace
+
 bool SceneTree::entry_alive(const Entry& e, uint64_t gen_at_start) const {
     if (gen_at_start == exit_generation_) return true;
     return ObjectDB::get(e.id) == e.node && e.node->tree_ == this;
@@ -147,7 +158,10 @@ void SceneTree::physics_tick(double delta) {
     const uint64_t gen = exit_generation_;
     // Index loop: the list is rebuilt only after the pass, so entries stay put meanwhile.
     std::vector<Entry> list = physics_list_;
-    for (const Entry& e : list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        // Large crowds of bodies do not fit the cache: ask for the node after next early.
+        if (i + 2 < list.size()) prefetch_node(list[i + 2].node);
+        const Entry& e = list[i];
         if (!entry_alive(e, gen)) continue;
         Node* n = e.node;
         if (!n->physics_process_ || (paused_ && n->effective_pause_ != PauseMode::PROCESS)) continue;
