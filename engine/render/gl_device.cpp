@@ -983,6 +983,9 @@ struct GLDevice::Impl {
         }
         use(plain);
         plain.set_mode(0);
+        // A light map still bound for reading while it is drawn into makes a software driver
+        // finish everything drawn so far first; the light pass reads none.
+        bind_unit(GL_TEXTURE2, white_tex, cur_lightmap);
         glBlendEquation(GL_FUNC_ADD);
         glBlendFunc(GL_ONE, GL_ONE);
         cur_blend = -1;
