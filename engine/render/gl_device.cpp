@@ -25,18 +25,15 @@ std::atomic<uint64_t> next_context_serial{1};
 
 constexpr const char* CANVAS_VS = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
-layout(location = 1) in vec2 a_uv;
+layout(location = 1) in vec3 a_uv_layer;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_layer;
 uniform vec2 u_target_size;
 uniform vec2 TEXTURE_PIXEL_SIZE;
-out vec2 v_uv;
+out vec3 v_uv_layer;
 out vec4 v_color;
-flat out float v_layer;
 void main() {
-    v_uv = a_uv * TEXTURE_PIXEL_SIZE;
+    v_uv_layer = vec3(a_uv_layer.xy * TEXTURE_PIXEL_SIZE, a_uv_layer.z);
     v_color = a_color;
-    v_layer = a_layer;
     vec2 ndc = a_pos / u_target_size * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
 }
@@ -44,10 +41,13 @@ void main() {
 
 constexpr const char* CANVAS_FS_VERSION = "#version 330 core\n";
 // The texture of the plain program that draws from the shared array textures.
-constexpr const char* ARRAY_SAMPLER = "flat in float v_layer;\nuniform sampler2DArray TEXTURE;\n";
+constexpr const char* ARRAY_SAMPLER = "uniform sampler2DArray TEXTURE;\n";
 constexpr const char* SINGLE_SAMPLER = "uniform sampler2D TEXTURE;\n";
+// The array layer rides in the texture coordinates' third slot: a software driver sets up
+// every interpolated slot per triangle, and a value equal at all three corners interpolates
+// to itself exactly.
 constexpr const char* CANVAS_FS_HEAD = R"(
-in vec2 v_uv;
+in vec3 v_uv_layer;
 in vec4 v_color;
 out vec4 frag_color;
 uniform vec2 TEXTURE_PIXEL_SIZE;
@@ -65,7 +65,7 @@ vec2 SCREEN_UV;
 // Lights add the item's own colour times the light on top of the darkened canvas.
 constexpr const char* CANVAS_FS_MAIN = R"(
 void main() {
-    UV = v_uv;
+    UV = v_uv_layer.xy;
     COLOR = v_color;
     SCREEN_UV = gl_FragCoord.xy * SCREEN_PIXEL_SIZE;
     vec4 c = shade();
@@ -80,7 +80,7 @@ void main() {
 )";
 
 constexpr const char* PLAIN_BODY = "vec4 shade() { return texture(TEXTURE, UV) * COLOR; }\n";
-constexpr const char* ARRAY_BODY = "vec4 shade() { return texture(TEXTURE, vec3(UV, v_layer)) * COLOR; }\n";
+constexpr const char* ARRAY_BODY = "vec4 shade() { return texture(TEXTURE, vec3(UV, v_uv_layer.z)) * COLOR; }\n";
 
 constexpr const char* FULLSCREEN_VS = R"(#version 330 core
 out vec2 v_uv;
@@ -283,8 +283,8 @@ namespace {
 // What the device sends per vertex: the draw list's vertex and the layer of the array
 // texture it samples (0 for every other program).
 struct GLVertex {
-    float x, y, u, v, r, g, b, a;
-    float layer;
+    float x, y, u, v, layer;
+    float r, g, b, a;
 };
 
 // Textures of one size and sampling, each in a layer of one array texture. Layer 0 is white
@@ -621,7 +621,7 @@ struct GLDevice::Impl {
         n = uint32_t(std::min<size_t>(n, total - first));
         const Vertex* v = list.vertices.data() + first;
         auto put = [&](const Vertex& p) {
-            vertices.push_back(GLVertex{p.x, p.y, p.u, p.v, p.r, p.g, p.b, p.a, layer});
+            vertices.push_back(GLVertex{p.x, p.y, p.u, p.v, layer, p.r, p.g, p.b, p.a});
         };
         auto same = [](const Vertex& a, const Vertex& b) { return std::memcmp(&a, &b, sizeof(Vertex)) == 0; };
         uint32_t i = 0;
@@ -1077,11 +1077,9 @@ std::unique_ptr<GLDevice> GLDevice::create(Window& window, Error* err) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GLVertex), reinterpret_cast<void*>(offsetof(GLVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GLVertex), reinterpret_cast<void*>(offsetof(GLVertex, u)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GLVertex), reinterpret_cast<void*>(offsetof(GLVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GLVertex), reinterpret_cast<void*>(offsetof(GLVertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(GLVertex), reinterpret_cast<void*>(offsetof(GLVertex, layer)));
     GLint layers = 0;
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
     m.max_layers = std::clamp(int(layers), 1, 256);
