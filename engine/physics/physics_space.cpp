@@ -725,7 +725,8 @@ void PhysicsSpace::grid_visit_lists(const Rect2& box, Fn&& fn) const {
             for (int64_t y = y0; y <= y1; ++y) {
                 const GridBucket& list = grid_[grid_bucket(x, y)];
                 if (list.empty()) continue;
-                __builtin_prefetch(list.keys.data());
+                const char* keys = reinterpret_cast<const char*>(list.keys.data());
+                for (size_t at = 0; at < list.size() * sizeof(GridKey); at += 64) __builtin_prefetch(keys + at);
                 lists[n++] = &list;
             }
         }
