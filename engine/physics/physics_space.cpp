@@ -955,8 +955,9 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
             }
         });
     });
-    // A part overlapping several of our parts' boxes comes once.
-    if (c.shapes.size() > 1 || (c.shapes.size() == 1 && c.shapes[0].parts.size() > 1)) {
+    // A part overlapping several of our parts' boxes comes once. (Whether there are several
+    // is read off the collider itself: its shape list lies in lines of its own.)
+    if (c.solo_part == NO_PART) {
         auto first = scratch_.begin(), last = scratch_.begin() + std::ptrdiff_t(scratch_count_);
         std::sort(first, last, [](const Candidate& x, const Candidate& y) { return x.part < y.part; });
         last = std::unique(first, last, [](const Candidate& x, const Candidate& y) { return x.part == y.part; });
