@@ -67,15 +67,17 @@ private:
     void remember_pushed_fields();
     static uint32_t with_bit(uint32_t value, int bit, bool on);
 
+    // What the push before every move reads comes first, together, right after the node's
+    // own position, rotation and scale: in a large crowd each line read is a cache miss.
     ColliderId collider_;
-    uint32_t layer_ = 1;
-    uint32_t mask_ = 1;
-    Transform2D pushed_;
     bool has_parent_item_ = false;  // taken on entering the tree, where the parent stays
     bool pushed_fields_valid_ = false;
     Vector2 pushed_position_;
     double pushed_rotation_ = 0;
     Vector2 pushed_scale_;
+    Transform2D pushed_;
+    uint32_t layer_ = 1;
+    uint32_t mask_ = 1;
     uint32_t world_slot_ = 0;  // places in the world's lists
     uint32_t rigid_slot_ = 0;
 };
