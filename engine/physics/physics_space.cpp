@@ -12,7 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <span>
+#include <type_traits>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -82,7 +86,8 @@ static void for_each_part(C& c, Fn&& fn) {
 
 // The hot loops of motion and overlap tests touch only parts, so each part keeps a copy of
 // what they need of its object (origin, layer, kind); the copies follow every change. What a
-// pair test reads comes first, so that a circle's test touches one cache line.
+// move reads of its own part (origin, box, cell, and a circle's centre and radius) sits in
+// the first lines.
 struct PhysicsSpace::Part {
     uint32_t collider = 0;
     uint32_t layer = 0;
@@ -92,13 +97,14 @@ struct PhysicsSpace::Part {
     bool left_cell = false;  // moved out of its grid cell since its entry was last settled
     bool used = false;
     int shape = 0;
-    Vector2 origin;    // the body origin
-    ConvexPart local;  // relative to the body origin, in world orientation
-    Rect2 box;         // world bounds
+    Vector2 origin;  // the body origin
+    Rect2 box;       // world bounds
     int32_t proxy = -1;  // in the tree, when not in the grid
     uint32_t bucket = 0;
     uint32_t cell_slot = 0;
     int64_t cell_x = 0, cell_y = 0;
+    // Last: beyond its first points, a polygon's hull is read only by the polygon tests.
+    ConvexPart local;  // relative to the body origin, in world orientation
 };
 
 // What the crowded searches test first of a grid part, kept in its bucket: the box in floats,
@@ -124,11 +130,51 @@ struct PhysicsSpace::GridEntry {
     bool circle = false;
 };
 
+// The keys and the entries of a bucket share one block (the keys first), so that the table
+// of buckets stays small enough for the cache: a search reads a few buckets at random.
 struct PhysicsSpace::GridBucket {
-    std::vector<GridKey> keys;
-    std::vector<GridEntry> entries;
-    size_t size() const { return keys.size(); }
-    bool empty() const { return keys.empty(); }
+    static_assert(std::is_trivially_copyable_v<GridKey> && std::is_trivially_copyable_v<GridEntry>);
+
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    GridKey* keys() { return std::launder(reinterpret_cast<GridKey*>(block_.get())); }
+    const GridKey* keys() const { return std::launder(reinterpret_cast<const GridKey*>(block_.get())); }
+    GridEntry* entries() { return std::launder(reinterpret_cast<GridEntry*>(block_.get() + entries_at())); }
+    const GridEntry* entries() const {
+        return std::launder(reinterpret_cast<const GridEntry*>(block_.get() + entries_at()));
+    }
+
+    void push(const GridKey& k, const GridEntry& e) {
+        if (count_ == capacity_) grow();
+        std::memcpy(block_.get() + size_t(count_) * sizeof(GridKey), &k, sizeof k);
+        std::memcpy(block_.get() + entries_at() + size_t(count_) * sizeof(GridEntry), &e, sizeof e);
+        ++count_;
+    }
+    // Moves the last key and entry into `slot` and drops the last.
+    void remove_swap(uint32_t slot) {
+        keys()[slot] = keys()[count_ - 1];
+        entries()[slot] = entries()[count_ - 1];
+        --count_;
+    }
+
+private:
+    size_t entries_at() const { return size_t(capacity_) * sizeof(GridKey); }
+    void grow() {
+        const uint32_t capacity = std::max<uint32_t>(8, capacity_ * 2);
+        // operator new[] aligns to 16 bytes, which the keys need.
+        std::unique_ptr<std::byte[]> block(new std::byte[size_t(capacity) * (sizeof(GridKey) + sizeof(GridEntry))]);
+        if (count_ > 0) {
+            std::memcpy(block.get(), block_.get(), size_t(count_) * sizeof(GridKey));
+            std::memcpy(block.get() + size_t(capacity) * sizeof(GridKey), block_.get() + entries_at(),
+                        size_t(count_) * sizeof(GridEntry));
+        }
+        block_ = std::move(block);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<std::byte[]> block_;
+    uint32_t count_ = 0;
+    uint32_t capacity_ = 0;
 };
 
 namespace {
@@ -618,10 +664,10 @@ void PhysicsSpace::settle_grid(uint32_t pi) {
         return;
     }
     GridBucket& b = grid_[p.bucket];
-    GridEntry& e = b.entries[p.cell_slot];
+    GridEntry& e = b.entries()[p.cell_slot];
     e.box = p.box;
     e.centre = p.local.points[0] + p.origin;
-    set_key_box(b.keys[p.cell_slot].bounds, p.box);
+    set_key_box(b.keys()[p.cell_slot].bounds, p.box);
 }
 
 uint32_t PhysicsSpace::grid_bucket(int64_t x, int64_t y) const {
@@ -637,13 +683,13 @@ void PhysicsSpace::grid_insert(uint32_t pi) {
     p.bucket = grid_bucket(p.cell_x, p.cell_y);
     GridBucket& b = grid_[p.bucket];
     p.cell_slot = uint32_t(b.size());
-    GridKey& k = b.keys.emplace_back();
+    GridKey k;
     set_key_box(k.bounds, p.box);
     k.part = pi;
     k.collider = p.collider;
     k.layer = p.layer;
     k.has_exceptions = p.has_exceptions ? 1 : 0;
-    b.entries.push_back({p.box, p.local.points[0] + p.origin, p.local.radius, p.shape, p.local.count == 1});
+    b.push(k, {p.box, p.local.points[0] + p.origin, p.local.radius, p.shape, p.local.count == 1});
     // A part keeps its size while it stays in the grid (moves only translate it).
     grid_reach_ = std::max({grid_reach_, p.box.size.x, p.box.size.y});
     if (++grid_parts_ > GRID_LOAD * grid_.size()) grid_grow();
@@ -652,11 +698,8 @@ void PhysicsSpace::grid_insert(uint32_t pi) {
 void PhysicsSpace::grid_remove(uint32_t pi) {
     Part& p = parts_[pi];
     GridBucket& b = grid_[p.bucket];
-    b.keys[p.cell_slot] = b.keys.back();
-    b.entries[p.cell_slot] = b.entries.back();
-    parts_[b.keys[p.cell_slot].part].cell_slot = p.cell_slot;
-    b.keys.pop_back();
-    b.entries.pop_back();
+    b.remove_swap(p.cell_slot);
+    if (p.cell_slot < b.size()) parts_[b.keys()[p.cell_slot].part].cell_slot = p.cell_slot;
     p.in_grid = false;
     --grid_parts_;
 }
@@ -665,10 +708,10 @@ void PhysicsSpace::grid_sync(uint32_t pi) {
     const Part& p = parts_[pi];
     if (!p.in_grid) return;
     GridBucket& b = grid_[p.bucket];
-    GridEntry& e = b.entries[p.cell_slot];
+    GridEntry& e = b.entries()[p.cell_slot];
     e.box = p.box;
     e.centre = p.local.points[0] + p.origin;
-    GridKey& k = b.keys[p.cell_slot];
+    GridKey& k = b.keys()[p.cell_slot];
     set_key_box(k.bounds, p.box);
     k.layer = p.layer;
     k.has_exceptions = p.has_exceptions ? 1 : 0;
@@ -687,12 +730,11 @@ void PhysicsSpace::grid_grow() {
     bucket_stamp_ = 0;
     for (const GridBucket& from : old) {
         for (size_t i = 0; i < from.size(); ++i) {
-            Part& p = parts_[from.keys[i].part];
+            Part& p = parts_[from.keys()[i].part];
             p.bucket = grid_bucket(p.cell_x, p.cell_y);
             GridBucket& to = grid_[p.bucket];
             p.cell_slot = uint32_t(to.size());
-            to.keys.push_back(from.keys[i]);
-            to.entries.push_back(from.entries[i]);
+            to.push(from.keys()[i], from.entries()[i]);
         }
     }
 }
@@ -725,7 +767,7 @@ void PhysicsSpace::grid_visit_lists(const Rect2& box, Fn&& fn) const {
             for (int64_t y = y0; y <= y1; ++y) {
                 const GridBucket& list = grid_[grid_bucket(x, y)];
                 if (list.empty()) continue;
-                const char* keys = reinterpret_cast<const char*>(list.keys.data());
+                const char* keys = reinterpret_cast<const char*>(list.keys());
                 for (size_t at = 0; at < list.size() * sizeof(GridKey); at += 64) __builtin_prefetch(keys + at);
                 lists[n++] = &list;
             }
@@ -746,7 +788,7 @@ template <class Fn>
 void PhysicsSpace::grid_visit(const Rect2& box, Fn&& fn) const {
     grid_visit_lists(box, [&](const GridBucket& list) {
         for (size_t i = 0; i < list.size(); ++i) {
-            if (boxes_touch(list.entries[i].box, box)) fn(list.keys[i].part);
+            if (boxes_touch(list.entries()[i].box, box)) fn(list.keys()[i].part);
         }
     });
 }
@@ -937,7 +979,8 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
             const size_t n = list.size();
             if (picks_.size() < n) picks_.resize(n);
             uint32_t* picked = picks_.data();
-            const GridKey* keys = list.keys.data();
+            const GridKey* keys = list.keys();
+            const GridEntry* entries = list.entries();
             size_t kept = 0;
             for (size_t i = 0; i < n; ++i) {
                 const GridKey& k = keys[i];
@@ -948,7 +991,7 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
             scratch_room(kept);
             for (size_t j = 0; j < kept; ++j) {
                 const GridKey& k = keys[picked[j]];
-                const GridEntry& e = list.entries[picked[j]];
+                const GridEntry& e = entries[picked[j]];
                 if (!boxes_touch(e.box, box)) continue;
                 if ((int(self_exceptions) | int(k.has_exceptions)) != 0 && excluded(k.collider, k.has_exceptions != 0)) continue;
                 scratch_[scratch_count_++] = {e.box, e.box.end(), k.part, e.circle, e.radius, e.centre, k.collider, e.shape};
@@ -1229,7 +1272,7 @@ bool PhysicsSpace::intersect_ray(Vector2 from, Vector2 to, const QueryFilter& fi
                     bucket_marks_[bucket] = bucket_stamp_;
                     const GridBucket& list = grid_[bucket];
                     for (size_t i = 0; i < list.size(); ++i) {
-                        if (slab(list.entries[i].box)) cast.test(list.keys[i].part);
+                        if (slab(list.entries()[i].box)) cast.test(list.keys()[i].part);
                     }
                 }
             }
