@@ -120,7 +120,7 @@ struct PhysicsSpace::GridKey {
     uint32_t has_exceptions = 0;  // 0 or 1
 };
 
-// The rest of what a search needs of a grid part, in the bucket's second list at the same
+// The rest of what a search needs of a grid part, in its bucket after the keys at the same
 // index as its key, read only for the parts the key's test lets through.
 struct PhysicsSpace::GridEntry {
     Rect2 box;
