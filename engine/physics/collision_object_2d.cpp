@@ -94,6 +94,18 @@ void CollisionObject2D::shapes_changed() {
     if (collider_) rebuild_shapes();
 }
 
+void CollisionObject2D::shapes_changed_in(Node* parent) {
+    if (auto* owner = dynamic_cast<CollisionObject2D*>(parent)) owner->shapes_changed();
+}
+
+void CollisionObject2D::shape_leaving(Node* parent, Shape2DPtr& shape) {
+    auto* owner = dynamic_cast<CollisionObject2D*>(parent);
+    if (!owner || !owner->get_collider()) return;
+    Shape2DPtr keep = std::move(shape);
+    owner->shapes_changed();
+    shape = std::move(keep);
+}
+
 void CollisionObject2D::rebuild_shapes() {
     PhysicsSpace& space = *get_space();
     space.clear_shapes(collider_);

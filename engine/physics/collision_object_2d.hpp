@@ -33,6 +33,12 @@ public:
 
     // Shape children call this when they enter, leave or change.
     void shapes_changed();
+    // For shape children: tells `parent`, when it is a body or an area, that its shapes
+    // changed.
+    static void shapes_changed_in(Node* parent);
+    // For a shape child leaving the tree: takes `shape` out of `parent` while the parent
+    // stays (a parent that leaves too drops all its shapes itself). The child keeps it.
+    static void shape_leaving(Node* parent, Shape2DPtr& shape);
 
     // The physics world pushes transforms set by code before each step, and rigid bodies
     // take theirs back after it (pull_transform is called for rigid bodies only).

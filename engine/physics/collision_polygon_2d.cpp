@@ -61,20 +61,10 @@ void CollisionPolygon2D::rebuild() {
     }
 }
 
-void CollisionPolygon2D::notify_parent() {
-    if (auto* owner = dynamic_cast<CollisionObject2D*>(get_parent())) owner->shapes_changed();
-}
+void CollisionPolygon2D::notify_parent() { CollisionObject2D::shapes_changed_in(get_parent()); }
 
 void CollisionPolygon2D::_enter_tree() { notify_parent(); }
 
-void CollisionPolygon2D::_exit_tree() {
-    if (auto* owner = dynamic_cast<CollisionObject2D*>(get_parent())) {
-        if (owner->get_collider()) {
-            Shape2DPtr keep = std::move(shape_);
-            owner->shapes_changed();
-            shape_ = std::move(keep);
-        }
-    }
-}
+void CollisionPolygon2D::_exit_tree() { CollisionObject2D::shape_leaving(get_parent(), shape_); }
 
 }  // namespace engine::physics

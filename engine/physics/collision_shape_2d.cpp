@@ -11,9 +11,7 @@ void CollisionShape2D::bind(ClassBuilder<CollisionShape2D>& b) {
     b.property("disabled", &CollisionShape2D::is_disabled, &CollisionShape2D::set_disabled);
 }
 
-void CollisionShape2D::notify_parent() {
-    if (auto* owner = dynamic_cast<CollisionObject2D*>(get_parent())) owner->shapes_changed();
-}
+void CollisionShape2D::notify_parent() { CollisionObject2D::shapes_changed_in(get_parent()); }
 
 void CollisionShape2D::set_shape(Shape2DPtr shape) {
     shape_ = std::move(shape);
@@ -28,16 +26,7 @@ void CollisionShape2D::set_disabled(bool on) {
 
 void CollisionShape2D::_enter_tree() { notify_parent(); }
 
-void CollisionShape2D::_exit_tree() {
-    // The parent is still set while leaving; take this shape out of it unless the parent
-    // leaves too (it then drops all its shapes itself).
-    if (auto* owner = dynamic_cast<CollisionObject2D*>(get_parent())) {
-        if (owner->get_collider()) {
-            Shape2DPtr keep = std::move(shape_);
-            owner->shapes_changed();
-            shape_ = std::move(keep);
-        }
-    }
-}
+// The parent is still set while leaving.
+void CollisionShape2D::_exit_tree() { CollisionObject2D::shape_leaving(get_parent(), shape_); }
 
 }  // namespace engine::physics
