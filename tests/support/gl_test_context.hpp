@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 #include "engine/render/gl_device.hpp"
@@ -39,4 +41,23 @@ struct BorrowedDevice : engine::render::RenderDevice {
     void present() override {}
     engine::render::Image capture() override { return d->capture(); }
     bool compile_all_shaders() override { return d->compile_all_shaders(); }
+};
+
+// A test suite sharing one GLTestContext: opened before the suite's first test and closed
+// after its last. window_ and device_ are null when there is no display.
+class GLSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gl_.open();
+        window_ = gl_.window;
+        device_ = gl_.device;
+    }
+    static void TearDownTestSuite() {
+        gl_.close();
+        device_ = nullptr;
+        window_ = nullptr;
+    }
+    inline static GLTestContext gl_;
+    inline static engine::render::Window* window_ = nullptr;
+    inline static engine::render::GLDevice* device_ = nullptr;
 };

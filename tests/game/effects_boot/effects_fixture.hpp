@@ -18,6 +18,7 @@
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/global/Effects.hpp"
+#include "tests/support/temp_dir.hpp"
 
 // A fresh engine with the real data folders (the real Effects scene) and a scratch folder for
 // the user data and for data files a test writes. Nothing is added to the tree until a test
@@ -26,10 +27,8 @@ class EffectsFixture : public ::testing::Test {
 protected:
     EffectsFixture() {
         namespace stdfs = std::filesystem;
-        std::string tmpl = (stdfs::temp_directory_path() / "vessa-effects-XXXXXX").string();
-        root_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-        user_dir = root_ + "/user";
-        data_dir = root_ + "/data";
+        user_dir = root_.file("user");
+        data_dir = root_.file("data");
         stdfs::create_directories(user_dir);
         stdfs::create_directories(data_dir + "/global");
         engine::log::set_level(engine::log::Level::WARNING);
@@ -57,8 +56,6 @@ protected:
         engine::fs::set_user_data_dir("");
         engine::ResourceLoader::clear_cache();
         engine::ResourceLoader::set_data_roots({});
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     engine::SceneTree& tree() { return eng->tree(); }
@@ -92,5 +89,5 @@ protected:
     std::unique_ptr<engine::Engine> eng;
 
 private:
-    std::string root_;
+    TempDir root_;  // removed with all in it after the teardown above
 };

@@ -24,6 +24,7 @@
 #include "game/global/ScreenCapture.hpp"
 #include "game/global/StoreService.hpp"
 #include "game/global/UIInterface.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace engine {
 inline void PrintTo(const Variant& v, std::ostream* os) { *os << v.type_name() << " " << v.to_string(); }
@@ -68,10 +69,8 @@ class GlobalFixture : public ::testing::Test {
 protected:
     GlobalFixture() {
         namespace stdfs = std::filesystem;
-        std::string tmpl = (stdfs::temp_directory_path() / "vessa-global-XXXXXX").string();
-        root_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-        user_dir = root_ + "/user";
-        data_dir = root_ + "/data";
+        user_dir = root_.file("user");
+        data_dir = root_.file("data");
         stdfs::create_directories(user_dir);
         stdfs::create_directories(data_dir + "/global");
         // The services' banners and progress lines stay out of the test output; log::Capture
@@ -113,8 +112,6 @@ protected:
             unsetenv("LANG");
         else
             setenv("LANG", saved_lang_.c_str(), 1);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     void start() { game::add_singletons(tree()); }
@@ -150,6 +147,6 @@ protected:
     std::unique_ptr<engine::Engine> eng;
 
 private:
-    std::string root_;
+    TempDir root_;  // removed with all in it after the teardown above
     std::string saved_lang_;
 };

@@ -15,6 +15,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "tests/support/temp_dir.hpp"
 
 // A headless engine with the null audio driver, the game's data folders, a fresh user data
 // folder and a fresh input state per test. The OS name is set before the engine starts, so a
@@ -22,12 +23,9 @@
 class MusicInputFixture : public ::testing::Test {
 protected:
     explicit MusicInputFixture(const char* os_name = "X11") {
-        namespace stdfs = std::filesystem;
-        std::string tmpl = (stdfs::temp_directory_path() / "vessa-music-input-XXXXXX").string();
-        root_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
         // The singletons' banners stay out of the output; log::Capture still sees everything.
         engine::log::set_level(engine::log::Level::WARNING);
-        engine::fs::set_user_data_dir(root_);
+        engine::fs::set_user_data_dir(root_.path());
         engine::ProjectSettings::reset();
         engine::os::set_os_name(os_name);
         engine::Input::get().reset();
@@ -47,8 +45,6 @@ protected:
         engine::os::set_os_name("");
         engine::fs::set_user_data_dir("");
         engine::log::set_level(engine::log::Level::INFO);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     engine::SceneTree& tree() { return eng->tree(); }
@@ -60,5 +56,5 @@ protected:
     std::unique_ptr<engine::Engine> eng;
 
 private:
-    std::string root_;
+    TempDir root_;
 };

@@ -42,19 +42,8 @@ RGB at(const Image& img, int x, int y) {
 bool near(RGB a, RGB b, int tol = 3) { return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol; }
 std::string str(RGB c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
-class EffectsRender : public ::testing::Test {
+class EffectsRender : public GLSuite {
 protected:
-    static void SetUpTestSuite() {
-        gl_.open();
-        window_ = gl_.window;
-        device_ = gl_.device;
-    }
-    static void TearDownTestSuite() {
-        gl_.close();
-        device_ = nullptr;
-        window_ = nullptr;
-    }
-    inline static GLTestContext gl_;
     void SetUp() override {
         ASSERT_NE(window_, nullptr) << "No window with an OpenGL 3.3 core context; run render tests under xvfb-run.";
         ASSERT_NE(device_, nullptr);
@@ -90,13 +79,9 @@ protected:
         return Texture::create_from_image(img);
     }
 
-    static Window* window_;
-    static GLDevice* device_;
     std::unique_ptr<Engine> eng;
     Node* root = nullptr;
 };
-Window* EffectsRender::window_ = nullptr;
-GLDevice* EffectsRender::device_ = nullptr;
 
 // The flash fills the sprite with its colour and rims it in white, for the timer's length.
 TEST_F(EffectsRender, FlashFillsAndRimsTheSpriteForOneBlink) {

@@ -31,19 +31,8 @@ extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
-class GLDeviceTest : public ::testing::Test {
+class GLDeviceTest : public GLSuite {
 protected:
-    static void SetUpTestSuite() {
-        gl_.open();
-        window_ = gl_.window;
-        device_ = gl_.device;
-    }
-    static void TearDownTestSuite() {
-        gl_.close();
-        device_ = nullptr;
-        window_ = nullptr;
-    }
-    inline static GLTestContext gl_;
     void SetUp() override {
         ASSERT_NE(window_, nullptr) << "No window with an OpenGL 3.3 core context could be made; render tests need "
                                        "a display (run them under xvfb-run, e.g. `make test`).";
@@ -73,13 +62,7 @@ protected:
         EXPECT_NEAR(pg, g, tolerance) << "green at " << x << "," << y;
         EXPECT_NEAR(pb, b, tolerance) << "blue at " << x << "," << y;
     }
-
-    static Window* window_;
-    static GLDevice* device_;
 };
-
-Window* GLDeviceTest::window_ = nullptr;
-GLDevice* GLDeviceTest::device_ = nullptr;
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "game/global/EffectsCache.hpp"
 #include "game/global/Loader.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -35,12 +36,10 @@ class BootScenario : public ::testing::TestWithParam<const char*> {
 protected:
     BootScenario() {
         namespace stdfs = std::filesystem;
-        std::string tmpl = (stdfs::temp_directory_path() / "vessa-boot-XXXXXX").string();
-        root_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-        stdfs::create_directories(root_ + "/user");
-        stdfs::create_directories(root_ + "/data");
+        stdfs::create_directories(root_.file("user"));
+        stdfs::create_directories(root_.file("data"));
         engine::log::set_level(engine::log::Level::WARNING);
-        engine::fs::set_user_data_dir(root_ + "/user");
+        engine::fs::set_user_data_dir(root_.file("user"));
         engine::ProjectSettings::reset();
         engine::ResourceLoader::clear_cache();
     }
@@ -52,12 +51,10 @@ protected:
         engine::fs::set_user_data_dir("");
         engine::ResourceLoader::clear_cache();
         engine::ResourceLoader::set_data_roots({});
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     void write_data(const std::string& path, const std::string& text) const {
-        std::string file = root_ + "/data/" + path;
+        std::string file = root_.file("data/" + path);
         std::filesystem::create_directories(std::filesystem::path(file).parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
@@ -67,7 +64,7 @@ protected:
         eng = std::make_unique<engine::Engine>();
         engine::PlatformOptions po;
         po.headless = true;
-        po.data_roots = {root_ + "/data"};
+        po.data_roots = {root_.file("data")};
 #ifdef VESSA_BUILD_ASSET_DIR
         po.data_roots.push_back(VESSA_BUILD_ASSET_DIR);
 #endif
@@ -94,7 +91,7 @@ protected:
     std::unique_ptr<engine::Engine> eng;
 
 private:
-    std::string root_;
+    TempDir root_;
 };
 
 }  // namespace
