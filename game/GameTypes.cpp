@@ -2,6 +2,7 @@
 
 #include "game/actors/effects/EffectTypes.hpp"
 #include "game/global/Autoload.hpp"
+#include "game/global/UI/UITypes.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
 #include "game/scenes/cinematics/StartScreen.hpp"
 
@@ -10,6 +11,7 @@ namespace game {
 void register_game_types() {
     register_global_types();
     register_effect_types();
+    register_ui_types();
     InitScreen::static_class_info();
     StartScreen::static_class_info();
 }

@@ -18,6 +18,7 @@
 #include "game/global/StoreIntegration.hpp"
 #include "game/global/UI/FPScounter.hpp"
 #include "game/global/UI/RunTimer.hpp"
+#include "game/global/UI/UI.hpp"
 #include "game/scenes/draw_collision_polygon.hpp"
 #include "game/scenes/draw_collision_shape.hpp"
 
@@ -56,7 +57,9 @@ void add_singletons(engine::SceneTree& tree) {
     root->add_child(std::make_unique<Loader>());
     root->add_child(std::make_unique<Music>());
     root->add_child(Effects::create());
-    // UI and WorldManager follow here, in that order, as they are built.
+    // Without its scene the game runs on without an interface (UI::create says why).
+    if (auto ui = UI::create()) root->add_child(std::move(ui));
+    // WorldManager follows here as it is built.
 }
 
 }  // namespace game

@@ -1,0 +1,1 @@
+#include "tests/game/ui/ui_fixture.hpp"
