@@ -2,7 +2,14 @@
 
 #include "game/global/UI/DFSMarker.hpp"
 #include "game/global/UI/DFS_Eyeball.hpp"
+#include "game/global/UI/PauseMenu.hpp"
+#include "game/global/UI/SaveMenu.hpp"
+#include "game/global/UI/SaveNode.hpp"
+#include "game/global/UI/StartMenu.hpp"
 #include "game/global/UI/UI.hpp"
+#include "game/global/UI/WheelScroll.hpp"
+#include "game/scenes/cinematics/IntroStandIn.hpp"
+#include "game/scenes/cinematics/StartScreen.hpp"
 
 namespace game {
 
@@ -10,6 +17,14 @@ void register_ui_types() {
     UI::static_class_info();
     DFSMarker::static_class_info();
     DFS_Eyeball::static_class_info();
+    StartMenu::static_class_info();
+    License::static_class_info();
+    SaveMenu::static_class_info();
+    SaveNode::static_class_info();
+    PauseMenu::static_class_info();
+    WheelScroll::static_class_info();
+    StartScreen::static_class_info();
+    IntroStandIn::static_class_info();
 }
 
 }  // namespace game

@@ -1,1 +1,52 @@
+// The order in which an event reaches the screens, as the player meets it: every row feeds raw
+// device events through the input map and checks who acted on it.
+#include "engine/input/key.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
+
+namespace {
+
+class Dispatch : public UIFixture {
+protected:
+    void SetUp() override {
+        boot();
+        world = set_scene("World");
+        ui->set_menu_keys(true);
+        step();
+    }
+    bool pause_menu_open() { return ui_node("PauseMenu")->is_visible() && tree().is_paused(); }
+    engine::Node* world = nullptr;
+};
+
+TEST_F(Dispatch, MenuKeyOpensOnReleaseOnlyAndNotWhilePausedOrSoftPausedOrInADialog) {
+    const engine::Key menu = InputDriver::key_of("menu");
+    ASSERT_NE(menu, engine::Key::NONE);
+    driver->key(menu, true);
+    step(10);
+    EXPECT_FALSE(pause_menu_open()) << "holding opens nothing";
+    driver->key(menu, false);
+    step();
+    EXPECT_TRUE(pause_menu_open()) << "the release opens the pause menu";
+    ui_node("PauseMenu")->hide();
+    ui->deactivate_ui();
+    step();
+    ASSERT_FALSE(tree().is_paused());
+
+    struct Row {
+        const char* why;
+        std::function<void()> set, reset;
+    } rows[] = {
+        {"tree paused", [&] { tree().set_pause(true); }, [&] { tree().set_pause(false); }},
+        {"soft pause", [] { game::Effects::instance()->softpause_active = true; },
+         [] { game::Effects::instance()->softpause_active = false; }},
+        {"keys off (title screen)", [&] { ui->set_menu_keys(false); }, [&] { ui->set_menu_keys(true); }},
+    };
+    for (Row& row : rows) {
+        row.set();
+        driver->tap_action("menu");
+        driver->tap_action("map");
+        EXPECT_FALSE(ui_node("PauseMenu")->is_visible()) << row.why;
+        row.reset();
+    }
+}
+
+}  // namespace
