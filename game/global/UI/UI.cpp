@@ -105,6 +105,9 @@ UI* UI::instance() { return g_ui; }
 
 std::unique_ptr<UI> UI::create() {
     register_ui_types();
+    // Every screen shows translated texts, and the dialog reads the English keys when it is
+    // ready: the tables are read before the scene is made, once.
+    if (engine::TranslationServer::get_loaded_locales().empty()) engine::TranslationServer::load_folder();
     if (!engine::ResourceLoader::exists(SCENE_PATH)) {
         engine::log::error(std::string("UI: the data has no interface scene ") + SCENE_PATH + "; the game runs without menus");
         return nullptr;
@@ -129,8 +132,6 @@ void UI::_exit_tree() {
 }
 
 void UI::_ready() {
-    // Every screen shows translated texts; the tables are read once, by the first to need them.
-    if (engine::TranslationServer::get_loaded_locales().empty()) engine::TranslationServer::load_folder();
     // The menu and map keys wait for a world.
     set_process_unhandled_input(false);
     add_skip_indicator();

@@ -2,7 +2,11 @@
 
 #include "game/global/UI/DFSMarker.hpp"
 #include "game/global/UI/DFS_Eyeball.hpp"
+#include "game/global/UI/FeedbackTracker.hpp"
 #include "game/global/UI/PauseMenu.hpp"
+#include "game/global/UI/SpeechBubble.hpp"
+#include "game/global/UI/SpeechControl.hpp"
+#include "game/global/UI/TextOverlay.hpp"
 #include "game/global/UI/SaveMenu.hpp"
 #include "game/global/UI/SaveNode.hpp"
 #include "game/global/UI/StartMenu.hpp"
@@ -23,6 +27,11 @@ void register_ui_types() {
     SaveNode::static_class_info();
     PauseMenu::static_class_info();
     WheelScroll::static_class_info();
+    SpeechControl::static_class_info();
+    SPEECH_BUBBLE::static_class_info();
+    TEXT_OVERLAY::static_class_info();
+    FeedbackTracker::static_class_info();
+    DebugHint::static_class_info();
     StartScreen::static_class_info();
     IntroStandIn::static_class_info();
 }
