@@ -1,5 +1,8 @@
 #include "game/global/UI/TextOverlay.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/resource_loader.hpp"
 #include "engine/gui/box_container.hpp"
 #include "engine/gui/button.hpp"
@@ -85,6 +88,7 @@ void TEXT_OVERLAY::activate(const std::string& text, engine::Node* caller, int t
         holder->raise();
     caller_ = caller;
     if (engine::ScrollBar* bar = scroll()) bar->set_value(0);
+    exact_scroll_ = 0;
     auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer");
     if (anim && anim->has_animation("activate"))
         anim->play("activate");
@@ -113,7 +117,13 @@ void TEXT_OVERLAY::deactivate() {
 }
 
 void TEXT_OVERLAY::scroll_step(double pixels) {
-    if (engine::ScrollBar* bar = scroll()) bar->set_value(bar->get_value() + pixels);
+    engine::ScrollBar* bar = scroll();
+    if (!bar) return;
+    // The bar keeps whole pixels; the exact position is kept here so that small steps (a high
+    // frame rate) add up instead of rounding away.
+    if (std::abs(bar->get_value() - exact_scroll_) >= 1.0) exact_scroll_ = bar->get_value();
+    exact_scroll_ = std::clamp(exact_scroll_ + pixels, 0.0, std::max(0.0, bar->get_max() - bar->get_page()));
+    bar->set_value(exact_scroll_);
 }
 
 void TEXT_OVERLAY::_input(const engine::InputEvent& event) {

@@ -46,6 +46,7 @@ private:
     void scroll_step(double pixels);
     engine::Handle<engine::Node> caller_;
     bool open_ = false;
+    double exact_scroll_ = 0;
 };
 
 }  // namespace game
