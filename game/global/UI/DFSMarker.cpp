@@ -77,7 +77,11 @@ void DFSMarker::_activate_event(const std::string& name, const engine::Variant&)
 }
 
 void DFSMarker::_on_DFS_visibility_changed() {
-    if (DFS_Eyeball* eye = eyeball_.get()) eye->set_awake(is_visible());
+    // The eyeball keeps the marker company: it is seen, and awake, exactly while the marker is.
+    if (DFS_Eyeball* eye = eyeball_.get()) {
+        eye->set_visible(is_visible());
+        eye->set_awake(is_visible());
+    }
 }
 
 }  // namespace game

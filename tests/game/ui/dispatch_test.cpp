@@ -51,4 +51,24 @@ TEST_F(Dispatch, MenuKeyOpensOnReleaseOnlyAndNotWhilePausedOrSoftPausedOrInADial
     }
 }
 
+TEST_F(Dispatch, ALeftClickOnASlotOrAButtonActsOnce) {
+    ui_node("SaveMenu")->show();
+    step(2);
+    auto* back = ui_node("SaveMenu/Menu/Back");
+    auto* slot = ui_node("SaveMenu/Menu/Save2");
+    int back_presses = 0, slot_presses = 0;
+    back->connect_fn("pressed", nullptr, [&](const engine::Variant*, int) { ++back_presses; });
+    slot->connect_fn("pressed", nullptr, [&](const engine::Variant*, int) { ++slot_presses; });
+    // The left button is also "ui_accept": the slot still chooses once.
+    const engine::Rect2 r = slot->get_global_rect();
+    driver->click(r.position + r.size * 0.25);
+    EXPECT_EQ(slot_presses, 1);
+    step(3);
+    ui_node("SaveMenu")->show();  // choosing left the menu; back to it for the button
+    step(2);
+    const engine::Rect2 b = back->get_global_rect();
+    driver->click(b.position + b.size * 0.5);
+    EXPECT_EQ(back_presses, 1);
+}
+
 }  // namespace
