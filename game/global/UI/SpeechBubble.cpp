@@ -16,6 +16,7 @@
 #include "game/global/Config.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/InputManager.hpp"
+#include "game/global/UI/UI.hpp"
 #include "game/global/UI/UINames.hpp"
 
 namespace game {
@@ -62,7 +63,11 @@ void SPEECH_BUBBLE::_ready() {
     engine::Color c = get_modulate();
     c.a = 0;
     set_modulate(c);
-    if (auto* text = get_node_as<engine::Control>("Text")) text->set_size({30, 10});
+    if (auto* text = get_node_as<engine::Control>("Text")) {
+        text->set_size({30, 10});
+        // Dark on the light frame, as the overlay's paper.
+        text->add_color_override("default_color", UI::TEXT_COLOR_DARK);
+    }
     if (auto* icon = get_node_as<engine::TextureButton>("Text/ProgressIcon")) {
         icon->hide();
         if (InputManager* im = InputManager::instance()) {
@@ -125,7 +130,12 @@ engine::Task<void> SPEECH_BUBBLE::set_text(std::string text_bbcode, Vector2 S, s
 }
 
 void SPEECH_BUBBLE::close() {
-    if (closing_) return;
+    // Asked again while still fading (the player steps faster than the fade): it goes now, so
+    // at most the newest closing bubble is still fading beside the shown one.
+    if (closing_) {
+        queue_free();
+        return;
+    }
     closing_ = true;
     auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer");
     if (anim && anim->has_animation(ui::ANIM_CLOSE))
