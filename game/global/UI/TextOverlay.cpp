@@ -14,6 +14,7 @@
 #include "engine/input/input_event.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
+#include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/text/translation_server.hpp"
 #include "game/global/Config.hpp"
@@ -142,7 +143,7 @@ void TEXT_OVERLAY::_input(const engine::InputEvent& event) {
         consume();
         return;
     }
-    const double step = SCROLL_SPEED * get_process_delta_time();
+    const double step = SCROLL_SPEED * unscaled_frame_time();
     if (const auto* mb = event.as<engine::InputEventMouseButton>()) {
         if (mb->button_index == engine::MouseButton::WHEEL_DOWN)
             scroll_step(step);
@@ -165,7 +166,14 @@ void TEXT_OVERLAY::_input(const engine::InputEvent& event) {
     consume();
 }
 
-void TEXT_OVERLAY::_process(double delta) {
+double TEXT_OVERLAY::unscaled_frame_time() const {
+    const engine::Engine* e = engine::Engine::get();
+    return e ? e->get_real_delta() : get_process_delta_time();
+}
+
+void TEXT_OVERLAY::_process(double) {
+    // Scrolling keeps its speed through a slow motion of the game.
+    const double delta = unscaled_frame_time();
     engine::Input& in = engine::Input::get();
     if (in.is_action_pressed("ui_down")) {
         scroll_step(SCROLL_SPEED * delta);

@@ -44,6 +44,7 @@ public:
 private:
     void refresh_exit();
     void scroll_step(double pixels);
+    double unscaled_frame_time() const;
     engine::Handle<engine::Node> caller_;
     bool open_ = false;
     double exact_scroll_ = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/gui/scroll_container.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
 
 namespace game {
@@ -14,7 +15,11 @@ void WheelScroll::bind(engine::ClassBuilder<WheelScroll>& b) { b.method("scroll_
 
 engine::ScrollContainer* WheelScroll::view() const { return dynamic_cast<engine::ScrollContainer*>(get_parent()); }
 
-double WheelScroll::frame_time() const { return get_process_delta_time(); }
+// Unscaled: scrolling keeps its speed through a slow motion of the game.
+double WheelScroll::frame_time() const {
+    const engine::Engine* e = engine::Engine::get();
+    return e ? e->get_real_delta() : get_process_delta_time();
+}
 
 void WheelScroll::scroll_by(double pixels) {
     engine::ScrollContainer* v = view();

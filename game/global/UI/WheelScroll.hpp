@@ -24,7 +24,7 @@ public:
 
     // One step of `pixels` (signed) on the parent view, carrying the fraction.
     void scroll_by(double pixels);
-    // The frame time a step uses; the process frame's by default.
+    // The frame time a step uses: the frame's wall time, whatever the game's time scale.
     double frame_time() const;
     double fraction = 0.0;
 

@@ -88,6 +88,15 @@ TEST_F(Overlay, ScrollsByKeysAndStickAndMarksMoreText) {
     driver->pad_axis(engine::JoyAxis::LEFT_Y, 0.0);
     step();
     EXPECT_NEAR(overlay->scroll()->get_value(), 200, 200.0 / 60 * 2);
+    // A slow motion of the game does not slow the reading.
+    overlay->scroll()->set_value(0);
+    eng->set_time_scale(0.25);
+    driver->action_key("ui_down", true);
+    step_seconds(1.0);
+    driver->action_key("ui_down", false);
+    step();
+    eng->set_time_scale(1.0);
+    EXPECT_NEAR(overlay->scroll()->get_value(), 200, 200.0 / 60 * 2);
     // At the end the marker goes.
     overlay->scroll()->set_value(overlay->scroll()->get_max());
     step();
