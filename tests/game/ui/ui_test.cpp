@@ -7,6 +7,7 @@
 #include "engine/gui/theme.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "game/global/UI/DFSMarker.hpp"
+#include "game/global/UI/FeedbackTracker.hpp"
 #include "game/global/UI/DFS_Eyeball.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
@@ -270,6 +271,36 @@ TEST_F(UISingleton, AMissingHudOrMapSceneIsOneLogLine) {
 TEST_F(UISingleton, ASaveFlashesTheSaveIcon) {
     game::Save::instance()->save();
     EXPECT_EQ(ui_node<engine::AnimationPlayer>("SaveIcon/AnimationPlayer")->get_assigned_animation(), "save");
+}
+
+TEST_F(UISingleton, ADebugLabelShowsAPropertyOrError) {
+    engine::Node* room = set_scene("Room");
+    auto* target = room->add_new<engine::Control>("Target");
+    target->set_position({7, 9});
+    struct Row {
+        bool inside_target;  // placed under the watched node, or beside it in the room
+        const char* path;
+        const char* variable;
+        const char* name;
+    } rows[] = {{true, "..", "rect_position", "Target:rect_position"},
+                {false, "Target", "rect_position", "Target:rect_position"},
+                {false, "Nowhere", "rect_position", "error"},
+                {false, "Target", "no_such_property", "error"}};
+    for (const Row& r : rows) {
+        auto packed = engine::PackedScene::load("global/UI/DebugHint");
+        ASSERT_NE(packed, nullptr);
+        auto made = packed->instance_as<game::DebugHint>();
+        made->node_path = r.path;
+        made->variable = r.variable;
+        engine::Node* parent = r.inside_target ? static_cast<engine::Node*>(target) : room;
+        game::DebugHint* h = parent->add_child(std::move(made));
+        step(2);  // found in one frame, shown from the next
+        EXPECT_EQ(h->get_node_as<engine::Label>("Name")->get_text(), r.name) << r.path << " " << r.variable;
+        const std::string value = h->get_node_as<engine::Label>("Value")->get_text();
+        EXPECT_EQ(value, std::string(r.name) == "error" ? "" : engine::Variant(Vector2(7, 9)).to_string()) << r.path;
+        h->queue_free();
+        step();
+    }
 }
 
 }  // namespace
