@@ -85,8 +85,9 @@ TEST_P(UIScenario, ARunThroughTheMenus) {
     driver->tap_key(accept);
     ASSERT_TRUE(visible("Settings"));
     EXPECT_EQ(focus(), ui_node("Settings/SettingsList/VBoxContainer/Back"));
-    ui_node("Settings")->hide();  // what the settings screen's Back does
+    driver->tap_key(accept);  // Back
     step(2);
+    EXPECT_FALSE(visible("Settings"));
     ASSERT_TRUE(visible("PauseMenu"));
 
     // Exit to the title, through the confirmation.
