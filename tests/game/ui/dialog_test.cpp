@@ -9,8 +9,6 @@
 #include "tests/game/ui/stand_ins.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
-VREGISTER(StandInSkip)
-VREGISTER(Talker)
 
 using engine::Vector2;
 using game::SPEECH_BUBBLE;

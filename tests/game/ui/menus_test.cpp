@@ -14,6 +14,7 @@
 #include "game/global/UI/SaveNode.hpp"
 #include "game/global/UI/WheelScroll.hpp"
 #include "game/scenes/cinematics/StartScreen.hpp"
+#include "tests/game/ui/stand_ins.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
 using engine::Key;
@@ -338,6 +339,33 @@ TEST_F(Menus, WheelScrollingCarriesTheFraction) {
     driver->drag(0, {60, 60}, {0, 4});
     step();
     EXPECT_EQ(view->get_v_scroll(), 7);
+}
+
+TEST_F(Menus, TheExitConfirmationCountsThePlayersUnsavedTimeAndASlotStartsTheRunTimer) {
+    StandInWorldManager::static_class_info();
+    StandInPlayer::static_class_info();
+    auto* wm = tree().get_root()->add_new<StandInWorldManager>("WorldManager");
+    engine::Node* world = set_scene("World");
+    auto* player = world->add_new<StandInPlayer>("Vessa");
+    player->playtime = 125.9;
+    wm->world = world;
+    wm->player = player;
+    ui->set_menu_keys(true);
+    driver->tap_action("menu");
+    ui_node<game::PauseMenu>("PauseMenu")->_on_Exit_pressed();
+    EXPECT_EQ(ui_node<engine::Label>("PauseMenu/ExitConfirm/SaveTime")->get_text(), "Unsaved time: 2:05");
+    driver->tap_action("ui_cancel");
+    ASSERT_FALSE(tree().is_paused());
+
+    // With "show_runtime" on, choosing a slot starts the run timer and lets it count.
+    game::Config::instance()->set_setting("display", "show_runtime", true);
+    ASSERT_TRUE(to_title_menu());
+    ui->_on_Start_pressed();
+    save_menu()->choose_slot(4);
+    step();
+    auto* timer = ui_node<engine::Label>("RunTimer");
+    EXPECT_TRUE(timer->is_visible());
+    EXPECT_TRUE(timer->is_processing());
 }
 
 }  // namespace
