@@ -1,6 +1,7 @@
 #include "game/global/UI/SaveMenu.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/resource_loader.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/gui.hpp"
 #include "engine/input/input_event.hpp"
@@ -148,7 +149,18 @@ engine::Task<void> SaveMenu::load_and_leave(int save_index) {
         co_await engine::wait_signal(fx, Effects::TRANSITION_IN_FINISHED);
     }
     loading_ = false;
-    tree->change_scene(never_saved(save) ? ui::INTRO_SCENE : ui::WORLD_SCENE);
+    const char* next = never_saved(save) ? ui::INTRO_SCENE : ui::WORLD_SCENE;
+    if (!engine::ResourceLoader::exists(next)) {
+        // A build without that scene: say so and come back to the menu rather than leave the
+        // player before a covered screen.
+        engine::log::error(std::string("SaveMenu: the scene ") + next + " is not in the game's data; slot " +
+                           std::to_string(save_index) + " cannot be played");
+        if (Effects* fx = Effects::instance()) fx->transition_out(Effects::SLOW);
+        show();
+        if (SaveNode* s = slot(save_index)) s->grab_focus();
+        co_return;
+    }
+    tree->change_scene(next);
 }
 
 void SaveMenu::ask_delete(int save_index) {

@@ -171,6 +171,20 @@ TEST_F(Menus, AnEmptySlotPlaysTheIntroAndASavedOneTheWorld) {
     EXPECT_TRUE(driver->step_until([&] { return current_path() == game::ui::INTRO_SCENE; }, 60 * 5));
 }
 
+TEST_F(Menus, ASlotWhoseSceneIsMissingSaysSoAndStaysInTheMenu) {
+    write_slot(1, engine::Dictionary{{"playtime", 5.0}});
+    std::filesystem::remove(data_file("scenes/World.json"));
+    engine::ResourceLoader::clear_cache();
+    ASSERT_TRUE(to_title_menu());
+    ui->_on_Start_pressed();
+    engine::log::Capture log;
+    save_menu()->choose_slot(1);
+    EXPECT_TRUE(driver->step_until([&] { return save_menu()->is_visible(); }, 60 * 5));
+    EXPECT_TRUE(log.contains("scenes/World")) << log.text();
+    EXPECT_EQ(current_path(), game::ui::START_SCREEN_SCENE);
+    EXPECT_EQ(focus_owner(), slot(1));
+}
+
 TEST_F(Menus, AGarbageSlotShowsEmptyAndIsKeptWhenChosenAndSaved) {
     game::Save* save = game::Save::instance();
     const std::string path = save->slot_path(3);

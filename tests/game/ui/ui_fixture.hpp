@@ -86,6 +86,7 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
     }
     std::string user_file(const std::string& name) const { return root_.file("user/" + name); }
+    std::string data_file(const std::string& path) const { return root_.file("data/" + path); }
 
     engine::SceneTree& tree() { return eng->tree(); }
     template <class T = engine::Control>
