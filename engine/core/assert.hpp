@@ -12,7 +12,7 @@ namespace engine::detail {
 }  // namespace engine::detail
 
 #ifdef NDEBUG
-#define VESSA_ASSERT(cond, message) ((void)0)
+#define VESSA_ASSERT(cond, message) ((void)sizeof(cond))
 #else
 #define VESSA_ASSERT(cond, message) \
     ((cond) ? (void)0 : ::engine::detail::assert_failed(#cond, message, __FILE__, __LINE__))
