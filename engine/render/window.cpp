@@ -41,8 +41,9 @@ std::unique_ptr<Window> Window::create(const WindowSettings& settings, Error* er
     if (!settings.hidden && is_invisible_video_driver(SDL_GetCurrentVideoDriver())) {
         const char* asked = std::getenv("SDL_VIDEODRIVER");
         if (!asked || SDL_strcasecmp(asked, SDL_GetCurrentVideoDriver()) != 0) {
-            log::error(std::string("No display could be opened (SDL found only its \"") + SDL_GetCurrentVideoDriver() +
-                       "\" video driver; is DISPLAY or WAYLAND_DISPLAY set?)");
+            log::error(std::string("No display could be opened: DISPLAY or WAYLAND_DISPLAY must name a running one "
+                                   "(SDL found only its \"") +
+                       SDL_GetCurrentVideoDriver() + "\" video driver)");
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             if (err) *err = Error::ERR_CANT_CONNECT;
             return nullptr;
