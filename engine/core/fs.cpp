@@ -29,7 +29,8 @@ std::atomic<bool> g_user_dir_writable{true};
 bool refused_in_user_dir(const std::string& path) {
     if (g_user_dir_writable.load()) return false;
     const std::string dir = user_data_dir();
-    return path == dir || (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/');
+    if (path == dir) return true;
+    return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/';
 }
 
 Error error_from_errno(int e, Error fallback) {
@@ -202,14 +203,18 @@ Error open_user_data_dir(std::string* reason) {
         return e;
     };
     struct stat st{};
-    if (::stat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return refuse(Error::ERR_ALREADY_EXISTS, "is a file, not a folder");
+    if (::stat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return refuse(Error::ERR_ALREADY_EXISTS, "is a file, not a folder");
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(dir), ec);
     if (ec) {
         // A parent that is a file shows up as "not a directory".
-        if (ec.value() == ENOTDIR || ec.value() == EEXIST) return refuse(Error::ERR_ALREADY_EXISTS, "cannot be made: a part of its path is a file");
-        if (ec.value() == EACCES || ec.value() == EPERM || ec.value() == EROFS)
-            return refuse(Error::ERR_UNAUTHORIZED, "cannot be made: its parent folder is read-only (" + ec.message() + ")");
+        const int e = ec.value();
+        if (e == ENOTDIR || e == EEXIST)
+            return refuse(Error::ERR_ALREADY_EXISTS, "cannot be made: a part of its path is a file");
+        if (e == EACCES || e == EPERM || e == EROFS)
+            return refuse(Error::ERR_UNAUTHORIZED,
+                          "cannot be made: its parent folder is read-only (" + ec.message() + ")");
         return refuse(Error::ERR_CANT_CREATE, "cannot be made (" + ec.message() + ")");
     }
     // Permission bits do not tell (root writes anywhere, a read-only mount refuses everyone):

@@ -109,8 +109,9 @@ bool Image::write_jpg(const std::string& os_path, int quality) const {
 bool Image::write(const std::string& os_path) const {
     auto ends_with = [&](std::string_view ext) {
         if (os_path.size() < ext.size()) return false;
+        const size_t at = os_path.size() - ext.size();
         for (size_t i = 0; i < ext.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(os_path[os_path.size() - ext.size() + i])) != ext[i]) return false;
+            if (std::tolower(static_cast<unsigned char>(os_path[at + i])) != ext[i]) return false;
         return true;
     };
     return ends_with(".jpg") || ends_with(".jpeg") ? write_jpg(os_path) : write_png(os_path);

@@ -133,12 +133,15 @@ TEST_F(BootScenario, TheWarmUpIsDrawnUnderTheCover) {
     ASSERT_NE(cache, nullptr);
     std::vector<engine::ObjectID> squares;
     for (engine::Node* child : cache->get_children_list()) squares.push_back(child->get_instance_id());
-    auto is_square = [&](engine::ObjectID id) { return std::find(squares.begin(), squares.end(), id) != squares.end(); };
+    auto is_square = [&](engine::ObjectID id) {
+        return std::find(squares.begin(), squares.end(), id) != squares.end();
+    };
     auto covers_the_view = [](const engine::render::DrawList& list, const engine::render::DrawCommand& c) {
         if (c.kind != engine::render::DrawKind::RECT || c.material || c.vertex_count == 0) return false;
         for (uint32_t v = c.first_vertex; v < c.first_vertex + c.vertex_count; ++v)
             if (list.vertices[v].a < 0.99f) return false;
-        const engine::Vector2 a = c.transform.xform(c.rect.position), b = c.transform.xform(c.rect.position + c.rect.size);
+        const engine::Vector2 a = c.transform.xform(c.rect.position);
+        const engine::Vector2 b = c.transform.xform(c.rect.position + c.rect.size);
         return std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= engine::render::VIEW_WIDTH &&
                std::max(a.y, b.y) >= engine::render::VIEW_HEIGHT;
     };
