@@ -60,7 +60,8 @@ GameRun run_game(const std::vector<std::string>& args, const std::vector<const c
 TEST(Startup, WithoutADisplayTheGameSaysSoAndExits) {
     TempDir tmp;
     // --ticks is only the watchdog: a game that ran on anyway would stop after two seconds.
-    GameRun r = run_game({"--ticks", "120", "--user-dir", tmp.file("user")}, {"DISPLAY", "WAYLAND_DISPLAY"}, tmp);
+    GameRun r = run_game({"--ticks", "120", "--user-dir", tmp.file("user")},
+                         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, tmp);
     EXPECT_NE(r.exit_code, 0) << r.output;
     EXPECT_EQ(r.count("no display could be opened"), 1u) << r.output;
     EXPECT_EQ(r.count("--headless"), 1u) << "the message names the way to run without a window\n" << r.output;
