@@ -192,9 +192,15 @@ void Gui::propagate_mouse(Control* c, const InputEvent& event, Vector2 global) {
     InputEventPtr local = event.duplicate();
     while (c) {
         if (c->get_mouse_filter() != Control::MouseFilter::IGNORE && c->can_process()) {
+            // Pointer positions reach each control in its own coordinates, fingers as the mouse.
+            const Vector2 at = c->get_global_transform_with_canvas().xform_inv(global);
             if (auto* m = local->as<InputEventMouse>()) {
-                m->position = c->get_global_transform_with_canvas().xform_inv(global);
+                m->position = at;
                 m->global_position = global;
+            } else if (auto* t = local->as<InputEventScreenTouch>()) {
+                t->position = at;
+            } else if (auto* d = local->as<InputEventScreenDrag>()) {
+                d->position = at;
             }
             Handle<Control> h(c);
             if (deliver(c, *local)) return;

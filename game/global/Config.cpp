@@ -259,7 +259,8 @@ Error Config::save_config() {
         for (const auto& [key, value] : values.to_dictionary())
             file.set_value(section.to_string(), key.to_string(), value);
     Error err = file.save(CONFIG_PATH);
-    if (err != Error::OK)
+    // An unusable user folder was reported once at start-up; each write need not repeat it.
+    if (err != Error::OK && engine::fs::is_user_data_writable())
         Helper::debug_output("config.cfg could not be written to " + CONFIG_PATH + " (" + engine::error_name(err) + ")",
                              1);
     return err;

@@ -64,7 +64,8 @@ void Save::_ready() {
     const std::string folder = engine::fs::user_data_dir() + "/dreams";
     if (!engine::fs::dir_exists(folder)) {
         Error err = engine::fs::make_dir_recursive(folder);
-        if (err != Error::OK)
+        // An unusable user folder was reported once at start-up.
+        if (err != Error::OK && engine::fs::is_user_data_writable())
             Helper::debug_output("The save folder cannot be made: " + folder + " (" + engine::error_name(err) + ")", 1);
     }
     remove_interrupted_writes(folder);

@@ -95,7 +95,7 @@ TEST(AssetCheck, ManifestEntriesThatCannotBeGeneratedAreReported) {
     const Case cases[] = {
         {R"({"sprites": [{"path": "a/b.png", "shape": "dodecahedron"}]})", "unknown shape"},
         {R"({"sprites": [{"path": "../b.png"}]})", "bad path"},
-        {R"({"sprites": [{"path": "a/b.jpg"}]})", "must end in .png"},
+        {R"({"sprites": [{"path": "a/b.gif"}]})", "must end in .png or .jpg"},
         {R"({"sprites": [{"path": "a/b.png", "frame": [0, 4]}]})", "\"frame\""},
         {R"({"sprites": [{"path": "a/b.png", "hframes": 2.5}]})", "\"hframes\""},
         {R"({"sprites": ["a/b.png", "a/b.png"]})", "must be an object"},
