@@ -205,9 +205,11 @@ private:
     struct Candidate;
     class ContactFilter;
 
-    Collider* get(ColliderId id);
-    const Collider* get(ColliderId id) const;
-    ColliderId id_of(uint32_t index) const;
+    // The inline helpers are defined in physics_space_internal.hpp, which the space's own
+    // files share.
+    inline Collider* get(ColliderId id);
+    inline const Collider* get(ColliderId id) const;
+    inline ColliderId id_of(uint32_t index) const;
     bool defer(std::function<void()> fn);
     void unlock();
     void rebuild_parts(uint32_t index);
@@ -220,7 +222,7 @@ private:
     void grid_remove(uint32_t part);
     void grid_sync(uint32_t part);
     void grid_grow();
-    uint32_t grid_bucket(int64_t x, int64_t y) const;
+    inline uint32_t grid_bucket(int64_t x, int64_t y) const;
     template <class Fn>
     void grid_visit_lists(const Rect2& box, Fn&& fn) const;
     template <class Fn>
@@ -245,7 +247,7 @@ private:
     std::unique_ptr<b2DynamicTree> tree_;
     // Areas apart, so that moving bodies, which never collide with areas, never walk them.
     std::unique_ptr<b2DynamicTree> area_tree_;
-    b2DynamicTree& tree_of(const Part& p);
+    inline b2DynamicTree& tree_of(const Part& p);
     // Small moving parts, by the cell of their top-left corner (see GRID_CELL). The buckets
     // wrap around: cell (x, y) shares its bucket with (x + width, y) and so on, and every
     // entry keeps its box so that searches skip far cells without touching the part.
