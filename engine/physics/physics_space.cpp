@@ -6,6 +6,9 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include <string>
+
+#include "engine/core/log.hpp"
 #include "engine/physics/physics_space_internal.hpp"
 
 namespace engine::physics {
@@ -28,7 +31,13 @@ bool PhysicsSpace::defer(std::function<void()> fn) {
     return true;
 }
 
+void PhysicsSpace::log_gone(const char* call) {
+    log::error(std::string("PhysicsSpace.") + call +
+               ": the collision object is gone (its node left the tree or was freed); check is_valid() first");
+}
+
 void PhysicsSpace::unlock() {
+    VESSA_ASSERT(lock_depth_ > 0, "space unlocked more often than locked");
     if (--lock_depth_ > 0) return;
     // Calls queued by the deferred calls themselves run in the same pass.
     for (size_t i = 0; i < deferred_.size(); ++i) {
@@ -73,7 +82,7 @@ ColliderId PhysicsSpace::create(BodyKind kind, ObjectID owner) {
 
 void PhysicsSpace::destroy(ColliderId id) {
     if (defer([this, id] { destroy(id); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "destroy");
     if (!c) return;
     remove_parts(*c);
     if (c->kind == BodyKind::RIGID) --rigid_count_;
@@ -84,23 +93,24 @@ void PhysicsSpace::destroy(ColliderId id) {
     c->serial = 0;
     free_colliders_.push_back(id.index);
     --alive_count_;
+    VESSA_ASSERT(alive_count_ >= 0 && rigid_count_ >= 0, "more objects destroyed than made");
 }
 
 bool PhysicsSpace::is_valid(ColliderId id) const { return get(id) != nullptr; }
 
 BodyKind PhysicsSpace::get_kind(ColliderId id) const {
-    const Collider* c = get(id);
+    const Collider* c = live(id, "get_kind");
     return c ? c->kind : BodyKind::STATIC;
 }
 
 ObjectID PhysicsSpace::get_owner(ColliderId id) const {
-    const Collider* c = get(id);
+    const Collider* c = live(id, "get_owner");
     return c ? c->owner : ObjectID{};
 }
 
 void PhysicsSpace::set_transform(ColliderId id, const Transform2D& xform) {
     if (defer([this, id, xform] { set_transform(id, xform); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "set_transform");
     if (!c) return;
     bool basis_changed = c->xform.x != xform.x || c->xform.y != xform.y;
     c->xform = xform;
@@ -116,13 +126,13 @@ void PhysicsSpace::set_transform(ColliderId id, const Transform2D& xform) {
 }
 
 Transform2D PhysicsSpace::get_transform(ColliderId id) const {
-    const Collider* c = get(id);
+    const Collider* c = live(id, "get_transform");
     return c ? c->xform : Transform2D{};
 }
 
 void PhysicsSpace::set_collision_layer(ColliderId id, uint32_t layer) {
     if (defer([this, id, layer] { set_collision_layer(id, layer); })) return;
-    if (Collider* c = get(id)) {
+    if (Collider* c = live(id, "set_collision_layer")) {
         c->layer = layer;
         for (ShapeSlot& slot : c->shapes) {
             for (uint32_t pi : slot.parts) {
@@ -137,13 +147,13 @@ void PhysicsSpace::set_collision_layer(ColliderId id, uint32_t layer) {
 }
 
 uint32_t PhysicsSpace::get_collision_layer(ColliderId id) const {
-    const Collider* c = get(id);
+    const Collider* c = live(id, "get_collision_layer");
     return c ? c->layer : 0;
 }
 
 void PhysicsSpace::set_collision_mask(ColliderId id, uint32_t mask) {
     if (defer([this, id, mask] { set_collision_mask(id, mask); })) return;
-    if (Collider* c = get(id)) {
+    if (Collider* c = live(id, "set_collision_mask")) {
         c->mask = mask;
         if (c->body) {
             for (b2Fixture* f = c->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
@@ -152,13 +162,13 @@ void PhysicsSpace::set_collision_mask(ColliderId id, uint32_t mask) {
 }
 
 uint32_t PhysicsSpace::get_collision_mask(ColliderId id) const {
-    const Collider* c = get(id);
+    const Collider* c = live(id, "get_collision_mask");
     return c ? c->mask : 0;
 }
 
 void PhysicsSpace::add_collision_exception(ColliderId id, ColliderId other) {
     if (defer([this, id, other] { add_collision_exception(id, other); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "add_collision_exception");
     if (!c || std::find(c->exceptions.begin(), c->exceptions.end(), other) != c->exceptions.end()) return;
     c->exceptions.push_back(other);
     for (ShapeSlot& slot : c->shapes) {
@@ -171,7 +181,7 @@ void PhysicsSpace::add_collision_exception(ColliderId id, ColliderId other) {
 
 void PhysicsSpace::remove_collision_exception(ColliderId id, ColliderId other) {
     if (defer([this, id, other] { remove_collision_exception(id, other); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "remove_collision_exception");
     if (!c) return;
     c->exceptions.erase(std::remove(c->exceptions.begin(), c->exceptions.end(), other), c->exceptions.end());
     for (ShapeSlot& slot : c->shapes) {

@@ -17,7 +17,9 @@ class b2DynamicTree;
 
 namespace engine::physics {
 
-// A collision object inside a space. A stale id (its object destroyed) resolves to nothing.
+// A collision object inside a space. A stale id (its object destroyed) resolves to nothing:
+// queries on it give empty values, and a call that names it logs the mistake and does
+// nothing. An id this space never issued is a bug and stops debug builds.
 struct ColliderId {
     uint32_t index = 0;
     uint32_t serial = 0;  // 0: no object
@@ -210,6 +212,11 @@ private:
     inline Collider* get(ColliderId id);
     inline const Collider* get(ColliderId id) const;
     inline ColliderId id_of(uint32_t index) const;
+    // What a public call resolves its id with: an id of a freed object is the caller's
+    // mistake, logged (naming the call) and resolved to nothing.
+    inline Collider* live(ColliderId id, const char* call);
+    inline const Collider* live(ColliderId id, const char* call) const;
+    static void log_gone(const char* call);
     bool defer(std::function<void()> fn);
     void unlock();
     void rebuild_parts(uint32_t index);

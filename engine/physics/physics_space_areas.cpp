@@ -8,38 +8,38 @@ namespace engine::physics {
 
 void PhysicsSpace::set_monitoring(ColliderId area, bool on) {
     if (defer([this, area, on] { set_monitoring(area, on); })) return;
-    if (Collider* c = get(area)) c->monitoring = on;
+    if (Collider* c = live(area, "set_monitoring")) c->monitoring = on;
 }
 
 bool PhysicsSpace::is_monitoring(ColliderId area) const {
-    const Collider* c = get(area);
+    const Collider* c = live(area, "is_monitoring");
     return c && c->monitoring;
 }
 
 void PhysicsSpace::set_monitorable(ColliderId area, bool on) {
     if (defer([this, area, on] { set_monitorable(area, on); })) return;
-    if (Collider* c = get(area)) c->monitorable = on;
+    if (Collider* c = live(area, "set_monitorable")) c->monitorable = on;
 }
 
 bool PhysicsSpace::is_monitorable(ColliderId area) const {
-    const Collider* c = get(area);
+    const Collider* c = live(area, "is_monitorable");
     return c && c->monitorable;
 }
 
 void PhysicsSpace::set_area_callback(ColliderId area, std::function<void(const AreaEvent&)> callback) {
-    if (Collider* c = get(area)) c->callback = std::move(callback);
+    if (Collider* c = live(area, "set_area_callback")) c->callback = std::move(callback);
 }
 
 std::vector<Overlap> PhysicsSpace::get_overlaps(ColliderId area) const {
     std::vector<Overlap> out;
-    const Collider* c = get(area);
+    const Collider* c = live(area, "get_overlaps");
     if (!c) return out;
     for (const OverlapEntry& e : c->overlaps) out.push_back({e.id, e.owner, e.is_area});
     return out;
 }
 
 bool PhysicsSpace::overlaps(ColliderId area, ColliderId other) const {
-    const Collider* c = get(area);
+    const Collider* c = live(area, "overlaps");
     if (!c) return false;
     return std::any_of(c->overlaps.begin(), c->overlaps.end(), [&](const OverlapEntry& e) { return e.id == other; });
 }
@@ -50,6 +50,7 @@ void PhysicsSpace::update_areas() {
         const Part& other = parts_[pi];
         if (other.collider == area || !(mask & other.layer)) return;
         Collider& o = colliders_[other.collider];
+        VESSA_ASSERT(other.used && o.serial != 0, "a broad-phase entry outlived its part");
         if (o.found == stamp_) return;
         if (o.kind == BodyKind::AREA && !o.monitorable) return;
         narrow::Separation s = narrow::separation(part.local, part.origin, other.local, other.origin);

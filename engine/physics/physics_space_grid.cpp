@@ -33,6 +33,7 @@ void PhysicsSpace::settle_grid(uint32_t pi) {
         return;
     }
     GridBucket& b = grid_[p.bucket];
+    VESSA_ASSERT(p.cell_slot < b.size() && b.keys()[p.cell_slot].part == pi, "grid entry out of step with its part");
     GridEntry& e = b.entries()[p.cell_slot];
     e.box = p.box;
     e.centre = p.local.points[0] + p.origin;
@@ -62,6 +63,8 @@ void PhysicsSpace::grid_insert(uint32_t pi) {
 void PhysicsSpace::grid_remove(uint32_t pi) {
     Part& p = parts_[pi];
     GridBucket& b = grid_[p.bucket];
+    VESSA_ASSERT(p.in_grid && p.cell_slot < b.size() && b.keys()[p.cell_slot].part == pi,
+                 "grid entry out of step with its part");
     b.remove_swap(p.cell_slot);
     if (p.cell_slot < b.size()) parts_[b.keys()[p.cell_slot].part].cell_slot = p.cell_slot;
     p.in_grid = false;
@@ -72,6 +75,7 @@ void PhysicsSpace::grid_sync(uint32_t pi) {
     const Part& p = parts_[pi];
     if (!p.in_grid) return;
     GridBucket& b = grid_[p.bucket];
+    VESSA_ASSERT(p.cell_slot < b.size() && b.keys()[p.cell_slot].part == pi, "grid entry out of step with its part");
     GridEntry& e = b.entries()[p.cell_slot];
     e.box = p.box;
     e.centre = p.local.points[0] + p.origin;

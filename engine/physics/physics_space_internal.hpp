@@ -280,19 +280,41 @@ private:
 
 inline b2DynamicTree& PhysicsSpace::tree_of(const Part& p) { return p.kind == BodyKind::AREA ? *area_tree_ : *tree_; }
 
+// Ids are handed out with rising serials and slots are never dropped, so a slot past the end
+// or a serial not yet given means the id came from elsewhere (another space, or garbage).
 inline PhysicsSpace::Collider* PhysicsSpace::get(ColliderId id) {
-    if (!id || id.index >= colliders_.size()) return nullptr;
+    if (!id) return nullptr;
+    VESSA_ASSERT(id.index < colliders_.size() && id.serial < next_serial_, "collider id never issued by this space");
+    if (id.index >= colliders_.size()) return nullptr;
     Collider& c = colliders_[id.index];
     return c.serial == id.serial ? &c : nullptr;
 }
 
-const inline PhysicsSpace::Collider* PhysicsSpace::get(ColliderId id) const {
-    if (!id || id.index >= colliders_.size()) return nullptr;
+inline const PhysicsSpace::Collider* PhysicsSpace::get(ColliderId id) const {
+    if (!id) return nullptr;
+    VESSA_ASSERT(id.index < colliders_.size() && id.serial < next_serial_, "collider id never issued by this space");
+    if (id.index >= colliders_.size()) return nullptr;
     const Collider& c = colliders_[id.index];
     return c.serial == id.serial ? &c : nullptr;
 }
 
-inline ColliderId PhysicsSpace::id_of(uint32_t index) const { return {index, colliders_[index].serial}; }
+inline PhysicsSpace::Collider* PhysicsSpace::live(ColliderId id, const char* call) {
+    Collider* c = get(id);
+    if (!c && id) log_gone(call);
+    return c;
+}
+
+inline const PhysicsSpace::Collider* PhysicsSpace::live(ColliderId id, const char* call) const {
+    const Collider* c = get(id);
+    if (!c && id) log_gone(call);
+    return c;
+}
+
+// Only live slots have ids: an index taken from a part or a Box2D body must be live.
+inline ColliderId PhysicsSpace::id_of(uint32_t index) const {
+    VESSA_ASSERT(index < colliders_.size() && colliders_[index].serial != 0, "a part or body outlived its collider");
+    return {index, colliders_[index].serial};
+}
 
 inline uint32_t PhysicsSpace::grid_bucket(int64_t x, int64_t y) const {
     const int64_t wmask = (int64_t(1) << grid_width_bits_) - 1, hmask = (int64_t(1) << grid_height_bits_) - 1;

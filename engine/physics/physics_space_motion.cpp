@@ -51,6 +51,7 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
         bool QueryCallback(int32 proxy) {
             const uint32_t pi = uint32_t(reinterpret_cast<uintptr_t>(space->tree_->GetUserData(proxy)));
             const Part& p = space->parts_[pi];
+            VESSA_ASSERT(p.used && space->colliders_[p.collider].serial != 0, "a broad-phase entry outlived its part");
             if (p.collider == self || !(mask & p.layer)) return true;
             if (!(*skip)(p.collider, p.has_exceptions)) {
                 space->scratch_room(1);
@@ -226,7 +227,7 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
 }
 
 bool PhysicsSpace::move_and_collide(ColliderId id, Vector2 motion, KinematicCollision* out, bool test_only) {
-    Collider* c = get(id);
+    Collider* c = live(id, "move_and_collide");
     if (!c || c->kind == BodyKind::AREA) return false;
     sync_versions(id.index);
     gather(id.index, c->xform.origin, SAFE_MARGIN + 1, motion);
@@ -235,7 +236,7 @@ bool PhysicsSpace::move_and_collide(ColliderId id, Vector2 motion, KinematicColl
 
 Vector2 PhysicsSpace::move_and_slide(ColliderId id, Vector2 velocity, real delta, std::vector<KinematicCollision>* slides,
                                      int max_slides) {
-    Collider* c = get(id);
+    Collider* c = live(id, "move_and_slide");
     if (!c || c->kind == BodyKind::AREA) return velocity;
     sync_versions(id.index);
     const Vector2 start = c->xform.origin;
@@ -263,7 +264,7 @@ Vector2 PhysicsSpace::move_and_slide(ColliderId id, Vector2 velocity, real delta
 }
 
 bool PhysicsSpace::test_move(ColliderId id, const Transform2D& from, Vector2 motion, KinematicCollision* out) {
-    Collider* c = get(id);
+    Collider* c = live(id, "test_move");
     if (!c || c->kind == BodyKind::AREA) return false;
     sync_versions(id.index);
     const Vector2 saved = c->xform.origin;

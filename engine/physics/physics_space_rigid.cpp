@@ -21,6 +21,8 @@ bool PhysicsSpace::ContactFilter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     if (ia == 0 || ib == 0) return false;  // the ground body only holds joints
     const Collider& a = space_.colliders_[ia - 1];
     const Collider& b = space_.colliders_[ib - 1];
+    VESSA_ASSERT(a.serial != 0 && b.serial != 0 && a.body == fa->GetBody() && b.body == fb->GetBody(),
+                 "a Box2D body outlived its collider");
     if (!(a.layer & b.mask) && !(b.layer & a.mask)) return false;
     return !space_.excepted(a, ia - 1, b, ib - 1);
 }
@@ -56,6 +58,7 @@ void PhysicsSpace::make_mirror(uint32_t index) {
 
 void PhysicsSpace::drop_mirror(Collider& c) {
     if (!c.body) return;
+    VESSA_ASSERT(world_ != nullptr, "a Box2D body without a world");
     // Box2D frees the joints of a body with it; forget ours first.
     for (b2JointEdge* je = c.body->GetJointList(); je; je = je->next) {
         joints_.erase(std::remove_if(joints_.begin(), joints_.end(), [&](const JointRec& r) { return r.joint == je->joint; }),
@@ -150,7 +153,7 @@ void PhysicsSpace::set_gravity(Vector2 g) {
 
 void PhysicsSpace::set_mass(ColliderId id, real mass) {
     if (defer([this, id, mass] { set_mass(id, mass); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "set_mass");
     if (!c) return;
     if (mass <= 0) {
         log::error("PhysicsSpace.set_mass: a mass must be above 0; kept " + std::to_string(c->mass));
@@ -161,33 +164,33 @@ void PhysicsSpace::set_mass(ColliderId id, real mass) {
 }
 
 real PhysicsSpace::get_mass(ColliderId id) const {
-    const Collider* c = get(id);
+    const Collider* c = live(id, "get_mass");
     return c ? c->mass : 0;
 }
 
 void PhysicsSpace::set_linear_damp(ColliderId id, real damp) {
-    if (Collider* c = get(id)) {
+    if (Collider* c = live(id, "set_linear_damp")) {
         c->linear_damp = damp;
         if (c->body) c->body->SetLinearDamping(float(damp));
     }
 }
 
 void PhysicsSpace::set_angular_damp(ColliderId id, real damp) {
-    if (Collider* c = get(id)) {
+    if (Collider* c = live(id, "set_angular_damp")) {
         c->angular_damp = damp;
         if (c->body) c->body->SetAngularDamping(float(damp));
     }
 }
 
 void PhysicsSpace::set_gravity_scale(ColliderId id, real scale) {
-    if (Collider* c = get(id)) {
+    if (Collider* c = live(id, "set_gravity_scale")) {
         c->gravity_scale = scale;
         if (c->body) c->body->SetGravityScale(float(scale));
     }
 }
 
 void PhysicsSpace::set_friction(ColliderId id, real friction) {
-    if (Collider* c = get(id)) {
+    if (Collider* c = live(id, "set_friction")) {
         c->friction = friction;
         if (c->body) {
             for (b2Fixture* f = c->body->GetFixtureList(); f; f = f->GetNext()) f->SetFriction(float(friction));
@@ -196,7 +199,7 @@ void PhysicsSpace::set_friction(ColliderId id, real friction) {
 }
 
 void PhysicsSpace::set_bounce(ColliderId id, real bounce) {
-    if (Collider* c = get(id)) {
+    if (Collider* c = live(id, "set_bounce")) {
         c->bounce = bounce;
         if (c->body) {
             for (b2Fixture* f = c->body->GetFixtureList(); f; f = f->GetNext()) f->SetRestitution(float(bounce));
@@ -206,12 +209,12 @@ void PhysicsSpace::set_bounce(ColliderId id, real bounce) {
 
 void PhysicsSpace::set_linear_velocity(ColliderId id, Vector2 v) {
     if (defer([this, id, v] { set_linear_velocity(id, v); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "set_linear_velocity");
     if (c && c->body && c->kind == BodyKind::RIGID) c->body->SetLinearVelocity(to_metres(v));
 }
 
 Vector2 PhysicsSpace::get_linear_velocity(ColliderId id) const {
-    const Collider* c = get(id);
+    const Collider* c = live(id, "get_linear_velocity");
     if (!c) return {};
     if (c->body && c->kind == BodyKind::RIGID) return to_pixels(c->body->GetLinearVelocity());
     return c->velocity;
@@ -219,43 +222,43 @@ Vector2 PhysicsSpace::get_linear_velocity(ColliderId id) const {
 
 void PhysicsSpace::set_angular_velocity(ColliderId id, real w) {
     if (defer([this, id, w] { set_angular_velocity(id, w); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "set_angular_velocity");
     if (c && c->body && c->kind == BodyKind::RIGID) c->body->SetAngularVelocity(float(w));
 }
 
 real PhysicsSpace::get_angular_velocity(ColliderId id) const {
-    const Collider* c = get(id);
+    const Collider* c = live(id, "get_angular_velocity");
     return c && c->body ? real(c->body->GetAngularVelocity()) : 0;
 }
 
 void PhysicsSpace::apply_central_impulse(ColliderId id, Vector2 impulse) {
     if (defer([this, id, impulse] { apply_central_impulse(id, impulse); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "apply_central_impulse");
     if (c && c->body && c->kind == BodyKind::RIGID) c->body->ApplyLinearImpulseToCenter(to_metres(impulse), true);
 }
 
 void PhysicsSpace::apply_impulse(ColliderId id, Vector2 offset, Vector2 impulse) {
     if (defer([this, id, offset, impulse] { apply_impulse(id, offset, impulse); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "apply_impulse");
     if (c && c->body && c->kind == BodyKind::RIGID) {
         c->body->ApplyLinearImpulse(to_metres(impulse), c->body->GetWorldCenter() + to_metres(offset), true);
     }
 }
 
 void PhysicsSpace::set_can_sleep(ColliderId id, bool on) {
-    if (Collider* c = get(id)) {
+    if (Collider* c = live(id, "set_can_sleep")) {
         c->can_sleep = on;
         if (c->body) c->body->SetSleepingAllowed(on);
     }
 }
 
 bool PhysicsSpace::is_sleeping(ColliderId id) const {
-    const Collider* c = get(id);
+    const Collider* c = live(id, "is_sleeping");
     return c && c->body && c->kind == BodyKind::RIGID && !c->body->IsAwake();
 }
 
 void PhysicsSpace::set_sleeping(ColliderId id, bool sleeping) {
-    Collider* c = get(id);
+    Collider* c = live(id, "set_sleeping");
     if (c && c->body && c->kind == BodyKind::RIGID) c->body->SetAwake(!sleeping);
 }
 
@@ -273,6 +276,7 @@ JointId PhysicsSpace::create_pin_joint(ColliderId a, ColliderId b, Vector2 ancho
     ensure_world();
     make_mirror(a.index);
     if (cb) make_mirror(b.index);
+    VESSA_ASSERT(colliders_[a.index].body && (!cb || colliders_[b.index].body), "a pinned body has no Box2D mirror");
     b2RevoluteJointDef def;
     def.Initialize(colliders_[a.index].body, cb ? colliders_[b.index].body : ground_, to_metres(anchor));
     def.collideConnected = false;
@@ -289,6 +293,7 @@ void PhysicsSpace::destroy_joint(JointId joint) {
     if (defer([this, joint] { destroy_joint(joint); })) return;
     auto it = std::find_if(joints_.begin(), joints_.end(), [&](const JointRec& r) { return r.id == joint.value; });
     if (it == joints_.end()) return;
+    VESSA_ASSERT(world_ != nullptr, "a joint without a world");
     world_->DestroyJoint(it->joint);
     joints_.erase(it);
 }

@@ -9,7 +9,7 @@
 namespace engine::physics {
 
 int PhysicsSpace::add_shape(ColliderId id, Shape2DPtr shape, const Transform2D& local, bool disabled) {
-    Collider* c = get(id);
+    Collider* c = live(id, "add_shape");
     if (!c) return -1;
     if (!shape) {
         log::error("PhysicsSpace.add_shape: no shape given");
@@ -37,7 +37,7 @@ int PhysicsSpace::add_shape(ColliderId id, Shape2DPtr shape, const Transform2D& 
 
 void PhysicsSpace::set_shape(ColliderId id, int index, Shape2DPtr shape) {
     if (defer([this, id, index, shape] { set_shape(id, index, shape); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "set_shape");
     if (!c || index < 0 || index >= int(c->shapes.size()) || !shape) return;
     c->shapes[size_t(index)].shape = std::move(shape);
     rebuild_parts(id.index);
@@ -45,7 +45,7 @@ void PhysicsSpace::set_shape(ColliderId id, int index, Shape2DPtr shape) {
 
 void PhysicsSpace::set_shape_transform(ColliderId id, int index, const Transform2D& local) {
     if (defer([this, id, index, local] { set_shape_transform(id, index, local); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "set_shape_transform");
     if (!c || index < 0 || index >= int(c->shapes.size())) return;
     c->shapes[size_t(index)].xform = local;
     rebuild_parts(id.index);
@@ -53,7 +53,7 @@ void PhysicsSpace::set_shape_transform(ColliderId id, int index, const Transform
 
 void PhysicsSpace::set_shape_disabled(ColliderId id, int index, bool disabled) {
     if (defer([this, id, index, disabled] { set_shape_disabled(id, index, disabled); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "set_shape_disabled");
     if (!c || index < 0 || index >= int(c->shapes.size())) return;
     if (c->shapes[size_t(index)].disabled == disabled) return;
     c->shapes[size_t(index)].disabled = disabled;
@@ -61,14 +61,14 @@ void PhysicsSpace::set_shape_disabled(ColliderId id, int index, bool disabled) {
 }
 
 bool PhysicsSpace::is_shape_disabled(ColliderId id, int index) const {
-    const Collider* c = get(id);
+    const Collider* c = live(id, "is_shape_disabled");
     if (!c || index < 0 || index >= int(c->shapes.size())) return true;
     return c->shapes[size_t(index)].disabled;
 }
 
 void PhysicsSpace::remove_shape(ColliderId id, int index) {
     if (defer([this, id, index] { remove_shape(id, index); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "remove_shape");
     if (!c || index < 0 || index >= int(c->shapes.size())) return;
     remove_parts(*c);  // before the slot goes, or its parts would stay in the tree
     c->shapes.erase(c->shapes.begin() + index);
@@ -77,7 +77,7 @@ void PhysicsSpace::remove_shape(ColliderId id, int index) {
 
 void PhysicsSpace::clear_shapes(ColliderId id) {
     if (defer([this, id] { clear_shapes(id); })) return;
-    Collider* c = get(id);
+    Collider* c = live(id, "clear_shapes");
     if (!c) return;
     remove_parts(*c);
     c->shapes.clear();
@@ -85,7 +85,7 @@ void PhysicsSpace::clear_shapes(ColliderId id) {
 }
 
 int PhysicsSpace::get_shape_count(ColliderId id) const {
-    const Collider* c = get(id);
+    const Collider* c = live(id, "get_shape_count");
     return c ? int(c->shapes.size()) : 0;
 }
 
@@ -93,6 +93,7 @@ void PhysicsSpace::remove_parts(Collider& c) {
     for (ShapeSlot& s : c.shapes) {
         for (uint32_t pi : s.parts) {
             Part& p = parts_[pi];
+            VESSA_ASSERT(p.used && &colliders_[p.collider] == &c, "a shape slot lists a part of another collider");
             if (p.proxy >= 0) tree_of(p).DestroyProxy(p.proxy);
             if (p.in_grid) grid_remove(pi);
             p = Part{};

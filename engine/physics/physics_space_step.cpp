@@ -25,6 +25,7 @@ void PhysicsSpace::step(real delta) {
         for (uint32_t i = 0; i < colliders_.size(); ++i) {
             Collider& c = colliders_[i];
             if (c.serial == 0 || c.kind != BodyKind::RIGID || !c.body || !c.body->IsAwake()) continue;
+            VESSA_ASSERT(c.body->GetUserData().pointer == uintptr_t(i) + 1, "a Box2D body mirrors another collider");
             Vector2 scale = c.xform.get_scale();
             Transform2D next = Transform2D::make(c.body->GetAngle(), to_pixels(c.body->GetPosition()), scale);
             bool turned = next.x != c.xform.x || next.y != c.xform.y;
