@@ -96,6 +96,10 @@ struct Overlap {
 // `step` and inside the area callbacks run by `flush_signals`) are queued and applied, in
 // order, once the lock is released, so a callback can never change what the space is
 // iterating. Motion and queries run at once even then.
+//
+// The definition is split by concern: physics_space.cpp (objects, ids and the lock),
+// physics_space_shapes.cpp, _grid.cpp (the broad phase), _areas.cpp, _motion.cpp,
+// _queries.cpp, _rigid.cpp and _step.cpp (the tick), sharing physics_space_internal.hpp.
 class PhysicsSpace {
 public:
     // Box2D is tuned for bodies of a few metres; the rigid world runs at this scale.
