@@ -94,12 +94,15 @@ void AnimationPlayer::play(const std::string& name_in, double custom_speed, bool
     }
     speed_ = custom_speed;
     ++play_serial_;
-    if (name == assigned_ && (playing_ || position_ > 0) && !from_end) {
+    // A non-looping animation standing at its end in the direction of play has nothing left
+    // to play: it starts again, and its keys fire again.
+    const bool at_end = !a->loop && (custom_speed >= 0 ? position_ >= a->length : position_ <= 0);
+    if (name == assigned_ && (playing_ || position_ > 0) && !from_end && !at_end) {
         // Already playing or stopped in place: go on.
         playing_ = true;
         return;
     }
-    start(name, from_end ? a->length : 0.0);
+    start(name, from_end || (at_end && custom_speed < 0) ? a->length : 0.0);
 }
 
 void AnimationPlayer::start(const std::string& name, double from) {

@@ -35,7 +35,8 @@ public:
     Dictionary get_animations() const;
 
     // An empty name resumes the assigned animation. Playing the animation that is already
-    // playing, or that was stopped in place, goes on from where it is.
+    // playing, or that was stopped in place, goes on from where it is; a non-looping one that
+    // stands at its end (it finished) starts again from the start, its keys there firing again.
     void play(const std::string& name = "", double custom_speed = 1.0, bool from_end = false);
     void play_backwards(const std::string& name = "") { play(name, -1.0, true); }
     void queue(const std::string& name);
