@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "engine/scene/engine.hpp"
 #include "engine/scene/variant_coerce.hpp"
 
 namespace engine {
@@ -15,6 +16,7 @@ void AnimationPlayer::bind(ClassBuilder<AnimationPlayer>& b) {
     b.property("root_node", &AnimationPlayer::get_root_path, &AnimationPlayer::set_root_path);
     b.property("playback_speed", &AnimationPlayer::get_speed_scale, &AnimationPlayer::set_speed_scale);
     b.property("playback_process_mode", &AnimationPlayer::get_player_process_mode, &AnimationPlayer::set_player_process_mode);
+    b.property("ignore_time_scale", &AnimationPlayer::is_ignoring_time_scale, &AnimationPlayer::set_ignore_time_scale);
     b.property("current_animation", &AnimationPlayer::get_current_animation, &AnimationPlayer::set_current_animation);
     b.method("play", &AnimationPlayer::play, {std::string(), 1.0, false});
     b.method("play_backwards", &AnimationPlayer::play_backwards, {std::string()});
@@ -272,11 +274,11 @@ void AnimationPlayer::_ready() {
 }
 
 void AnimationPlayer::_process(double delta) {
-    if (mode_ == ProcessMode::IDLE) advance(delta);
+    if (mode_ == ProcessMode::IDLE) advance(ignore_time_scale_ ? Engine::unscaled_delta(delta, false) : delta);
 }
 
 void AnimationPlayer::_physics_process(double delta) {
-    if (mode_ == ProcessMode::PHYSICS) advance(delta);
+    if (mode_ == ProcessMode::PHYSICS) advance(ignore_time_scale_ ? Engine::unscaled_delta(delta, true) : delta);
 }
 
 }  // namespace engine

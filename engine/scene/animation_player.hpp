@@ -60,6 +60,9 @@ public:
     void set_root_path(const std::string& p) { root_path_ = p; }
     ProcessMode get_player_process_mode() const { return mode_; }
     void set_player_process_mode(ProcessMode m) { mode_ = m; }
+    // Plays on wall time, whatever the time scale (the skip meter, the credits).
+    bool is_ignoring_time_scale() const { return ignore_time_scale_; }
+    void set_ignore_time_scale(bool v) { ignore_time_scale_ = v; }
 
     void _ready() override;
     void _process(double delta) override;
@@ -83,6 +86,7 @@ private:
     double speed_ = 1.0;
     double speed_scale_ = 1.0;
     bool playing_ = false;
+    bool ignore_time_scale_ = false;
     // True until the first advance after play(): keys at the start position fire then.
     bool fresh_ = false;
     // Counts play() calls, so an advance can tell that a key started another animation.

@@ -31,6 +31,11 @@ void register_scene_types() {
 
 Engine* Engine::get() { return g_engine; }
 
+double Engine::unscaled_delta(double delta, bool physics) {
+    if (!g_engine) return delta;
+    return physics ? TICK : g_engine->real_delta_;
+}
+
 Engine::Engine() : previous_(g_engine) {
     register_scene_types();
     g_engine = this;
