@@ -5,6 +5,7 @@
 
 #include "engine/scene/animation.hpp"
 #include "engine/scene/animation_player.hpp"
+#include "engine/scene/instance_placeholder.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/timer.hpp"
 #include "engine/scene/tween.hpp"
@@ -25,6 +26,7 @@ void register_scene_types() {
     Timer::static_class_info();
     Tween::static_class_info();
     AnimationPlayer::static_class_info();
+    InstancePlaceholder::static_class_info();
     Animation::register_factory();
     PackedScene::register_format();
 }
