@@ -639,7 +639,10 @@ std::unique_ptr<Node> PackedScene::build(const NodeTemplate& t, Node* scene_root
         auto child = build(*nodes_[size_t(ci)], root, made);
         if (child) n->add_child(std::move(child));
     }
-    for (const auto& p : t.props) p.info->setter(n.get(), p.local ? copy_locals(p.value, locals_) : p.value);
+    for (const auto& p : t.props) {
+        if (p.local) p.info->setter(n.get(), copy_locals(p.value, locals_));
+        else p.info->setter(n.get(), p.value);  // by reference: no copy of the value
+    }
     for (const auto& o : t.overrides) {
         Node* target = n->get_node_or_null(o.node);
         // Checked at compile time; only a class that makes children of its own could move one.
@@ -648,7 +651,8 @@ std::unique_ptr<Node> PackedScene::build(const NodeTemplate& t, Node* scene_root
             continue;
         }
         for (const auto& v : o.values) {
-            const Variant value = v.local ? copy_locals(v.value, locals_) : v.value;
+            const Variant copied = v.local ? copy_locals(v.value, locals_) : Variant();
+            const Variant& value = v.local ? copied : v.value;
             if (v.info) v.info->setter(target, value);
             else target->set_indexed(v.path, value);
         }
