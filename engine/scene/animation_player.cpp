@@ -219,9 +219,16 @@ void AnimationPlayer::advance(double delta) {
     fresh_ = false;
     bool finished = false;
     if (anim->loop && len > 0) {
+        // Wrap as often as the step needs, firing each pass's keys once. A loop far shorter
+        // than a frame would wrap without end: past MAX_PASSES_PER_STEP passes the rest of the
+        // step is skipped to its place in the loop, firing nothing more.
+        int passes = 0;
         if (step >= 0) {
-            // Wrap as often as the step needs, firing each pass's keys once.
             while (to >= len) {
+                if (++passes > MAX_PASSES_PER_STEP) {
+                    to = std::fmod(to, len);
+                    break;
+                }
                 fire_between(*anim, from, len, include_from);
                 if (!ObjectDB::get(self) || play_serial_ != serial) return;
                 to -= len;
@@ -230,12 +237,22 @@ void AnimationPlayer::advance(double delta) {
             }
         } else {
             while (to < 0) {
+                if (++passes > MAX_PASSES_PER_STEP) {
+                    to = std::fmod(to, len) + len;
+                    if (to >= len) to = 0;
+                    break;
+                }
                 fire_between(*anim, from, 0, include_from);
                 if (!ObjectDB::get(self) || play_serial_ != serial) return;
                 to += len;
                 from = len;
                 include_from = true;
             }
+        }
+        if (passes > MAX_PASSES_PER_STEP) {
+            // Only the pass the step ends in fires its keys.
+            from = step >= 0 ? 0 : len;
+            include_from = true;
         }
         position_ = to;
         fire_between(*anim, from, to, include_from);

@@ -21,6 +21,8 @@ class AnimationPlayer : public Node {
     VCLASS(AnimationPlayer, Node)
 public:
     enum class ProcessMode { PHYSICS = 0, IDLE = 1, MANUAL = 2 };
+    // Whole passes of a looping animation one step fires the keys of (see advance()).
+    static constexpr int MAX_PASSES_PER_STEP = 64;
 
     AnimationPlayer();
     static void bind(ClassBuilder<AnimationPlayer>& b);

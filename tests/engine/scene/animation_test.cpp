@@ -214,3 +214,22 @@ TEST_F(Animations, SeekAppliesTheTracksOnlyWhenAsked) {
         p->stop();
     }
 }
+
+TEST_F(Animations, ALoopFarShorterThanAStepFiresABoundedNumberOfPasses) {
+    auto [t, p] = rig(root());
+    p->add_animation("buzz", make_anim(1e-9, true, {0.0}));
+    p->add_animation("back", make_anim(1e-9, true, {0.0}));
+    p->play("buzz");
+    p->advance(1.0);  // a billion passes: must return at once
+    EXPECT_LE(journal().size(), size_t(AnimationPlayer::MAX_PASSES_PER_STEP) + 1);
+    EXPECT_GE(journal().size(), size_t(AnimationPlayer::MAX_PASSES_PER_STEP));
+    EXPECT_GE(p->get_current_animation_position(), 0.0);
+    EXPECT_LT(p->get_current_animation_position(), 1e-9);
+    journal().clear();
+    p->play_backwards("back");
+    p->advance(1.0);
+    EXPECT_LE(journal().size(), size_t(AnimationPlayer::MAX_PASSES_PER_STEP) + 1);
+    EXPECT_GE(p->get_current_animation_position(), 0.0);
+    EXPECT_LT(p->get_current_animation_position(), 1e-9);
+    EXPECT_TRUE(p->is_playing());
+}
