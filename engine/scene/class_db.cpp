@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/core/log.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/variant_coerce.hpp"
 
 namespace engine {
 
@@ -82,6 +84,15 @@ std::vector<const SignalInfo*> ClassInfo::all_signals() const {
     std::vector<const SignalInfo*> out;
     for (const ClassInfo* c = this; c; c = c->base)
         for (const auto& s : c->signals_) out.push_back(s.get());
+    return out;
+}
+
+Variant detail::adapt_arg(const Variant& v, Variant::Type want, const Object* obj, const char* method, int index) {
+    Variant out = coerce_variant(v, want);
+    if (out.type() != want)
+        log::warning(std::string(obj ? obj->get_class() : std::string("?")) + "." + method + ": argument " +
+                     std::to_string(index + 1) + " should be a " + Variant::type_name(want) + ", got " + v.type_name() +
+                     " (" + v.to_string() + ")");
     return out;
 }
 

@@ -30,6 +30,9 @@ struct MethodInfo {
     int min_args = 0;
     // False for methods that return nothing (and for coroutines, which run on their own).
     bool returns_value = true;
+    // The parameters' types (NIL: any Variant); empty for methods taking a list of any length.
+    // Data that cannot know a type (scene-file binds, method keys) is checked against these.
+    std::vector<Variant::Type> arg_types;
     // Arguments are checked against min/max before the call.
     std::function<Variant(Object*, const Variant* args, int argc)> call;
 };
@@ -104,6 +107,23 @@ struct member_traits<R (C::*)(A...) const> {
 // Starts a task returned by a method called by name, owned by the object it was called on.
 void start_task_on(Object* owner, Task<void> task);
 
+// An argument for a Vector2, Rect2 or Color parameter that arrived as something else: a list
+// of numbers (scene data cannot say its type) or a colour text becomes one; anything else is
+// logged naming the method and the value, and passed on.
+Variant adapt_arg(const Variant& v, Variant::Type want, const Object* obj, const char* method, int index);
+
+template <class T>
+decltype(auto) method_arg(const Variant& v, const Object* obj, const char* method, int index) {
+    using D = std::remove_cv_t<std::remove_reference_t<T>>;
+    if constexpr (std::is_same_v<D, Vector2> || std::is_same_v<D, Rect2> || std::is_same_v<D, Color>) {
+        constexpr Variant::Type want = std::is_same_v<D, Vector2> ? Variant::Type::VECTOR2
+                                       : std::is_same_v<D, Rect2> ? Variant::Type::RECT2
+                                                                  : Variant::Type::COLOR;
+        if (v.type() != want && !v.is_nil()) return from_variant<T>(adapt_arg(v, want, obj, method, index));
+    }
+    return from_variant<T>(v);
+}
+
 template <class T>
 struct is_shared_resource : std::false_type {};
 template <class R>
@@ -126,9 +146,14 @@ Variant::Type variant_type_of() {
     else return Variant::Type::NIL;
 }
 
+template <class... A>
+std::vector<Variant::Type> arg_types_of(std::tuple<A...>*) {
+    return {variant_type_of<A>()...};
+}
+
 template <class M, size_t... I>
-Variant invoke_bound(M m, Object* obj, const Variant* args, int argc, const std::vector<Variant>& defaults,
-                     std::index_sequence<I...>) {
+Variant invoke_bound(M m, Object* obj, const char* name, const Variant* args, int argc,
+                     const std::vector<Variant>& defaults, std::index_sequence<I...>) {
     using Tr = member_traits<M>;
     using C = typename Tr::cls;
     using R = typename Tr::ret;
@@ -137,13 +162,13 @@ Variant invoke_bound(M m, Object* obj, const Variant* args, int argc, const std:
     auto arg = [&](int i) -> const Variant& { return i < argc ? args[i] : defaults[size_t(i - first_default)]; };
     C* self = static_cast<C*>(obj);
     if constexpr (std::is_void_v<R>) {
-        (self->*m)(from_variant<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)))...);
+        (self->*m)(method_arg<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)), obj, name, int(I))...);
         return {};
     } else if constexpr (is_task<R>::value) {
-        start_task_on(obj, (self->*m)(from_variant<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)))...));
+        start_task_on(obj, (self->*m)(method_arg<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)), obj, name, int(I))...));
         return {};
     } else {
-        return to_variant((self->*m)(from_variant<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)))...));
+        return to_variant((self->*m)(method_arg<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)), obj, name, int(I))...));
     }
 }
 
@@ -207,8 +232,9 @@ public:
         mi.min_args = Tr::arity - int(defaults.size());
         using R = typename Tr::ret;
         mi.returns_value = !std::is_void_v<R> && !is_task<R>::value;
-        mi.call = [m, defaults = std::move(defaults)](Object* o, const Variant* args, int argc) -> Variant {
-            return detail::invoke_bound(m, o, args, argc, defaults, std::make_index_sequence<Tr::arity>{});
+        mi.arg_types = detail::arg_types_of(static_cast<typename Tr::args*>(nullptr));
+        mi.call = [m, name, defaults = std::move(defaults)](Object* o, const Variant* args, int argc) -> Variant {
+            return detail::invoke_bound(m, o, name, args, argc, defaults, std::make_index_sequence<Tr::arity>{});
         };
         info_->add_method(std::move(mi));
         return *this;
