@@ -1,8 +1,10 @@
 #include "engine/scene/node.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/strings.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -60,16 +62,22 @@ Node::~Node() {
         tree_->node_exited(this);
     }
     // Children are destroyed by the unique_ptrs; make sure none of them reaches back here.
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_) {
+        VESSA_ASSERT(c->parent_ == this, "a child whose parent link points elsewhere");
+        c->parent_ = nullptr;
+    }
 }
 
-// --- hooks: the base versions switch their callback off
+// --- hooks
 
-void Node::_process(double) { set_process(false); }
-void Node::_physics_process(double) { set_physics_process(false); }
-void Node::_input(const InputEvent&) { set_process_input(false); }
-void Node::_unhandled_input(const InputEvent&) { set_process_unhandled_input(false); }
-void Node::_unhandled_key_input(const InputEvent&) { set_process_unhandled_key_input(false); }
+uint32_t Node::read_hooks() const {
+    const ClassInfo* info = get_class_info();
+    // A subclass without VCLASS reports its registered base, whose overrides may not be its
+    // own: call every hook rather than miss one.
+    const bool registered = info->type && *info->type == typeid(*this);
+    hooks_ = uint8_t(registered ? info->hooks : HOOK_ALL);
+    return hooks_;
+}
 
 // --- names and paths
 
@@ -105,7 +113,9 @@ void Node::index_add(Node* child) {
         for (const auto& c : children_)
             if (c.get() != child) child_index_->by_name.emplace(c->name_, c.get());
     }
-    child_index_->by_name.emplace(child->name_, child);
+    const bool fresh = child_index_->by_name.emplace(child->name_, child).second;
+    VESSA_ASSERT(fresh, "two children of one node share a name");
+    (void)fresh;
 }
 
 void Node::index_remove(Node* child) {
@@ -308,6 +318,7 @@ Node* Node::add_child_at(std::unique_ptr<Node> child, int index) {
 }
 
 void Node::attach_child(std::unique_ptr<Node> child, int index) {
+    VESSA_ASSERT(!child->parent_ && !child->tree_, "a node attached while it still has a parent or a tree");
     child->name_ = unique_child_name(child->name_, child.get());
     child->parent_ = this;
     if (index < 0 || index > int(children_.size())) index = int(children_.size());
@@ -331,6 +342,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
         child->set_tree_recursive(nullptr);
     }
     auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    VESSA_ASSERT(it != children_.end(), "a node whose parent does not list it among its children");
     std::unique_ptr<Node> out = std::move(*it);
     children_.erase(it);
     index_remove(out.get());
@@ -388,6 +400,7 @@ void Node::set_tree_recursive(SceneTree* tree) {
 }
 
 void Node::propagate_enter_tree() {
+    VESSA_ASSERT(tree_ && (!parent_ || parent_->tree_ == tree_), "a node entering a tree its parent is not in");
     update_effective_pause();
     tree_->node_entered(this);
     for (auto& g : groups_) tree_->group_add(g.name, this);
@@ -426,6 +439,13 @@ void Node::propagate_exit_tree() {
 void Node::propagate_after_exit() {
     for (auto& c : children_) c->propagate_after_exit();
     emit_signal("tree_exited");
+}
+
+void Node::propagate_predelete() {
+    ++blocked_;
+    for (size_t i = children_.size(); i-- > 0;) children_[i]->propagate_predelete();
+    --blocked_;
+    _notification(NOTIFICATION_PREDELETE);
 }
 
 // --- groups
@@ -532,8 +552,9 @@ void Node::free() {
         log::error("free: " + name_ + " has no parent; delete it through its owner instead");
         return;
     }
-    _notification(NOTIFICATION_PREDELETE);
     std::unique_ptr<Node> self = parent_->remove_child(this);
+    if (!self) return;  // the parent is busy; remove_child said so
+    self->propagate_predelete();
     // `self` goes out of scope here and deletes the node and its subtree.
 }
 
@@ -594,6 +615,18 @@ void TaskHandle::cancel() {
     s->done = true;
 }
 
+bool detail::accept_signal_wait(Object* source, const std::string& signal, std::weak_ptr<TaskState> root) {
+    std::string problem = source ? source->get_class_info()->check_signal(signal)
+                                 : "a null object has no signal \"" + signal + "\"";
+    if (problem.empty()) return true;
+    Node* owner = dynamic_cast<Node*>(ObjectDB::get(root_owner(root)));
+    // Logged first: ending the chain may destroy the frame that holds `signal`.
+    log::error("wait_signal: " + problem + "; the task of " + (owner ? owner->get_path() : std::string("a freed node")) +
+               " ends here");
+    TaskHandle(std::move(root)).cancel();
+    return false;
+}
+
 void detail::start_task_on(Object* owner, Task<void> task) {
     if (Node* n = dynamic_cast<Node*>(owner)) {
         n->start(std::move(task));
@@ -643,6 +676,14 @@ std::unique_ptr<Node> Node::duplicate() const {
         auto it = owner ? map.find(owner) : map.end();
         if (it != map.end()) dst->owner_ = it->second->get_instance_id();
     }
+    // Connections between nodes of the subtree join the copies, in their original order.
+    for (auto& [src, dst] : map)
+        for (const ConnectionInfo& c : src->get_connections()) {
+            if (c.method.empty()) continue;
+            auto it = map.find(dynamic_cast<const Node*>(ObjectDB::get(c.target)));
+            if (it == map.end()) continue;
+            dst->connect(c.signal, it->second, c.method, c.binds, c.flags);
+        }
     return out;
 }
 

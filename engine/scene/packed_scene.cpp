@@ -325,6 +325,8 @@ std::shared_ptr<PackedScene> PackedScene::compile(const std::string& path, const
         Node* from = trial->get_node_or_null(ct.from);
         Node* to = trial->get_node_or_null(ct.to);
         if (!from) errors.push_back(path + ": connection source not found: " + ct.from);
+        else if (std::string problem = from->get_class_info()->check_signal(ct.signal); !problem.empty())
+            errors.push_back(path + ": " + problem + " (connection source " + ct.from + ")");
         if (!to) errors.push_back(path + ": connection target not found: " + ct.to);
         else if (!to->has_method(ct.method))
             errors.push_back(path + ": " + to->get_class() + " at " + ct.to + " has no method " + ct.method);
