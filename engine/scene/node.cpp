@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/strings.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/scene/signal_names.hpp"
 
 namespace engine {
 
@@ -44,11 +45,11 @@ void Node::bind(ClassBuilder<Node>& b) {
         if (c > 0) MessageQueue::get().push_call(n->get_instance_id(), a[0].to_string(), VariantList(a + 1, a + c));
         return {};
     });
-    b.signal("ready");
-    b.signal("tree_entered");
-    b.signal("tree_exiting");
-    b.signal("tree_exited");
-    b.signal("renamed");
+    b.signal(scene::signals::READY);
+    b.signal(scene::signals::TREE_ENTERED);
+    b.signal(scene::signals::TREE_EXITING);
+    b.signal(scene::signals::TREE_EXITED);
+    b.signal(scene::signals::RENAMED);
 }
 
 Node::Node() : name_("Node") {}
@@ -91,7 +92,7 @@ void Node::set_name(std::string_view name) {
     if (parent_) parent_->index_remove(this);
     name_ = std::move(wanted);
     if (parent_) parent_->index_add(this);
-    emit_signal("renamed");
+    emit_signal(scene::signals::RENAMED);
 }
 
 namespace {
@@ -406,7 +407,7 @@ void Node::propagate_enter_tree() {
     for (auto& g : groups_) tree_->group_add(g.name, this);
     _notification(NOTIFICATION_ENTER_TREE);
     _enter_tree();
-    emit_signal("tree_entered");
+    emit_signal(scene::signals::TREE_ENTERED);
     ++blocked_;
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_enter_tree();
     --blocked_;
@@ -419,7 +420,7 @@ void Node::propagate_ready() {
         ready_done_ = true;
         _notification(NOTIFICATION_READY);
         _ready();
-        emit_signal("ready");
+        emit_signal(scene::signals::READY);
     }
 }
 
@@ -429,7 +430,7 @@ void Node::propagate_exit_tree() {
     --blocked_;
     _notification(NOTIFICATION_EXIT_TREE);
     _exit_tree();
-    emit_signal("tree_exiting");
+    emit_signal(scene::signals::TREE_EXITING);
     if (tree_) {
         for (auto& g : groups_) tree_->group_remove(g.name, this);
         tree_->node_exited(this);
@@ -438,7 +439,7 @@ void Node::propagate_exit_tree() {
 
 void Node::propagate_after_exit() {
     for (auto& c : children_) c->propagate_after_exit();
-    emit_signal("tree_exited");
+    emit_signal(scene::signals::TREE_EXITED);
 }
 
 void Node::propagate_predelete() {
