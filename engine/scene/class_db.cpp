@@ -1,5 +1,6 @@
 #include "engine/scene/class_db.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/assert.hpp"
@@ -23,7 +24,8 @@ void ClassInfo::add_method(MethodInfo m) {
     method_cache_built_ = false;
 }
 void ClassInfo::add_signal(SignalInfo s) {
-    for (const auto& own : signals_) VESSA_ASSERT(own->name != s.name, "a signal declared twice by one class");
+    VESSA_ASSERT(std::none_of(signals_.begin(), signals_.end(), [&](const auto& own) { return own->name == s.name; }),
+                 "a signal declared twice by one class");
     signals_.push_back(std::make_unique<SignalInfo>(std::move(s)));
 }
 

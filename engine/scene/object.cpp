@@ -274,7 +274,7 @@ uint64_t Object::connect_member(std::string_view signal, const Object* target,
     Connection c;
     c.target = target ? target->get_instance_id() : ObjectID{};
     c.fn = std::move(fn);
-    if (key.type) c.member = std::make_shared<const MemberKey>(key);
+    if (key.type) c.member = std::make_unique<const MemberKey>(key);
     c.flags = flags;
     c.id = ++g_connection_serial;
     const uint64_t id = c.id;

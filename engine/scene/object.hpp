@@ -48,10 +48,11 @@ struct Connection {
     std::string method;
     const MethodInfo* method_info = nullptr;
     std::function<void(const Variant* args, int argc)> fn;
-    std::shared_ptr<const MemberKey> member;
+    // Apart, so that a connection stays within two cache lines for quick emission.
+    std::unique_ptr<const MemberKey> member;
     VariantList binds;
-    uint32_t flags = 0;
     uint64_t id = 0;
+    uint32_t flags = 0;
     bool dead = false;
 };
 
