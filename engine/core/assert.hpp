@@ -12,7 +12,8 @@ namespace engine::detail {
 }  // namespace engine::detail
 
 #ifdef NDEBUG
-#define VESSA_ASSERT(cond, message) ((void)0)
+// Not evaluated, but still compiled: names used only by a check are not unused in release builds.
+#define VESSA_ASSERT(cond, message) ((void)sizeof(!(cond)), (void)sizeof(message))
 #else
 #define VESSA_ASSERT(cond, message) \
     ((cond) ? (void)0 : ::engine::detail::assert_failed(#cond, message, __FILE__, __LINE__))
