@@ -76,8 +76,7 @@ uint32_t Node::read_hooks() const {
     // A subclass without VCLASS reports its registered base, whose overrides may not be its
     // own: call every hook rather than miss one.
     const bool registered = info->type && *info->type == typeid(*this);
-    hooks_ = uint8_t(registered ? info->hooks : HOOK_ALL);
-    return hooks_;
+    return registered ? info->hooks : HOOK_ALL;
 }
 
 // --- names and paths
@@ -402,6 +401,8 @@ void Node::set_tree_recursive(SceneTree* tree) {
 
 void Node::propagate_enter_tree() {
     VESSA_ASSERT(tree_ && (!parent_ || parent_->tree_ == tree_), "a node entering a tree its parent is not in");
+    // Read here, never during construction, when the object is not yet of its final class.
+    if (hooks_ == HOOKS_UNREAD) hooks_ = uint8_t(read_hooks());
     update_effective_pause();
     tree_->node_entered(this);
     for (auto& g : groups_) tree_->group_add(g.name, this);

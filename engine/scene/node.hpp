@@ -215,7 +215,7 @@ private:
     void propagate_exit_tree();
     void propagate_after_exit();
     void propagate_predelete();
-    // NodeHook bits of the hooks this node's class overrides, read once.
+    // NodeHook bits of the hooks this node's class overrides, kept from the first tree entry.
     uint32_t hooks() const { return hooks_ != HOOKS_UNREAD ? hooks_ : read_hooks(); }
     uint32_t read_hooks() const;
     void propagate_pause_notification(bool paused);
@@ -255,7 +255,7 @@ private:
     bool process_unhandled_input_ = true;
     bool process_unhandled_key_input_ = true;
     static constexpr uint8_t HOOKS_UNREAD = 0xff;
-    mutable uint8_t hooks_ = HOOKS_UNREAD;
+    uint8_t hooks_ = HOOKS_UNREAD;
     bool ready_done_ = false;
     bool queued_for_deletion_ = false;
     // Set while this node's own child list is walked by enter/exit-tree propagation.

@@ -212,6 +212,9 @@ TEST_F(Lifecycle, AnOverrideThatCallsTheBaseHookKeepsBeingCalled) {
     EXPECT_FALSE(plain->is_processing());
     EXPECT_FALSE(plain->is_processing_input());
     EXPECT_FALSE(n->is_processing_input());
+    CallsBase detached;
+    EXPECT_TRUE(detached.is_physics_processing()) << "known before the node enters a tree";
+    EXPECT_FALSE(detached.is_processing_input());
     EXPECT_EQ(CallsBase::static_class_info()->hooks, uint32_t(HOOK_PHYSICS_PROCESS | HOOK_PROCESS));
     EXPECT_EQ(Probe::static_class_info()->hooks, uint32_t(HOOK_PHYSICS_PROCESS | HOOK_PROCESS));
     EXPECT_EQ(Node::static_class_info()->hooks, 0u);
