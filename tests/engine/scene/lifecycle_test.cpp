@@ -179,6 +179,17 @@ public:
 };
 VREGISTER(CallsBase)
 
+// Overrides kept private are read all the same.
+class PrivateHook : public Node {
+    VCLASS(PrivateHook, Node)
+public:
+    int frames = 0;
+
+private:
+    void _process(double) override { ++frames; }
+};
+VREGISTER(PrivateHook)
+
 // A subclass without VCLASS: its class cannot be read, so every hook is called.
 class Unregistered : public Node {
 public:
@@ -207,6 +218,9 @@ TEST_F(Lifecycle, AnOverrideThatCallsTheBaseHookKeepsBeingCalled) {
     EXPECT_EQ(n->frames, 3);
     EXPECT_TRUE(n->is_physics_processing());
     EXPECT_EQ(u->physics, 3);
+    auto* p = root()->add_new<PrivateHook>("P");
+    eng.step_ticks(2);
+    EXPECT_EQ(p->frames, 2);
     // Hooks a class does not override are never called, from the start.
     Node* plain = root()->add_new<Node>("Plain");
     EXPECT_FALSE(plain->is_processing());
