@@ -5,6 +5,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,6 +17,19 @@
 namespace engine {
 
 class Object;
+class Node;
+class InputEvent;
+
+// The per-frame and input hooks of a node, as bits. A class overrides a hook or it is never
+// called: which ones it overrides is read off the class at registration.
+enum NodeHook : uint32_t {
+    HOOK_PROCESS = 1,
+    HOOK_PHYSICS_PROCESS = 2,
+    HOOK_INPUT = 4,
+    HOOK_UNHANDLED_INPUT = 8,
+    HOOK_UNHANDLED_KEY_INPUT = 16,
+    HOOK_ALL = 31,
+};
 
 struct PropertyInfo {
     std::string name;
@@ -49,10 +63,18 @@ public:
     std::string name;
     const ClassInfo* base = nullptr;
     std::function<Object*()> factory;  // empty for abstract classes
+    // The C++ type registered under this name; an object of a subclass that was not
+    // registered itself reports its nearest registered base.
+    const std::type_info* type = nullptr;
+    // NodeHook bits of the hooks this class or one of its bases overrides.
+    uint32_t hooks = 0;
 
     const PropertyInfo* find_property(std::string_view n) const;
     const MethodInfo* find_method(std::string_view n) const;
     const SignalInfo* find_signal(std::string_view n) const;
+    // Empty when the class (or a base) declares the signal, otherwise the complaint to log:
+    // "Area2D has no signal \"bdy_entered\"".
+    std::string check_signal(std::string_view signal) const;
     bool is_a(const ClassInfo* other) const;
     bool is_a(std::string_view other) const;
     // Own and inherited properties, bases first, in registration order.
@@ -77,6 +99,8 @@ private:
 
 class ClassDB {
 public:
+    // A name is registered once: two classes under one name would share one entry, so a clash
+    // stops debug builds at once.
     static ClassInfo* add(const std::string& name, const ClassInfo* base);
     static const ClassInfo* get(std::string_view name);
     static bool exists(std::string_view name);
@@ -260,9 +284,41 @@ private:
 };
 
 namespace detail {
+
+// Reads which node hooks T overrides: &T::_process names Node's own function unless T or a
+// class between it and Node overrides it. A friend of every VCLASS class, so that overrides
+// declared private or protected are seen too.
+template <class T>
+struct HookProbe {
+    static constexpr uint32_t hooks() {
+        uint32_t m = 0;
+        if constexpr (requires { &T::_process; }) {
+            if (!std::is_same_v<decltype(&T::_process), void (Node::*)(double)>) m |= HOOK_PROCESS;
+        }
+        if constexpr (requires { &T::_physics_process; }) {
+            if (!std::is_same_v<decltype(&T::_physics_process), void (Node::*)(double)>) m |= HOOK_PHYSICS_PROCESS;
+        }
+        if constexpr (requires { &T::_input; }) {
+            if (!std::is_same_v<decltype(&T::_input), void (Node::*)(const InputEvent&)>) m |= HOOK_INPUT;
+        }
+        if constexpr (requires { &T::_unhandled_input; }) {
+            if (!std::is_same_v<decltype(&T::_unhandled_input), void (Node::*)(const InputEvent&)>)
+                m |= HOOK_UNHANDLED_INPUT;
+        }
+        if constexpr (requires { &T::_unhandled_key_input; }) {
+            if (!std::is_same_v<decltype(&T::_unhandled_key_input), void (Node::*)(const InputEvent&)>)
+                m |= HOOK_UNHANDLED_KEY_INPUT;
+        }
+        return m;
+    }
+};
+
 template <class T>
 const ClassInfo* register_class_info(const char* name, const ClassInfo* base) {
+    static_assert(std::is_base_of_v<typename T::Super, T>, "VCLASS names a base the class does not derive from");
     ClassInfo* info = ClassDB::add(name, base);
+    info->type = &typeid(T);
+    info->hooks = HookProbe<T>::hooks();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info->factory = []() -> Object* { return new T(); };
     }
@@ -284,6 +340,8 @@ public:                                                                         
     static const ::engine::ClassInfo* static_class_info();                                          \
     const ::engine::ClassInfo* get_class_info() const override { return static_class_info(); }     \
     static constexpr const char* static_class_name() { return #Name; }                              \
+    template <class>                                                                                \
+    friend struct ::engine::detail::HookProbe;                                                      \
                                                                                                     \
 private:
 

@@ -588,6 +588,9 @@ std::shared_ptr<PackedScene> PackedScene::compile(const std::string& path, const
         auto from = resolve(root_stack, ct.from);
         auto to = resolve(root_stack, ct.to);
         if (!from) errors.push_back(path + ": connection source not found: " + ct.from);
+        else if (std::string problem = from->cls() ? from->cls()->check_signal(ct.signal) : std::string();
+                 !problem.empty())
+            errors.push_back(path + ": " + problem + " (connection source " + ct.from + ")");
         if (!to) {
             errors.push_back(path + ": connection target not found: " + ct.to);
             continue;

@@ -247,6 +247,9 @@ TEST_F(BrokenAssets, SceneFaultsAreNamed) {
         {R"({"root": {"type": "Node", "name": "R", "children": [{"type": "Timer", "name": "T"}]},
              "connections": [{"signal": "timeout", "from": "T", "to": ".", "method": "no_such_method"}]})",
          "no method no_such_method"},
+        {R"({"root": {"type": "Node", "name": "R", "children": [{"type": "Timer", "name": "T"}]},
+             "connections": [{"signal": "timout", "from": "T", "to": "T", "method": "start"}]})",
+         "Timer has no signal \"timout\""},
         {R"({"root": {"type": "Node", "name": "R", "children": [{"instance": "actors/objects/Missing"}]}})",
          "actors/objects/Missing"},
         {R"({"root": {"type": "Node", "name": "R", "children": [{"type": "AnimationPlayer", "name": "A", "props": {
