@@ -1,6 +1,5 @@
 #include "game/global/Config.hpp"
 
-#include <cassert>
 
 #include "engine/core/config_file.hpp"
 #include "engine/core/fs.hpp"
@@ -16,6 +15,7 @@
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
 #include "game/global/PlatformSettings.hpp"
+#include "game/global/Singletons.hpp"
 
 namespace game {
 
@@ -26,7 +26,6 @@ using engine::Variant;
 
 namespace {
 
-Config* g_config = nullptr;
 
 bool is_console() { return engine::os::get_name() == names::OS_CONSOLE; }
 
@@ -62,11 +61,11 @@ const std::vector<std::string>& Config::AVAILABLE_TRANSLATIONS() {
 }
 
 Config& Config::get() {
-    assert(g_config && "Config is used before the singletons were added");
-    return *g_config;
+    return Singletons::expect<Config>(
+        "Config::get() before the singletons were added; use Config::try_get() where it may be absent");
 }
 
-Config* Config::instance() { return g_config; }
+Config* Config::try_get() { return Singletons::find<Config>(); }
 
 int Config::default_debuglevel() {
     return engine::os::is_debug_build() || engine::str::begins_with(engine::ProjectSettings::get_version(), "0") ? 2
@@ -119,8 +118,6 @@ Dictionary Config::make_defaults() {
 
 Config::Config() {
     set_name(names::CONFIG);
-    if (g_config) engine::log::warning("Config: a second instance replaces the first");
-    g_config = this;
     CONFIG_PATH = engine::fs::user_data_dir() + "/config.cfg";
 
     print_diagnostics();
@@ -141,9 +138,7 @@ Config::Config() {
     Helper::print("");
 }
 
-Config::~Config() {
-    if (g_config == this) g_config = nullptr;
-}
+Config::~Config() { Singletons::remove(*this); }
 
 void Config::print_diagnostics() const {
     Helper::print("version \t" + engine::ProjectSettings::get_version());

@@ -29,10 +29,9 @@ public:
     ~Config() override;
     static void bind(engine::ClassBuilder<Config>& b);
 
-    // The running instance; asserts that one exists.
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static Config& get();
-    // The running instance or null (services that also run without one).
-    static Config* instance();
+    static Config* try_get();
 
     // --- data
     // Section -> key -> value. Read it directly; write through the setters below.

@@ -1,7 +1,6 @@
 #include "game/global/Effects.hpp"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
@@ -19,7 +18,9 @@
 #include "game/global/EffectsEnvironment.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
+#include "game/global/Music.hpp"
 #include "game/global/Save.hpp"
+#include "game/global/Singletons.hpp"
 
 namespace game {
 
@@ -27,7 +28,6 @@ using engine::Array;
 using engine::Variant;
 
 namespace {
-Effects* g_effects = nullptr;
 
 const char* FALL_DOWN = "transitionFall_down";
 const char* FALL_UP = "transitionFall_up";
@@ -87,20 +87,16 @@ Effects::Effects() : current_adjustment(default_adjustment()) {
     set_name(names::EFFECTS);
     set_layer(LAYER);
     set_pause_mode(engine::PauseMode::PROCESS);
-    if (g_effects) engine::log::warning("Effects: a second instance replaces the first");
-    g_effects = this;
 }
 
-Effects::~Effects() {
-    if (g_effects == this) g_effects = nullptr;
-}
+Effects::~Effects() { Singletons::remove(*this); }
 
 Effects& Effects::get() {
-    assert(g_effects && "Effects is used before the singletons were added");
-    return *g_effects;
+    return Singletons::expect<Effects>(
+        "Effects::get() before the singletons were added; use Effects::try_get() where it may be absent");
 }
 
-Effects* Effects::instance() { return g_effects; }
+Effects* Effects::try_get() { return Singletons::find<Effects>(); }
 
 std::unique_ptr<Effects> Effects::create() {
     static_class_info();
@@ -144,11 +140,6 @@ engine::AnimationPlayer* Effects::player_of(const std::string& node_path) const 
 
 void Effects::report_missing(const std::string& what) {
     if (reported_.insert(what).second) engine::log::error("Effects: the scene has no " + what);
-}
-
-engine::Node* Effects::music() const {
-    engine::Node* root = get_tree() ? get_tree()->get_root() : nullptr;
-    return root ? root->get_node_or_null(names::MUSIC) : nullptr;
 }
 
 // ---------------------------------------------------------------- story event bus
@@ -244,7 +235,7 @@ engine::Task<void> Effects::transition_in_sequence(int kind) {
             break;
         case GLOW: {
             bool played = play(GLOW_PLAYER, "transitionIn_glow");
-            if (engine::Node* m = music()) m->call_if_exists("play_sample", std::string(GLOW_SAMPLE));
+            if (Music* m = Music::try_get()) m->play_sample(GLOW_SAMPLE);
             co_await wait_end(GLOW_PLAYER, played);
             break;
         }
@@ -291,7 +282,7 @@ engine::Task<void> Effects::elevator_in(const char* in_anim, const char* fall_an
     bool played = play(ELEVATOR, in_anim);
     if (auto* hair = get_node_as<engine::render::Sprite>(std::string(VESSA_DUMMY) + "/Hair")) {
         Array switches;
-        if (Save* save = Save::instance())
+        if (Save* save = Save::try_get())
             switches = save->SAVEDATA.get("quests", engine::Dictionary()).to_dictionary().get("rainbowcolor", Array()).to_array();
         hair->set_texture_path(std::string(HAIR_TEXTURE_PREFIX) + Helper::get_color_string(switches) + ".png");
     }
@@ -314,7 +305,7 @@ engine::Task<void> Effects::elevator_out(const char* fall_anim, const char* out_
 void Effects::show_borders(bool show) { play(BORDERS, "show_borders", !show); }
 
 void Effects::show_painting(bool show) {
-    if (Config* config = Config::instance())
+    if (Config* config = Config::try_get())
         if (config->get_setting(names::DISPLAY, "disable_paint_effect", false).to_bool()) return;
     play(PAINTING, show ? "show" : "hide");
 }

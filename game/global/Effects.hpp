@@ -71,10 +71,9 @@ public:
     Effects();
     ~Effects() override;
     static void bind(engine::ClassBuilder<Effects>& b);
-    // The running instance; asserts that one exists.
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static Effects& get();
-    // The running instance or null.
-    static Effects* instance();
+    static Effects* try_get();
     // The singleton made from its scene; a bare one (every operation then only reports its
     // end one frame later) with a log line when the scene cannot be loaded.
     static std::unique_ptr<Effects> create();
@@ -185,7 +184,6 @@ private:
                                const engine::Array& values);
     engine::Node* spawn_effect(const char* scene, engine::Vector2 position, engine::Node* parent);
     void report_missing(const std::string& what);
-    engine::Node* music() const;
 
     // Bound forms.
     void trigger_event_bound(std::string name, engine::Variant args) { trigger_event(name, args); }

@@ -33,8 +33,9 @@ public:
     InputManager();
     ~InputManager() override;
     static void bind(engine::ClassBuilder<InputManager>& b);
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static InputManager& get();
-    static InputManager* instance();
+    static InputManager* try_get();
 
     void _enter_tree() override;
     void _exit_tree() override;
@@ -69,6 +70,9 @@ public:
 
     // Settings: the floor from system/joydeadzone, the ceiling 0.9.
     void apply_settings();
+
+    // What Helper's text parsing asks for; the start-up registers it as the PromptIconSource.
+    PromptIconSource& icon_source() { return icon_source_; }
 
 private:
     // The prompt-icon side that Helper's text parsing asks for.

@@ -1,6 +1,5 @@
 #include "game/global/Music.hpp"
 
-#include <cassert>
 #include <memory>
 
 #include "engine/audio/audio_server.hpp"
@@ -13,6 +12,7 @@
 #include "engine/scene/timer.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
+#include "game/global/Singletons.hpp"
 
 namespace game {
 
@@ -22,7 +22,6 @@ using engine::Error;
 
 namespace {
 
-Music* g_music = nullptr;
 
 // The beat follows the music, and the music plays on real time: this timer counts unscaled
 // seconds, whatever the time scale (hit stops, slow motion).
@@ -121,16 +120,14 @@ const Music::TrackRecord* Music::find_track(std::string_view key) {
 }
 
 Music& Music::get() {
-    assert(g_music && "Music is used before the singletons were added");
-    return *g_music;
+    return Singletons::expect<Music>(
+        "Music::get() before the singletons were added; use Music::try_get() where it may be absent");
 }
 
-Music* Music::instance() { return g_music; }
+Music* Music::try_get() { return Singletons::find<Music>(); }
 
 Music::Music() {
     set_name(names::MUSIC);
-    if (g_music) engine::log::warning("Music: a second instance replaces the first");
-    g_music = this;
     // Fades, the beat and the sounds go on while the tree is paused (menus, room transitions).
     set_pause_mode(engine::PauseMode::PROCESS);
 
@@ -146,7 +143,7 @@ Music::Music() {
 
 Music::~Music() {
     stop_music_cache();
-    if (g_music == this) g_music = nullptr;
+    Singletons::remove(*this);
 }
 
 void Music::_enter_tree() {

@@ -62,8 +62,9 @@ public:
     Music();
     ~Music() override;
     static void bind(engine::ClassBuilder<Music>& b);
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static Music& get();
-    static Music* instance();
+    static Music* try_get();
 
     void _enter_tree() override;
     void _ready() override;

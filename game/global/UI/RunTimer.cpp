@@ -29,12 +29,12 @@ RunTimer::RunTimer() { set_name("RunTimer"); }
 void RunTimer::_ready() {
     set_process(false);
     hide();
-    if (Config* config = Config::instance()) config->connect(names::CONFIG_CHANGED, this, &RunTimer::on_config_changed);
+    if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &RunTimer::on_config_changed);
     on_config_changed();
 }
 
 bool RunTimer::setting_on() const {
-    Config* config = Config::instance();
+    Config* config = Config::try_get();
     return config && config->get_setting(names::DISPLAY, SETTING, false).to_bool();
 }
 
@@ -64,7 +64,7 @@ bool RunTimer::world_exists() const {
 void RunTimer::start() {
     // Each value is cut to whole seconds before the sum.
     int64_t total = 0;
-    if (Save* save = Save::instance()) total += int64_t(save->SAVEDATA.get("playtime", 0.0).to_float());
+    if (Save* save = Save::try_get()) total += int64_t(save->SAVEDATA.get("playtime", 0.0).to_float());
     if (engine::Object* player = world_player()) total += int64_t(player->get("playtime").to_float());
     hours = int(total / 3600);
     minutes = int(total / 60 - int64_t(hours) * 60);

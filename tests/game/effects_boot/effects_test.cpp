@@ -539,7 +539,7 @@ TEST_F(EffectsTest, TheCacheShowsForOneSecondThenReports) {
 // A scene that lacks its nodes still answers every call, one frame later, and names what is
 // missing once.
 TEST_F(EffectsFixture, ABareSingletonStillEmitsItsSignals) {
-    auto* fx = tree().get_root()->add_child(std::make_unique<Effects>());
+    auto* fx = &game::add_singleton(*tree().get_root(), std::make_unique<Effects>());
     int in = 0, out = 0;
     fx->connect_fn(Effects::TRANSITION_IN_FINISHED, fx, [&](const Variant*, int) { ++in; });
     fx->connect_fn(Effects::TRANSITION_OUT_FINISHED, fx, [&](const Variant*, int) { ++out; });

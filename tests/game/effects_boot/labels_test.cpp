@@ -101,8 +101,8 @@ protected:
     void SetUp() override {
         write_data("global/Parameters.json", R"({"ROOMS": {}})");
         game::register_global_types();
-        config = tree().get_root()->add_child(std::make_unique<game::Config>());
-        save = tree().get_root()->add_child(std::make_unique<game::Save>());
+        config = &game::add_singleton(*tree().get_root(), std::make_unique<game::Config>());
+        save = &game::add_singleton(*tree().get_root(), std::make_unique<game::Save>());
         wm = tree().get_root()->add_new<FakeWorldManager>("WorldManager");
     }
     void set_display(const char* key, bool on) { config->set_setting("display", key, on); }

@@ -217,6 +217,6 @@ TEST_F(IntegrationTest, SingletonsStartInOrder) {
     EXPECT_TRUE(tree().get_root()->get_node("Config")->has_signal("config_changed"));
     eng->step_ticks(5);
     eng.reset();  // joins the loader's worker before the singletons go
-    EXPECT_EQ(game::Config::instance(), nullptr);
-    EXPECT_EQ(game::Loader::instance(), nullptr);
+    EXPECT_EQ(game::Config::try_get(), nullptr);
+    EXPECT_EQ(game::Loader::try_get(), nullptr);
 }

@@ -25,7 +25,7 @@ public:
     static void bind(ClassBuilder<SaveMember>& b) { b.method("set_savedata", &SaveMember::set_savedata); }
     int64_t set_savedata() {
         ++calls;
-        if (auto* s = Save::instance()) s->SAVEDATA.set("max_health", 7);
+        if (auto* s = Save::try_get()) s->SAVEDATA.set("max_health", 7);
         return result;
     }
     int64_t result = 0;

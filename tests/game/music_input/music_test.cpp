@@ -23,7 +23,7 @@ namespace {
 class MusicTest : public MusicInputFixture {
 protected:
     Music& add_music() {
-        music = root()->add_child(std::make_unique<Music>());
+        music = &game::add_singleton(*root(), std::make_unique<Music>());
         return *music;
     }
 
@@ -373,10 +373,10 @@ TEST_F(MusicTest, CacheThreadLoadsEveryLayerOnceThreeFramesAfterStart) {
 // joins it before the singletons and the cache go (the sanitizer build checks the rest).
 TEST_F(MusicTest, QuitFourFramesAfterStartJoinsTheCacheThread) {
     game::add_singletons(tree());
-    music = Music::instance();
+    music = Music::try_get();
     ASSERT_TRUE(music);
     frames(4);
     EXPECT_TRUE(music->is_music_cache_running() || music->is_music_cache_done());
     eng.reset();
-    EXPECT_EQ(Music::instance(), nullptr);
+    EXPECT_EQ(Music::try_get(), nullptr);
 }
