@@ -1,5 +1,8 @@
 #include "game/global/Config.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/config_file.hpp"
 #include "engine/core/fs.hpp"
@@ -176,11 +179,18 @@ void Config::load_config_file() {
             Variant stored = file.get_value(section, key);
             Variant typed = file.get_typed(section, key, fallback);
             // A value of another kind than its default's (a text for a number, a fraction for
-            // a count) keeps the default: the file is the player's to edit.
-            if (!(typed == stored))
+            // a count) keeps the default: the file is the player's to edit. So does a number
+            // that is not finite ("nan", "inf"): no volume, dead zone or strength means it.
+            const bool non_finite = typed.type() == Variant::Type::FLOAT && !std::isfinite(typed.to_float());
+            if (non_finite) {
+                typed = fallback;
+                engine::log::warning("config.cfg: [" + section + "] " + key + " = " + stored.to_string() +
+                                     " is not a finite number; keeping " + fallback.to_string());
+            } else if (!(typed == stored)) {
                 engine::log::warning("config.cfg: [" + section + "] " + key + " = " + stored.to_string() +
                                      " does not fit a " + fallback.type_name() + " setting; keeping " +
                                      fallback.to_string());
+            }
             values.set(key_name, typed);
             Helper::print("\t" + key + ": " + typed.to_string());
         }
@@ -207,8 +217,8 @@ void Config::apply_corrections() {
 void Config::apply_platform_settings() {
     PlatformSettings& platform = PlatformSettings::get();
     platform.set_vsync(get_setting(names::DISPLAY, "vsync", false).to_bool());
-    const int64_t fps = get_setting(names::SYSTEM, "force_fps", 60).to_int();
-    if (fps > 0) platform.set_target_fps(int(fps));
+    const int fps = get_int_setting(names::SYSTEM, "force_fps", 60);
+    if (fps > 0) platform.set_target_fps(fps);
     // Bus 0 is the master, 1 the music, 2 the effects.
     const int buses = platform.get_bus_count();
     if (buses > 1) platform.set_bus_volume_db(1, get_setting(names::AUDIO, "musicvolume", -20.0).to_float());
@@ -221,6 +231,15 @@ Variant Config::get_setting(std::string_view section, std::string_view key, cons
     const Variant sec = CONFIGDATA.get(Variant(section), Variant());
     if (sec.type() != Variant::Type::DICTIONARY) return fallback;
     return sec.to_dictionary().get(Variant(key), fallback);
+}
+
+int Config::clamp_to_int(const Variant& value) {
+    const int64_t v = value.to_int();
+    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int Config::get_int_setting(std::string_view section, std::string_view key, int fallback) const {
+    return clamp_to_int(get_setting(section, key, fallback));
 }
 
 Dictionary Config::get_section(std::string_view section) const {
@@ -286,13 +305,13 @@ Error Config::_build_input_map() {
     const Dictionary joy = get_section(names::JOY_INPUT);
     for (int device = 0; device < joypad_device_count(); ++device) {
         for (const auto& [action, button] : joy)
-            map.action_add_event(action.to_string(), InputEventJoypadButton::make(device, int(button.to_int()), true));
+            map.action_add_event(action.to_string(), InputEventJoypadButton::make(device, clamp_to_int(button), true));
         map.action_add_event("ui_accept", InputEventJoypadButton::make(device, console ? 1 : 0, true));
         map.action_add_event("ui_cancel", InputEventJoypadButton::make(device, console ? 0 : 1, true));
     }
     // A stored 0 gives a binding that no button matches.
     for (const auto& [action, button] : get_section(names::MOUSE_INPUT))
-        map.action_add_event(action.to_string(), InputEventMouseButton::make(int(button.to_int()), true));
+        map.action_add_event(action.to_string(), InputEventMouseButton::make(clamp_to_int(button), true));
     map.action_add_event("ui_accept", InputEventMouseButton::make(MouseButton::LEFT, true));
     map.action_add_event("ui_cancel", InputEventMouseButton::make(MouseButton::RIGHT, true));
 
@@ -304,7 +323,7 @@ Error Config::_build_input_map() {
 }
 
 void Config::print_input_map() const {
-    if (get_setting(names::SYSTEM, "debuglevel", 1).to_int() <= 1) return;
+    if (get_int_setting(names::SYSTEM, "debuglevel", 1) <= 1) return;
     const engine::InputMap& map = engine::InputMap::get();
     for (const std::string& action : map.get_actions()) {
         Helper::print("action > " + action);

@@ -107,7 +107,7 @@ Helper* Helper::try_get() { return Singletons::find<Helper>(); }
 
 int Helper::debug_level() {
     if (Config* config = Config::try_get())
-        return int(config->get_setting(names::SYSTEM, "debuglevel", Config::default_debuglevel()).to_int());
+        return config->get_int_setting(names::SYSTEM, "debuglevel", Config::default_debuglevel());
     return Config::default_debuglevel();
 }
 

@@ -72,7 +72,7 @@ protected:
         namespace stdfs = std::filesystem;
         user_dir = root_.file("user");
         data_dir = root_.file("data");
-        stdfs::create_directories(user_dir);
+        // The user data folder does not exist yet, as on a machine the game never ran on.
         stdfs::create_directories(data_dir + "/global");
         // The services' banners and progress lines stay out of the test output; log::Capture
         // still sees everything.
