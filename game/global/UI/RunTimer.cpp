@@ -94,9 +94,17 @@ void RunTimer::_process(double delta) {
     advance(e ? e->get_real_delta() : delta);
 }
 
+namespace {
+// Sums of frame times fall a hair short of the value they stand for (3600 frames of 1/60 s
+// give 59.99999999999...). The text rounds such a value up to the next tenth, so the minute
+// turns at the same point: a value within SNAP of 60 is a full minute. What is carried over
+// may then be a hair below 0, which the text also reads as 0.
+constexpr double SNAP = 1e-7;
+}  // namespace
+
 void RunTimer::advance(double seconds_passed) {
     seconds += seconds_passed;
-    while (seconds >= 60.0) {
+    while (seconds >= 60.0 - SNAP) {
         seconds -= 60.0;
         ++minutes;
     }
@@ -108,8 +116,8 @@ void RunTimer::advance(double seconds_passed) {
 }
 
 std::string RunTimer::format(int h, int m, double s) {
-    // The tiny bias keeps a value such as 7.3, stored just below itself, at 7.3.
-    const long tenths = long(std::floor(s * 10.0 + 1e-6));
+    // The bias keeps a value such as 7.3, stored just below itself, at 7.3 (see SNAP).
+    const long tenths = long(std::floor(s * 10.0 + SNAP * 10.0));
     char buf[48];
     std::snprintf(buf, sizeof buf, "%d:%02d:%02ld.%ld", h, m, tenths / 10, tenths % 10);
     return buf;
