@@ -127,6 +127,10 @@ void Save::complete_save(Dictionary& loaded, const Dictionary& defaults) {
 }
 
 Error Save::save() {
+    // The stamp goes into the file; should the write fail, the old one comes back, so that a
+    // game never saved does not look saved.
+    const bool had_stamp = SAVEDATA.has("save_datetime");
+    const Variant old_stamp = SAVEDATA.get("save_datetime", Variant());
     SAVEDATA.set("save_datetime", engine::os::get_datetime().to_dictionary());
 
     if (engine::SceneTree* tree = get_tree()) {
@@ -149,6 +153,10 @@ Error Save::save() {
         err = engine::EncryptedFile::write(path, engine::var_to_str(SAVEDATA), passphrase_);
     }
     if (err != Error::OK) {
+        if (had_stamp)
+            SAVEDATA.set("save_datetime", old_stamp);
+        else
+            SAVEDATA.erase("save_datetime");
         Helper::debug_output("SAVE FAILED: " + path, 1);
         return err;
     }
