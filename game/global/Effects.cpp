@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/os.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
@@ -151,7 +152,42 @@ void Effects::trigger_event(const std::string& name, const Variant& args) {
 
 void Effects::finish_event(const std::string& name) {
     Helper::debug_output("event finished: " + name, 2);
+    if (engine::os::is_debug_build()) {
+        // Every connection to the signal but those of the named waits is a plain wait (or a
+        // listener); with none of them and no named wait for this event, the finish is lost.
+        const int plain = get_connection_count(EVENT_FINISHED) - named_wait_total_;
+        if (plain <= 0 && get_named_waits(name) == 0)
+            engine::log::error("Effects: the event " + name +
+                               " finished while nobody waits for it; a handler finishes only after its first wait, "
+                               "and the firer waits right after trigger_event");
+    }
     emit_signal(EVENT_FINISHED, name);
+}
+
+Effects::NamedWait::NamedWait(Effects& b, std::string event) : bus(&b), name(std::move(event)) {
+    ++b.named_waits_[name];
+    ++b.named_wait_total_;
+}
+
+Effects::NamedWait::~NamedWait() {
+    Effects* b = bus.get();
+    if (!b) return;
+    auto it = b->named_waits_.find(name);
+    if (it != b->named_waits_.end() && --it->second <= 0) b->named_waits_.erase(it);
+    --b->named_wait_total_;
+}
+
+engine::Task<void> Effects::wait_event_finished(std::string name) {
+    NamedWait counted(*this, name);
+    for (;;) {
+        engine::VariantList args = co_await engine::wait_signal(*this, EVENT_FINISHED);
+        if (!args.empty() && args[0].to_string() == name) co_return;
+    }
+}
+
+int Effects::get_named_waits(const std::string& name) const {
+    auto it = named_waits_.find(name);
+    return it == named_waits_.end() ? 0 : it->second;
 }
 
 // ---------------------------------------------------------------- soft pause
