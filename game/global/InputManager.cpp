@@ -90,6 +90,14 @@ void InputManager::_enter_tree() {
     if (!joy_listener_)
         joy_listener_ = input.add_joy_connection_listener(
             [this](int device, bool connected) { on_joy_connection_changed(device, connected); });
+    // The manager sees every event before any node's _input: the game's nodes lie after it
+    // in the tree and would otherwise get a press it swallows.
+    if (engine::SceneTree* tree = get_tree()) {
+        engine::Handle<InputManager> self(this);
+        tree->first_input_hook = [self](const engine::InputEvent& event) {
+            if (InputManager* m = self.get()) m->on_input(event);
+        };
+    }
     if (Config* config = Config::try_get(); config && !config_connected_) {
         config_connected_ = true;
         config->connect(names::CONFIG_CHANGED, this, &InputManager::on_config_changed);
@@ -98,6 +106,7 @@ void InputManager::_enter_tree() {
 }
 
 void InputManager::_exit_tree() {
+    if (engine::SceneTree* tree = get_tree()) tree->first_input_hook = nullptr;
     if (joy_listener_) {
         Input::get().remove_joy_connection_listener(joy_listener_);
         joy_listener_ = 0;
@@ -172,9 +181,9 @@ void InputManager::step_focus() {
     }
 }
 
-// ---- every input event, in the pre-pass
+// ---- every input event, before the pre-pass
 
-void InputManager::_input(const engine::InputEvent& event) {
+void InputManager::on_input(const engine::InputEvent& event) {
     const bool console = is_console();
     std::string kind = input_device;
 

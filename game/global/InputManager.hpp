@@ -40,7 +40,9 @@ public:
     void _enter_tree() override;
     void _exit_tree() override;
     void _process(double delta) override;
-    void _input(const engine::InputEvent& event) override;
+    // Every input event, before any node's _input (the tree's first input hook): the device
+    // kind, the active pad, the cursor, and on the console a second pad's press swallowed.
+    void on_input(const engine::InputEvent& event);
 
     // "keys", "xbox", "playstation", "steam" or "switch". "switch" on the console, where the
     // keyboard and the mouse count as "switch" too.

@@ -22,10 +22,12 @@ using game::InputManager;
 
 namespace {
 
-// Counts the events that got past the input pre-pass.
+// Counts the events that reach a game node after the manager in the tree: in its pre-pass
+// (which runs in reverse tree order, so before the manager's place) and past it.
 class Probe : public engine::Node {
 public:
-    int seen = 0;
+    int seen = 0, seen_input = 0;
+    void _input(const engine::InputEvent&) override { ++seen_input; }
     void _unhandled_input(const engine::InputEvent&) override { ++seen; }
 };
 
@@ -156,6 +158,7 @@ TEST_F(InputManagerTest, DeviceSwitchRule) {
         EXPECT_EQ(manager->input_device, r.device) << r.label;
         EXPECT_EQ(manager->current_device_index, r.index) << r.label;
         EXPECT_EQ(probe->seen, r.passed) << r.label;
+        EXPECT_EQ(probe->seen_input, r.passed) << r.label << ": a swallowed press reaches no _input";
     }
 }
 
