@@ -29,7 +29,6 @@ using engine::Variant;
 
 namespace {
 
-
 bool is_console() { return engine::os::get_name() == names::OS_CONSOLE; }
 
 // The language part of a locale text: "de_DE" and "de-DE" give "de".

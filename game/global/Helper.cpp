@@ -27,7 +27,6 @@ using engine::Vector2;
 
 namespace {
 
-
 constexpr const char* MOUSE_LEFT_ICON = "global/UI/assets/keyboard_keys/mouse_left.png";
 constexpr const char* MOUSE_RIGHT_ICON = "global/UI/assets/keyboard_keys/mouse_right.png";
 constexpr const char* MOUSE_CENTER_ICON = "global/UI/assets/keyboard_keys/mouse_center.png";

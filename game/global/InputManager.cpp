@@ -25,7 +25,6 @@ using engine::Input;
 
 namespace {
 
-
 constexpr double JOY_DEADZONE_CEILING_SET = 0.9;
 
 bool is_console() { return engine::os::get_name() == names::OS_CONSOLE; }

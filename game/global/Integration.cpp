@@ -18,9 +18,6 @@
 
 namespace game {
 
-namespace {
-}
-
 VREGISTER(Integration)
 
 void Integration::bind(engine::ClassBuilder<Integration>& b) {

@@ -20,9 +20,6 @@ using engine::Dictionary;
 using engine::Error;
 using engine::Variant;
 
-namespace {
-}
-
 VREGISTER(Save)
 
 void Save::bind(engine::ClassBuilder<Save>& b) {

@@ -50,6 +50,7 @@ public:
     static T& expect(const char* message) {
         T* s = find<T>();
         VESSA_ASSERT(s != nullptr, message);
+        (void)message;  // release builds skip the check
         return *s;
     }
 
