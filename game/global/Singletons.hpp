@@ -19,7 +19,9 @@ namespace game {
 //                   caller handles the null.
 //
 // Nothing else: no instance(), no global pointer of one's own, no lookup of a singleton by its
-// node name, no set() slot on an interface.
+// node name, no set() slot on an interface. (The few services that always exist, because they
+// fall back to the engine's own, keep a get() that returns a reference and a set() for tests to
+// install a recorder: PlatformSettings, ScreenCapture, the store and console stand-ins.)
 //
 // Filling: add_singletons() (Autoload) registers each singleton just before it enters the tree,
 // so its own enter-tree and ready, and those of its children, already find it. A singleton
