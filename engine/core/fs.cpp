@@ -123,6 +123,11 @@ Error write_file_atomic(std::string_view path_in, std::string_view bytes) {
     if (path.empty() || path.back() == '/') return Error::ERR_INVALID_PARAMETER;
     if (refused_in_user_dir(path)) return Error::ERR_UNAUTHORIZED;
     std::string dir = parent_dir(path);
+    // The folder is made first: on a fresh machine not even the user data folder exists yet.
+    if (!dir_exists(dir) && make_dir_recursive(dir) != Error::OK) {
+        log::error("cannot write " + path + ": its folder cannot be made");
+        return Error::ERR_FILE_CANT_WRITE;
+    }
     // The temporary lives next to the target: rename() is atomic only within one file system.
     std::string tmp = str::path_join(dir, "." + str::get_file(path) + ".tmpXXXXXX");
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);

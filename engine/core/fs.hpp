@@ -19,8 +19,9 @@ Error read_file(std::string_view path, std::string& out);
 
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the old or the new
 // content, never a torn file: a temporary file in the same folder is written, flushed to disk,
-// renamed over the target, and the folder entry is flushed too. On any failure the old file is
-// left untouched, the temporary is removed and an error is returned.
+// renamed over the target, and the folder entry is flushed too. A missing folder is made first.
+// On any failure the old file is left untouched, the temporary is removed and an error is
+// returned.
 Error write_file_atomic(std::string_view path, std::string_view bytes);
 
 // Removes a file (not a folder). ERR_FILE_NOT_FOUND when there is none.

@@ -426,6 +426,8 @@ void SceneTree::input_event(const InputEvent& event, bool is_key_event) {
             call(n);
         }
     };
+    if (first_input_hook) first_input_hook(event);
+    if (input_handled_) return;
     dispatch(input_list_, [&](Node* n) { n->_input(event); }, &Node::process_input_);
     if (input_handled_) return;
     if (gui_input_hook) gui_input_hook(event);

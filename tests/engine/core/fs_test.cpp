@@ -59,11 +59,22 @@ TEST(Fs, FailedAtomicWriteReportsAndKeepsTheOldFile) {
     std::string back;
     ASSERT_EQ(fs::read_file(target + "/dream_0.sav", back), Error::OK);
     EXPECT_EQ(back, "old");
-    EXPECT_NE(fs::write_file_atomic(tmp.file("no/such/folder/config.cfg"), "x"), Error::OK);
+    // Below a file no folder can be made.
+    ASSERT_EQ(fs::write_file_atomic(tmp.file("plain"), "x"), Error::OK);
+    EXPECT_NE(fs::write_file_atomic(tmp.file("plain/config.cfg"), "x"), Error::OK);
     std::vector<std::string> names;
     ASSERT_EQ(fs::list_dir(tmp.path(), names), Error::OK);
-    EXPECT_EQ(names, (std::vector<std::string>{"dreams"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"dreams", "plain"}));
     EXPECT_TRUE(capture.contains(target));
+}
+
+TEST(Fs, AtomicWriteMakesItsFolderFirst) {
+    TempDir tmp;
+    const std::string path = tmp.file("no/such/folder/config.cfg");
+    ASSERT_EQ(fs::write_file_atomic(path, "x"), Error::OK);
+    std::string back;
+    ASSERT_EQ(fs::read_file(path, back), Error::OK);
+    EXPECT_EQ(back, "x");
 }
 
 // A process killed in the middle of many replacements leaves the old or the new content,

@@ -89,6 +89,7 @@ protected:
         return at_title() ? TICK_LIMIT : -1;
     }
 
+    game::Singletons::Scope singletons;  // dropped after the engine
     std::unique_ptr<engine::Engine> eng;
 
 private:
