@@ -16,7 +16,11 @@ build-release: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-play: build-release
+# The game and what it needs to run (the asset generator and the data it makes), nothing else:
+# the tests and benchmarks of the same build folder are built by `make bench` when asked for.
+play: setup
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target vessa
 	./build/release/app/vessa $(ARGS)
 
 # Leak reports from system libraries (SDL, GL, D-Bus) are suppressed; ours still fail the run.

@@ -70,7 +70,7 @@ int main() {
         auto room = std::make_unique<engine::Node>();
         room->set_name("Room");
         eng.tree().set_current_scene(std::move(room));
-        game::UI* ui = game::UI::instance();
+        game::UI* ui = game::UI::try_get();
         auto* speech = ui ? dynamic_cast<game::SpeechControl*>(ui->get_speech()) : nullptr;
         if (!speech) {
             std::fprintf(stderr, "dialog_bench: no dialog control\n");

@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_server.hpp"
 #include "engine/audio/audio_stream.hpp"
+#include "engine/audio/signal_names.hpp"
 #include "engine/scene/node.hpp"
 
 namespace engine {
@@ -17,7 +18,7 @@ namespace engine {
 class AudioStreamPlayer : public Node {
     VCLASS(AudioStreamPlayer, Node)
 public:
-    static constexpr const char* SIGNAL_FINISHED = "finished";
+    static constexpr const char* SIGNAL_FINISHED = audio::signals::FINISHED;
 
     AudioStreamPlayer() = default;
     ~AudioStreamPlayer() override;

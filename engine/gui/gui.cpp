@@ -4,10 +4,11 @@
 
 #include "engine/gui/control.hpp"
 #include "engine/gui/mouse_cursor.hpp"
-#include "engine/render/canvas_layer.hpp"
 #include "engine/gui/scroll_container.hpp"
+#include "engine/gui/signal_names.hpp"
 #include "engine/gui/theme.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/render/canvas_layer.hpp"
 #include "engine/scene/object_db.hpp"
 #include "engine/scene/scene_tree.hpp"
 
@@ -71,9 +72,9 @@ void Gui::set_focus(Control* c) {
     // The focus frame is part of the look.
     if (old) old->update();
     if (c) c->update();
-    if (old) old->emit_signal("focus_exited");
+    if (old) old->emit_signal(gui::signals::FOCUS_EXITED);
     // A focus_exited handler may have moved the focus elsewhere already.
-    if (c && focus_.get() == c) c->emit_signal("focus_entered");
+    if (c && focus_.get() == c) c->emit_signal(gui::signals::FOCUS_ENTERED);
     // Scroll containers that follow the focus bring the new owner into view.
     for (Node* n = c ? c->get_parent() : nullptr; n && focus_.get() == c; n = n->get_parent()) {
         if (auto* sc = dynamic_cast<ScrollContainer*>(n); sc && sc->is_following_focus()) sc->ensure_control_visible(c);
@@ -88,7 +89,7 @@ void Gui::drop_focus_within(Control* c) {
         hover_.reset();
         MouseCursor::get().set_hovered_shape(std::nullopt);
         // A button that was hovered must not look hovered when it comes back.
-        h->emit_signal("mouse_exited");
+        h->emit_signal(gui::signals::MOUSE_EXITED);
     }
     Control* m = mouse_focus_.get();
     if (m && (m == c || c->is_a_parent_of(m))) mouse_focus_.reset();
@@ -192,9 +193,15 @@ void Gui::propagate_mouse(Control* c, const InputEvent& event, Vector2 global) {
     InputEventPtr local = event.duplicate();
     while (c) {
         if (c->get_mouse_filter() != Control::MouseFilter::IGNORE && c->can_process()) {
+            // Pointer positions reach each control in its own coordinates, fingers as the mouse.
+            const Vector2 at = c->get_global_transform_with_canvas().xform_inv(global);
             if (auto* m = local->as<InputEventMouse>()) {
-                m->position = c->get_global_transform_with_canvas().xform_inv(global);
+                m->position = at;
                 m->global_position = global;
+            } else if (auto* t = local->as<InputEventScreenTouch>()) {
+                t->position = at;
+            } else if (auto* d = local->as<InputEventScreenDrag>()) {
+                d->position = at;
             }
             Handle<Control> h(c);
             if (deliver(c, *local)) return;
@@ -215,8 +222,8 @@ void Gui::set_hover(Control* now) {
     if (now == old) return;
     hover_ = Handle<Control>(now);
     MouseCursor::get().set_hovered_shape(now ? std::optional<CursorShape>(now->get_default_cursor_shape()) : std::nullopt);
-    if (old) old->emit_signal("mouse_exited");
-    if (now && hover_.get() == now) now->emit_signal("mouse_entered");
+    if (old) old->emit_signal(gui::signals::MOUSE_EXITED);
+    if (now && hover_.get() == now) now->emit_signal(gui::signals::MOUSE_ENTERED);
 }
 
 void Gui::cursor_shape_changed(Control* c) {

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/canvas_layer.hpp"
 #include "engine/render/render_server.hpp"
+#include "engine/render/signal_names.hpp"
 
 namespace engine::render {
 
@@ -30,8 +31,8 @@ void CanvasItem::bind(ClassBuilder<CanvasItem>& b) {
     b.method("set_as_toplevel", &CanvasItem::set_as_toplevel);
     b.method("get_global_mouse_position", &CanvasItem::get_global_mouse_position);
     b.method("get_viewport_rect", &CanvasItem::get_viewport_rect);
-    b.signal("visibility_changed");
-    b.signal("draw");
+    b.signal(signals::VISIBILITY_CHANGED);
+    b.signal(signals::DRAW);
 }
 
 void CanvasItem::set_visible(bool v) {
@@ -45,7 +46,7 @@ void CanvasItem::set_visible(bool v) {
 
 void CanvasItem::propagate_visibility_changed() {
     _visibility_changed();
-    emit_signal("visibility_changed");
+    emit_signal(signals::VISIBILITY_CHANGED);
     for (const auto& child : get_children()) {
         auto* ci = dynamic_cast<CanvasItem*>(child.get());
         if (ci && ci->visible_) ci->propagate_visibility_changed();
@@ -115,7 +116,7 @@ void CanvasItem::ensure_drawn() {
     cache_.clear();
     drawing_ = true;
     _draw();
-    emit_signal("draw");
+    emit_signal(signals::DRAW);
     drawing_ = false;
     dirty_ = false;
 }

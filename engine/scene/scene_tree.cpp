@@ -58,6 +58,7 @@ SceneTree::~SceneTree() {
     if (root_) {
         root_->propagate_exit_tree();
         root_->set_tree_recursive(nullptr);
+        root_->propagate_predelete();
         root_.reset();
     }
     timers_.clear();
@@ -113,11 +114,11 @@ void SceneTree::rebuild_lists() {
         stack.pop_back();
         n->tree_order_ = order++;
         Entry e{n, n->get_instance_id()};
-        if (n->process_) process_list_.push_back(e);
-        if (n->physics_process_) physics_list_.push_back(e);
-        if (n->process_input_) input_list_.push_back(e);
-        if (n->process_unhandled_input_) unhandled_list_.push_back(e);
-        if (n->process_unhandled_key_input_) unhandled_key_list_.push_back(e);
+        if (n->is_processing()) process_list_.push_back(e);
+        if (n->is_physics_processing()) physics_list_.push_back(e);
+        if (n->is_processing_input()) input_list_.push_back(e);
+        if (n->is_processing_unhandled_input()) unhandled_list_.push_back(e);
+        if (n->is_processing_unhandled_key_input()) unhandled_key_list_.push_back(e);
         for (size_t i = n->children_.size(); i-- > 0;) stack.push_back(n->children_[i].get());
     }
     for (auto& [name, g] : groups_) g.dirty = true;
@@ -392,6 +393,7 @@ void SceneTree::do_scene_change() {
     if (Node* old = get_current_scene()) {
         tearing_down_ = true;
         std::unique_ptr<Node> gone = root_->remove_child(old);
+        if (gone) gone->propagate_predelete();
         gone.reset();
         tearing_down_ = false;
     }
@@ -424,6 +426,8 @@ void SceneTree::input_event(const InputEvent& event, bool is_key_event) {
             call(n);
         }
     };
+    if (first_input_hook) first_input_hook(event);
+    if (input_handled_) return;
     dispatch(input_list_, [&](Node* n) { n->_input(event); }, &Node::process_input_);
     if (input_handled_) return;
     if (gui_input_hook) gui_input_hook(event);

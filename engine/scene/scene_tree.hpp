@@ -75,11 +75,15 @@ public:
     // True while a scene change or the tree's teardown removes nodes (areas then stay silent).
     bool is_tearing_down() const { return tearing_down_; }
 
-    // --- input: dispatches through the pre-pass, the GUI hook, unhandled input and
-    // unhandled key input; stops once marked handled.
+    // --- input: dispatches through the first hook, the pre-pass, the GUI hook, unhandled
+    // input and unhandled key input; stops once marked handled.
     void input_event(const InputEvent& event, bool is_key_event);
     void set_input_as_handled() { input_handled_ = true; }
     bool is_input_handled() const { return input_handled_; }
+    // Sees every event before any node's _input, wherever its installer sits in the tree, and
+    // may mark it handled so that no node receives it (the game's input device manager). Also
+    // under the tree pause. One installer; it clears the hook when it goes.
+    std::function<void(const InputEvent&)> first_input_hook;
     // The GUI's part of the dispatch (installed by the GUI module).
     std::function<void(const InputEvent&)> gui_input_hook;
 

@@ -1,6 +1,7 @@
 #include "engine/scene/tween.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/scene/engine.hpp"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ void Tween::bind(ClassBuilder<Tween>& b) {
     b.property("repeat", &Tween::is_repeat, &Tween::set_repeat);
     b.property("playback_speed", &Tween::get_speed_scale, &Tween::set_speed_scale);
     b.property("playback_process_mode", &Tween::get_tween_process_mode, &Tween::set_tween_process_mode);
+    b.property("ignore_time_scale", &Tween::is_ignoring_time_scale, &Tween::set_ignore_time_scale);
     b.method("start", &Tween::start);
     b.method("stop_all", &Tween::stop_all);
     b.method("remove_all", &Tween::remove_all);
@@ -120,11 +122,11 @@ void Tween::add_waiter(uint64_t id, std::weak_ptr<TaskState> root, std::coroutin
 }
 
 void Tween::_process(double delta) {
-    if (mode_ == ProcessMode::IDLE) step(delta);
+    if (mode_ == ProcessMode::IDLE) step(ignore_time_scale_ ? Engine::unscaled_delta(delta, false) : delta);
 }
 
 void Tween::_physics_process(double delta) {
-    if (mode_ == ProcessMode::PHYSICS) step(delta);
+    if (mode_ == ProcessMode::PHYSICS) step(ignore_time_scale_ ? Engine::unscaled_delta(delta, true) : delta);
 }
 
 void Tween::apply(Item& it, double w) {

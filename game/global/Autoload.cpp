@@ -14,11 +14,13 @@
 #include "game/global/MusicPlayer.hpp"
 #include "game/global/NoIntegration.hpp"
 #include "game/global/PeripheryManager.hpp"
+#include "game/global/PromptIconSource.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/StoreIntegration.hpp"
 #include "game/global/UI/FPScounter.hpp"
 #include "game/global/UI/RunTimer.hpp"
 #include "game/global/UI/UI.hpp"
+#include "game/global/UIInterface.hpp"
 #include "game/scenes/draw_collision_polygon.hpp"
 #include "game/scenes/draw_collision_shape.hpp"
 
@@ -47,19 +49,24 @@ void register_global_types() {
 
 void add_singletons(engine::SceneTree& tree) {
     register_global_types();
-    engine::Node* root = tree.get_root();
+    engine::Node& root = *tree.get_root();
     // Config is complete when its constructor returns: it is made before any other singleton.
-    root->add_child(std::make_unique<Config>());
-    root->add_child(std::make_unique<Save>());
-    root->add_child(std::make_unique<Helper>());
-    root->add_child(std::make_unique<InputManager>());
-    root->add_child(std::make_unique<Integration>());
-    root->add_child(std::make_unique<Loader>());
-    root->add_child(std::make_unique<Music>());
-    root->add_child(Effects::create());
+    add_singleton(root, std::make_unique<Config>());
+    add_singleton(root, std::make_unique<Save>());
+    add_singleton(root, std::make_unique<Helper>());
+    InputManager& input = add_singleton(root, std::make_unique<InputManager>());
+    Singletons::add<PromptIconSource>(input.icon_source());
+    add_singleton(root, std::make_unique<Integration>());
+    add_singleton(root, std::make_unique<Loader>());
+    add_singleton(root, std::make_unique<Music>());
+    add_singleton(root, Effects::create());
     // Without its scene the game runs on without an interface (UI::create says why).
-    if (auto ui = UI::create()) root->add_child(std::move(ui));
-    // WorldManager follows here as it is built.
+    if (std::unique_ptr<UI> ui = UI::create()) {
+        Singletons::add<UIInterface>(*ui);
+        add_singleton(root, std::move(ui));
+    }
+    // WorldManager follows here as it is built; an interface a singleton stands behind is
+    // registered next to it (as the prompt icons and the UI above).
 }
 
 }  // namespace game

@@ -1,10 +1,10 @@
 #include "game/global/Effects.hpp"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/os.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
@@ -19,7 +19,9 @@
 #include "game/global/EffectsEnvironment.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
+#include "game/global/Music.hpp"
 #include "game/global/Save.hpp"
+#include "game/global/Singletons.hpp"
 
 namespace game {
 
@@ -27,7 +29,6 @@ using engine::Array;
 using engine::Variant;
 
 namespace {
-Effects* g_effects = nullptr;
 
 const char* FALL_DOWN = "transitionFall_down";
 const char* FALL_UP = "transitionFall_up";
@@ -87,20 +88,16 @@ Effects::Effects() : current_adjustment(default_adjustment()) {
     set_name(names::EFFECTS);
     set_layer(LAYER);
     set_pause_mode(engine::PauseMode::PROCESS);
-    if (g_effects) engine::log::warning("Effects: a second instance replaces the first");
-    g_effects = this;
 }
 
-Effects::~Effects() {
-    if (g_effects == this) g_effects = nullptr;
-}
+Effects::~Effects() { Singletons::remove(*this); }
 
 Effects& Effects::get() {
-    assert(g_effects && "Effects is used before the singletons were added");
-    return *g_effects;
+    return Singletons::expect<Effects>(
+        "Effects::get() before the singletons were added; use Effects::try_get() where it may be absent");
 }
 
-Effects* Effects::instance() { return g_effects; }
+Effects* Effects::try_get() { return Singletons::find<Effects>(); }
 
 std::unique_ptr<Effects> Effects::create() {
     static_class_info();
@@ -146,11 +143,6 @@ void Effects::report_missing(const std::string& what) {
     if (reported_.insert(what).second) engine::log::error("Effects: the scene has no " + what);
 }
 
-engine::Node* Effects::music() const {
-    engine::Node* root = get_tree() ? get_tree()->get_root() : nullptr;
-    return root ? root->get_node_or_null(names::MUSIC) : nullptr;
-}
-
 // ---------------------------------------------------------------- story event bus
 
 void Effects::trigger_event(const std::string& name, const Variant& args) {
@@ -160,7 +152,42 @@ void Effects::trigger_event(const std::string& name, const Variant& args) {
 
 void Effects::finish_event(const std::string& name) {
     Helper::debug_output("event finished: " + name, 2);
+    if (engine::os::is_debug_build()) {
+        // Every connection to the signal but those of the named waits is a plain wait (or a
+        // listener); with none of them and no named wait for this event, the finish is lost.
+        const int plain = get_connection_count(EVENT_FINISHED) - named_wait_total_;
+        if (plain <= 0 && get_named_waits(name) == 0)
+            engine::log::error("Effects: the event " + name +
+                               " finished while nobody waits for it; a handler finishes only after its first wait, "
+                               "and the firer waits right after trigger_event");
+    }
     emit_signal(EVENT_FINISHED, name);
+}
+
+Effects::NamedWait::NamedWait(Effects& b, std::string event) : bus(&b), name(std::move(event)) {
+    ++b.named_waits_[name];
+    ++b.named_wait_total_;
+}
+
+Effects::NamedWait::~NamedWait() {
+    Effects* b = bus.get();
+    if (!b) return;
+    auto it = b->named_waits_.find(name);
+    if (it != b->named_waits_.end() && --it->second <= 0) b->named_waits_.erase(it);
+    --b->named_wait_total_;
+}
+
+engine::Task<void> Effects::wait_event_finished(std::string name) {
+    NamedWait counted(*this, name);
+    for (;;) {
+        engine::VariantList args = co_await engine::wait_signal(*this, EVENT_FINISHED);
+        if (!args.empty() && args[0].to_string() == name) co_return;
+    }
+}
+
+int Effects::get_named_waits(const std::string& name) const {
+    auto it = named_waits_.find(name);
+    return it == named_waits_.end() ? 0 : it->second;
 }
 
 // ---------------------------------------------------------------- soft pause
@@ -244,7 +271,7 @@ engine::Task<void> Effects::transition_in_sequence(int kind) {
             break;
         case GLOW: {
             bool played = play(GLOW_PLAYER, "transitionIn_glow");
-            if (engine::Node* m = music()) m->call_if_exists("play_sample", std::string(GLOW_SAMPLE));
+            if (Music* m = Music::try_get()) m->play_sample(GLOW_SAMPLE);
             co_await wait_end(GLOW_PLAYER, played);
             break;
         }
@@ -291,7 +318,7 @@ engine::Task<void> Effects::elevator_in(const char* in_anim, const char* fall_an
     bool played = play(ELEVATOR, in_anim);
     if (auto* hair = get_node_as<engine::render::Sprite>(std::string(VESSA_DUMMY) + "/Hair")) {
         Array switches;
-        if (Save* save = Save::instance())
+        if (Save* save = Save::try_get())
             switches = save->SAVEDATA.get("quests", engine::Dictionary()).to_dictionary().get("rainbowcolor", Array()).to_array();
         hair->set_texture_path(std::string(HAIR_TEXTURE_PREFIX) + Helper::get_color_string(switches) + ".png");
     }
@@ -314,7 +341,7 @@ engine::Task<void> Effects::elevator_out(const char* fall_anim, const char* out_
 void Effects::show_borders(bool show) { play(BORDERS, "show_borders", !show); }
 
 void Effects::show_painting(bool show) {
-    if (Config* config = Config::instance())
+    if (Config* config = Config::try_get())
         if (config->get_setting(names::DISPLAY, "disable_paint_effect", false).to_bool()) return;
     play(PAINTING, show ? "show" : "hide");
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "game/global/Singletons.hpp"
+
 namespace engine {
 class Node;
 class AudioStreamPlayer;
@@ -8,8 +10,8 @@ class AudioStreamPlayer;
 
 namespace game {
 
-// What the rest of the game asks of the user interface. The UI singleton registers itself with
-// set() when it enters the tree; until then (and in tests of the services alone) get() is null
+// What the rest of the game asks of the user interface. The UI is registered under this
+// interface by the start-up; until then (and in tests of the services alone) try_get() is null
 // and every caller skips the call, so the services run without any interface at all.
 //
 // Every operation but show_hint has a default that does nothing or answers "none", so a test
@@ -52,15 +54,11 @@ public:
     // Switches the UI's reaction to the "menu" and "map" keys on (world start) or off.
     virtual void set_menu_keys(bool on) { (void)on; }
 
-    static UIInterface* get() { return current(); }
-    // The UI registers on start-up and clears the slot (set(nullptr)) when it goes away.
-    static void set(UIInterface* ui) { current() = ui; }
-
-private:
-    static UIInterface*& current() {
-        static UIInterface* ui = nullptr;
-        return ui;
+    static UIInterface& get() {
+        return Singletons::expect<UIInterface>(
+            "UIInterface::get() before the UI was added; use UIInterface::try_get() where it may be absent");
     }
+    static UIInterface* try_get() { return Singletons::find<UIInterface>(); }
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/rng.hpp"
 #include "engine/scene/packed_scene.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "engine/scene/timer.hpp"
 #include "game/actors/effects/EffectWorld.hpp"
 
@@ -20,7 +21,7 @@ engine::Timer* EffectEmitter::get_timer() const { return first_child<engine::Tim
 void EffectEmitter::self_ready() {
     engine::Timer* timer = get_timer();
     if (!timer || timer_connected_) return;
-    timer->connect("timeout", this, &EffectEmitter::on_timeout_signal);
+    timer->connect(engine::scene::signals::TIMEOUT, this, &EffectEmitter::on_timeout_signal);
     timer_connected_ = true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/polygon2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/packed_scene.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "engine/scene/timer.hpp"
 
 namespace game {
@@ -161,7 +162,7 @@ engine::Timer* ShardEmitter::delete_timer() {
         timer->set_one_shot(true);
     }
     if (!timer_connected_) {
-        timer->connect("timeout", this, &ShardEmitter::on_delete_timeout);
+        timer->connect(engine::scene::signals::TIMEOUT, this, &ShardEmitter::on_delete_timeout);
         timer_connected_ = true;
     }
     return timer;

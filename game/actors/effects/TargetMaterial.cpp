@@ -2,6 +2,7 @@
 
 #include "engine/render/canvas_item.hpp"
 #include "engine/render/shader_material.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "engine/scene/timer.hpp"
 
 namespace game {
@@ -20,7 +21,7 @@ void TargetMaterial::apply(bool on) {
 void TargetMaterial::watch_timer(engine::Node& effect, engine::Node* timer) {
     if (!timer || timer_connected_) return;
     // Tied to the effect's lifetime, which holds this component.
-    timer->connect_fn("timeout", &effect, [this](const engine::Variant*, int) { apply(false); });
+    timer->connect_fn(engine::scene::signals::TIMEOUT, &effect, [this](const engine::Variant*, int) { apply(false); });
     timer_connected_ = true;
 }
 

@@ -27,7 +27,7 @@ void DFSMarker::bind(engine::ClassBuilder<DFSMarker>& b) {
 void DFSMarker::_ready() {
     if (engine::Node* parent = get_parent()) eyeball_ = parent->get_node_as<DFS_Eyeball>(ui::EYEBALL);
     connect("visibility_changed", this, &DFSMarker::_on_DFS_visibility_changed);
-    if (Effects* fx = Effects::instance()) fx->connect(Effects::EVENT_TRIGGERED, this, &DFSMarker::_activate_event);
+    if (Effects* fx = Effects::try_get()) fx->connect(Effects::EVENT_TRIGGERED, this, &DFSMarker::_activate_event);
     _on_DFS_visibility_changed();
 }
 

@@ -27,7 +27,7 @@ engine::HTTPRequest* FeedbackTracker::http() const { return get_node_as<engine::
 
 void FeedbackTracker::_ready() {
     if (!clock) clock = [] { return engine::os::get_datetime().to_dictionary(); };
-    if (UI* ui = UI::instance()) {
+    if (UI* ui = UI::try_get()) {
         ui->_unfocus(get_node_as<engine::Control>("TitleEdit"));
         ui->_unfocus(get_node_as<engine::Control>("ContentEdit"));
     }
@@ -117,7 +117,7 @@ bool FeedbackTracker::_send_event(const std::vector<std::pair<std::string, std::
 
 void FeedbackTracker::report_error(int64_t code) {
     Helper::debug_output("feedback send to server: error " + std::to_string(code), 2);
-    if (UI* ui = UI::instance()) ui->show_hint("Error while sending feedback to server: code " + std::to_string(code));
+    if (UI* ui = UI::try_get()) ui->show_hint("Error while sending feedback to server: code " + std::to_string(code));
 }
 
 void FeedbackTracker::on_request_completed(int64_t result, int64_t code, engine::Array, std::string body) {
@@ -133,7 +133,7 @@ void FeedbackTracker::on_request_completed(int64_t result, int64_t code, engine:
     }
     Helper::debug_output("feedback send to server: ok", 2);
     Helper::debug_output("issue created: " + number, 2);
-    if (UI* ui = UI::instance()) ui->show_hint("Feedback received - Thank you!", 2);
+    if (UI* ui = UI::try_get()) ui->show_hint("Feedback received - Thank you!", 2);
     if (auto* title = get_node_as<engine::LineEdit>("TitleEdit")) title->set_text("");
     if (auto* content = get_node_as<engine::TextEdit>("ContentEdit")) content->set_text("");
 }

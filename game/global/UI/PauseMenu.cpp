@@ -39,7 +39,7 @@ void PauseMenu::_ready() {
     if (auto* c = control("ExitConfirm")) c->hide();
     if (auto* c = control("AchievementsList")) c->hide();
     refresh_labels();
-    if (Config* config = Config::instance()) config->connect(names::CONFIG_CHANGED, this, &PauseMenu::refresh_labels);
+    if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &PauseMenu::refresh_labels);
     connect("visibility_changed", this, &PauseMenu::on_visibility_changed);
     set_process_input(false);
 }
@@ -50,7 +50,7 @@ void PauseMenu::refresh_labels() {
 }
 
 engine::Node* PauseMenu::run_timer() const {
-    UI* ui = UI::instance();
+    UI* ui = UI::try_get();
     return ui ? ui->get_run_timer() : nullptr;
 }
 
@@ -76,7 +76,7 @@ void PauseMenu::_input(const engine::InputEvent& event) {
 
 void PauseMenu::_on_Continue_pressed() {
     hide();
-    if (UI* ui = UI::instance()) ui->deactivate_ui();
+    if (UI* ui = UI::try_get()) ui->deactivate_ui();
     if (engine::Node* timer = run_timer()) timer->call("pause", false);
 }
 
@@ -84,7 +84,7 @@ void PauseMenu::_on_Achievements_pressed() {
     if (auto* c = control("Menu")) c->hide();
     auto* list = control("AchievementsList");
     if (list) list->show();
-    if (UI* ui = UI::instance()) ui->set_background(list);
+    if (UI* ui = UI::try_get()) ui->set_background(list);
     if (auto* c = control("AchievementsList/List/Back")) c->grab_focus();
 }
 
@@ -93,7 +93,7 @@ void PauseMenu::_on_Back_pressed() {
     auto* menu = control("Menu");
     if (menu) menu->show();
     if (auto* c = control("Menu/Continue")) c->grab_focus();
-    if (UI* ui = UI::instance()) ui->set_background(menu);
+    if (UI* ui = UI::try_get()) ui->set_background(menu);
 }
 
 std::string PauseMenu::exit_time_text(double playtime) {
@@ -133,8 +133,8 @@ engine::Task<void> PauseMenu::leave_for_title() {
     engine::SceneTree* tree = get_tree();
     engine::Gui::of(tree)->set_disable_input(true);
     if (engine::Node* timer = run_timer()) timer->call("stop");
-    Effects* fx = Effects::instance();
-    if (Music* music = Music::instance()) {
+    Effects* fx = Effects::try_get();
+    if (Music* music = Music::try_get()) {
         music->music_stop();
         music->fade_bus_in();
     }
@@ -146,7 +146,7 @@ engine::Task<void> PauseMenu::leave_for_title() {
     leaving_ = false;
     // Nothing is saved on leaving.
     tree->change_scene(ui::START_SCREEN_SCENE);
-    if (UI* ui = UI::instance()) ui->deactivate_ui();
+    if (UI* ui = UI::try_get()) ui->deactivate_ui();
 }
 
 }  // namespace game

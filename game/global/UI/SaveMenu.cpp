@@ -73,9 +73,9 @@ void SaveMenu::_ready() {
         s->connect_fn(SaveNode::DELETE, this, [this, i](const engine::Variant*, int) { ask_delete(i); });
     }
     _load_save_data();
-    if (Save* save = Save::instance()) save->connect(names::SAVE_COMPLETED, this, &SaveMenu::on_save_completed);
+    if (Save* save = Save::try_get()) save->connect(names::SAVE_COMPLETED, this, &SaveMenu::on_save_completed);
     refresh_labels();
-    if (Config* config = Config::instance()) config->connect(names::CONFIG_CHANGED, this, &SaveMenu::refresh_labels);
+    if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &SaveMenu::refresh_labels);
     connect("visibility_changed", this, &SaveMenu::on_visibility_changed);
     set_process_input(false);
 }
@@ -86,7 +86,7 @@ void SaveMenu::refresh_labels() {
 }
 
 void SaveMenu::_load_save_data(int save_index) {
-    Save* save = Save::instance();
+    Save* save = Save::try_get();
     if (!save) return;
     for (int i = 0; i < SLOTS; ++i) {
         if (save_index >= 0 && i != save_index) continue;
@@ -98,7 +98,7 @@ void SaveMenu::_load_save_data(int save_index) {
 void SaveMenu::on_visibility_changed() {
     set_process_input(is_visible());
     if (is_visible())
-        if (UI* ui = UI::instance()) ui->set_background(control("Menu"));
+        if (UI* ui = UI::try_get()) ui->set_background(control("Menu"));
 }
 
 void SaveMenu::_input(const engine::InputEvent& event) {
@@ -119,7 +119,7 @@ void SaveMenu::choose_slot(int save_index) {
 
 engine::Task<void> SaveMenu::load_and_leave(int save_index) {
     loading_ = true;
-    Save* save = Save::instance();
+    Save* save = Save::try_get();
     engine::SceneTree* tree = get_tree();
     if (save) {
         save->load_savedata_from_file(save_index, true);
@@ -131,20 +131,20 @@ engine::Task<void> SaveMenu::load_and_leave(int save_index) {
         defer([data] { Helper::print(Helper::print_pretty_dictionary(data)); });
     }
     hide();
-    UI* ui = UI::instance();
+    UI* ui = UI::try_get();
     if (ui) ui->deactivate_ui();
-    Config* config = Config::instance();
+    Config* config = Config::try_get();
     if (ui && config && config->get_setting(names::DISPLAY, "show_runtime", false).to_bool())
         if (engine::Node* timer = ui->get_run_timer()) {
             timer->call("start");
             timer->call("pause", false);
         }
-    if (Music* music = Music::instance()) {
+    if (Music* music = Music::try_get()) {
         music->play_sample(LOAD_SOUND);
         music->music_stop();
         music->fade_bus_in();
     }
-    if (Effects* fx = Effects::instance()) {
+    if (Effects* fx = Effects::try_get()) {
         fx->transition_in(Effects::SLOW);
         co_await engine::wait_signal(fx, Effects::TRANSITION_IN_FINISHED);
     }
@@ -155,7 +155,7 @@ engine::Task<void> SaveMenu::load_and_leave(int save_index) {
         // player before a covered screen.
         engine::log::error(std::string("SaveMenu: the scene ") + next + " is not in the game's data; slot " +
                            std::to_string(save_index) + " cannot be played");
-        if (Effects* fx = Effects::instance()) fx->transition_out(Effects::SLOW);
+        if (Effects* fx = Effects::try_get()) fx->transition_out(Effects::SLOW);
         show();
         if (SaveNode* s = slot(save_index)) s->grab_focus();
         co_return;
@@ -171,7 +171,7 @@ void SaveMenu::ask_delete(int save_index) {
         yes->set_text(TranslationServer::tr_format("G_DELETE_YES", std::to_string(save_index + 1)));
     if (auto* c = control("DeleteConfirm/No")) c->grab_focus();
     save_delete_index = save_index;
-    if (UI* ui = UI::instance()) ui->set_background(confirm);
+    if (UI* ui = UI::try_get()) ui->set_background(confirm);
 }
 
 void SaveMenu::_on_No_pressed() {
@@ -180,15 +180,15 @@ void SaveMenu::_on_No_pressed() {
     auto* menu = control("Menu");
     if (menu) menu->show();
     if (auto* c = control("Menu/Back")) c->grab_focus();
-    if (UI* ui = UI::instance()) ui->set_background(menu);
+    if (UI* ui = UI::try_get()) ui->set_background(menu);
 }
 
 void SaveMenu::_on_Yes_pressed() {
     const int index = save_delete_index;
     if (index >= 0) {
-        Save* save = Save::instance();
+        Save* save = Save::try_get();
         if (save && save->delete_save_file(index) == engine::Error::OK) {
-            if (UI* ui = UI::instance())
+            if (UI* ui = UI::try_get())
                 ui->show_hint(TranslationServer::tr_format("G_FILE_DELETED", std::to_string(index + 1)));
             Helper::debug_output("File " + std::to_string(index) + " deleted", 2);
         } else {

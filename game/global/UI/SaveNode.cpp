@@ -38,7 +38,7 @@ void SaveNode::_ready() {
     }
     if (auto* icon = get_node_as<engine::TextureRect>("Container/Abilities/BACKPACK"); icon && icon->get_texture())
         own_backpack_icon_ = icon->get_texture()->get_path();
-    if (Config* config = Config::instance()) config->connect(names::CONFIG_CHANGED, this, &SaveNode::refresh_title);
+    if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &SaveNode::refresh_title);
 }
 
 void SaveNode::on_delete_focus_entered() { set_modulate(UI::FOCUS_COLOR); }

@@ -70,7 +70,7 @@ void SPEECH_BUBBLE::_ready() {
     }
     if (auto* icon = get_node_as<engine::TextureButton>("Text/ProgressIcon")) {
         icon->hide();
-        if (InputManager* im = InputManager::instance()) {
+        if (InputManager* im = InputManager::try_get()) {
             const std::string path = im->get_input_action_icon_path(ui::ACTION_ACCEPT);
             if (!path.empty()) icon->set_normal_texture(engine::ResourceLoader::load_as<engine::render::Texture>(path));
         }
@@ -85,7 +85,7 @@ engine::Task<void> SPEECH_BUBBLE::set_text(std::string text_bbcode, Vector2 S, s
     const double W = WINDOW_SIZE.x;
     const int L = int(text_bbcode.size());
     int fontsize = 0;
-    if (Config* config = Config::instance())
+    if (Config* config = Config::try_get())
         fontsize = int(config->get_setting(names::ACCESSIBILITY, "fontsize", 0).to_int());
     label->set_use_bbcode(true);
     label->set_bbcode("[wave amp=8 freq=3]" + text_bbcode + "[/wave]");

@@ -66,7 +66,7 @@ void StartMenu::_on_Tesk_pressed() {
     auto* tesk = get_node_as<License>("Menu/Tesk");
     if (!tesk) return;
     tesk->release_focus();
-    UI* ui = UI::instance();
+    UI* ui = UI::try_get();
     engine::Node* overlay = ui ? ui->get_text_overlay() : nullptr;
     if (overlay && overlay->has_method("activate")) overlay->call("activate", tesk->license, tesk, int64_t(0));
 }
@@ -80,9 +80,9 @@ engine::Task<void> StartMenu::quit_sequence() {
     quitting_ = true;
     engine::SceneTree* tree = get_tree();
     engine::Gui::of(tree)->set_disable_input(true);
-    if (UI* ui = UI::instance()) ui->deactivate_ui();
-    if (Music* music = Music::instance()) music->music_stop();
-    if (Effects* fx = Effects::instance()) {
+    if (UI* ui = UI::try_get()) ui->deactivate_ui();
+    if (Music* music = Music::try_get()) music->music_stop();
+    if (Effects* fx = Effects::try_get()) {
         fx->transition_in(Effects::SLOW);
         co_await engine::wait_signal(fx, Effects::TRANSITION_IN_FINISHED);
     }

@@ -45,7 +45,7 @@ void TEXT_OVERLAY::_ready() {
     set_process(false);
     set_process_input(false);
     refresh_exit();
-    if (Config* config = Config::instance()) config->connect(names::CONFIG_CHANGED, this, &TEXT_OVERLAY::refresh_exit);
+    if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &TEXT_OVERLAY::refresh_exit);
     if (auto* exit = get_node_as<engine::BaseButton>("Exit")) exit->connect("pressed", this, &TEXT_OVERLAY::deactivate);
     if (auto* form = get_node_as<engine::Control>("FeedbackTracker")) form->hide();
 }
@@ -54,7 +54,7 @@ void TEXT_OVERLAY::refresh_exit() {
     auto* exit = get_node_as<engine::Button>("Exit");
     if (!exit) return;
     exit->set_text(engine::TranslationServer::tr("G_EXIT"));
-    if (InputManager* im = InputManager::instance()) {
+    if (InputManager* im = InputManager::try_get()) {
         const std::string path = im->get_input_action_icon_path(ui::ACTION_CANCEL);
         if (!path.empty()) exit->set_button_icon(engine::ResourceLoader::load_as<engine::render::Texture>(path));
     }
@@ -85,7 +85,7 @@ void TEXT_OVERLAY::activate(const std::string& text, engine::Node* caller, int t
     set_process(true);
     // Above every other screen, so it hears input first and draws on top.
     raise();
-    if (auto* holder = dynamic_cast<engine::Control*>(get_parent()); holder && holder->get_parent() == UI::instance())
+    if (auto* holder = dynamic_cast<engine::Control*>(get_parent()); holder && holder->get_parent() == UI::try_get())
         holder->raise();
     caller_ = caller;
     if (engine::ScrollBar* bar = scroll()) bar->set_value(0);
@@ -179,7 +179,7 @@ void TEXT_OVERLAY::_process(double) {
         scroll_step(SCROLL_SPEED * delta);
     } else if (in.is_action_pressed("ui_up")) {
         scroll_step(-SCROLL_SPEED * delta);
-    } else if (InputManager* im = InputManager::instance()) {
+    } else if (InputManager* im = InputManager::try_get()) {
         const double axis = in.get_joy_axis(im->current_device_index, engine::JoyAxis::LEFT_Y);
         if (axis > im->JOY_DEADZONE_FLOOR)
             scroll_step(SCROLL_SPEED * delta);

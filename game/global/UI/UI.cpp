@@ -31,6 +31,7 @@
 #include "game/global/Helper.hpp"
 #include "game/global/Music.hpp"
 #include "game/global/Save.hpp"
+#include "game/global/Singletons.hpp"
 #include "game/global/UI/DFSMarker.hpp"
 #include "game/global/UI/UINames.hpp"
 #include "game/global/UI/UITypes.hpp"
@@ -42,7 +43,6 @@ using engine::Handle;
 using engine::Node;
 
 namespace {
-UI* g_ui = nullptr;
 
 // The node whose colour shows a control's focus: a row (a horizontal box holding a label and
 // the control) lights up as a whole.
@@ -92,16 +92,15 @@ void UI::bind(engine::ClassBuilder<UI>& b) {
 UI::UI() { set_name(names::UI); }
 
 UI::~UI() {
-    if (g_ui == this) g_ui = nullptr;
-    if (UIInterface::get() == this) UIInterface::set(nullptr);
+    Singletons::remove<UIInterface>(*this);
+    Singletons::remove(*this);
 }
 
 UI& UI::get() {
-    VESSA_ASSERT(g_ui != nullptr, "UI::get() before the UI singleton entered the tree");
-    return *g_ui;
+    return Singletons::expect<UI>("UI::get() before the singletons were added; use UI::try_get() where it may be absent");
 }
 
-UI* UI::instance() { return g_ui; }
+UI* UI::try_get() { return Singletons::find<UI>(); }
 
 std::unique_ptr<UI> UI::create() {
     register_ui_types();
@@ -121,16 +120,6 @@ std::unique_ptr<UI> UI::create() {
     return nullptr;
 }
 
-void UI::_enter_tree() {
-    g_ui = this;
-    UIInterface::set(this);
-}
-
-void UI::_exit_tree() {
-    if (g_ui == this) g_ui = nullptr;
-    if (UIInterface::get() == this) UIInterface::set(nullptr);
-}
-
 void UI::_ready() {
     // The menu and map keys wait for a world.
     set_process_unhandled_input(false);
@@ -143,8 +132,8 @@ void UI::_ready() {
         control->set_theme(std::string(control->get_name()) == ui::TEXT_OVERLAY_ROOT ? overlay_theme_ : ui_theme_);
     }
     connect_ui_events(this);
-    if (Config* config = Config::instance()) config->connect(names::CONFIG_CHANGED, this, &UI::on_config_changed);
-    if (Save* save = Save::instance()) save->connect(names::SAVE_COMPLETED, this, &UI::_on_save_completed);
+    if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &UI::on_config_changed);
+    if (Save* save = Save::try_get()) save->connect(names::SAVE_COMPLETED, this, &UI::_on_save_completed);
     if (auto* timer = get_node_as<engine::Timer>(ui::HINT_TIMER)) timer->connect("timeout", this, &UI::on_hint_timeout);
     if (auto* hint = child_control(ui::HINT)) hint->set_modulate(engine::Color(1, 1, 1, 0));
     apply_fonts_and_labels();
@@ -247,8 +236,8 @@ void UI::activate_ui(const std::string& ui_element, bool teleport_mode) {
     tree->set_pause(true);
     set_gui_input(false);
     set_music_effect(true);
-    Effects* fx = Effects::instance();
-    Music* music = Music::instance();
+    Effects* fx = Effects::try_get();
+    Music* music = Music::try_get();
     if (ui_element == ui::ELEMENT_MENU) {
         Helper::debug_output("game paused", 2);
         if (fx) fx->show_painting(true);
@@ -271,8 +260,8 @@ void UI::deactivate_ui() {
     set_music_effect(false);
     if (auto* start = child_control(ui::START_MENU); start && start->is_visible()) start->hide();
     Helper::debug_output("game unpaused", 2);
-    if (Music* music = Music::instance()) music->play_sample(SOUND_CLOSE);
-    if (Effects* fx = Effects::instance()) fx->show_painting(false);
+    if (Music* music = Music::try_get()) music->play_sample(SOUND_CLOSE);
+    if (Effects* fx = Effects::try_get()) fx->show_painting(false);
     set_background();
     set_gui_input(true);
     tree->set_pause(false);
@@ -282,7 +271,7 @@ void UI::deactivate_ui() {
 void UI::_unhandled_input(const engine::InputEvent& event) {
     Node* speech = get_speech();
     if (speech && speech->get("is_dialog_active").to_bool()) return;
-    if (Effects* fx = Effects::instance(); fx && fx->softpause_active) return;
+    if (Effects* fx = Effects::try_get(); fx && fx->softpause_active) return;
     engine::SceneTree* tree = get_tree();
     if (!tree || tree->is_paused()) return;
     if (event.is_action_released(ui::ACTION_MENU))
@@ -473,7 +462,7 @@ std::shared_ptr<engine::Font> UI::font_of_size(int size) {
 
 void UI::apply_fonts_and_labels() {
     int setting = 0;
-    if (Config* config = Config::instance())
+    if (Config* config = Config::try_get())
         setting = int(config->get_setting(names::ACCESSIBILITY, "fontsize", 0).to_int());
     const int size = font_size_for(setting, engine::TranslationServer::get_locale());
     // The same size keeps the same fonts, so a settings change that leaves it builds no glyphs.

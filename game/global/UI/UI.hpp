@@ -70,16 +70,13 @@ public:
     UI();
     ~UI() override;
     static void bind(engine::ClassBuilder<UI>& b);
-    // Asserts that the UI exists.
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static UI& get();
-    // Null before the UI entered the tree and after it left.
-    static UI* instance();
+    static UI* try_get();
     // The UI from its scene; null, with a log line naming the scene, when it cannot be made.
     static std::unique_ptr<UI> create();
 
-    void _enter_tree() override;
     void _ready() override;
-    void _exit_tree() override;
     void _unhandled_input(const engine::InputEvent& event) override;
 
     // --- UIInterface

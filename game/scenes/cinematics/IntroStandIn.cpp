@@ -7,7 +7,7 @@ namespace game {
 VREGISTER(IntroStandIn)
 
 void IntroStandIn::_ready() {
-    if (Effects* fx = Effects::instance()) fx->transition_out(Effects::SLOW);
+    if (Effects* fx = Effects::try_get()) fx->transition_out(Effects::SLOW);
 }
 
 }  // namespace game

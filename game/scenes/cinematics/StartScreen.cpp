@@ -25,18 +25,18 @@ void StartScreen::_ready() {
     // The boot screen switched GUI input off while it loaded.
     engine::Gui::of(tree)->set_disable_input(false);
 
-    if (UI* ui = UI::instance()) {
+    if (UI* ui = UI::try_get()) {
         if (auto* menu = ui->get_node_as<engine::Control>(ui::START_MENU)) menu->hide();
         ui->remove_player_ui_entites();
         ui->set_menu_keys(false);
     }
-    Effects* fx = Effects::instance();
+    Effects* fx = Effects::try_get();
     if (fx) {
         fx->show_painting(false);
         fx->transition_out(Effects::SLOW);
         fx->change_color_mapping(0);
     }
-    if (Music* music = Music::instance()) {
+    if (Music* music = Music::try_get()) {
         music->fade_bus_out();
         music->music_reset();
         music->music_play("Intro");
@@ -72,7 +72,7 @@ void StartScreen::_unhandled_input(const engine::InputEvent& event) {
 void StartScreen::show_menu() {
     if (menu_shown_) return;
     menu_shown_ = true;
-    if (UI* ui = UI::instance()) {
+    if (UI* ui = UI::try_get()) {
         if (auto* menu = ui->get_node_as<engine::Control>(ui::START_MENU)) menu->show();
         ui->set_background();
     }

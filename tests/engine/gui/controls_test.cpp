@@ -380,3 +380,48 @@ TEST_F(GuiFixture, TouchButtonHoldsItsActionAndLeavesTheTouchToOthers) {
 }
 
 }  // namespace
+
+namespace {
+// Records where each pointer event reached it.
+class PointerProbe : public Control {
+public:
+    std::vector<std::pair<InputEventKind, Vector2>> seen;
+    void _gui_input(const InputEvent& e) override {
+        if (auto* m = e.as<InputEventMouse>()) seen.emplace_back(e.kind(), m->position);
+        if (auto* t = e.as<InputEventScreenTouch>()) seen.emplace_back(e.kind(), t->position);
+        if (auto* d = e.as<InputEventScreenDrag>()) seen.emplace_back(e.kind(), d->position);
+    }
+};
+}  // namespace
+
+// Touches and drags reach _gui_input in the control's own coordinates, as mouse events do,
+// through a moved and scaled layer and a moved parent.
+TEST_F(GuiFixture, PointerPositionsAreLocalToTheControlForMouseAndTouchAlike) {
+    auto* layer = root()->add_new<render::CanvasLayer>("Layer");
+    layer->set_offset({10, 20});
+    layer->set_scale({2, 2});
+    auto* parent = add<Control>(layer, "Parent", Rect2(30, 5, 100, 100));
+    parent->set_mouse_filter(Control::MouseFilter::PASS);
+    auto* probe = parent->add_child(std::make_unique<PointerProbe>());
+    probe->set_rect(Rect2(4, 6, 40, 40));
+    // View (100, 80) is layer (45, 30), the parent's (15, 25) and the probe's (11, 19).
+    const Vector2 at(100, 80), local(11, 19);
+
+    mouse(at, true);
+    mouse(at, false);
+    auto finger = std::make_shared<InputEventScreenTouch>();
+    finger->position = at;
+    finger->pressed = true;
+    send(finger);
+    auto drag = std::make_shared<InputEventScreenDrag>();
+    drag->position = at;
+    send(drag);
+
+    const std::vector<InputEventKind> kinds = {InputEventKind::MOUSE_BUTTON, InputEventKind::MOUSE_BUTTON,
+                                               InputEventKind::SCREEN_TOUCH, InputEventKind::SCREEN_DRAG};
+    ASSERT_EQ(probe->seen.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(probe->seen[i].first, kinds[i]) << i;
+        EXPECT_EQ(probe->seen[i].second, local) << "event " << i;
+    }
+}

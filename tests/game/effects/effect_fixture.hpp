@@ -16,7 +16,9 @@
 #include "engine/scene/packed_scene.hpp"
 #include "game/actors/effects/EFFECT.hpp"
 #include "game/actors/effects/EffectTypes.hpp"
+#include "game/global/Autoload.hpp"
 #include "game/global/GlobalNames.hpp"
+#include "game/global/Singletons.hpp"
 
 inline std::string str(engine::Vector2 v) { return engine::Variant(v).to_string(); }
 
@@ -128,6 +130,7 @@ protected:
     void frames(int n) { eng->step_ticks(n); }
     void seconds(double s) { frames(int(s * 60 + 0.5)); }
 
+    game::Singletons::Scope singletons;  // dropped after the engine
     std::unique_ptr<engine::Engine> eng;
     engine::Node* root = nullptr;
     engine::render::Node2D* world = nullptr;

@@ -92,7 +92,7 @@ TEST_F(Emitters, EffectEmitterIgnoresActivateWithoutTimerOrWorld) {
 // The story bus starts and stops the airship's explosions; about one spawn in four shakes the
 // camera from the emitter.
 TEST_F(Emitters, AirshipExplosionsFollowTheStoryEvents) {
-    root->add_child(game::Effects::create());
+    game::add_singleton(*root, game::Effects::create());
     auto* emitter = instance<game::EffectEmitter>("actors/effects/AirshipExplosions");
     emitter->set_position({40, 30});
     game::Effects::get().trigger_event("airship_explosions_start");

@@ -165,8 +165,54 @@ TEST_F(EffectsTest, AnEventNobodyKnowsIsOneLogLine) {
     EXPECT_TRUE(log.contains("event triggered: no_one_listens")) << log.text();
     log.clear();
     fx->finish_event("no_one_listens");
-    EXPECT_EQ(log.lines(), 1) << log.text();
+    EXPECT_EQ(log.lines(), 2) << "the finish and, in a debug build, that nobody waits for it:\n" << log.text();
     EXPECT_TRUE(log.contains("event finished: no_one_listens")) << log.text();
+}
+
+TEST_F(EffectsTest, AWaitByNamePassesOverTheFinishesOfOtherEvents) {
+    bool resumed = false;
+    actor->start([](Effects* bus, bool& out) -> engine::Task<void> {
+        bus->trigger_event("draw_monkey", Variant());
+        co_await bus->wait_event_finished("draw_monkey");
+        out = true;
+    }(fx, resumed));
+    EXPECT_EQ(fx->get_named_waits("draw_monkey"), 1);
+    fx->finish_event("ghost_play_solo");
+    fx->finish_event("");
+    EXPECT_FALSE(resumed);
+    fx->finish_event("draw_monkey");
+    EXPECT_TRUE(resumed);
+    EXPECT_EQ(fx->get_named_waits("draw_monkey"), 0);
+
+    // A wait whose owner stops it counts no more.
+    actor->start([](Effects* bus) -> engine::Task<void> { co_await bus->wait_event_finished("draw_hare"); }(fx));
+    EXPECT_EQ(fx->get_named_waits("draw_hare"), 1);
+    actor->cancel_tasks();
+    EXPECT_EQ(fx->get_named_waits("draw_hare"), 0);
+}
+
+// A finish that nobody waits for is lost; a debug build says so, naming the event.
+TEST_F(EffectsTest, AFinishNobodyWaitsForIsAnErrorInDebugBuilds) {
+    enum Wait { NONE, PLAIN, SAME_NAME, OTHER_NAME };
+    struct Row {
+        Wait wait;
+        bool error;
+    };
+    for (const Row& row : {Row{NONE, true}, Row{PLAIN, false}, Row{SAME_NAME, false}, Row{OTHER_NAME, true}}) {
+        if (row.wait == PLAIN)
+            actor->start([](Effects* bus) -> engine::Task<void> {
+                co_await engine::wait_signal(bus, Effects::EVENT_FINISHED);
+            }(fx));
+        if (row.wait == SAME_NAME || row.wait == OTHER_NAME)
+            actor->start([](Effects* bus, const char* name) -> engine::Task<void> {
+                co_await bus->wait_event_finished(name);
+            }(fx, row.wait == SAME_NAME ? "show_painter_switch" : "ghost_play_solo"));
+        engine::log::Capture log;
+        fx->finish_event("show_painter_switch");
+        EXPECT_EQ(log.contains("the event show_painter_switch finished while nobody waits for it"), row.error)
+            << "wait " << row.wait << ": " << log.text();
+        actor->cancel_tasks();
+    }
 }
 
 // ------------------------------------------------------------------ soft pause
@@ -539,7 +585,7 @@ TEST_F(EffectsTest, TheCacheShowsForOneSecondThenReports) {
 // A scene that lacks its nodes still answers every call, one frame later, and names what is
 // missing once.
 TEST_F(EffectsFixture, ABareSingletonStillEmitsItsSignals) {
-    auto* fx = tree().get_root()->add_child(std::make_unique<Effects>());
+    auto* fx = &game::add_singleton(*tree().get_root(), std::make_unique<Effects>());
     int in = 0, out = 0;
     fx->connect_fn(Effects::TRANSITION_IN_FINISHED, fx, [&](const Variant*, int) { ++in; });
     fx->connect_fn(Effects::TRANSITION_OUT_FINISHED, fx, [&](const Variant*, int) { ++out; });

@@ -173,10 +173,11 @@ TEST_F(HelperTest, SavePercentage) {
 }
 
 TEST_F(HelperTest, PromptIconsInTexts) {
-    game::PromptIconSource::set(nullptr);
+    // The input manager's source makes way for the test's.
+    game::Singletons::remove(game::PromptIconSource::get());
     EXPECT_EQ(Helper::parse_bbcode("[interact] to talk"), "[interact] to talk") << "without an icon source";
     Icons icons;
-    game::PromptIconSource::set(&icons);
+    game::Singletons::add<game::PromptIconSource>(icons);
     EXPECT_EQ(Helper::parse_bbcode("Press [INTERACT] or [Interact]. [nothing]"),
               "Press [img=center]icons/keys/interact.png[/img]|[img=center]global/UI/assets/keyboard_keys/"
               "mouse_left.png[/img] or [img=center]icons/keys/interact.png[/img]|[img=center]global/UI/assets/"
@@ -188,6 +189,7 @@ TEST_F(HelperTest, PromptIconsInTexts) {
     EXPECT_EQ(Helper::parse_bbcode("[ui_accept]"), "[img=center]icons/keys/ui_accept.png[/img]");
     icons.device = "xbox";
     EXPECT_EQ(Helper::parse_bbcode("[interact]"), "[img=center]icons/xbox/interact.png[/img]");
+    game::Singletons::remove<game::PromptIconSource>(icons);
 }
 
 TEST_F(HelperTest, PrettyDictionary) {

@@ -42,7 +42,7 @@ protected:
     game::SaveMenu* save_menu() { return ui_node<game::SaveMenu>("SaveMenu"); }
     game::SaveNode* slot(int i) { return save_menu()->slot(i); }
     void write_slot(int i, engine::Dictionary data) {
-        game::Save* save = game::Save::instance();
+        game::Save* save = game::Save::try_get();
         engine::Dictionary d = save->_create_save_dict();
         for (const auto& [k, v] : data) d.set(k, v);
         save->SAVEDATA = d;
@@ -113,7 +113,7 @@ TEST_F(Menus, SlotSummaries) {
 
     // A new game reads 1 % (the Helper's figure for a fresh save).
     game::SaveNode* s = slot(2);
-    engine::Dictionary fresh = game::Save::instance()->_create_save_dict();
+    engine::Dictionary fresh = game::Save::try_get()->_create_save_dict();
     s->set_data(fresh);
     EXPECT_EQ(s->get_node_as<engine::Label>("Container/Abilities/Progress")->get_text(),
               game::SaveNode::percent_text(game::Helper::get_save_percentage(fresh)));
@@ -149,7 +149,7 @@ TEST_F(Menus, SlotSummaries) {
 
 TEST_F(Menus, AnEmptySlotPlaysTheIntroAndASavedOneTheWorld) {
     write_slot(1, engine::Dictionary{{"playtime", 125.0}});
-    game::Save::instance()->SAVEDATA = game::Save::instance()->_create_save_dict();
+    game::Save::try_get()->SAVEDATA = game::Save::try_get()->_create_save_dict();
     ASSERT_TRUE(to_title_menu());
     driver->tap_action("ui_accept");  // Start
     ASSERT_TRUE(save_menu()->is_visible());
@@ -161,7 +161,7 @@ TEST_F(Menus, AnEmptySlotPlaysTheIntroAndASavedOneTheWorld) {
     EXPECT_EQ(focus_owner(), slot(1));
     driver->tap_action("ui_accept");
     EXPECT_TRUE(driver->step_until([&] { return current_path() == game::ui::WORLD_SCENE; }, 60 * 5));
-    EXPECT_EQ(game::Save::instance()->SAVEDATA.get("playtime", 0.0).to_float(), 125.0);
+    EXPECT_EQ(game::Save::try_get()->SAVEDATA.get("playtime", 0.0).to_float(), 125.0);
 
     ASSERT_TRUE(to_title_menu(3));
     driver->tap_action("ui_accept");
@@ -186,7 +186,7 @@ TEST_F(Menus, ASlotWhoseSceneIsMissingSaysSoAndStaysInTheMenu) {
 }
 
 TEST_F(Menus, AGarbageSlotShowsEmptyAndIsKeptWhenChosenAndSaved) {
-    game::Save* save = game::Save::instance();
+    game::Save* save = game::Save::try_get();
     const std::string path = save->slot_path(3);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << "not a save at all";
@@ -225,10 +225,10 @@ TEST_F(Menus, ADeletionThatFailsShowsNoHintAndRefreshesAllTheSame) {
     ASSERT_TRUE(to_title_menu());
     ui->_on_Start_pressed();
     // Slot 1 cannot be removed: a folder stands where its file was (root ignores permissions).
-    const std::string path = game::Save::instance()->slot_path(1);
+    const std::string path = game::Save::try_get()->slot_path(1);
     std::filesystem::remove(path);
     std::filesystem::create_directories(path + "/keep");
-    std::filesystem::remove(game::Save::instance()->slot_path(0));  // changed behind the menu's back
+    std::filesystem::remove(game::Save::try_get()->slot_path(0));  // changed behind the menu's back
     save_menu()->ask_delete(1);
     save_menu()->_on_Yes_pressed();
     EXPECT_EQ(ui_node<engine::Label>("Hint")->get_text(), "") << "no hint for a failed deletion";
@@ -251,7 +251,7 @@ TEST_F(Menus, CancelAnswersTheConfirmationThenLeavesTheSaveMenu) {
     driver->tap_action("ui_cancel");
     EXPECT_FALSE(save_menu()->is_visible()) << "as Back";
     EXPECT_TRUE(ui_node("StartMenu")->is_visible()) << "the start menu returns on the title";
-    EXPECT_TRUE(std::filesystem::exists(game::Save::instance()->slot_path(0)));
+    EXPECT_TRUE(std::filesystem::exists(game::Save::try_get()->slot_path(0)));
 }
 
 TEST_F(Menus, PauseMenuResumesOnCancelWhateverPanelIsOpen) {
@@ -372,7 +372,7 @@ TEST_F(Menus, TheExitConfirmationCountsThePlayersUnsavedTimeAndASlotStartsTheRun
     ASSERT_FALSE(tree().is_paused());
 
     // With "show_runtime" on, choosing a slot starts the run timer and lets it count.
-    game::Config::instance()->set_setting("display", "show_runtime", true);
+    game::Config::try_get()->set_setting("display", "show_runtime", true);
     ASSERT_TRUE(to_title_menu());
     ui->_on_Start_pressed();
     save_menu()->choose_slot(4);

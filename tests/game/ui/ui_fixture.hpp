@@ -23,6 +23,7 @@
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Save.hpp"
+#include "game/global/Singletons.hpp"
 #include "game/global/UI/UI.hpp"
 #include "game/global/UI/UINames.hpp"
 #include "tests/support/input_driver.hpp"
@@ -68,7 +69,7 @@ protected:
         game::register_game_types();
         game::add_singletons(eng->tree());
         driver = std::make_unique<InputDriver>(*eng);
-        ui = game::UI::instance();
+        ui = game::UI::try_get();
         ASSERT_NE(ui, nullptr);
         driver->step();
     }
@@ -97,6 +98,7 @@ protected:
     void step(int frames = 1) { driver->step(frames); }
     void step_seconds(double s) { driver->step_seconds(s); }
 
+    game::Singletons::Scope singletons;  // dropped after the engine
     std::unique_ptr<engine::Engine> eng;
     std::unique_ptr<InputDriver> driver;
     game::UI* ui = nullptr;

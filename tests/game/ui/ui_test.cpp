@@ -42,7 +42,7 @@ TEST_F(UISingleton, TheSceneHoldsEveryNodeTheScreensReachByPath) {
     ASSERT_NE(root->get_node_or_null("Effects"), nullptr);
     EXPECT_EQ(ui->get_index(), root->get_node_or_null("Effects")->get_index() + 1);
     EXPECT_EQ(&game::UI::get(), ui);
-    EXPECT_EQ(game::UIInterface::get(), ui);
+    EXPECT_EQ(game::UIInterface::try_get(), ui);
 
     // Everything keeps running under the tree pause; the menu and map keys wait for a world.
     EXPECT_EQ(ui->get_pause_mode(), engine::PauseMode::PROCESS);
@@ -55,7 +55,7 @@ TEST_F(UISingleton, TheSceneHoldsEveryNodeTheScreensReachByPath) {
     // The frame-rate label and the run timer are placed in the running game.
     EXPECT_TRUE(ui_node<engine::Label>("FPScounter")->is_inside_tree());
     EXPECT_EQ(ui->get_run_timer(), ui->get_node_or_null("RunTimer"));
-    auto* cfg = game::Config::instance();
+    auto* cfg = game::Config::try_get();
     cfg->set_setting("display", "show_fps", true);
     EXPECT_TRUE(ui_node("FPScounter")->is_visible());
 }
@@ -173,7 +173,7 @@ TEST_F(UISingleton, FontSizeFollowsTheSettingAndTheLanguage) {
     } rows[] = {{0, "en", 8}, {1, "en", 12}, {2, "en", 16}, {2, "zh", 12}, {0, "zh", 12}, {1, "de", 12}};
     for (const Row& r : rows) EXPECT_EQ(game::UI::font_size_for(r.setting, r.locale), r.size) << r.setting << r.locale;
 
-    auto* cfg = game::Config::instance();
+    auto* cfg = game::Config::try_get();
     cfg->set_setting("accessibility", "fontsize", 2);
     auto* start = ui_node<engine::Button>("StartMenu/Menu/Start");
     ASSERT_NE(start->get_font(), nullptr);
@@ -269,7 +269,7 @@ TEST_F(UISingleton, AMissingHudOrMapSceneIsOneLogLine) {
 }
 
 TEST_F(UISingleton, ASaveFlashesTheSaveIcon) {
-    game::Save::instance()->save();
+    game::Save::try_get()->save();
     EXPECT_EQ(ui_node<engine::AnimationPlayer>("SaveIcon/AnimationPlayer")->get_assigned_animation(), "save");
 }
 

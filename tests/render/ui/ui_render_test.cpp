@@ -22,6 +22,7 @@
 #include "game/GameTypes.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/Save.hpp"
+#include "game/global/Singletons.hpp"
 #include "game/global/UI/DFSMarker.hpp"
 #include "game/global/UI/SaveMenu.hpp"
 #include "game/global/UI/SaveNode.hpp"
@@ -78,7 +79,7 @@ protected:
         RenderServer::set_default_clear_color(Color::html("#170026"));
         eng = std::make_unique<Engine>();
         game::add_singletons(eng->tree());
-        ui = game::UI::instance();
+        ui = game::UI::try_get();
         ASSERT_NE(ui, nullptr);
         auto room = std::make_unique<Node>();
         room->set_name("StartScreen");
@@ -107,6 +108,7 @@ protected:
     Control* c(const char* path) { return ui->get_node_as<Control>(path); }
 
     TempDir dir_;
+    game::Singletons::Scope singletons_;  // dropped after the engine
     std::unique_ptr<Engine> eng;
     game::UI* ui = nullptr;
 };
@@ -155,7 +157,7 @@ TEST_F(UIRender, BubblesOnEachSideFrameTheirTextAndPointAtTheMouth) {
 }
 
 TEST_F(UIRender, SaveMenuWithOneFullSlot) {
-    game::Save* save = game::Save::instance();
+    game::Save* save = game::Save::try_get();
     save->SAVEDATA.set("playtime", 3725.0);
     save->SAVEDATA.set("abilities", Dictionary{{"BACKPACK", true}, {"BACKPACK3", true}, {"PETAL", true}});
     save->current_save_index = 1;

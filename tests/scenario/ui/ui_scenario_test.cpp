@@ -54,7 +54,7 @@ TEST_P(UIScenario, ARunThroughTheMenus) {
     driver->tap_key(accept);
     ASSERT_TRUE(within(5, [&] { return scene_path() == game::ui::INTRO_SCENE; }));
     // The intro's end saves the new game and returns to the title (as the intro will).
-    ASSERT_EQ(game::Save::instance()->save(), engine::Error::OK);
+    ASSERT_EQ(game::Save::try_get()->save(), engine::Error::OK);
     tree().change_scene(game::ui::START_SCREEN_SCENE);
     step(2);
     EXPECT_FALSE(visible("StartMenu"));
