@@ -1,5 +1,16 @@
 // The order in which an event reaches the screens, as the player meets it: every row feeds raw
-// device events through the input map and checks who acted on it.
+// device events through the input map and checks who acted on it. The table's rows:
+//   1. the "ui_accept" release ending a dialog reaches a re-arming trigger of the current scene
+//      first, so the dialog does not start again: Dialog.TheReleaseEndingADialogDoesNot...;
+//   2. the menu and map keys: release only, never while paused, in a dialog or a soft pause
+//      (below); the "menu" release closing the pause menu is consumed:
+//      Menus.PauseMenuResumesOnCancelWhateverPanelIsOpen;
+//   3. the open overlay's order (closing releases consumed, wheel and drag scroll, Escape
+//      consumed, other keys pass, pad buttons consumed): Overlay.InputOrderWhileOpen;
+//   4. the first title visit's single "ui_cancel" speed-up: Menus.FirstTitleVisitPansInFull...;
+//   5. "ui_cancel" in the save menu as No, then Back: Menus.CancelAnswersTheConfirmation...;
+//   6. a left click on a slot or a button acts once (below).
+// Rows 1 and 3 to 5 live beside the screens they need.
 #include "engine/input/key.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
