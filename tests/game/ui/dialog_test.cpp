@@ -102,6 +102,20 @@ TEST_F(Dialog, EmptyUntranslatedAndRestartedDialogs) {
     EXPECT_FALSE(speech->has_translation_id("NO_SUCH_KEY"));
 }
 
+TEST_F(Dialog, LeftoverBubblesCloseWhenThePauseLiftsWithNoDialog) {
+    // A bubble of its own (as the settings screen shows its warnings), under the pause.
+    tree().set_pause(true);
+    auto made = engine::PackedScene::load(SpeechControl::BUBBLE_SCENE)->instance_as<SPEECH_BUBBLE>();
+    SPEECH_BUBBLE* bubble = speech->add_child(std::move(made));
+    bubble->start(bubble->set_text("A warning", {100, 100}));
+    step(3);
+    ASSERT_EQ(open_bubbles().size(), 1u);
+    tree().set_pause(false);
+    EXPECT_TRUE(open_bubbles().empty());
+    step_seconds(0.5);
+    EXPECT_TRUE(bubbles().empty());
+}
+
 TEST_F(Dialog, ASpeakerFreedMidDialogIsNoLongerAsked) {
     auto* talker = scene->add_new<Talker>("Talker");
     speech->start_dialog("TEST_THREE", talker);

@@ -226,6 +226,8 @@ protected:
 TEST_F(Feedback, TheRequestIsExactAndA201ClearsTheFields) {
     serve(201, R"({"iid": 17})");
     open_and_type("Loved it.\nThe map was slow.");
+    // Every progress line of the form is printed, so that the check below sees them all.
+    game::Config::try_get()->set_setting("system", "debuglevel", 3);
     engine::log::Capture log;
     form->_on_SendButton_pressed();
     form->_on_SendButton_pressed();  // while the first is in flight: dropped
@@ -241,6 +243,7 @@ TEST_F(Feedback, TheRequestIsExactAndA201ClearsTheFields) {
     EXPECT_EQ(hint(), "Feedback received - Thank you!");
     EXPECT_EQ(form->get_node_as<engine::LineEdit>("TitleEdit")->get_text(), "");
     EXPECT_EQ(form->get_node_as<engine::TextEdit>("ContentEdit")->get_text(), "");
+    EXPECT_TRUE(log.contains("issue created: 17")) << log.text();
     EXPECT_FALSE(log.contains("abc_DEF_123_ghi_4567")) << "the token is in no log line";
 }
 

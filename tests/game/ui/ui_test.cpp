@@ -101,6 +101,12 @@ TEST_F(UISingleton, FocusColoursBouncesAndMovesTheMarker) {
     ui_node("SaveMenu/DeleteConfirm/No")->grab_focus();
     EXPECT_EQ(dfs->get_modulate(), Color(1, 1, 1, 1));
 
+    // A rebinding that waits turns the marker red; one that took its input, white again.
+    game::Effects::get().trigger_event("set_new_input");
+    EXPECT_EQ(dfs->get_modulate(), game::DFSMarker::COLOR_RED);
+    game::Effects::get().trigger_event("new_input_set");
+    EXPECT_EQ(dfs->get_modulate(), Color(1, 1, 1, 1));
+
     // The mouse lights an unfocused control and leaves a focused one alone.
     auto* exit = ui_node("StartMenu/Menu/Exit");
     ui->_mouse_entered(exit);
