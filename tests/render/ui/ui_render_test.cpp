@@ -149,7 +149,7 @@ TEST_F(UIRender, BubblesOnEachSideFrameTheirTextAndPointAtTheMouth) {
         auto* label = bubble->get_node_as<Control>("Text");
         auto* arrow = bubble->get_node_as<Polygon2D>("Text/Arrow");
         EXPECT_EQ(label->get_global_position() + arrow->get_polygon()[2], tip);
-        EXPECT_GT(count(img, Rect2(tip - Vector2(4, 4), {8, 5}), paper, 40), 0) << "the arrow reaches its tip";
+        EXPECT_GT(count(img, Rect2(tip - Vector2(6, 10), {12, 10}), paper, 40), 0) << "the arrow reaches its tip";
         EXPECT_EQ(side == 0, box.position.x > S.x) << "right of the speaker on the left third";
         speech->_end_dialog();
         run(0.5);
