@@ -81,13 +81,19 @@ TEST_F(Overlay, ScrollsByKeysAndStickAndMarksMoreText) {
     driver->action_key("ui_down", false);
     step();
     EXPECT_NEAR(overlay->scroll()->get_value(), 200, 200.0 / 60 * 2);
-    // The stick past the dead zone scrolls at the same fixed speed, whatever the deflection.
-    overlay->scroll()->set_value(0);
-    driver->pad_axis(engine::JoyAxis::LEFT_Y, 0.3);
-    step_seconds(1.0);
-    driver->pad_axis(engine::JoyAxis::LEFT_Y, 0.0);
-    step();
-    EXPECT_NEAR(overlay->scroll()->get_value(), 200, 200.0 / 60 * 2);
+    // The stick past the dead zone scrolls at the same fixed speed, whatever the deflection;
+    // inside the dead zone it does nothing.
+    struct Stick {
+        double axis, from, to;
+    } sticks[] = {{0.3, 0, 200}, {1.0, 0, 200}, {-0.6, 400, 200}, {0.1, 0, 0}};
+    for (const Stick& st : sticks) {
+        overlay->scroll()->set_value(st.from);
+        driver->pad_axis(engine::JoyAxis::LEFT_Y, st.axis);
+        step_seconds(1.0);
+        driver->pad_axis(engine::JoyAxis::LEFT_Y, 0.0);
+        step();
+        EXPECT_NEAR(overlay->scroll()->get_value(), st.to, 200.0 / 60 * 2) << st.axis;
+    }
     // A slow motion of the game does not slow the reading.
     overlay->scroll()->set_value(0);
     eng->set_time_scale(0.25);
