@@ -1,6 +1,7 @@
 #include "engine/render/animated_sprite.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/render/draw_cache.hpp"
 
 namespace engine::render {
 
@@ -94,7 +95,7 @@ void AnimatedSprite::_draw() {
     Vector2 size = tex->get_size();
     Vector2 pos = offset_;
     if (centered_) pos -= (size * 0.5).floor();
-    draw_cache().texture_rect_region(tex, Rect2(pos, size), Rect2({}, size), Color(1, 1, 1, 1), flip_h_, flip_v_);
+    draw_cache(*this).texture_rect_region(tex, Rect2(pos, size), Rect2({}, size), Color(1, 1, 1, 1), flip_h_, flip_v_);
 }
 
 }  // namespace engine::render

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera2d.hpp"
-#include "engine/render/canvas_layer.hpp"
 #include "engine/render/light2d.hpp"
 #include "engine/render/line2d.hpp"
 #include "engine/render/null_device.hpp"
@@ -16,11 +16,13 @@
 #include "engine/render/polygon2d.hpp"
 #include "engine/render/render_server.hpp"
 #include "engine/render/render_types.hpp"
+#include "engine/render/shader_material.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/object_db.hpp"
 
 using namespace engine;
+using namespace engine::canvas;
 using namespace engine::render;
 
 namespace {
