@@ -15,9 +15,10 @@ namespace engine {
 
 namespace {
 
-std::vector<std::unique_ptr<Gui>>& registry() {
-    static std::vector<std::unique_ptr<Gui>> r;
-    return r;
+// Every GUI alive, for theme changes, which reach all trees.
+std::vector<Gui*>& live_guis() {
+    static std::vector<Gui*> guis;
+    return guis;
 }
 
 struct NavAction {
@@ -37,28 +38,18 @@ void collect_controls(Node* n, std::vector<Control*>& out) {
 
 }  // namespace
 
-Gui* Gui::of(SceneTree* tree) {
-    if (!tree) return nullptr;
-    auto& reg = registry();
-    // Forget the GUIs of trees that are gone (a tree made later may reuse the address).
-    reg.erase(std::remove_if(reg.begin(), reg.end(), [](const std::unique_ptr<Gui>& g) {
-                  return ObjectDB::get(g->tree_id_) == nullptr;
-              }),
-              reg.end());
-    for (auto& g : reg) {
-        if (g->tree_ == tree) return g.get();
-    }
-    reg.push_back(std::unique_ptr<Gui>(new Gui(tree)));
-    return reg.back().get();
+Gui* Gui::of(SceneTree* tree) { return tree ? &tree->service<Gui>() : nullptr; }
+
+Gui::Gui(SceneTree& tree) : tree_(&tree) {
+    tree.gui_input_hook = [this](const InputEvent& event) { input(event); };
+    Theme::set_change_listener(&Gui::on_theme_changed);
+    live_guis().push_back(this);
 }
 
-Gui::Gui(SceneTree* tree) : tree_(tree), tree_id_(tree->get_instance_id()) {
-    ObjectID id = tree_id_;
-    tree->gui_input_hook = [id](const InputEvent& event) {
-        auto* t = dynamic_cast<SceneTree*>(ObjectDB::get(id));
-        if (Gui* g = Gui::of(t)) g->input(event);
-    };
-    Theme::set_change_listener(&Gui::on_theme_changed);
+Gui::~Gui() {
+    tree_->gui_input_hook = nullptr;
+    auto& guis = live_guis();
+    guis.erase(std::find(guis.begin(), guis.end(), this));
 }
 
 Control* Gui::get_focus_owner() const { return focus_.get(); }
@@ -102,7 +93,7 @@ void Gui::control_exited(Control* c) {
 }
 
 void Gui::on_theme_changed(const Theme*) {
-    for (auto& g : registry()) g->theme_changed();
+    for (Gui* g : live_guis()) g->theme_changed();
 }
 
 void Gui::theme_changed() {
