@@ -13,7 +13,6 @@
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/tween.hpp"
-#include "game/actors/effects/EffectTypes.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/EffectsCache.hpp"
 #include "game/global/EffectsEnvironment.hpp"
@@ -37,11 +36,10 @@ VREGISTER(Effects)
 
 void Effects::bind(engine::ClassBuilder<Effects>& b) {
     // The classes of the Effects scene come with it, so that whoever registers Effects can
-    // load that scene.
+    // load that scene; the effects it spawns and warms up are registered with the game's
+    // other classes (register_game_types).
     EffectsEnvironment::static_class_info();
     EffectsCache::static_class_info();
-    // ... and the effects it spawns and warms up.
-    register_effect_types();
     b.field("softpause_active", &Effects::softpause_active);
     b.property_ro("current_adjustment", &Effects::get_current_adjustment);
     b.field("color_map_lerp", &Effects::color_map_lerp);
