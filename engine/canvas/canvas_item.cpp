@@ -19,6 +19,7 @@ void CanvasItem::bind(ClassBuilder<CanvasItem>& b) {
     b.property("z_as_relative", &CanvasItem::is_z_relative, &CanvasItem::set_z_as_relative);
     b.property("show_behind_parent", &CanvasItem::is_draw_behind_parent_enabled, &CanvasItem::set_draw_behind_parent);
     b.property("light_mask", &CanvasItem::get_light_mask, &CanvasItem::set_light_mask);
+    b.property("material", &CanvasItem::get_material_resource, &CanvasItem::set_material_resource);
     b.property("use_parent_material", &CanvasItem::get_use_parent_material, &CanvasItem::set_use_parent_material);
     b.property("toplevel", &CanvasItem::is_set_as_toplevel, &CanvasItem::set_as_toplevel);
     b.method("show", &CanvasItem::show);
@@ -75,6 +76,29 @@ const render::ShaderMaterial* CanvasItem::get_effective_material() const {
         return p ? p->get_effective_material() : nullptr;
     }
     return material_.get();
+}
+
+ResourcePtr CanvasItem::get_material_resource() const {
+    CanvasServer* server = CanvasServer::get_installed();
+    return material_ && server ? server->material_to_resource(material_) : nullptr;
+}
+
+void CanvasItem::set_material_resource(ResourcePtr resource) {
+    if (!resource) {
+        material_ = nullptr;
+        return;
+    }
+    CanvasServer* server = CanvasServer::get_installed();
+    if (!server) {
+        log::warning("The material of " + get_name() + " is ignored: nothing draws in this program");
+        return;
+    }
+    auto material = server->material_from_resource(resource);
+    if (!material) {
+        log::error("The material of " + get_name() + " must be a ShaderMaterial, not a " + resource->resource_kind());
+        return;
+    }
+    material_ = std::move(material);
 }
 
 CanvasItem* CanvasItem::get_parent_item() const { return dynamic_cast<CanvasItem*>(get_parent()); }

@@ -26,7 +26,7 @@ class CanvasLayer;
 // The drawing is kept until update() asks for a new one; _draw() then runs before the next
 // frame is drawn, once however often update() was called. What is drawn goes to the
 // installed canvas server's drawing for this item. The material is the renderer's type,
-// known here only by name: the render module binds the "material" property.
+// known here only by name; the canvas server converts it for the "material" property.
 class CanvasItem : public Node {
     VCLASS(CanvasItem, Node)
 public:
@@ -128,6 +128,8 @@ protected:
 
 private:
     void propagate_visibility_changed();
+    ResourcePtr get_material_resource() const;
+    void set_material_resource(ResourcePtr resource);
 
     std::unique_ptr<ItemDrawing> drawing_;
     std::shared_ptr<render::ShaderMaterial> material_;

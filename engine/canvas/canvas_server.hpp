@@ -4,11 +4,13 @@
 
 #include "engine/core/color.hpp"
 #include "engine/core/rect2.hpp"
+#include "engine/core/resource.hpp"
 #include "engine/core/transform2d.hpp"
 
 namespace engine::render {
+class ShaderMaterial;
 class Texture;
-}
+}  // namespace engine::render
 
 namespace engine::canvas {
 
@@ -54,6 +56,10 @@ public:
     virtual Rect2 get_visible_world_rect() const = 0;
     // The mouse in view pixels.
     virtual Vector2 get_mouse_view_position() const = 0;
+    // A canvas item's material is the draw side's type; the "material" property carries it
+    // as a resource. The second gives null for a resource that is no material.
+    virtual ResourcePtr material_to_resource(const std::shared_ptr<render::ShaderMaterial>& material) const = 0;
+    virtual std::shared_ptr<render::ShaderMaterial> material_from_resource(const ResourcePtr& resource) const = 0;
 
     // The server stays owned by whoever installs it and must outlive every canvas item.
     static void install(CanvasServer* server);

@@ -8,6 +8,7 @@
 #include "engine/render/canvas_renderer.hpp"
 #include "engine/render/draw_cache.hpp"
 #include "engine/render/null_device.hpp"
+#include "engine/render/shader_material.hpp"
 #include "engine/render/window.hpp"
 #include "engine/scene/node.hpp"
 
@@ -35,6 +36,10 @@ public:
     Transform2D get_canvas_transform() const override { return RenderServer::get_canvas_transform(); }
     Rect2 get_visible_world_rect() const override { return RenderServer::get_visible_world_rect(); }
     Vector2 get_mouse_view_position() const override { return RenderServer::get_mouse_view_position(); }
+    ResourcePtr material_to_resource(const std::shared_ptr<ShaderMaterial>& material) const override { return material; }
+    std::shared_ptr<ShaderMaterial> material_from_resource(const ResourcePtr& resource) const override {
+        return std::dynamic_pointer_cast<ShaderMaterial>(resource);
+    }
 };
 
 RenderCanvasServer canvas_server;
@@ -42,6 +47,8 @@ RenderCanvasServer canvas_server;
 // (draw_cache, find_draw_cache, draw_frame) brings about.
 [[maybe_unused]] const bool canvas_server_installed = (canvas::CanvasServer::install(&canvas_server), true);
 }  // namespace
+
+void RenderServer::install_canvas_server() { canvas::CanvasServer::install(&canvas_server); }
 
 DrawCache& draw_cache(canvas::CanvasItem& item) {
     canvas::ItemDrawing* d = item.drawing();

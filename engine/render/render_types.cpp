@@ -10,6 +10,7 @@
 #include "engine/render/parallax_layer.hpp"
 #include "engine/render/particles2d.hpp"
 #include "engine/render/polygon2d.hpp"
+#include "engine/render/render_server.hpp"
 #include "engine/render/shader_material.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/packed_scene.hpp"
@@ -20,11 +21,9 @@ void register_render_types() {
     static bool done = false;
     if (done) return;
     done = true;
+    // Canvas items loaded from scene files keep their drawing and materials here.
+    RenderServer::install_canvas_server();
     canvas::register_canvas_types();
-    // The canvas module knows the material only by name; its property is bound here, where
-    // the type is whole.
-    ClassBuilder<canvas::CanvasItem>(const_cast<ClassInfo*>(canvas::CanvasItem::static_class_info()))
-        .property("material", &canvas::CanvasItem::get_material, &canvas::CanvasItem::set_material);
     Sprite::static_class_info();
     AnimatedSprite::static_class_info();
     Polygon2D::static_class_info();

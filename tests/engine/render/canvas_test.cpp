@@ -8,6 +8,7 @@
 #include "engine/canvas/canvas_layer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera2d.hpp"
+#include "engine/render/gradient.hpp"
 #include "engine/render/light2d.hpp"
 #include "engine/render/line2d.hpp"
 #include "engine/render/null_device.hpp"
@@ -408,6 +409,23 @@ TEST_F(Canvas, MaterialsAreUsedByChildrenThatAskForTheirParents) {
     EXPECT_EQ(find(list, child)->material, parent->get_material().get());
     EXPECT_EQ(find(list, plain)->material, nullptr);
     EXPECT_EQ(parent->get_material()->get_shader_param("width"), Variant(2.0));
+}
+
+// Scene files and animation tracks reach the material as a resource property; anything but a
+// ShaderMaterial is refused by name and the material stays.
+TEST_F(Canvas, TheMaterialPropertyTakesShaderMaterialsOnly) {
+    Sprite* s = add(root(), "Glowing");
+    auto glow = std::make_shared<ShaderMaterial>("outline");
+    s->set("material", Variant(ResourcePtr(glow)));
+    EXPECT_EQ(s->get_material(), glow);
+    EXPECT_EQ(s->get("material").to_resource_as<ShaderMaterial>(), glow);
+    log::Capture cap;
+    s->set("material", Variant(ResourcePtr(std::make_shared<Gradient>())));
+    EXPECT_TRUE(cap.contains("Glowing")) << cap.text();
+    EXPECT_TRUE(cap.contains("Gradient")) << cap.text();
+    EXPECT_EQ(s->get_material(), glow);
+    s->set("material", Variant());
+    EXPECT_EQ(s->get_material(), nullptr);
 }
 
 // Many items at interleaved z values, some lit by lights that reach only part of the z
