@@ -4,6 +4,8 @@
 #include "game/global/Autoload.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
 #include "game/scenes/cinematics/StartScreen.hpp"
+#include "game/scenes/draw_collision_polygon.hpp"
+#include "game/scenes/draw_collision_shape.hpp"
 
 namespace game {
 
@@ -12,6 +14,8 @@ void register_game_types() {
     register_effect_types();
     InitScreen::static_class_info();
     StartScreen::static_class_info();
+    draw_collision_polygon::static_class_info();
+    draw_collision_shape::static_class_info();
 }
 
 }  // namespace game

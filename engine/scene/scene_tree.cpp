@@ -10,8 +10,13 @@
 namespace engine {
 
 namespace {
-SceneTree* g_current_tree = nullptr;
+// The trees alive, oldest first; the current one is the last. A tree may die out of order
+// (a test's second tree outliving the first), so this is a list, not a chain of links.
+std::vector<SceneTree*>& live_trees() {
+    static std::vector<SceneTree*> trees;
+    return trees;
 }
+}  // namespace
 
 // A one-shot timer made by create_timer(); owned by the tree until it fires.
 struct SceneTree::TreeTimer {
@@ -40,10 +45,10 @@ void SceneTree::bind(ClassBuilder<SceneTree>& b) {
     b.signal("node_removed", {"node"});
 }
 
-SceneTree* SceneTree::get() { return g_current_tree; }
+SceneTree* SceneTree::get() { return live_trees().empty() ? nullptr : live_trees().back(); }
 
-SceneTree::SceneTree() : previous_(g_current_tree) {
-    g_current_tree = this;
+SceneTree::SceneTree() {
+    live_trees().push_back(this);
     root_ = std::make_unique<Node>();
     root_->set_name("root");
     root_->set_pause_mode(PauseMode::STOP);
@@ -62,8 +67,25 @@ SceneTree::~SceneTree() {
         root_.reset();
     }
     timers_.clear();
-    MessageQueue::get().clear();
-    if (g_current_tree == this) g_current_tree = previous_;
+    destroy_services();
+    physics_hooks_.clear();
+    auto& trees = live_trees();
+    trees.erase(std::remove(trees.begin(), trees.end(), this), trees.end());
+}
+
+size_t SceneTree::next_service_slot() {
+    static size_t next = 0;
+    return next++;
+}
+
+void SceneTree::destroy_services() {
+    // Latest made first: a service made by another's first use may rely on it to the end.
+    std::vector<Service*> made;
+    for (Service& s : services_)
+        if (s.object) made.push_back(&s);
+    std::sort(made.begin(), made.end(), [](const Service* a, const Service* b) { return a->order > b->order; });
+    for (Service* s : made) s->object.reset();
+    services_.clear();
 }
 
 // --- bookkeeping
@@ -209,10 +231,12 @@ void SceneTree::flush() {
     // Deferred calls, then the frees they asked for; repeat until both are empty so that a
     // free requested by a deferred call still happens this tick.
     for (int round = 0; round < 16; ++round) {
-        MessageQueue::get().flush();
+        // Calls made before any tree was alive (start-up) run first, once.
+        MessageQueue::shared().flush();
+        message_queue_.flush();
         if (delete_queue_.empty()) break;
         flush_deletes();
-        if (MessageQueue::get().size() == 0) break;
+        if (message_queue_.size() == 0) break;
     }
 }
 
