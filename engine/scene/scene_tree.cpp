@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/scene/packed_scene.hpp"
+#include "engine/scene/signal_names.hpp"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ struct SceneTree::TreeTimer {
 class SceneTreeTimer : public Object {
     VCLASS(SceneTreeTimer, Object)
 public:
-    static void bind(ClassBuilder<SceneTreeTimer>& b) { b.signal("timeout"); }
+    static void bind(ClassBuilder<SceneTreeTimer>& b) { b.signal(scene::signals::TIMEOUT); }
 };
 VREGISTER(SceneTreeTimer)
 
@@ -39,10 +40,10 @@ void SceneTree::bind(ClassBuilder<SceneTree>& b) {
     b.method("is_paused", &SceneTree::is_paused);
     b.method("quit", &SceneTree::quit, {0});
     b.method("set_input_as_handled", &SceneTree::set_input_as_handled);
-    b.signal("idle_frame");
-    b.signal("physics_frame");
-    b.signal("node_added", {"node"});
-    b.signal("node_removed", {"node"});
+    b.signal(scene::signals::IDLE_FRAME);
+    b.signal(scene::signals::PHYSICS_FRAME);
+    b.signal(scene::signals::NODE_ADDED, {"node"});
+    b.signal(scene::signals::NODE_REMOVED, {"node"});
 }
 
 SceneTree* SceneTree::get() { return live_trees().empty() ? nullptr : live_trees().back(); }
@@ -191,7 +192,7 @@ void SceneTree::physics_tick(double delta) {
         n->_physics_process(delta);
     }
     for (auto& hook : physics_hooks_) hook(paused_ ? 0.0 : delta);
-    emit_signal("physics_frame");
+    emit_signal(scene::signals::PHYSICS_FRAME);
     in_physics_ = false;
     flush();
 }
@@ -208,7 +209,7 @@ void SceneTree::process_frame(double delta, double unscaled_delta) {
         if (t->left <= 0) {
             std::unique_ptr<TreeTimer> fired = std::move(t);
             timers_.erase(timers_.begin() + int64_t(i));
-            fired->signal_owner->emit_signal("timeout");
+            fired->signal_owner->emit_signal(scene::signals::TIMEOUT);
         } else {
             ++i;
         }
@@ -222,7 +223,7 @@ void SceneTree::process_frame(double delta, double unscaled_delta) {
         if (!n->process_ || (paused_ && n->effective_pause_ != PauseMode::PROCESS)) continue;
         n->_process(delta);
     }
-    emit_signal("idle_frame");
+    emit_signal(scene::signals::IDLE_FRAME);
     flush();
     if (scene_change_pending_) do_scene_change();
 }

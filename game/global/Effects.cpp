@@ -13,6 +13,7 @@
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/tween.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/EffectsCache.hpp"
 #include "game/global/EffectsEnvironment.hpp"
@@ -225,7 +226,7 @@ bool Effects::play(const std::string& node_path, const std::string& anim, bool b
 engine::Task<void> Effects::wait_end(const std::string& node_path, bool played) {
     engine::AnimationPlayer* p = played ? player_of(node_path) : nullptr;
     if (p)
-        co_await engine::wait_signal(p, "animation_finished");
+        co_await engine::wait_signal(p, engine::scene::signals::ANIMATION_FINISHED);
     else
         co_await engine::wait_frames(1);
 }
@@ -329,7 +330,7 @@ engine::Task<void> Effects::elevator_in(const char* in_anim, const char* fall_an
 
 engine::Task<void> Effects::elevator_out(const char* fall_anim, const char* out_anim) {
     engine::AnimationPlayer* p = player_of(ELEVATOR);
-    if (p && p->is_playing() && p->get_current_animation() == fall_anim) co_await engine::wait_signal(p, "animation_finished");
+    if (p && p->is_playing() && p->get_current_animation() == fall_anim) co_await engine::wait_signal(p, engine::scene::signals::ANIMATION_FINISHED);
     co_await wait_end(ELEVATOR, play(ELEVATOR, out_anim));
     if (engine::AnimationPlayer* dummy = player_of(VESSA_DUMMY)) dummy->stop();
 }
