@@ -27,7 +27,10 @@ play: setup
 # (Leak detection is on by default; a test binary that loads GL may turn it off for itself.)
 SANITIZER_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
+# Forbidden includes (across undeclared module edges, engine to game, game/global to
+# scenes and actors) fail the run before any test does.
 test: build-debug
+	python3 scripts/check-includes
 	cd build/debug && $(SANITIZER_ENV) xvfb-run -a -s "-screen 0 1280x720x24" \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 	$(MAKE) fuzz SECONDS=$(SECONDS)

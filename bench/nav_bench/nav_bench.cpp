@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/nav/geometry.hpp"
+#include "engine/geometry/geometry.hpp"
 #include "engine/nav/nav_mesh.hpp"
 
 using namespace engine;

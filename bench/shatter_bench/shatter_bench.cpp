@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/core/rng.hpp"
@@ -17,7 +18,6 @@
 #include "engine/physics/rigid_body_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/actors/effects/EffectTypes.hpp"
@@ -48,7 +48,7 @@ int main() {
 
     engine::Engine eng;
     engine::Node* root = eng.tree().get_root();
-    auto* world = root->add_new<engine::render::Node2D>("World");
+    auto* world = root->add_new<engine::canvas::Node2D>("World");
     add_wall(world, {192, -8}, {200, 8});
     add_wall(world, {192, 224}, {200, 8});
     add_wall(world, {-8, 108}, {8, 120});

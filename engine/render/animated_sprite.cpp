@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/signal_names.hpp"
+#include "engine/render/draw_cache.hpp"
 
 namespace engine::render {
 
@@ -95,7 +96,7 @@ void AnimatedSprite::_draw() {
     Vector2 size = tex->get_size();
     Vector2 pos = offset_;
     if (centered_) pos -= (size * 0.5).floor();
-    draw_cache().texture_rect_region(tex, Rect2(pos, size), Rect2({}, size), Color(1, 1, 1, 1), flip_h_, flip_v_);
+    draw_cache(*this).texture_rect_region(tex, Rect2(pos, size), Rect2({}, size), Color(1, 1, 1, 1), flip_h_, flip_v_);
 }
 
 }  // namespace engine::render

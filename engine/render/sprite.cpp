@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/signal_names.hpp"
+#include "engine/render/draw_cache.hpp"
 
 namespace engine::render {
 
@@ -74,7 +75,7 @@ Rect2 Sprite::get_rect() const {
 
 void Sprite::_draw() {
     if (!texture_) return;
-    draw_cache().texture_rect_region(texture_, get_rect(), source_rect(), Color(1, 1, 1, 1), flip_h_, flip_v_);
+    draw_cache(*this).texture_rect_region(texture_, get_rect(), source_rect(), Color(1, 1, 1, 1), flip_h_, flip_v_);
 }
 
 }  // namespace engine::render

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/variant_coerce.hpp"
+#include "engine/scene/signal_names.hpp"
 
 namespace engine {
 
@@ -25,9 +26,9 @@ void AnimationPlayer::bind(ClassBuilder<AnimationPlayer>& b) {
     b.method("seek", &AnimationPlayer::seek, {false});
     b.method("is_playing", &AnimationPlayer::is_playing);
     b.method("has_animation", &AnimationPlayer::has_animation);
-    b.signal("animation_finished", {"anim_name"});
-    b.signal("animation_changed", {"old_name", "new_name"});
-    b.signal("animation_started", {"anim_name"});
+    b.signal(scene::signals::ANIMATION_FINISHED, {"anim_name"});
+    b.signal(scene::signals::ANIMATION_CHANGED, {"old_name", "new_name"});
+    b.signal(scene::signals::ANIMATION_STARTED, {"anim_name"});
 }
 
 AnimationPlayer::AnimationPlayer() { set_name("AnimationPlayer"); }
@@ -112,7 +113,7 @@ void AnimationPlayer::start(const std::string& name, double from) {
     position_ = from;
     playing_ = true;
     fresh_ = true;
-    emit_signal("animation_started", name);
+    emit_signal(scene::signals::ANIMATION_STARTED, name);
 }
 
 void AnimationPlayer::queue(const std::string& name) {
@@ -274,12 +275,12 @@ void AnimationPlayer::advance(double delta) {
     if (!finished) return;
     const bool replaced = play_serial_ != serial;
     if (!replaced) playing_ = false;
-    emit_signal("animation_finished", name);
+    emit_signal(scene::signals::ANIMATION_FINISHED, name);
     if (!ObjectDB::get(self) || replaced || playing_) return;
     if (!queue_.empty()) {
         std::string next = queue_.front();
         queue_.pop_front();
-        emit_signal("animation_changed", name, next);
+        emit_signal(scene::signals::ANIMATION_CHANGED, name, next);
         if (!ObjectDB::get(self)) return;
         speed_ = 1.0;
         start(next, 0);

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/scene/signal_names.hpp"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ void Timer::bind(ClassBuilder<Timer>& b) {
     b.method("stop", &Timer::stop);
     b.method("is_stopped", &Timer::is_stopped);
     b.method("get_time_left", &Timer::get_time_left);
-    b.signal("timeout");
+    b.signal(scene::signals::TIMEOUT);
 }
 
 Timer::Timer() { set_name("Timer"); }
@@ -66,7 +67,7 @@ void Timer::tick(double delta) {
         time_left_ += wait_time_;
         if (time_left_ <= 0) time_left_ = 1e-9;
     }
-    emit_signal("timeout");
+    emit_signal(scene::signals::TIMEOUT);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/scene/signal_names.hpp"
 
 namespace engine {
 
@@ -22,9 +23,9 @@ void Tween::bind(ClassBuilder<Tween>& b) {
                                                n > 5 ? Trans(a[5].to_int()) : Trans::LINEAR,
                                                n > 6 ? Ease(a[6].to_int()) : Ease::IN_OUT, n > 7 ? a[7].to_float() : 0.0));
     });
-    b.signal("tween_started", {"object", "key"});
-    b.signal("tween_completed", {"object", "key"});
-    b.signal("tween_all_completed");
+    b.signal(scene::signals::TWEEN_STARTED, {"object", "key"});
+    b.signal(scene::signals::TWEEN_COMPLETED, {"object", "key"});
+    b.signal(scene::signals::TWEEN_ALL_COMPLETED);
 }
 
 Tween::Tween() { set_name("Tween"); }
@@ -155,7 +156,7 @@ void Tween::step(double delta) {
         if (!it.started) {
             it.started = true;
             if (it.from_current && obj) it.initial = obj->get_indexed(it.property);
-            if (!it.property.empty()) emit_signal("tween_started", obj, it.property);
+            if (!it.property.empty()) emit_signal(scene::signals::TWEEN_STARTED, obj, it.property);
             if (!ObjectDB::get(self)) return;
         }
         if (!it.method.empty() || it.fn) {
@@ -188,7 +189,7 @@ void Tween::step(double delta) {
         std::string key = it->property.empty() ? it->method : it->property;
         auto waiters = std::move(it->waiters);
         it->waiters.clear();
-        emit_signal("tween_completed", obj, key);
+        emit_signal(scene::signals::TWEEN_COMPLETED, obj, key);
         if (!ObjectDB::get(self)) return;
         for (auto& w : waiters) {
             auto r = w.root.lock();
@@ -213,7 +214,7 @@ void Tween::step(double delta) {
             items_.clear();
             active_ = false;
         }
-        emit_signal("tween_all_completed");
+        emit_signal(scene::signals::TWEEN_ALL_COMPLETED);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/scene/scene_tree.hpp"
+#include "game/GameTypes.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/ConsoleIntegration.hpp"
 #include "game/global/Effects.hpp"
@@ -21,8 +22,6 @@
 #include "game/global/UI/RunTimer.hpp"
 #include "game/global/UI/UI.hpp"
 #include "game/global/UIInterface.hpp"
-#include "game/scenes/draw_collision_polygon.hpp"
-#include "game/scenes/draw_collision_shape.hpp"
 
 namespace game {
 
@@ -43,12 +42,11 @@ void register_global_types() {
     Effects::static_class_info();
     FPScounter::static_class_info();
     RunTimer::static_class_info();
-    draw_collision_polygon::static_class_info();
-    draw_collision_shape::static_class_info();
 }
 
 void add_singletons(engine::SceneTree& tree) {
-    register_global_types();
+    // The singletons load scenes (Effects its own) that name classes of every part of the game.
+    register_game_types();
     engine::Node& root = *tree.get_root();
     // Config is complete when its constructor returns: it is made before any other singleton.
     add_singleton(root, std::make_unique<Config>());

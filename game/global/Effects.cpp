@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/os.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/tween.hpp"
-#include "engine/render/node2d.hpp"
-#include "engine/render/sprite.hpp"
-#include "engine/render/texture.hpp"
-#include "game/actors/effects/EffectTypes.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/EffectsCache.hpp"
 #include "game/global/EffectsEnvironment.hpp"
@@ -38,11 +38,10 @@ VREGISTER(Effects)
 
 void Effects::bind(engine::ClassBuilder<Effects>& b) {
     // The classes of the Effects scene come with it, so that whoever registers Effects can
-    // load that scene.
+    // load that scene; the effects it spawns and warms up are registered with the game's
+    // other classes (register_game_types).
     EffectsEnvironment::static_class_info();
     EffectsCache::static_class_info();
-    // ... and the effects it spawns and warms up.
-    register_effect_types();
     b.field("softpause_active", &Effects::softpause_active);
     b.property_ro("current_adjustment", &Effects::get_current_adjustment);
     b.field("color_map_lerp", &Effects::color_map_lerp);
@@ -113,9 +112,9 @@ std::unique_ptr<Effects> Effects::create() {
 void Effects::_ready() {
     // The per-frame step runs only while a colour-grading change is under way.
     set_process(false);
-    if (auto* plane = get_node_as<engine::render::CanvasItem>(PAPER_PLANE)) plane->set_as_toplevel(true);
+    if (auto* plane = get_node_as<engine::canvas::CanvasItem>(PAPER_PLANE)) plane->set_as_toplevel(true);
     for (const char* overlay : {FLASH_COLOR, PIXEL_SHADER})
-        if (auto* item = get_node_as<engine::render::CanvasItem>(overlay)) item->hide();
+        if (auto* item = get_node_as<engine::canvas::CanvasItem>(overlay)) item->hide();
     if (EffectsEnvironment* env = get_environment_node()) {
         env->set_adjustment_enabled(true);
         env->set_color_correction(gradientInitial);
@@ -227,7 +226,7 @@ bool Effects::play(const std::string& node_path, const std::string& anim, bool b
 engine::Task<void> Effects::wait_end(const std::string& node_path, bool played) {
     engine::AnimationPlayer* p = played ? player_of(node_path) : nullptr;
     if (p)
-        co_await engine::wait_signal(p, "animation_finished");
+        co_await engine::wait_signal(p, engine::scene::signals::ANIMATION_FINISHED);
     else
         co_await engine::wait_frames(1);
 }
@@ -331,7 +330,7 @@ engine::Task<void> Effects::elevator_in(const char* in_anim, const char* fall_an
 
 engine::Task<void> Effects::elevator_out(const char* fall_anim, const char* out_anim) {
     engine::AnimationPlayer* p = player_of(ELEVATOR);
-    if (p && p->is_playing() && p->get_current_animation() == fall_anim) co_await engine::wait_signal(p, "animation_finished");
+    if (p && p->is_playing() && p->get_current_animation() == fall_anim) co_await engine::wait_signal(p, engine::scene::signals::ANIMATION_FINISHED);
     co_await wait_end(ELEVATOR, play(ELEVATOR, out_anim));
     if (engine::AnimationPlayer* dummy = player_of(VESSA_DUMMY)) dummy->stop();
 }
@@ -353,7 +352,7 @@ void Effects::flash_color(engine::Color color, int amount) {
         a->track_set_key_value(0, 0, color);
     if (!play(FLASH_COLOR, "flash")) return;
     for (int i = 1; i < amount; ++i) {
-        if (auto* overlay = get_node_as<engine::render::CanvasItem>(FLASH_COLOR)) overlay->set_modulate(color);
+        if (auto* overlay = get_node_as<engine::canvas::CanvasItem>(FLASH_COLOR)) overlay->set_modulate(color);
         p->queue("flash");
     }
 }
@@ -456,7 +455,7 @@ engine::Node* Effects::spawn_effect(const char* scene_path, engine::Vector2 posi
 engine::Node* Effects::drop_splash(engine::Vector2 direction, engine::Vector2 position, engine::Node* parent) {
     engine::Node* effect = spawn_effect(SPLASH_SCENE, position, parent);
     if (!effect) return nullptr;
-    if (auto* item = dynamic_cast<engine::render::CanvasItem*>(effect)) item->set_draw_behind_parent(true);
+    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(effect)) item->set_draw_behind_parent(true);
     effect->call_if_exists("activate", true, direction);
     return effect;
 }
@@ -464,14 +463,14 @@ engine::Node* Effects::drop_splash(engine::Vector2 direction, engine::Vector2 po
 engine::Node* Effects::drop_shockwave(engine::Vector2 position, engine::Node* parent) {
     engine::Node* effect = spawn_effect(SHOCKWAVE_SCENE, position, parent);
     if (!effect) return nullptr;
-    if (auto* item = dynamic_cast<engine::render::CanvasItem*>(effect)) item->set_z_index(10);
+    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(effect)) item->set_z_index(10);
     effect->call_if_exists("activate", true);
     return effect;
 }
 
 void Effects::set_teleport_positions(engine::Vector2 from) {
-    if (auto* plane = get_node_as<engine::render::Node2D>(PAPER_PLANE)) plane->set_position(from);
-    auto* elevator = get_node_as<engine::render::Node2D>(ELEVATOR);
+    if (auto* plane = get_node_as<engine::canvas::Node2D>(PAPER_PLANE)) plane->set_position(from);
+    auto* elevator = get_node_as<engine::canvas::Node2D>(ELEVATOR);
     if (!elevator) return;
     engine::AnimationPlayer* p = player_of(ELEVATOR);
     const std::string current = p ? p->get_current_animation() : std::string();

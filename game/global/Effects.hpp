@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/variant.hpp"
-#include "engine/render/canvas_layer.hpp"
 #include "engine/render/gradient.hpp"
 
 namespace engine {
@@ -37,8 +37,8 @@ class EffectsEnvironment;
 // its own signal. A node or an animation the scene lacks is named once in the log; the
 // sequence then waits one frame instead, so that a caller who waits for the signal still gets
 // it after its call has returned.
-class Effects : public engine::render::CanvasLayer {
-    VCLASS(Effects, engine::render::CanvasLayer)
+class Effects : public engine::canvas::CanvasLayer {
+    VCLASS(Effects, engine::canvas::CanvasLayer)
 public:
     enum Transitions {
         REGULAR = 0,

@@ -11,6 +11,7 @@
 #include "engine/input/input_map.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/timer.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/PromptIconSource.hpp"
@@ -90,7 +91,7 @@ Helper::Helper() {
     timer->set_name("ScreenShotTimer");
     timer->set_wait_time(SCREENSHOT_PERIOD);
     screenshot_timer_ = add_child(std::move(timer));
-    screenshot_timer_->connect("timeout", this, &Helper::on_ScreenShotTimer_timeout);
+    screenshot_timer_->connect(engine::scene::signals::TIMEOUT, this, &Helper::on_ScreenShotTimer_timeout);
 }
 
 Helper::~Helper() { Singletons::remove(*this); }

@@ -12,6 +12,7 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/timer.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
 #include "game/global/Singletons.hpp"
@@ -23,16 +24,6 @@ using engine::AudioStreamPtr;
 using engine::Error;
 
 namespace {
-
-// The beat follows the music, and the music plays on real time: this timer counts unscaled
-// seconds, whatever the time scale (hit stops, slow motion).
-class BeatTimer final : public engine::Timer {
-public:
-    void _process(double delta) override {
-        engine::Engine* e = engine::Engine::get();
-        engine::Timer::_process(e ? e->get_real_delta() : delta);
-    }
-};
 
 bool find_in(const std::vector<Music::TrackRecord>& tracks, const std::string& key) {
     for (const Music::TrackRecord& t : tracks)
@@ -168,10 +159,11 @@ Music::Music() {
     track_list();  // read here, on the main thread, before the cache thread copies its paths
 
     active_musicplayer_ = add_new<MusicPlayer>("MusicPlayer");
-    auto timer = std::make_unique<BeatTimer>();
-    timer->set_name("BeatTimer");
-    beat_timer_ = add_child(std::move(timer));
-    beat_timer_->connect("timeout", this, &Music::on_beat_timeout);
+    // The beat follows the music, and the music plays on real time: the beat timer counts
+    // unscaled seconds, whatever the time scale (hit stops, slow motion).
+    beat_timer_ = add_new<engine::Timer>("BeatTimer");
+    beat_timer_->set_ignore_time_scale(true);
+    beat_timer_->connect(engine::scene::signals::TIMEOUT, this, &Music::on_beat_timeout);
     sample_player_ = add_new<AudioStreamPlayer>("SamplePlayer");
     fanfare_player_ = add_new<AudioStreamPlayer>("FanfarePlayer");
     for (AudioStreamPlayer* p : {sample_player_, fanfare_player_}) p->set_bus(EFFECTS_BUS);

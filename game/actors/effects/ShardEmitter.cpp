@@ -4,7 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
-#include "engine/nav/geometry.hpp"
+#include "engine/geometry/geometry.hpp"
 #include "engine/physics/collision_polygon_2d.hpp"
 #include "engine/physics/rigid_body_2d.hpp"
 #include "engine/render/polygon2d.hpp"
@@ -171,7 +171,7 @@ engine::Timer* ShardEmitter::delete_timer() {
 void ShardEmitter::shatter() {
     auto& rng = engine::rng::get("shatter");
     rng.randomize();
-    if (auto* item = dynamic_cast<engine::render::CanvasItem*>(get_parent())) {
+    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(get_parent())) {
         engine::Color c = item->get_self_modulate();
         c.a = 0;
         item->set_self_modulate(c);

@@ -8,7 +8,7 @@
 #include "engine/gui/rich_text_label.hpp"
 #include "engine/gui/nine_patch_rect.hpp"
 #include "engine/gui/texture_button.hpp"
-#include "engine/render/canvas_item.hpp"
+#include "engine/canvas/canvas_item.hpp"
 #include "engine/render/polygon2d.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
@@ -93,7 +93,7 @@ engine::Task<void> SPEECH_BUBBLE::set_text(std::string text_bbcode, Vector2 S, s
     std::optional<double> player_x;
     if (engine::SceneTree* tree = get_tree())
         if (engine::Node* wm = tree->get_root()->get_node_or_null(names::WORLD_MANAGER); wm && wm->has_method("get_player"))
-            if (auto* player = dynamic_cast<engine::render::CanvasItem*>(wm->call("get_player").to_object()))
+            if (auto* player = dynamic_cast<engine::canvas::CanvasItem*>(wm->call("get_player").to_object()))
                 player_x = player->get_global_transform_with_canvas().origin.x;
     engine::RandomNumberGenerator& rng = engine::rng::get("ui");
     const double dx = rng.randf_range(20, 50);

@@ -6,7 +6,7 @@
 #include "engine/gui/label.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_event.hpp"
-#include "engine/render/canvas_item.hpp"
+#include "engine/canvas/canvas_item.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -122,7 +122,7 @@ void SpeechControl::start_dialog(const std::string& dialogid, engine::Node* new_
         if (auto* plate = get_node_as<engine::Label>("SpeakerName")) plate->set_text(TranslationServer::tr(speaker_name));
         if (auto* anim = get_node_as<engine::AnimationPlayer>("SpeakerName/AnimationPlayer")) anim->play("activate");
     }
-    if (auto* item = dynamic_cast<engine::render::CanvasItem*>(new_speaker))
+    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(new_speaker))
         speaker_position = item->get_global_transform_with_canvas().origin + mouth_offset;
     else
         speaker_position = NO_SPEAKER_POSITION + mouth_offset;

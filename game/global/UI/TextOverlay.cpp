@@ -76,7 +76,7 @@ void TEXT_OVERLAY::activate(const std::string& text, engine::Node* caller, int t
             label->set_bbcode("\n\n" + Helper::parse_bbcode(text) + "\n\n");
             label->show();
         }
-        if (auto* marker = get_node_as<engine::render::CanvasItem>("EndMarker")) marker->set_modulate(colour);
+        if (auto* marker = get_node_as<engine::canvas::CanvasItem>("EndMarker")) marker->set_modulate(colour);
         if (form) form->hide();
     }
     refresh_exit();
@@ -186,7 +186,7 @@ void TEXT_OVERLAY::_process(double) {
         else if (axis < -im->JOY_DEADZONE_FLOOR)
             scroll_step(-SCROLL_SPEED * delta);
     }
-    if (auto* marker = get_node_as<engine::render::CanvasItem>("EndMarker")) {
+    if (auto* marker = get_node_as<engine::canvas::CanvasItem>("EndMarker")) {
         engine::ScrollBar* bar = scroll();
         marker->set_visible(bar && bar->get_page() + bar->get_value() < bar->get_max() - 10);
     }

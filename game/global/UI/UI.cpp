@@ -46,7 +46,7 @@ namespace {
 
 // The node whose colour shows a control's focus: a row (a horizontal box holding a label and
 // the control) lights up as a whole.
-engine::render::CanvasItem* colour_target(Control* control) {
+engine::canvas::CanvasItem* colour_target(Control* control) {
     if (auto* row = dynamic_cast<engine::HBoxContainer*>(control->get_parent())) return row;
     return control;
 }
@@ -246,7 +246,7 @@ void UI::activate_ui(const std::string& ui_element, bool teleport_mode) {
     } else {
         if (fx) fx->show_painting(true);
         if (music) music->play_sample(SOUND_OPEN);
-        if (auto* item = dynamic_cast<engine::render::CanvasItem*>(map)) item->show();
+        if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(map)) item->show();
         if (teleport_mode && map->has_method("show_teleport_points")) map->call("show_teleport_points");
     }
     set_gui_input(true);
@@ -313,7 +313,7 @@ engine::Task<void> UI::set_background_sequence(Handle<Control> caller, bool with
         auto* c = child_control(path);
         return c && c->is_visible();
     };
-    auto* map = dynamic_cast<engine::render::CanvasItem*>(map_.get());
+    auto* map = dynamic_cast<engine::canvas::CanvasItem*>(map_.get());
     if (map && map->is_visible()) {
         if (anim) anim->play(ui::ANIM_FULL_IN);
         if (dfs) dfs->hide();

@@ -6,7 +6,7 @@
 
 #include "engine/core/color.hpp"
 #include "engine/core/object_id.hpp"
-#include "engine/render/canvas_layer.hpp"
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/task.hpp"
 #include "game/global/UIInterface.hpp"
@@ -48,8 +48,8 @@ class DFSMarker;
 //    deactivate_ui(), so the UI's own keys never see it and nothing opens again;
 //  - the open text overlay consumes its closing release first, so the screen below it never
 //    sees that release.
-class UI : public engine::render::CanvasLayer, public UIInterface {
-    VCLASS(UI, engine::render::CanvasLayer)
+class UI : public engine::canvas::CanvasLayer, public UIInterface {
+    VCLASS(UI, engine::canvas::CanvasLayer)
 public:
     static constexpr const char* SCENE_PATH = "global/UI/UI";
     static constexpr const char* HUD_SCENE = "global/UI/Hud/Hud";

@@ -12,8 +12,6 @@
 #include "game/global/UI/StartMenu.hpp"
 #include "game/global/UI/UI.hpp"
 #include "game/global/UI/WheelScroll.hpp"
-#include "game/scenes/cinematics/IntroStandIn.hpp"
-#include "game/scenes/cinematics/StartScreen.hpp"
 
 namespace game {
 
@@ -32,8 +30,6 @@ void register_ui_types() {
     TEXT_OVERLAY::static_class_info();
     FeedbackTracker::static_class_info();
     DebugHint::static_class_info();
-    StartScreen::static_class_info();
-    IntroStandIn::static_class_info();
 }
 
 }  // namespace game

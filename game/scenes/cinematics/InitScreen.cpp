@@ -1,12 +1,12 @@
 #include "game/scenes/cinematics/InitScreen.hpp"
 
 #include "engine/audio/audio_server.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/os.hpp"
 #include "engine/gui/gui.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/input/input.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"

@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/scene/node.hpp"
 
 namespace game {
 
 // Stands in for the intro cinematic (scene "scenes/cinematics/Intro") until it is built: it
 // uncovers the screen the save-slot menu covered and shows a line saying what would play here.
-class IntroStandIn : public engine::render::Node2D {
-    VCLASS(IntroStandIn, engine::render::Node2D)
+class IntroStandIn : public engine::canvas::Node2D {
+    VCLASS(IntroStandIn, engine::canvas::Node2D)
 public:
     void _ready() override;
 };

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/gui/box_container.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/button_group.hpp"
 #include "engine/gui/center_container.hpp"
 #include "engine/gui/check_box.hpp"
-#include "engine/gui/margin_container.hpp"
 #include "engine/gui/line_edit.hpp"
+#include "engine/gui/margin_container.hpp"
 #include "engine/gui/panel.hpp"
 #include "engine/gui/scroll_container.hpp"
-#include "engine/gui/text_edit.hpp"
 #include "engine/gui/slider.hpp"
+#include "engine/gui/text_edit.hpp"
 #include "engine/gui/touch_screen_button.hpp"
 #include "engine/input/input.hpp"
-#include "engine/render/canvas_layer.hpp"
 #include "engine/render/image.hpp"
 #include "gui_fixture.hpp"
 
@@ -314,7 +314,7 @@ TEST_F(GuiFixture, ButtonGroupKeepsOnePressed) {
 TEST_F(GuiFixture, TouchButtonHoldsItsActionAndLeavesTheTouchToOthers) {
     Input& in = Input::get();
     in.reset();
-    auto* hud = root()->add_new<render::CanvasLayer>("HUD");
+    auto* hud = root()->add_new<canvas::CanvasLayer>("HUD");
     auto* under = add<Button>(hud, "Under", Rect2(0, 0, 100, 100));
     auto* touch = hud->add_new<TouchScreenButton>("Dash");
     touch->set_texture(render::Texture::create_from_image(render::Image(20, 20, Color(1, 1, 1, 1))));
@@ -397,7 +397,7 @@ public:
 // Touches and drags reach _gui_input in the control's own coordinates, as mouse events do,
 // through a moved and scaled layer and a moved parent.
 TEST_F(GuiFixture, PointerPositionsAreLocalToTheControlForMouseAndTouchAlike) {
-    auto* layer = root()->add_new<render::CanvasLayer>("Layer");
+    auto* layer = root()->add_new<canvas::CanvasLayer>("Layer");
     layer->set_offset({10, 20});
     layer->set_scale({2, 2});
     auto* parent = add<Control>(layer, "Parent", Rect2(30, 5, 100, 100));

@@ -213,9 +213,9 @@ TEST_F(PhysicsNodes, RigidBodyKeepsImpulsesGivenBeforeJoining) {
 }
 
 TEST_F(PhysicsNodes, RemoteTransformAndVisibility) {
-    auto* carrier = root()->add_new<render::Node2D>("Carrier");
+    auto* carrier = root()->add_new<canvas::Node2D>("Carrier");
     auto* remote = carrier->add_new<RemoteTransform2D>("Remote");
-    auto* target = root()->add_new<render::Node2D>("Target");
+    auto* target = root()->add_new<canvas::Node2D>("Target");
     remote->set_remote_node("../../Target");
     remote->set_update_rotation(false);
     carrier->set_position({30, 40});
@@ -268,7 +268,7 @@ TEST_F(PhysicsNodes, ShapesFromSceneFiles) {
 }
 
 TEST_F(PhysicsNodes, BodiesFollowMovesOfTheirOwnAndOfTheirParents) {
-    auto* carrier = root()->add_new<render::Node2D>("Carrier");
+    auto* carrier = root()->add_new<canvas::Node2D>("Carrier");
     auto* crate = with_shape(carrier->add_new<StaticBody2D>("Crate"), std::make_shared<CircleShape2D>(4));
     auto* loose = with_shape(root()->add_new<StaticBody2D>("Loose"), std::make_shared<CircleShape2D>(4));
     PhysicsSpace& space = *crate->get_space();

@@ -18,6 +18,7 @@
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/global/Autoload.hpp"
+#include "game/GameTypes.hpp"
 #include "game/global/Effects.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -34,6 +35,7 @@ protected:
         stdfs::create_directories(data_dir + "/global");
         engine::log::set_level(engine::log::Level::WARNING);
         engine::register_all_types();
+        game::register_game_types();
         engine::fs::set_user_data_dir(user_dir);
         std::vector<std::string> roots{data_dir};
 #ifdef VESSA_BUILD_ASSET_DIR

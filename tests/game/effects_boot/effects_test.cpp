@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "effects_fixture.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/gui/control.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/tween.hpp"
 #include "game/global/EffectsCache.hpp"
@@ -379,8 +379,8 @@ TEST_F(EffectsTest, TransitionsRunWhileTheTreeIsPaused) {
 // ------------------------------------------------------------------ teleport positions
 
 TEST_F(EffectsTest, TheElevatorOverlayGlidesDuringAFallAndJumpsOtherwise) {
-    auto* elevator = fx->get_node_as<engine::render::Node2D>("Elevator");
-    auto* plane = fx->get_node_as<engine::render::Node2D>("Teleport/PaperPlane");
+    auto* elevator = fx->get_node_as<engine::canvas::Node2D>("Elevator");
+    auto* plane = fx->get_node_as<engine::canvas::Node2D>("Teleport/PaperPlane");
     const engine::Vector2 target(100, 50);
 
     elevator->set_position({300, 200});
@@ -453,7 +453,7 @@ TEST_F(EffectsTest, AColourFlashPlaysAmountTimesAtLeastOnce) {
         EXPECT_EQ(anim->track_get_key_value(0, 0).to_color(), pink);
         step_seconds(2.0);
         EXPECT_EQ(int(ends.size()), row.flashes) << "amount " << row.amount;
-        EXPECT_FALSE(fx->get_node_as<engine::render::CanvasItem>("FlashColor")->is_visible()) << "hidden again";
+        EXPECT_FALSE(fx->get_node_as<engine::canvas::CanvasItem>("FlashColor")->is_visible()) << "hidden again";
         tree().get_root()->remove_child(actor).reset();
         actor = tree().get_root()->add_new<Actor>("Actor");
     }
@@ -612,7 +612,7 @@ TEST_F(EffectsFixture, ABareSingletonStillEmitsItsSignals) {
 // ------------------------------------------------------------------ spawns
 
 TEST_F(EffectsTest, SplashesAndShockwavesAreAddedPlacedAndActivated) {
-    auto* parent = tree().get_root()->add_new<engine::render::Node2D>("Parent");
+    auto* parent = tree().get_root()->add_new<engine::canvas::Node2D>("Parent");
     parent->set_position({40, 30});
     parent->add_new<engine::Node>("FirstChild");
     const engine::Vector2 at(100, 80);
@@ -625,7 +625,7 @@ TEST_F(EffectsTest, SplashesAndShockwavesAreAddedPlacedAndActivated) {
     EXPECT_EQ(parent->get_child(1), wave) << "added as the last child";
     EXPECT_EQ(parent->get_child(2), splash);
     for (engine::Node* effect : {wave, splash}) {
-        auto* item = dynamic_cast<engine::render::Node2D*>(effect);
+        auto* item = dynamic_cast<engine::canvas::Node2D*>(effect);
         ASSERT_NE(item, nullptr);
         EXPECT_NEAR(item->get_global_position().x, at.x, 1e-9);
         EXPECT_NEAR(item->get_global_position().y, at.y, 1e-9);
@@ -633,7 +633,7 @@ TEST_F(EffectsTest, SplashesAndShockwavesAreAddedPlacedAndActivated) {
         ASSERT_NE(anim, nullptr) << effect->get_name();
         EXPECT_EQ(anim->get_current_animation(), "activate") << effect->get_name() << " is activated";
     }
-    EXPECT_EQ(dynamic_cast<engine::render::CanvasItem*>(wave)->get_z_index(), 10);
-    EXPECT_TRUE(dynamic_cast<engine::render::CanvasItem*>(splash)->is_draw_behind_parent_enabled());
+    EXPECT_EQ(dynamic_cast<engine::canvas::CanvasItem*>(wave)->get_z_index(), 10);
+    EXPECT_TRUE(dynamic_cast<engine::canvas::CanvasItem*>(splash)->is_draw_behind_parent_enabled());
     EXPECT_EQ(fx->drop_shockwave(at, nullptr), nullptr) << "no parent: nothing is made";
 }

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/strings.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/control.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/render/camera2d.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/render/render_server.hpp"
 #include "engine/scene/timer.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Helper.hpp"
 #include "game/global/Save.hpp"
-#include "engine/core/strings.hpp"
 #include "global_fixture.hpp"
 
 using namespace engine;
@@ -111,11 +111,11 @@ TEST_F(HelperTest, SmallValueHelpers) {
 }
 
 TEST_F(HelperTest, SortByDistanceUsesGlobalPositions) {
-    auto* parent = tree().get_root()->add_new<render::Node2D>("Room");
+    auto* parent = tree().get_root()->add_new<canvas::Node2D>("Room");
     parent->set_position({100, 0});
-    auto* far = parent->add_new<render::Node2D>("Far");
-    auto* near = parent->add_new<render::Node2D>("Near");
-    auto* mid = tree().get_root()->add_new<render::Node2D>("Mid");
+    auto* far = parent->add_new<canvas::Node2D>("Far");
+    auto* near = parent->add_new<canvas::Node2D>("Near");
+    auto* mid = tree().get_root()->add_new<canvas::Node2D>("Mid");
     far->set_position({50, 0});   // global (150, 0)
     near->set_position({-95, 0});  // global (5, 0)
     mid->set_position({40, 0});

@@ -2,7 +2,7 @@
 // Classes that stand in, in the tests' data only, for screens other parts of the game build:
 // the skip indicator, a speaking character and the world manager with its protagonist.
 #include "engine/gui/control.hpp"
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/scene/class_db.hpp"
 
 // Fills by 100 per second of calls while "ui_cancel" is held; true once at 99, then resets.
@@ -21,8 +21,8 @@ public:
     double fill = 0;
 };
 
-class Talker : public engine::render::Node2D {
-    VCLASS(Talker, engine::render::Node2D)
+class Talker : public engine::canvas::Node2D {
+    VCLASS(Talker, engine::canvas::Node2D)
 public:
     static void bind(engine::ClassBuilder<Talker>& b) { b.method("talk", &Talker::talk); }
     void talk() { ++talks; }
@@ -30,8 +30,8 @@ public:
 };
 
 // The running world's manager as far as the interface asks it: the world and its protagonist.
-class StandInPlayer : public engine::render::Node2D {
-    VCLASS(StandInPlayer, engine::render::Node2D)
+class StandInPlayer : public engine::canvas::Node2D {
+    VCLASS(StandInPlayer, engine::canvas::Node2D)
 public:
     static void bind(engine::ClassBuilder<StandInPlayer>& b) { b.field("playtime", &StandInPlayer::playtime); }
     double playtime = 0;

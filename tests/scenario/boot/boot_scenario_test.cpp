@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/audio/audio_server.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/fs.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/os.hpp"
 #include "engine/core/project_settings.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/render/render_server.hpp"
 #include "engine/render/screen_environment.hpp"
 #include "engine/scene/engine.hpp"
@@ -108,7 +108,7 @@ TEST_P(BootScenario, BootsWarmsUpAndReachesTheTitle) {
     ASSERT_NE(cache, nullptr);
     bool warmed_up_while_covered = false;
     cache->connect_fn(game::EffectsCache::ALL_EFFECTS_FINISHED, cache, [&](const engine::Variant*, int) {
-        auto* fade = fx.get_node_as<engine::render::CanvasItem>("Fade");
+        auto* fade = fx.get_node_as<engine::canvas::CanvasItem>("Fade");
         warmed_up_while_covered = audio->is_bus_mute(0) && fade && fade->is_visible() && fade->get_modulate().a > 0.99;
     });
 
