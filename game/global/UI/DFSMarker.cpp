@@ -3,6 +3,7 @@
 #include "engine/gui/control.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/tween.hpp"
+#include "engine/canvas/signal_names.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/UI/DFS_Eyeball.hpp"
 #include "game/global/UI/UINames.hpp"
@@ -26,7 +27,7 @@ void DFSMarker::bind(engine::ClassBuilder<DFSMarker>& b) {
 
 void DFSMarker::_ready() {
     if (engine::Node* parent = get_parent()) eyeball_ = parent->get_node_as<DFS_Eyeball>(ui::EYEBALL);
-    connect("visibility_changed", this, &DFSMarker::_on_DFS_visibility_changed);
+    connect(engine::canvas::signals::VISIBILITY_CHANGED, this, &DFSMarker::_on_DFS_visibility_changed);
     if (Effects* fx = Effects::try_get()) fx->connect(Effects::EVENT_TRIGGERED, this, &DFSMarker::_activate_event);
     _on_DFS_visibility_changed();
 }

@@ -10,6 +10,7 @@
 #include "engine/gui/text_edit.hpp"
 #include "engine/net/http_request.hpp"
 #include "engine/text/translation_server.hpp"
+#include "engine/net/signal_names.hpp"
 #include "game/global/Helper.hpp"
 #include "game/global/UI/UI.hpp"
 
@@ -32,7 +33,7 @@ void FeedbackTracker::_ready() {
         ui->_unfocus(get_node_as<engine::Control>("ContentEdit"));
     }
     if (engine::HTTPRequest* request = http())
-        request->connect("request_completed", this, &FeedbackTracker::on_request_completed);
+        request->connect(engine::net::signals::REQUEST_COMPLETED, this, &FeedbackTracker::on_request_completed);
 }
 
 std::string FeedbackTracker::setting(const char* name, const char* env) {

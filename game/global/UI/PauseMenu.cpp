@@ -8,6 +8,7 @@
 #include "engine/input/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/text/translation_server.hpp"
+#include "engine/canvas/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/GlobalNames.hpp"
@@ -40,7 +41,7 @@ void PauseMenu::_ready() {
     if (auto* c = control("AchievementsList")) c->hide();
     refresh_labels();
     if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &PauseMenu::refresh_labels);
-    connect("visibility_changed", this, &PauseMenu::on_visibility_changed);
+    connect(engine::canvas::signals::VISIBILITY_CHANGED, this, &PauseMenu::on_visibility_changed);
     set_process_input(false);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/input/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/text/translation_server.hpp"
+#include "engine/canvas/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/GlobalNames.hpp"
@@ -76,7 +77,7 @@ void SaveMenu::_ready() {
     if (Save* save = Save::try_get()) save->connect(names::SAVE_COMPLETED, this, &SaveMenu::on_save_completed);
     refresh_labels();
     if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &SaveMenu::refresh_labels);
-    connect("visibility_changed", this, &SaveMenu::on_visibility_changed);
+    connect(engine::canvas::signals::VISIBILITY_CHANGED, this, &SaveMenu::on_visibility_changed);
     set_process_input(false);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/texture.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/text/translation_server.hpp"
+#include "engine/gui/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
@@ -32,9 +33,9 @@ SaveNode::SaveNode() { set_focus_mode(FocusMode::ALL); }
 
 void SaveNode::_ready() {
     if (auto* del = get_node_as<engine::BaseButton>("Delete")) {
-        del->connect("focus_entered", this, &SaveNode::on_delete_focus_entered);
-        del->connect("focus_exited", this, &SaveNode::on_delete_focus_exited);
-        del->connect("pressed", this, &SaveNode::on_delete_pressed);
+        del->connect(engine::gui::signals::FOCUS_ENTERED, this, &SaveNode::on_delete_focus_entered);
+        del->connect(engine::gui::signals::FOCUS_EXITED, this, &SaveNode::on_delete_focus_exited);
+        del->connect(engine::gui::signals::PRESSED, this, &SaveNode::on_delete_pressed);
     }
     if (auto* icon = get_node_as<engine::TextureRect>("Container/Abilities/BACKPACK"); icon && icon->get_texture())
         own_backpack_icon_ = icon->get_texture()->get_path();

@@ -13,6 +13,7 @@
 #include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/InputManager.hpp"
@@ -76,7 +77,7 @@ void SPEECH_BUBBLE::_ready() {
         }
     }
     if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"))
-        anim->connect("animation_finished", this, &SPEECH_BUBBLE::on_animation_finished);
+        anim->connect(engine::scene::signals::ANIMATION_FINISHED, this, &SPEECH_BUBBLE::on_animation_finished);
 }
 
 engine::Task<void> SPEECH_BUBBLE::set_text(std::string text_bbcode, Vector2 S, std::string, bool show_icon) {

@@ -17,6 +17,7 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/text/translation_server.hpp"
+#include "engine/gui/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
@@ -46,7 +47,7 @@ void TEXT_OVERLAY::_ready() {
     set_process_input(false);
     refresh_exit();
     if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &TEXT_OVERLAY::refresh_exit);
-    if (auto* exit = get_node_as<engine::BaseButton>("Exit")) exit->connect("pressed", this, &TEXT_OVERLAY::deactivate);
+    if (auto* exit = get_node_as<engine::BaseButton>("Exit")) exit->connect(engine::gui::signals::PRESSED, this, &TEXT_OVERLAY::deactivate);
     if (auto* form = get_node_as<engine::Control>("FeedbackTracker")) form->hide();
 }
 

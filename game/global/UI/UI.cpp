@@ -25,6 +25,8 @@
 #include "engine/text/font.hpp"
 #include "engine/text/font_data.hpp"
 #include "engine/text/translation_server.hpp"
+#include "engine/gui/signal_names.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/GlobalNames.hpp"
@@ -134,7 +136,7 @@ void UI::_ready() {
     connect_ui_events(this);
     if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &UI::on_config_changed);
     if (Save* save = Save::try_get()) save->connect(names::SAVE_COMPLETED, this, &UI::_on_save_completed);
-    if (auto* timer = get_node_as<engine::Timer>(ui::HINT_TIMER)) timer->connect("timeout", this, &UI::on_hint_timeout);
+    if (auto* timer = get_node_as<engine::Timer>(ui::HINT_TIMER)) timer->connect(engine::scene::signals::TIMEOUT, this, &UI::on_hint_timeout);
     if (auto* hint = child_control(ui::HINT)) hint->set_modulate(engine::Color(1, 1, 1, 0));
     apply_fonts_and_labels();
 }
@@ -373,26 +375,26 @@ void UI::connect_ui_events(Node* node, bool display_dfs) {
             focus_wired_.insert(control->get_instance_id()).second) {
             Handle<Control> h(control);
             control->connect_fn(
-                "focus_entered", this,
+                engine::gui::signals::FOCUS_ENTERED, this,
                 [this, h, display_dfs](const engine::Variant*, int) {
                     play_player(ui::MENU_FOCUS);
                     if (Control* c = h.get()) _focus(c, display_dfs);
                 },
                 engine::CONNECT_DEFAULT);
             control->connect_fn(
-                "focus_exited", this,
+                engine::gui::signals::FOCUS_EXITED, this,
                 [this, h](const engine::Variant*, int) {
                     if (Control* c = h.get()) _unfocus(c);
                 },
                 engine::CONNECT_DEFAULT);
             control->connect_fn(
-                "mouse_entered", this,
+                engine::gui::signals::MOUSE_ENTERED, this,
                 [this, h](const engine::Variant*, int) {
                     if (Control* c = h.get()) _mouse_entered(c);
                 },
                 engine::CONNECT_DEFAULT);
             control->connect_fn(
-                "mouse_exited", this,
+                engine::gui::signals::MOUSE_EXITED, this,
                 [this, h](const engine::Variant*, int) {
                     if (Control* c = h.get()) _mouse_exited(c);
                 },
@@ -401,7 +403,7 @@ void UI::connect_ui_events(Node* node, bool display_dfs) {
         }
         if (button && press_wired_.insert(button->get_instance_id()).second) {
             button->connect_fn(
-                "pressed", this, [this](const engine::Variant*, int) { play_player(ui::MENU_ACTIVATE); },
+                engine::gui::signals::PRESSED, this, [this](const engine::Variant*, int) { play_player(ui::MENU_ACTIVATE); },
                 engine::CONNECT_DEFAULT);
         }
         if (button || range) continue;
