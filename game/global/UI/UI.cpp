@@ -475,6 +475,10 @@ void UI::apply_fonts_and_labels() {
         overlay_theme_->set_default_font(font);
         overlay_theme_->set_font("normal_font", "RichTextLabel", font_of_size(OVERLAY_RICH_TEXT_SIZE));
     }
+    // The back buttons of the settings list and the achievements list, which those screens
+    // fill in around them.
+    for (const char* back : {ui::SETTINGS_BACK, ui::ACHIEVEMENTS_BACK})
+        if (auto* button = get_node_as<engine::Button>(back)) button->set_text(engine::TranslationServer::tr("G_BACK"));
     for (const char* menu : {ui::PAUSE_MENU_BUTTONS, ui::START_MENU_BUTTONS}) {
         Node* box = get_node_or_null(menu);
         if (!box) continue;

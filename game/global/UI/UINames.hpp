@@ -14,6 +14,7 @@ inline constexpr const char* PAUSE_MENU = "PauseMenu";
 inline constexpr const char* PAUSE_MENU_BUTTONS = "PauseMenu/Menu";
 inline constexpr const char* SETTINGS = "Settings";
 inline constexpr const char* SETTINGS_BACK = "Settings/SettingsList/VBoxContainer/Back";
+inline constexpr const char* ACHIEVEMENTS_BACK = "PauseMenu/AchievementsList/List/Back";
 inline constexpr const char* SPEECH = "SpeechControl";
 inline constexpr const char* TEXT_OVERLAY_ROOT = "TextOverlay";
 inline constexpr const char* TEXT_OVERLAY = "TextOverlay/TextOverlay";

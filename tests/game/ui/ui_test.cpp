@@ -200,6 +200,8 @@ TEST_F(UISingleton, FontSizeFollowsTheSettingAndTheLanguage) {
     cfg->set_setting("translation", "language", "en");
     EXPECT_EQ(start->get_text(), "Start");
     EXPECT_EQ(ui_node<engine::Button>("PauseMenu/Menu/Continue")->get_text(), "Continue");
+    EXPECT_EQ(ui_node<engine::Button>("Settings/SettingsList/VBoxContainer/Back")->get_text(), "Back");
+    EXPECT_EQ(ui_node<engine::Button>("PauseMenu/AchievementsList/List/Back")->get_text(), "Back");
 }
 
 TEST_F(UISingleton, TheEyeballBouncesAndComesToRest) {
