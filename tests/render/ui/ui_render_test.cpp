@@ -129,6 +129,24 @@ TEST_F(UIRender, StartMenuLightsTheFocusedButtonAndMarksIt) {
     EXPECT_GT(count(img, Rect2(m - Vector2(5, 5), {10, 10}), white, 40), 3);
 }
 
+TEST_F(UIRender, PauseMenuAndItsExitConfirmation) {
+    auto world = std::make_unique<Node>();
+    world->set_name("World");
+    eng->tree().set_current_scene(std::move(world));
+    run(0.1);
+    ui->activate_ui("menu");
+    run(1.0);
+    Image img = shot("pause_menu");
+    EXPECT_GT(count(img, c("PauseMenu/Menu/Continue")->get_global_rect(), {255, 255, 255}, 40), 10);
+    ui->get_node_or_null("PauseMenu")->call("_on_Exit_pressed");
+    c("PauseMenu/ExitConfirm/Yes")->grab_focus();
+    run(1.0);
+    img = shot("pause_exit_confirm");
+    // The marker turns red at a "Yes".
+    const Vector2 m = ui->get_dfs()->get_global_position();
+    EXPECT_GT(count(img, Rect2(m - Vector2(5, 5), {10, 10}), rgb(game::DFSMarker::COLOR_RED), 40), 3);
+}
+
 TEST_F(UIRender, BubblesOnEachSideFrameTheirTextAndPointAtTheMouth) {
     auto* speech = dynamic_cast<game::SpeechControl*>(ui->get_speech());
     for (int side = 0; side < 2; ++side) {
