@@ -3,13 +3,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/net/http_worker.hpp"
 #include "local_server.hpp"
+#include "tests/support/temp_dir.hpp"
 
 #if VESSA_TEST_TLS
 #include <openssl/evp.h>
@@ -206,14 +206,11 @@ TEST(HttpWorker, RefusedUrlsNeverStart) {
 #if VESSA_TEST_TLS
 namespace {
 
-// A throw-away self-signed certificate for 127.0.0.1, written to two temporary files.
+// A throw-away self-signed certificate for 127.0.0.1, written to two files in a temporary folder.
 struct SelfSigned {
-    std::string cert_path, key_path;
+    TempDir dir;
+    std::string cert_path = dir.file("cert.pem"), key_path = dir.file("key.pem");
     SelfSigned() {
-        auto dir = std::filesystem::temp_directory_path();
-        auto stamp = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-        cert_path = (dir / ("vessa_test_cert_" + stamp + ".pem")).string();
-        key_path = (dir / ("vessa_test_key_" + stamp + ".pem")).string();
         EVP_PKEY* key = EVP_RSA_gen(2048);
         X509* x = X509_new();
         ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
@@ -232,10 +229,6 @@ struct SelfSigned {
         std::fclose(f);
         X509_free(x);
         EVP_PKEY_free(key);
-    }
-    ~SelfSigned() {
-        std::filesystem::remove(cert_path);
-        std::filesystem::remove(key_path);
     }
 };
 

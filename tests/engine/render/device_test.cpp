@@ -6,8 +6,6 @@
 #include "engine/scene/packed_scene.hpp"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
@@ -21,6 +19,7 @@
 #include "engine/render/texture_upload_queue.hpp"
 #include "engine/render/triangulate.hpp"
 #include "engine/render/window.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace engine;
 using namespace engine::render;
@@ -37,22 +36,16 @@ double triangles_area(const std::vector<Vector2>& pts, const std::vector<int>& t
 }
 
 struct TempDataDir {
-    std::filesystem::path dir;
+    TempDir dir;
     TempDataDir() {
-        dir = std::filesystem::temp_directory_path() / ("vessa_render_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "art");
-        ResourceLoader::set_data_roots({dir.string()});
+        dir.subdir("art");
+        ResourceLoader::set_data_roots({dir.path()});
         ResourceLoader::clear_cache();
         register_render_formats();
     }
-    ~TempDataDir() {
-        ResourceLoader::clear_cache();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ~TempDataDir() { ResourceLoader::clear_cache(); }
     void write(const std::string& rel, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(dir / rel, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        dir.write(rel, std::string(bytes.begin(), bytes.end()));
     }
 };
 

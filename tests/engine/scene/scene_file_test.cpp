@@ -1,38 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/instance_placeholder.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "probe.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
 
 struct SceneFiles : SceneFixture {
     SceneFiles() {
-        dir = fs::temp_directory_path() / ("vessa_scene_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
         ResourceLoader::clear_cache();
-        ResourceLoader::set_data_roots({dir.string()});
+        ResourceLoader::set_data_roots({dir.path()});
     }
-    ~SceneFiles() override {
-        ResourceLoader::clear_cache();
-        fs::remove_all(dir);
-    }
-    void write(const std::string& rel, const std::string& text) {
-        fs::path p = dir / rel;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
-    fs::path dir;
+    ~SceneFiles() override { ResourceLoader::clear_cache(); }
+    void write(const std::string& rel, const std::string& text) { dir.write(rel, text); }
+    TempDir dir;
 };
 
 const char* kStone = R"({

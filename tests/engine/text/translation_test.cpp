@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/text/csv_reader.hpp"
 #include "engine/text/translation_server.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using engine::CsvReader;
 using engine::Error;
@@ -139,14 +136,12 @@ TEST_F(TranslationTest, BadTablesAreRefusedWithTheirName) {
 }
 
 TEST_F(TranslationTest, LoadsEveryTableOfTheDataFolder) {
-    namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("vessa_tr_" + std::to_string(::getpid()));
-    fs::create_directories(root / "translations");
-    std::ofstream(root / "translations" / "b.csv") << "key,en\nB,from b\nA,b wins\n";
-    std::ofstream(root / "translations" / "a.csv") << "key,en,zh\nA,from a,甲\n";
-    std::ofstream(root / "translations" / "notes.txt") << "not a table";
+    TempDir root;
+    root.write("translations/b.csv", "key,en\nB,from b\nA,b wins\n");
+    root.write("translations/a.csv", "key,en,zh\nA,from a,甲\n");
+    root.write("translations/notes.txt", "not a table");
     auto previous = engine::ResourceLoader::get_data_roots();
-    engine::ResourceLoader::set_data_roots({root.string()});
+    engine::ResourceLoader::set_data_roots({root.path()});
 
     EXPECT_EQ(TranslationServer::load_folder(), Error::OK);
     EXPECT_EQ(TranslationServer::get_message_list("en"), (std::vector<std::string>{"A", "B"}));
@@ -159,7 +154,6 @@ TEST_F(TranslationTest, LoadsEveryTableOfTheDataFolder) {
     }
 
     engine::ResourceLoader::set_data_roots(previous);
-    fs::remove_all(root);
 }
 
 }  // namespace

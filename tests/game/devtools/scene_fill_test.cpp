@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,6 +13,7 @@
 #include "engine/scene/packed_scene.hpp"
 #include "game/scenes/draw_collision_polygon.hpp"
 #include "game/scenes/draw_collision_shape.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tools/scenefill/scene_fill.hpp"
 
 using Json = nlohmann::ordered_json;
@@ -112,9 +112,8 @@ TEST(SceneFill, PaintedSceneLoadsAndStillCollides) {
 }
 
 TEST(SceneFill, BadInputIsReportedAndTheFileLeftAsItWas) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vessa-scenefill-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(tmpl.data()));
-    const std::filesystem::path dir = tmpl;
+    TempDir tmp;
+    const std::filesystem::path dir = tmp.path();
     struct Case {
         const char* name;
         std::string text;
@@ -150,5 +149,4 @@ TEST(SceneFill, BadInputIsReportedAndTheFileLeftAsItWas) {
     now << std::ifstream(path).rdbuf();
     EXPECT_EQ(node_at(now.str(), {0, 0})["type"], "draw_collision_polygon");
     EXPECT_FALSE(node_at(now.str(), {0, 0})["props"].contains("color"));
-    std::filesystem::remove_all(dir);
 }

@@ -21,6 +21,7 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/timer.hpp"
 #include "game/global/PeripheryManager.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using game::PeripheryManager;
 using nlohmann::json;
@@ -108,10 +109,7 @@ protected:
         engine::os::set_debug_build_override(1);
         // Progress lines stay out of the test output; log::Capture still sees them.
         engine::log::set_level(engine::log::Level::WARNING);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vessa-periphery-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(tmpl.data()));
-        dir_ = tmpl;
-        props_path = dir_ + "/coreProps.json";
+        props_path = dir_.file("coreProps.json");
         engine::ProjectSettings::set_setting(PeripheryManager::DISCOVERY_FILE_SETTING, props_path);
         client = eng.tree().get_root()->add_child(std::make_unique<PeripheryManager>());
     }
@@ -120,7 +118,6 @@ protected:
         engine::os::set_debug_build_override(-1);
         engine::log::set_level(engine::log::Level::INFO);
         engine::ProjectSettings::reset();
-        std::filesystem::remove_all(dir_);
     }
     void write_props(const std::string& text) { std::ofstream(props_path) << text; }
     std::string local_address() const { return "127.0.0.1:" + std::to_string(service.port()); }
@@ -153,7 +150,7 @@ protected:
     FakeService service;
     engine::Engine eng;
     PeripheryManager* client = nullptr;
-    std::string dir_;
+    TempDir dir_;
     std::string props_path;
 };
 

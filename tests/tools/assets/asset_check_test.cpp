@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/input/key.hpp"
 #include "engine/platform/platform.hpp"
@@ -11,6 +9,7 @@
 #include "tools/assetgen/generator.hpp"
 #include "tools/assetgen/manifest.hpp"
 #include "game/GameTypes.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -21,26 +20,6 @@ std::string join(const std::vector<std::string>& lines) {
     for (const auto& l : lines) s += "  " + l + "\n";
     return s;
 }
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "vessa-assets-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    void write(const std::string& rel, const std::string& text) const {
-        fs::create_directories(fs::path(path_ + "/" + rel).parent_path());
-        std::ofstream(path_ + "/" + rel, std::ios::binary) << text;
-    }
-
-private:
-    std::string path_;
-};
 
 // Stands in for the interface's text controls: a node with a "text" property.
 class CaptionNode : public engine::Node {
