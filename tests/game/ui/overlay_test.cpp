@@ -12,6 +12,9 @@
 #include "game/global/UI/TextOverlay.hpp"
 #include "tests/engine/net/local_server.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
+#if VESSA_TEST_TLS
+#include "tests/game/ui/self_signed.hpp"
+#endif
 
 using game::FeedbackTracker;
 using game::TEXT_OVERLAY;
@@ -284,6 +287,27 @@ TEST_F(Feedback, ErrorsShowTheirCode) {
     step(2);
     EXPECT_EQ(hint(), "Error while sending feedback to server: code 0");
 }
+
+#if VESSA_TEST_TLS
+TEST_F(Feedback, AServerTheSystemDoesNotTrustGetsNothingAndShowsCodeZero) {
+    SelfSigned cert;
+    LocalServer<httplib::SSLServer> tls(cert.cert_path.c_str(), cert.key_path.c_str());
+    ASSERT_TRUE(tls.server.is_valid());
+    std::atomic<bool> reached{false};
+    tls.server.Post(R"(/api/v4/projects/42/issues)", [&](const httplib::Request&, httplib::Response& res) {
+        reached = true;
+        res.status = 201;
+    });
+    tls.start();
+    engine::ProjectSettings::set_setting(FeedbackTracker::BASE_SETTING, "https://127.0.0.1:" + std::to_string(tls.port));
+    open_and_type("Text");
+    form->_on_SendButton_pressed();
+    ASSERT_TRUE(wait_answer());
+    step(2);
+    EXPECT_FALSE(reached) << "the certificate is checked";
+    EXPECT_EQ(hint(), "Error while sending feedback to server: code 0");
+}
+#endif
 
 TEST_F(Feedback, NoTokenNoRequestAndAnEmptyTextOnlyTakesFocus) {
     serve(201, "{}");
