@@ -19,6 +19,7 @@
 #include "game/global/UI/FPScounter.hpp"
 #include "game/global/UI/RunTimer.hpp"
 #include "game/scenes/draw_collision_polygon.hpp"
+#include "game/scenes/WorldManager.hpp"
 #include "game/scenes/draw_collision_shape.hpp"
 
 namespace game {
@@ -57,6 +58,7 @@ void add_singletons(engine::SceneTree& tree) {
     root->add_child(std::make_unique<Music>());
     root->add_child(Effects::create());
     // UI and WorldManager follow here, in that order, as they are built.
+    root->add_child(std::make_unique<WorldManager>());
 }
 
 }  // namespace game
