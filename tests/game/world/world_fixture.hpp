@@ -39,6 +39,18 @@ public:
     void _physics_process(double delta) override;
 };
 
+// An elevator or dandelion exit as the world sees it: a member of "elevators" with an outdoor
+// flag and, for dandelions, a fly-in that the arrival calls.
+class TestExit : public engine::render::Node2D {
+    VCLASS(TestExit, engine::render::Node2D)
+public:
+    static void bind(engine::ClassBuilder<TestExit>& b);
+    void _enter_tree() override { add_to_group("elevators"); }
+    void fly_in() { ++fly_ins; }
+    bool is_outside = false;
+    int fly_ins = 0;
+};
+
 // The interface as the world sees it, without the real UI: it makes the map screen from its
 // real scene under the root and a HUD node; the other screens are absent.
 class TestUI : public game::UIInterface {

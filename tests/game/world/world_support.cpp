@@ -7,6 +7,12 @@
 #include "game/scenes/WorldManager.hpp"
 
 VREGISTER(TestWalker)
+VREGISTER(TestExit)
+
+void TestExit::bind(engine::ClassBuilder<TestExit>& b) {
+    b.field("is_outside", &TestExit::is_outside);
+    b.method("fly_in", &TestExit::fly_in);
+}
 
 void TestWalker::self_ready() {
     inputlock = false;
@@ -60,6 +66,7 @@ WorldFixture::WorldFixture() {
     eng = std::make_unique<engine::Engine>();
     game::register_game_types();
     TestWalker::static_class_info();
+    TestExit::static_class_info();
     write_data("actors/player/Vessa.json", WALKER_SCENE);
     game::add_singletons(tree());
     ui = std::make_unique<TestUI>(tree());

@@ -282,4 +282,55 @@ TEST_F(WorldTest, SetUpFaultsAreNamed) {
     EXPECT_FALSE(dev->darkness);
 }
 
+class ArrivalTest : public WorldTest {
+protected:
+    // Two exits: the near one in FRM_Back (outdoors), a far one in the core.
+    void place_exits() {
+        near_ = add_exit(room_point("FRM_Back", {100, 60}), true);
+        far_ = add_exit(room_point("CR_EntranceLeft", {100, 60}), false);
+    }
+    TestExit* add_exit(Vector2 at, bool outside) {
+        auto e = std::make_unique<TestExit>();
+        e->is_outside = outside;
+        e->set_position(at);
+        return world()->Foreground()->add_child(std::move(e));
+    }
+    TestExit* near_ = nullptr;
+    TestExit* far_ = nullptr;
+};
+
+TEST_F(ArrivalTest, AnElevatorPlacesACurledPlayerBelowTheNearestExitAndTakesItsFlag) {
+    begin();
+    place_exits();
+    world()->_player_is_outside = false;
+    player()->state = game::PLAYER::CURL;
+    ASSERT_TRUE(world()->transition_to_room(room_point("FRM_Back", {90, 70}), Effects::ELEVATOR_UP));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(player()->get_global_position(), near_->get_global_position() + Vector2(0, 6));
+    EXPECT_TRUE(world()->is_outside());
+    EXPECT_EQ(near_->fly_ins, 0) << "an elevator does not fly in";
+}
+
+TEST_F(ArrivalTest, AnElevatorLeavesAPlayerWhoIsNotCurledWhereSheIs) {
+    begin();
+    place_exits();
+    const Vector2 before = player()->get_global_position();
+    ASSERT_TRUE(world()->transition_to_room(room_point("CR_EntranceLeft", {90, 70}), Effects::ELEVATOR_DOWN));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(player()->get_global_position(), before);
+    EXPECT_FALSE(world()->is_outside()) << "the core exit's flag";
+}
+
+TEST_F(ArrivalTest, ADandelionPlacesThePlayerWhateverHerStateAndFliesIn) {
+    begin();
+    place_exits();
+    world()->_player_is_outside = false;
+    ASSERT_TRUE(world()->transition_to_room(room_point("FRM_Back", {90, 70}), Effects::DANDELION_UP));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(player()->get_global_position(), near_->get_global_position() + Vector2(0, 6));
+    EXPECT_TRUE(world()->is_outside());
+    EXPECT_EQ(near_->fly_ins, 1);
+    EXPECT_EQ(far_->fly_ins, 0);
+}
+
 }  // namespace
