@@ -206,9 +206,14 @@ def floor_outline(size, openings):
     return [list(p) for p in pts]
 
 
+def vec(x, y):
+    # Points of a polygon property are typed: a bare [x, y] inside a list stays a list.
+    return {"$type": "Vector2", "value": [x, y]}
+
+
 def rect_polygon(a, b):
     (x0, y0), (x1, y1) = a, b
-    return [[x0, y0], [x1, y0], [x1, y1], [x0, y1]]
+    return [vec(x0, y0), vec(x1, y0), vec(x1, y1), vec(x0, y1)]
 
 
 def room_scene(name, size_cells, map_pos):
