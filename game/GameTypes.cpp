@@ -8,6 +8,8 @@
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/UI/Map/Map.hpp"
+#include "game/global/UI/Map/MapMarker.hpp"
+#include "game/global/UI/Map/Teleporters.hpp"
 #include "game/scenes/ROOM.hpp"
 #include "game/scenes/World.hpp"
 #include "game/scenes/WorldManager.hpp"
@@ -25,6 +27,8 @@ void register_game_types() {
     World::static_class_info();
     ROOM::static_class_info();
     MAP::static_class_info();
+    MapMarker::static_class_info();
+    Teleporters::static_class_info();
     PLAYER::static_class_info();
     PLAYER_CAMERA::static_class_info();
     GRABBABLE::static_class_info();

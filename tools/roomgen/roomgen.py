@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the first version of the room scenes (assets/scenes/<room>.json) and of the map's
-layout (the Rooms node of assets/global/UI/Map/Map.json) from the world's room table.
+"""Writes the first version of the room scenes (assets/scenes/<room>.json), of the map screen
+with its layout (assets/global/UI/Map/Map.json) and of the map's teleport button from the
+world's room table.
 
 Run once by hand: python3 tools/roomgen/roomgen.py <assets folder>. The scenes it writes are
 committed and edited by hand from then on; running it again overwrites them.
@@ -268,6 +269,98 @@ def layout_sprites():
             for name, _layer, size, map_pos in ROOMS]
 
 
+# Quest markers of the map, in map pixels (world x 13/424, y 13/256).
+QUEST_MARKERS = [
+    ("DFSMarker", (123.5, 147.6), "icoDFS.png"), ("Painter", (132.9, 382.6), "icoPainter.png"),
+    ("ForestAnchor", (256.2, 155.4), "icoAnchor.png"), ("MountainAnchor", (142.3, 49.2), "icoAnchor.png"),
+    ("IslandAnchor", (96.4, 33.6), "icoAnchor.png"), ("CoreAnchor", (156.0, 337.7), "icoAnchor.png"),
+    ("Monkey", (265.4, 151.3), "icoSpirit.png"), ("Elephant", (245.5, 38.7), "icoSpirit.png"),
+    ("Partridge", (100.2, -189.9), "icoSpirit.png"), ("Hare", (188.5, 263.0), "icoSpirit.png"),
+    ("FRST_Mirror", (121.9, 379.0), "icoMirror.png"), ("MNT_Mirror", (125.0, 379.0), "icoMirror.png"),
+    ("ISL_Mirror", (128.0, 379.0), "icoMirror.png"), ("Rainbow", (94.1, 140.4), "icoRainbow.png"),
+]
+ICONS = "global/UI/Map/assets/"
+ITEMS = ["COMPENDIUM", "PETAL", "INGREDIENTS", "MAP", "BACKPACK", "BONEROOT", "COPPERFEATHER", "BANSHEESTREAK"]
+
+
+def marker(name, pos, icon, time_offset=False):
+    fade = lambda a, b: {"$type": "Animation", "length": 0.3, "tracks": [
+        {"type": "value", "path": ".:modulate:a", "update": "continuous", "keys": [[0, a], [0.3, b]]}]}
+    return {"type": "MapMarker", "name": name, "props": {"position": list(pos), "time_offset": time_offset},
+            "children": [
+                {"type": "Sprite", "name": "Sprite", "props": {"texture": ICONS + icon}},
+                {"type": "AnimationPlayer", "name": "AnimationPlayer", "props": {"animations": {
+                    "show": fade(0.0, 1.0),
+                    "idle": {"$type": "Animation", "length": 1.0, "loop": True, "tracks": [
+                        {"type": "value", "path": ".:modulate:a", "update": "continuous",
+                         "keys": [[0, 1.0], [0.5, 0.7], [1.0, 1.0]]}]}}}}]}
+
+
+def layer_animation(y):
+    def track(path):
+        return {"type": "value", "path": path, "update": "continuous",
+                "keys": [[0, {"$type": "Vector2", "value": [0, y]}], [0.2, {"$type": "Vector2", "value": [0, y]}]]}
+    return {"$type": "Animation", "length": 0.2, "tracks": [track("Rooms:position"), track("Markers:position")]}
+
+
+def item_button(name):
+    children = [{"type": "TextureRect", "name": "NewIcon",
+                 "props": {"texture": ICONS + "NewIcon.png", "rect_position": [14, -4], "visible": False,
+                           "mouse_filter": 2}}]
+    if name == "MAP":
+        children += [{"type": "TextureRect", "name": piece,
+                      "props": {"texture": ICONS + piece + ".png", "rect_position": [i * 6, 20], "visible": False,
+                                "mouse_filter": 2}}
+                     for i, piece in enumerate(["MAP_CR", "MAP_FRST", "MAP_ISL", "MAP_MNT"])]
+    props = {"rect_min_size": [30, 22]}
+    if name in ("MAP", "COMPENDIUM", "PETAL", "INGREDIENTS"):
+        props["icon"] = ICONS + name + ".png"
+    return {"type": "Button", "name": name, "props": props, "children": children}
+
+
+def map_scene():
+    return {"root": {"type": "MAP", "name": "Map", "props": {"rect_size": [384, 216]}, "children": [
+        {"type": "ColorRect", "name": "Background",
+         "props": {"rect_size": [384, 216], "color": "#1b1626", "mouse_filter": 2}},
+        {"type": "Node2D", "name": "Rooms", "children": layout_sprites()},
+        {"type": "Node2D", "name": "Markers", "children": [
+            {"type": "Node2D", "name": "Quest", "children": [marker(n, p, i, True) for n, p, i in QUEST_MARKERS]},
+            marker("Razezari", (0, 0), "icoRazezari.png"),
+            marker("PlayerPosition", (0, 0), "icoPlayer.png"),
+        ]},
+        {"type": "HBoxContainer", "name": "Items",
+         "props": {"rect_position": [8, 186], "rect_size": [368, 22]},
+         "children": [item_button(n) for n in ITEMS]},
+        {"type": "Label", "name": "NoMap", "props": {"text": "G_NOMAP", "rect_position": [152, 100],
+                                                      "rect_size": [80, 16], "visible": False}},
+        {"type": "Button", "name": "Exit", "props": {"text": "G_EXIT", "rect_position": [320, 6],
+                                                     "rect_size": [58, 18]}},
+        {"type": "Label", "name": "Quest", "props": {"rect_position": [26, 8], "rect_size": [280, 16]},
+         "children": [{"type": "TextureRect", "name": "QuestIcon",
+                       "props": {"rect_position": [-16, 2], "mouse_filter": 2}}]},
+        {"type": "Sprite", "name": "LayerSwitch",
+         "props": {"texture": ICONS + "LayerSwitch.png", "hframes": 3, "frame": 1, "position": [370, 108]}},
+        {"type": "AnimationPlayer", "name": "AnimationPlayer", "props": {"animations": {
+            "layer_core": layer_animation(-234), "layer_center": layer_animation(0), "layer_air": layer_animation(234)}}},
+        {"type": "Control", "name": "Compendium", "props": {"visible": False, "mouse_filter": 2}},
+        {"type": "Teleporters", "name": "TeleportOverlay",
+         "props": {"rect_size": [384, 216], "visible": False, "mouse_filter": 2}},
+        {"type": "Button", "name": "TeleportActivate",
+         "props": {"text": "G_TELEPORT", "rect_position": [150, 186], "rect_size": [84, 20], "visible": False}},
+    ]},
+     "connections": [
+         {"signal": "pressed", "from": "Exit", "to": ".", "method": "_on_Exit_pressed"},
+         {"signal": "pressed", "from": "TeleportActivate", "to": "TeleportOverlay",
+          "method": "_on_TeleportActivate_pressed"},
+     ]}
+
+
+TELEPORT_BUTTON = {"root": {"type": "TextureButton", "name": "TeleportButton",
+                            "props": {"texture_normal": ICONS + "icoMailbox.png",
+                                      "texture_focused": ICONS + "icoMailboxFocus.png",
+                                      "rect_size": [20, 20]}}}
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
@@ -282,15 +375,8 @@ def main():
     assert len(ROOMS) == 44 and len(OPENINGS) == 37
     for name, _layer, size, map_pos in ROOMS:
         write(os.path.join(assets, "scenes", name + ".json"), room_scene(name, size, map_pos))
-    map_path = os.path.join(assets, "global", "UI", "Map", "Map.json")
-    scene = {"root": {"type": "MAP", "name": "Map", "children": []}}
-    if os.path.exists(map_path):
-        with open(map_path, encoding="utf-8") as f:
-            scene = json.load(f)
-    children = [c for c in scene["root"].get("children", []) if c.get("name") != "Rooms"]
-    children.insert(0, {"type": "Node2D", "name": "Rooms", "children": layout_sprites()})
-    scene["root"]["children"] = children
-    write(map_path, scene)
+    write(os.path.join(assets, "global", "UI", "Map", "Map.json"), map_scene())
+    write(os.path.join(assets, "global", "UI", "Map", "TeleportButton.json"), TELEPORT_BUTTON)
 
 
 if __name__ == "__main__":

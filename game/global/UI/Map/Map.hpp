@@ -37,12 +37,59 @@ public:
     static constexpr double ADJACENT_GROWTH = 2.0;
 
     static constexpr const char* ROOMS = "Rooms";
+    static constexpr const char* MARKERS = "Markers";
+    static constexpr const char* PLAYER_MARKER = "Markers/PlayerPosition";
+    static constexpr const char* RAZEZARI_MARKER = "Markers/Razezari";
+    static constexpr const char* QUEST_MARKERS = "Markers/Quest";
+    static constexpr const char* ITEMS = "Items";
+    static constexpr const char* NO_MAP = "NoMap";
+    static constexpr const char* EXIT = "Exit";
+    static constexpr const char* QUEST = "Quest";
+    static constexpr const char* QUEST_ICON = "Quest/QuestIcon";
+    static constexpr const char* LAYER_SWITCH = "LayerSwitch";
+    static constexpr const char* ANIMATION_PLAYER = "AnimationPlayer";
+    static constexpr const char* COMPENDIUM = "Compendium";
+    static constexpr const char* TELEPORT_OVERLAY = "TeleportOverlay";
+    static constexpr const char* TELEPORT_ACTIVATE = "TeleportActivate";
+    static constexpr const char* NEW_ICON = "NewIcon";
+    static constexpr const char* ICONS = "global/UI/Map/assets/";
 
     MAP();
     ~MAP() override;
     static void bind(engine::ClassBuilder<MAP>& b);
 
+    // Keys off, rooms counted and hidden, the screen parked at the origin and hidden, the items
+    // wired and chained left to right, the texts set (again at every config_changed).
     void _ready() override;
+    // The keys while the map is open: layer up and down (also by the stick), close.
+    void _unhandled_input(const engine::InputEvent& event) override;
+
+    // --- the screen
+    // Shows the layer: LayerSwitch's frame and the layer's animation.
+    void focus_layer(int layer);
+    // Shows the NewIcon of the item of that name.
+    void add_ability(const std::string& name);
+    // Teleport mode: items hidden, the mailbox prompt and the teleport buttons shown.
+    void show_teleport_points();
+    // Hides the map and ends the interface's pause.
+    void _on_Exit_pressed();
+    void _on_LayerUp_pressed() { layer_up(); }
+    void _on_LayerDown_pressed() { layer_down(); }
+    void layer_up();
+    void layer_down();
+    // The layer shown (LayerSwitch's frame).
+    int get_layer() const;
+    // What opening the map does: items, rooms, markers, the player's layer, the quest line.
+    void open();
+    // What closing it does: keys off, the teleport overlay and prompt hidden.
+    void close();
+    // The quest line and its markers from SAVEDATA["quests"].
+    void update_quest();
+    void set_texts();
+    bool keys_on() const { return keys_; }
+    void set_keys(bool on);
+
+    bool lock_input = false;
 
     // --- the layout
     // The last sprite in scene order whose rectangle holds the point (left and top edges in,
@@ -67,7 +114,18 @@ public:
 
     engine::Node* get_rooms() const;
 
+protected:
+    void _visibility_changed() override;
+
 private:
+    engine::Task<void> press_item(engine::Node* item);
+    void update_items();
+    void reveal_rooms();
+    void make_markers();
+    void place_player_markers();
+    void set_quest(const std::string& text, const std::string& icon);
+    void show_quest_marker(const char* name);
+    void play_layer_sample(int layer);
     const engine::render::Sprite* find_room(const std::string& room_name) const;
     std::vector<const engine::render::Sprite*> room_sprites() const;
     static engine::Rect2 rect_of(const engine::render::Sprite* sprite);
@@ -75,6 +133,11 @@ private:
     std::string room_name_bound(engine::Vector2 p) const { return get_room_name_from_position(p); }
     engine::Vector2 room_position_bound(std::string name) const { return get_room_position(name); }
     engine::Array adjacent_bound(std::string name) const;
+    void focus_layer_bound(int64_t layer) { focus_layer(int(layer)); }
+    void add_ability_bound(std::string name) { add_ability(name); }
+
+    bool keys_ = false;
+    bool opened_ = false;
 };
 
 }  // namespace game
