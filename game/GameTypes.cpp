@@ -1,6 +1,9 @@
 #include "game/GameTypes.hpp"
 
 #include "game/actors/effects/EffectTypes.hpp"
+#include "game/actors/effects/GodRay.hpp"
+#include "game/actors/effects/Rain.hpp"
+#include "game/actors/utils/Darkness.hpp"
 #include "game/actors/npcs/MrRazezariMarker.hpp"
 #include "game/actors/npcs/NPC.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
@@ -34,6 +37,9 @@ void register_game_types() {
     GRABBABLE::static_class_info();
     NPC::static_class_info();
     MrRazezariMarker::static_class_info();
+    Rain::static_class_info();
+    GodRay::static_class_info();
+    Darkness::static_class_info();
 }
 
 }  // namespace game

@@ -92,6 +92,7 @@ public:
     MAP* get_map() const;
 
     PLAYER_CAMERA* Cam() const;
+    // Rain and Darkness, as the world's members (null when the scene lacks them).
     engine::Node* get_rain() const;
     engine::Node* get_darkness() const;
     engine::render::Node2D* Foreground() const;
