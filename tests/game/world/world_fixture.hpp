@@ -51,6 +51,19 @@ public:
     int fly_ins = 0;
 };
 
+// A piece of the HUD that counts the world's calls (the Vignette's set_vignette, the
+// Minimap's draw_map).
+class TestHudPart : public engine::Node {
+    VCLASS(TestHudPart, engine::Node)
+public:
+    static void bind(engine::ClassBuilder<TestHudPart>& b);
+    void set_vignette(double opacity) { last_opacity = opacity, ++calls; }
+    void draw_map() { ++calls; }
+    void _process(double) override {}
+    double last_opacity = -1;
+    int calls = 0;
+};
+
 // The interface as the world sees it, without the real UI: it makes the map screen from its
 // real scene under the root and a HUD node; the other screens are absent.
 class TestUI : public game::UIInterface {

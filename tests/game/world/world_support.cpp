@@ -8,6 +8,12 @@
 
 VREGISTER(TestWalker)
 VREGISTER(TestExit)
+VREGISTER(TestHudPart)
+
+void TestHudPart::bind(engine::ClassBuilder<TestHudPart>& b) {
+    b.method("set_vignette", &TestHudPart::set_vignette);
+    b.method("draw_map", &TestHudPart::draw_map);
+}
 
 void TestExit::bind(engine::ClassBuilder<TestExit>& b) {
     b.field("is_outside", &TestExit::is_outside);
@@ -30,6 +36,8 @@ void TestUI::add_player_ui_entites() {
         if (auto node = scene->instance()) map_ = tree_.get_root()->add_child(std::move(node));
     auto hud = std::make_unique<engine::Node>();
     hud->set_name("Hud");
+    hud->add_new<TestHudPart>("Vignette");
+    hud->add_new<TestHudPart>("Minimap");
     hud_ = tree_.get_root()->add_child(std::move(hud));
 }
 
@@ -67,6 +75,7 @@ WorldFixture::WorldFixture() {
     game::register_game_types();
     TestWalker::static_class_info();
     TestExit::static_class_info();
+    TestHudPart::static_class_info();
     write_data("actors/player/Vessa.json", WALKER_SCENE);
     game::add_singletons(tree());
     ui = std::make_unique<TestUI>(tree());

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/input/input.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Effects.hpp"
@@ -76,6 +78,36 @@ TEST_F(WorldScenario, EveryOpeningWalkedBothWaysChangesRoomOnce) {
             EXPECT_EQ(map()->get_room_name_from_position(player()->get_global_position()), to);
         }
     }
+}
+
+// After every transition of a long trip each loaded room is one of the 20 recent ones, lies
+// within 2000 px of that transition's point, or borders the room entered.
+TEST_F(WorldScenario, ALongTripStaysWithinTheMemoryBound) {
+    begin();
+    size_t most = 0;
+    for (int lap = 0; lap < 2; ++lap) {
+        for (const RoomRow& row : room_table()) {
+            const Vector2 p = map()->get_room_position(row.name) + row.hub;
+            player()->set_global_position(p);
+            ASSERT_TRUE(world()->transition_to_room(p, Effects::TELEPORT)) << row.name;
+            ASSERT_TRUE(settle()) << row.name;
+            step_frames(2);
+            std::vector<game::ROOM*> recent = world()->get_last_visited_rooms();
+            std::set<std::string> neighbours;
+            for (Vector2 q : map()->get_adjacent_room_positions(row.name))
+                neighbours.insert(map()->get_room_name_from_position(q));
+            const auto loaded = tree().get_nodes_in_group("rooms");
+            most = std::max(most, loaded.size());
+            for (engine::Node* n : loaded) {
+                auto* room = static_cast<game::ROOM*>(n);
+                const bool ok = std::find(recent.begin(), recent.end(), room) != recent.end() ||
+                                room->get_position().distance_to(p) <= game::World::DISTANCE_TO_ACTIVE_ROOMS ||
+                                neighbours.count(room->get_name());
+                EXPECT_TRUE(ok) << room->get_name() << " still loaded after entering " << row.name;
+            }
+        }
+    }
+    EXPECT_LT(most, room_table().size()) << "the whole world was never loaded at once";
 }
 
 TEST_F(WorldScenario, WalkingInsideARoomNeverTransitions) {
