@@ -141,3 +141,35 @@ TEST_F(RoomTest, TheWorldsTeardownIsSilent) {
 }
 
 }  // namespace
+
+#include "engine/render/draw_list.hpp"
+#include "engine/render/render_server.hpp"
+
+namespace {
+
+// What the device is handed for the current room: its ground and walls as filled polygons in
+// their colours, not empty shapes.
+TEST_F(RoomTest, TheCurrentRoomDrawsItsFloorAndWalls) {
+    begin();
+    engine::render::RenderServer::draw_frame(tree().get_root(), 1.0 / 60);
+    const engine::render::DrawList& frame = engine::render::RenderServer::get_last_frame();
+    auto* ground = world()->get_node("ISL_Start/Background/Ground");
+    auto* wall = world()->get_node("ISL_Start/Background/Walls/WallPicture0");
+    int found = 0;
+    for (const auto& cmd : frame.commands) {
+        if (cmd.item != ground->get_instance_id() && cmd.item != wall->get_instance_id()) continue;
+        ++found;
+        ASSERT_EQ(cmd.vertex_count, 6u) << "a rectangle in two triangles";
+        const auto& v = frame.vertices[cmd.first_vertex];
+        const engine::Color want = cmd.item == ground->get_instance_id() ? engine::Color::html("#7fa866")
+                                                                          : engine::Color::html("#2b2630");
+        EXPECT_NEAR(v.r, want.r, 1e-3);
+        EXPECT_NEAR(v.g, want.g, 1e-3);
+    }
+    EXPECT_EQ(found, 2);
+    // A neighbour, loaded but hidden, draws nothing.
+    auto* hidden = world()->get_node("FRM_Side/Background/Ground");
+    for (const auto& cmd : frame.commands) EXPECT_NE(cmd.item, hidden->get_instance_id());
+}
+
+}  // namespace
