@@ -44,7 +44,8 @@ void PLAYER::bind(engine::ClassBuilder<PLAYER>& b) {
 
 PLAYER::PLAYER() {
     set_name("PLAYER");
-    // Her presence bit: rooms watch it, whatever a hit does to her other bits.
+    // Her own bit and her presence bit, which rooms watch whatever a hit does to the other.
+    set_collision_layer(0);
     set_collision_layer_bit(world_names::BIT_PLAYER, true);
     set_collision_layer_bit(world_names::BIT_PLAYER_PRESENCE, true);
 }
