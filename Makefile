@@ -16,14 +16,21 @@ build-release: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-play: build-release
+# The game and what it needs to run (the asset generator and the data it makes), nothing else:
+# the tests and benchmarks of the same build folder are built by `make bench` when asked for.
+play: setup
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target vessa
 	./build/release/app/vessa $(ARGS)
 
 # Leak reports from system libraries (SDL, GL, D-Bus) are suppressed; ours still fail the run.
 # (Leak detection is on by default; a test binary that loads GL may turn it off for itself.)
 SANITIZER_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
+# Forbidden includes (across undeclared module edges, engine to game, game/global to
+# scenes and actors) fail the run before any test does.
 test: build-debug
+	python3 scripts/check-includes
 	cd build/debug && $(SANITIZER_ENV) xvfb-run -a -s "-screen 0 1280x720x24" \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 	$(MAKE) fuzz SECONDS=$(SECONDS)

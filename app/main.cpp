@@ -125,8 +125,11 @@ int main(int argc, char** argv) {
     po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
 
     engine::Engine eng;
-    if (engine::platform_start(eng, po) != engine::Error::OK) {
-        std::fprintf(stderr, "vessa: the platform could not start\n");
+    if (engine::Error err = engine::platform_start(eng, po); err != engine::Error::OK) {
+        if (err == engine::Error::ERR_CANT_CONNECT)
+            std::fprintf(stderr, "vessa: no display could be opened; start with --headless to run without a window\n");
+        else
+            std::fprintf(stderr, "vessa: the game window could not be made (%s)\n", engine::error_name(err));
         return 1;
     }
 #if VESSA_HAS_GAME

@@ -17,6 +17,15 @@ if(VESSA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments everything it compiles, engine libraries included, so that
+# libFuzzer sees the parsers' edges and the sanitizers see their memory; only the fuzz targets
+# link libFuzzer's driver (fuzz/CMakeLists.txt).
+if(VESSA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Shorthand for an engine module: vessa_engine_module(<name> DEPS <modules...> LIBS <libs...>)
 function(vessa_engine_module name)
   cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})

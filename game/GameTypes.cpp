@@ -18,6 +18,8 @@
 #include "game/scenes/WorldManager.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
 #include "game/scenes/cinematics/StartScreen.hpp"
+#include "game/scenes/draw_collision_polygon.hpp"
+#include "game/scenes/draw_collision_shape.hpp"
 
 namespace game {
 
@@ -40,6 +42,8 @@ void register_game_types() {
     Rain::static_class_info();
     GodRay::static_class_info();
     Darkness::static_class_info();
+    draw_collision_polygon::static_class_info();
+    draw_collision_shape::static_class_info();
 }
 
 }  // namespace game

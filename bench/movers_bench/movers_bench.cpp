@@ -1,7 +1,10 @@
 // Kinematic crowd in a walled 1280 x 720 room, run through the scene tree: N circle bodies
 // walking to random targets with move_and_slide, each emitting one signal per tick to one
 // receiver; 40 trigger areas counting body_entered; one group call over all bodies per
-// tick. Prints the mean cost of a physics tick over 600 ticks.
+// tick. Prints the mean cost of a physics tick over 600 ticks and a checksum of where the
+// bodies ended, which changes whenever the physics results change. Exits 1 when the crowd did
+// not do the work the figure claims to time (a tick, a signal or a group call missing, no
+// trigger entered).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -71,7 +74,13 @@ T* with_shape(T* body, Shape2DPtr shape) {
     return body;
 }
 
-double run(int n) {
+struct Result {
+    double ms_per_tick = 0;
+    double checksum = 0;
+    bool sane = false;
+};
+
+Result run(int n) {
     register_physics_types();
     Engine eng;
     SceneTree& tree = eng.tree();
@@ -88,6 +97,7 @@ double run(int n) {
     wall({W, 0, 20, H});
     auto* receiver = root->add_new<Receiver>("Receiver");
     auto circle = std::make_shared<CircleShape2D>(6);
+    std::vector<Mover*> movers;
     for (int i = 0; i < n; ++i) {
         auto m = std::make_unique<Mover>();
         m->set_position(random_point());
@@ -96,6 +106,7 @@ double run(int n) {
         m->add_to_group("movers");
         Mover* raw = root->add_child(std::move(m));
         raw->connect("moved", receiver, "on_moved");
+        movers.push_back(raw);
     }
     long entered = 0;
     auto trigger = std::make_shared<CircleShape2D>(24);
@@ -113,8 +124,20 @@ double run(int n) {
         tree.call_group("movers", "ping");
     }
     auto t1 = std::chrono::steady_clock::now();
-    if (entered < 0 || receiver->count == 0) std::printf("nothing moved\n");
-    return std::chrono::duration<double, std::milli>(t1 - t0).count() / TICKS;
+    Result r;
+    r.ms_per_tick = std::chrono::duration<double, std::milli>(t1 - t0).count() / TICKS;
+    // Every body moves and signals once per tick, the first tick included.
+    bool sane = entered > 0 && receiver->count == long(n) * (TICKS + 1);
+    for (size_t i = 0; i < movers.size(); ++i) {
+        const Vector2 p = movers[i]->get_position();
+        sane = sane && movers[i]->pings == TICKS && p.x > 0 && p.x < W && p.y > 0 && p.y < H;
+        r.checksum += double(p.x) * double(i % 7 + 1) + double(p.y) * double(i % 5 + 1);
+    }
+    if (!sane)
+        std::fprintf(stderr, "movers_bench: %d movers: %ld signals, %ld areas entered, or a body left the room\n", n,
+                     receiver->count, entered);
+    r.sane = sane;
+    return r;
 }
 
 }  // namespace
@@ -126,6 +149,12 @@ int main(int argc, char** argv) {
     } else {
         counts = {50, 200, 1000, 2000, 5000};
     }
-    for (int n : counts) std::printf("movers_%d_ms_per_tick %.4f\n", n, run(n));
-    return 0;
+    bool sane = true;
+    for (int n : counts) {
+        const Result r = run(n);
+        std::printf("movers_%d_ms_per_tick %.4f\n", n, r.ms_per_tick);
+        std::printf("movers_%d_checksum %.6f\n", n, r.checksum);
+        sane = sane && r.sane;
+    }
+    return sane ? 0 : 1;
 }

@@ -1,11 +1,12 @@
 // Path queries across 20 rooms joined into one mesh: a 5 x 4 block of 424 x 256 rooms, each
-// with two pillars, neighbours joined by a doorway. Prints the mean cost of a query.
+// with two pillars, neighbours joined by a doorway. Prints the mean cost of a query, and exits
+// 1 when a query between two points on the mesh found no path (then it timed a failure).
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
 
-#include "engine/nav/geometry.hpp"
+#include "engine/geometry/geometry.hpp"
 #include "engine/nav/nav_mesh.hpp"
 
 using namespace engine;
@@ -40,10 +41,19 @@ int main() {
         if (mesh.is_point_on_mesh(a) && mesh.is_point_on_mesh(b)) queries.push_back({a, b});
     }
     size_t points = mesh.get_simple_path(queries[0].first, queries[0].second).size();  // builds the mesh
+    int empty = 0;
     auto t0 = std::chrono::steady_clock::now();
-    for (const auto& [a, b] : queries) points += mesh.get_simple_path(a, b).size();
+    for (const auto& [a, b] : queries) {
+        const size_t n = mesh.get_simple_path(a, b).size();
+        points += n;
+        empty += n == 0 ? 1 : 0;
+    }
     auto t1 = std::chrono::steady_clock::now();
-    if (points == 0) std::printf("no paths found\n");
     std::printf("path_20_rooms_us %.2f\n", std::chrono::duration<double, std::micro>(t1 - t0).count() / 1000.0);
+    std::printf("path_20_rooms_points %zu\n", points);
+    if (empty > 0) {
+        std::fprintf(stderr, "nav_bench: %d of %zu queries found no path\n", empty, queries.size());
+        return 1;
+    }
     return 0;
 }

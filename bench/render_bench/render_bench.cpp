@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/render/camera2d.hpp"
-#include "engine/render/canvas_layer.hpp"
 #include "engine/render/gl_device.hpp"
 #include "engine/render/light2d.hpp"
 #include "engine/render/null_device.hpp"
@@ -24,6 +24,7 @@
 #include "engine/scene/engine.hpp"
 
 using namespace engine;
+using namespace engine::canvas;
 using namespace engine::render;
 
 namespace {

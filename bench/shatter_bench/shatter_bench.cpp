@@ -1,18 +1,23 @@
 // The finale's full-screen shatter: a 384 x 216 picture broken into 200 shard points (about
 // 400 rigid triangles) inside four walls, and the time of each physics tick while they fly.
-// Prints `shatter_200_ms_per_tick` (mean over the flight) and the set-up time.
+// Prints `shatter_200_ms_per_tick` (mean over the flight) and the set-up time, which runs from
+// breaking the picture to the end of the frame in which the shards join the world. Exits 1
+// when the shards did not all join the world or nothing flew, as the figures would then time
+// an empty room.
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/core/rng.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
+#include "engine/physics/rigid_body_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/actors/effects/EffectTypes.hpp"
@@ -43,7 +48,7 @@ int main() {
 
     engine::Engine eng;
     engine::Node* root = eng.tree().get_root();
-    auto* world = root->add_new<engine::render::Node2D>("World");
+    auto* world = root->add_new<engine::canvas::Node2D>("World");
     add_wall(world, {192, -8}, {200, 8});
     add_wall(world, {192, 224}, {200, 8});
     add_wall(world, {-8, 108}, {8, 120});
@@ -55,11 +60,23 @@ int main() {
 
     auto t0 = Clock::now();
     engine::render::Sprite* sprite = game::screen_shatter::shatter_picture(picture, world, {0, 0});
-    auto t1 = Clock::now();
-    if (!sprite) return 1;
-    auto* emitter = sprite->get_node_as<game::ShardEmitter>("ShardEmitter");
-    // The shards join the world in the first frame.
+    auto* emitter = sprite ? sprite->get_node_as<game::ShardEmitter>("ShardEmitter") : nullptr;
+    // The shards join the world at the end of the first frame: that is part of the set-up.
     eng.step_ticks(1);
+    auto t1 = Clock::now();
+    if (!emitter) {
+        std::fprintf(stderr, "shatter_bench: the picture did not break\n");
+        return 1;
+    }
+    const std::vector<engine::physics::RigidBody2D*> shards = emitter->get_shards();
+    size_t attached = 0;
+    for (const auto* shard : shards) attached += shard && shard->is_inside_tree() ? 1 : 0;
+    if (shards.empty() || attached != shards.size()) {
+        std::fprintf(stderr, "shatter_bench: %zu of %zu shards joined the world\n", attached, shards.size());
+        return 1;
+    }
+    engine::Vector2 start_sum;
+    for (const auto* shard : shards) start_sum += shard->get_global_position();
 
     const int ticks = 240;  // four seconds, inside the emitter's five-second lifetime
     double total_ms = 0;
@@ -70,8 +87,20 @@ int main() {
         total_ms += std::chrono::duration<double, std::milli>(b - a).count();
         eng.tree().process_frame(engine::Engine::TICK, engine::Engine::TICK);
     }
+    // The emitter may free shards that leave the screen; the ones left must have moved.
+    engine::Vector2 end_sum;
+    size_t alive = 0;
+    for (const auto& shard : emitter->get_shards()) {
+        if (!shard) continue;
+        end_sum += shard->get_global_position();
+        ++alive;
+    }
     std::printf("shatter_200_ms_per_tick %.4f\n", total_ms / ticks);
-    std::printf("shatter_200_shard_bodies %zu\n", emitter ? emitter->get_shards().size() : size_t(0));
+    std::printf("shatter_200_shard_bodies %zu\n", shards.size());
     std::printf("shatter_200_setup_ms %.3f\n", std::chrono::duration<double, std::milli>(t1 - t0).count());
+    if (alive == 0 || start_sum.distance_to(end_sum) < 1) {
+        std::fprintf(stderr, "shatter_bench: the shards did not fly\n");
+        return 1;
+    }
     return 0;
 }

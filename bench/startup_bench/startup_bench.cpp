@@ -49,7 +49,11 @@ int run_child(bool headless, const char* user_dir, int fd) {
 #endif
     po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
     if (engine::platform_start(eng, po) != engine::Error::OK) return 3;
-    if (!headless && !engine::platform_has_window()) std::fprintf(stderr, "startup_bench: no window could be made\n");
+    // Without a window the figure would time a headless start under the window's name.
+    if (!headless && !engine::platform_has_window()) {
+        std::fprintf(stderr, "startup_bench: no window could be made\n");
+        return 6;
+    }
     game::register_game_types();
     game::add_singletons(eng.tree());
     if (game::start_first_scene(eng.tree()) != engine::Error::OK) return 4;
@@ -130,10 +134,11 @@ int main(int argc, char** argv) {
         return run_child(std::strcmp(argv[2], "headless") == 0, argv[3], std::atoi(argv[4]));
     // /proc/self/exe: the child is this very executable, wherever it was started from.
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // A figure is printed only when every run of it reached the title.
     const double headless = median_of_runs(self.c_str(), true);
-    std::printf("startup_to_title_headless_ms %.1f\n", headless);
+    if (headless >= 0) std::printf("startup_to_title_headless_ms %.1f\n", headless);
     std::fflush(stdout);
     const double window = median_of_runs(self.c_str(), false);
-    std::printf("startup_to_title_window_ms %.1f\n", window);
+    if (window >= 0) std::printf("startup_to_title_window_ms %.1f\n", window);
     return headless < 0 || window < 0 ? 1 : 0;
 }

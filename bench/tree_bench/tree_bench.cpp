@@ -19,6 +19,7 @@ public:
     static void bind(ClassBuilder<Counter>& b) {
         b.method("bump", &Counter::bump);
         b.method("on_ping", &Counter::on_ping);
+        b.signal("ping", {"v"});
     }
     void _physics_process(double) override { ++count; }
     void bump() { ++count; }

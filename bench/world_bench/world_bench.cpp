@@ -88,7 +88,7 @@ bool step_until(engine::Engine& eng, const std::function<bool()>& done, int limi
 }
 
 void add_objects(game::World& world, Vector2 origin) {
-    engine::render::Node2D* fg = world.Foreground();
+    engine::canvas::Node2D* fg = world.Foreground();
     auto texture = engine::render::Texture::load("global/UI/Map/assets/room.png");
     for (int i = 0; i < 100; ++i) {
         auto body = std::make_unique<engine::physics::StaticBody2D>();

@@ -9,19 +9,26 @@ namespace engine {
 VREGISTER(AudioStreamPlayer2D)
 
 void AudioStreamPlayer2D::bind(ClassBuilder<AudioStreamPlayer2D>& b) {
-    b.property("position", &AudioStreamPlayer2D::get_position, &AudioStreamPlayer2D::set_position);
-    b.property_ro("global_position", &AudioStreamPlayer2D::get_global_position);
+    bind_stream_player(b);
     b.property("max_distance", &AudioStreamPlayer2D::get_max_distance, &AudioStreamPlayer2D::set_max_distance);
     b.property("attenuation", &AudioStreamPlayer2D::get_attenuation, &AudioStreamPlayer2D::set_attenuation);
 }
 
-Vector2 AudioStreamPlayer2D::get_global_position() const {
-    Node* parent = get_parent();
-    if (parent && parent->has_property("global_position")) {
-        Variant v = parent->get("global_position");
-        if (v.type() == Variant::Type::VECTOR2) return v.to_vector2() + position_;
-    }
-    return position_;
+void AudioStreamPlayer2D::play(double from) {
+    if (!core_.can_play()) return;
+    AudioServer::PlayParams p = core_.make_params(from);
+    p.positional = true;
+    p.position = get_global_position();
+    sent_ = p.position;
+    p.max_distance = max_distance_;
+    p.attenuation = attenuation_;
+    core_.start(std::move(p));
+}
+
+void AudioStreamPlayer2D::set_playing(bool on) {
+    if (on == is_playing()) return;
+    if (on) play();
+    else stop();
 }
 
 void AudioStreamPlayer2D::set_max_distance(double d) {
@@ -30,7 +37,8 @@ void AudioStreamPlayer2D::set_max_distance(double d) {
         return;
     }
     max_distance_ = d;
-    if (AudioServer* s = AudioServer::get()) s->set_playback_attenuation(get_playback_id(), max_distance_, attenuation_);
+    if (AudioServer* s = AudioServer::get())
+        s->set_playback_attenuation(core_.get_playback_id(), max_distance_, attenuation_);
 }
 
 void AudioStreamPlayer2D::set_attenuation(double a) {
@@ -39,26 +47,26 @@ void AudioStreamPlayer2D::set_attenuation(double a) {
         return;
     }
     attenuation_ = a;
-    if (AudioServer* s = AudioServer::get()) s->set_playback_attenuation(get_playback_id(), max_distance_, attenuation_);
+    if (AudioServer* s = AudioServer::get())
+        s->set_playback_attenuation(core_.get_playback_id(), max_distance_, attenuation_);
 }
 
-AudioServer::PlayParams AudioStreamPlayer2D::make_params(double from) const {
-    AudioServer::PlayParams p = AudioStreamPlayer::make_params(from);
-    p.positional = true;
-    p.position = get_global_position();
-    sent_ = p.position;
-    p.max_distance = max_distance_;
-    p.attenuation = attenuation_;
-    return p;
+void AudioStreamPlayer2D::_enter_tree() {
+    if (core_.enter_tree()) play();
+}
+
+void AudioStreamPlayer2D::_notification(int what) {
+    Node2D::_notification(what);
+    core_.notification(what);
 }
 
 void AudioStreamPlayer2D::_process(double) {
     AudioServer* s = AudioServer::get();
-    if (!s || !s->is_playing(get_playback_id())) return;
+    if (!s || !s->is_playing(core_.get_playback_id())) return;
     Vector2 g = get_global_position();
     if (g == sent_) return;
     sent_ = g;
-    s->set_playback_position_2d(get_playback_id(), g);
+    s->set_playback_position_2d(core_.get_playback_id(), g);
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ namespace engine::detail {
 }  // namespace engine::detail
 
 #ifdef NDEBUG
-#define VESSA_ASSERT(cond, message) ((void)0)
+// Unevaluated, so that what only the check reads still counts as used.
+#define VESSA_ASSERT(cond, message) ((void)sizeof((cond) ? 1 : 0))
 #else
 #define VESSA_ASSERT(cond, message) \
     ((cond) ? (void)0 : ::engine::detail::assert_failed(#cond, message, __FILE__, __LINE__))

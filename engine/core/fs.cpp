@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,17 @@ namespace {
 
 std::mutex g_dir_mutex;
 std::string g_user_dir_override;
+// Read by the file functions of any thread (saves are written from the main thread, but the
+// loader and the capture code read paths too).
+std::atomic<bool> g_user_dir_writable{true};
+
+// True when writes to `path` are refused because the user folder was found unusable.
+bool refused_in_user_dir(const std::string& path) {
+    if (g_user_dir_writable.load()) return false;
+    const std::string dir = user_data_dir();
+    if (path == dir) return true;
+    return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/';
+}
 
 Error error_from_errno(int e, Error fallback) {
     switch (e) {
@@ -68,6 +80,7 @@ bool dir_exists(std::string_view path) {
 
 Error make_dir_recursive(std::string_view path) {
     if (path.empty()) return Error::ERR_INVALID_PARAMETER;
+    if (refused_in_user_dir(std::string(path))) return dir_exists(path) ? Error::OK : Error::ERR_UNAUTHORIZED;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(std::string(path)), ec);
     if (ec || !dir_exists(path)) {
@@ -108,7 +121,13 @@ Error read_file(std::string_view path_in, std::string& out) {
 Error write_file_atomic(std::string_view path_in, std::string_view bytes) {
     std::string path(path_in);
     if (path.empty() || path.back() == '/') return Error::ERR_INVALID_PARAMETER;
+    if (refused_in_user_dir(path)) return Error::ERR_UNAUTHORIZED;
     std::string dir = parent_dir(path);
+    // The folder is made first: on a fresh machine not even the user data folder exists yet.
+    if (!dir_exists(dir) && make_dir_recursive(dir) != Error::OK) {
+        log::error("cannot write " + path + ": its folder cannot be made");
+        return Error::ERR_FILE_CANT_WRITE;
+    }
     // The temporary lives next to the target: rename() is atomic only within one file system.
     std::string tmp = str::path_join(dir, "." + str::get_file(path) + ".tmpXXXXXX");
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
@@ -177,6 +196,47 @@ void set_user_data_dir(std::string_view dir) {
     std::lock_guard lock(g_dir_mutex);
     g_user_dir_override = std::string(dir);
     while (g_user_dir_override.size() > 1 && g_user_dir_override.back() == '/') g_user_dir_override.pop_back();
+    g_user_dir_writable = true;
 }
+
+Error open_user_data_dir(std::string* reason) {
+    g_user_dir_writable = true;
+    const std::string dir = user_data_dir();
+    auto refuse = [&](Error e, const std::string& why) {
+        if (reason) *reason = why;
+        g_user_dir_writable = false;
+        return e;
+    };
+    struct stat st{};
+    if (::stat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return refuse(Error::ERR_ALREADY_EXISTS, "is a file, not a folder");
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(dir), ec);
+    if (ec) {
+        // A parent that is a file shows up as "not a directory".
+        const int e = ec.value();
+        if (e == ENOTDIR || e == EEXIST)
+            return refuse(Error::ERR_ALREADY_EXISTS, "cannot be made: a part of its path is a file");
+        if (e == EACCES || e == EPERM || e == EROFS)
+            return refuse(Error::ERR_UNAUTHORIZED,
+                          "cannot be made: its parent folder is read-only (" + ec.message() + ")");
+        return refuse(Error::ERR_CANT_CREATE, "cannot be made (" + ec.message() + ")");
+    }
+    // Permission bits do not tell (root writes anywhere, a read-only mount refuses everyone):
+    // making a file there does.
+    std::string probe = str::path_join(dir, ".write-test.XXXXXX");
+    int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) {
+        int e = errno;
+        if (e == EACCES || e == EPERM || e == EROFS)
+            return refuse(Error::ERR_UNAUTHORIZED, std::string("is read-only (") + std::strerror(e) + ")");
+        return refuse(Error::ERR_FILE_CANT_WRITE, std::string("cannot be written to (") + std::strerror(e) + ")");
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return Error::OK;
+}
+
+bool is_user_data_writable() { return g_user_dir_writable.load(); }
 
 }  // namespace engine::fs

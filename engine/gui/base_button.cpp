@@ -1,5 +1,6 @@
 #include "engine/gui/base_button.hpp"
 
+#include "engine/gui/signal_names.hpp"
 #include "engine/input/input_event.hpp"
 
 namespace engine {
@@ -12,20 +13,20 @@ void BaseButton::bind(ClassBuilder<BaseButton>& b) {
     b.property("pressed", &BaseButton::is_pressed, &BaseButton::set_pressed);
     b.property("group", &BaseButton::get_button_group, &BaseButton::set_button_group);
     b.method("is_hovered", &BaseButton::is_hovered);
-    b.signal("pressed");
-    b.signal("toggled", {"button_pressed"});
-    b.signal("button_down");
-    b.signal("button_up");
+    b.signal(gui::signals::PRESSED);
+    b.signal(gui::signals::TOGGLED, {"button_pressed"});
+    b.signal(gui::signals::BUTTON_DOWN);
+    b.signal(gui::signals::BUTTON_UP);
 }
 
 BaseButton::BaseButton() {
     set_name("BaseButton");
     set_focus_mode(FocusMode::ALL);
-    connect_fn("mouse_entered", this, [this](const Variant*, int) {
+    connect_fn(gui::signals::MOUSE_ENTERED, this, [this](const Variant*, int) {
         hovered_ = true;
         update();
     });
-    connect_fn("mouse_exited", this, [this](const Variant*, int) {
+    connect_fn(gui::signals::MOUSE_EXITED, this, [this](const Variant*, int) {
         hovered_ = false;
         update();
     });
@@ -53,7 +54,7 @@ void BaseButton::set_disabled(bool on) {
     if (on) {
         if (held_) {
             held_ = 0;
-            emit_signal("button_up");
+            emit_signal(gui::signals::BUTTON_UP);
         }
         release_focus();
     }
@@ -69,7 +70,7 @@ void BaseButton::set_pressed(bool on) {
     if (on && group_) group_->pressed(this);
     if (!self) return;
     _toggled(on);
-    emit_signal("toggled", on);
+    emit_signal(gui::signals::TOGGLED, on);
 }
 
 BaseButton::DrawMode BaseButton::get_draw_mode() const {
@@ -83,7 +84,7 @@ void BaseButton::press_begin(int source) {
     bool first = held_ == 0;
     held_ |= source;
     update();
-    if (first) emit_signal("button_down");
+    if (first) emit_signal(gui::signals::BUTTON_DOWN);
 }
 
 void BaseButton::press_end(int source, bool do_activate) {
@@ -91,7 +92,7 @@ void BaseButton::press_end(int source, bool do_activate) {
     held_ &= ~source;
     update();
     if (held_ != 0) return;  // still held by another device
-    emit_signal("button_up");
+    emit_signal(gui::signals::BUTTON_UP);
     if (do_activate) activate();
 }
 
@@ -106,11 +107,11 @@ void BaseButton::activate() {
         if (pressed_ && group_) group_->pressed(this);
         if (!self) return;
         _toggled(pressed_);
-        emit_signal("toggled", pressed_);
+        emit_signal(gui::signals::TOGGLED, pressed_);
         if (!self) return;
     }
     _pressed();
-    emit_signal("pressed");
+    emit_signal(gui::signals::PRESSED);
 }
 
 void BaseButton::_gui_input(const InputEvent& event) {

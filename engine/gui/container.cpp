@@ -1,12 +1,14 @@
 #include "engine/gui/container.hpp"
 
+#include "engine/gui/signal_names.hpp"
+
 namespace engine {
 
 VREGISTER(Container)
 
 void Container::bind(ClassBuilder<Container>& b) {
     b.method("queue_sort", &Container::queue_sort);
-    b.signal("sort_children");
+    b.signal(gui::signals::SORT_CHILDREN);
 }
 
 Container::Container() {
@@ -28,7 +30,7 @@ void Container::queue_sort() {
     if (sorting_) return;
     sorting_ = true;
     _sort_children();
-    emit_signal("sort_children");
+    emit_signal(gui::signals::SORT_CHILDREN);
     sorting_ = false;
 }
 

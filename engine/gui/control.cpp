@@ -7,6 +7,7 @@
 #include "engine/core/strings.hpp"
 #include "engine/gui/default_theme.hpp"
 #include "engine/gui/gui.hpp"
+#include "engine/gui/signal_names.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
 
@@ -121,15 +122,15 @@ void Control::bind(ClassBuilder<Control>& b) {
     b.method("get_combined_minimum_size", &Control::get_combined_minimum_size);
     b.method("get_global_rect", &Control::get_global_rect);
     b.method("get_rect", &Control::get_rect);
-    b.signal("focus_entered");
-    b.signal("focus_exited");
-    b.signal("mouse_entered");
-    b.signal("mouse_exited");
-    b.signal("item_rect_changed");
-    b.signal("resized");
-    b.signal("minimum_size_changed");
-    b.signal("size_flags_changed");
-    b.signal("hide");
+    b.signal(gui::signals::FOCUS_ENTERED);
+    b.signal(gui::signals::FOCUS_EXITED);
+    b.signal(gui::signals::MOUSE_ENTERED);
+    b.signal(gui::signals::MOUSE_EXITED);
+    b.signal(gui::signals::ITEM_RECT_CHANGED);
+    b.signal(gui::signals::RESIZED);
+    b.signal(gui::signals::MINIMUM_SIZE_CHANGED);
+    b.signal(gui::signals::SIZE_FLAGS_CHANGED);
+    b.signal(gui::signals::HIDE);
 }
 
 Control::Control() { set_name("Control"); }
@@ -206,9 +207,9 @@ void Control::set_rect_internal(Vector2 pos, Vector2 size) {
     if (resized) {
         _size_changed();
         update_children_anchors();
-        emit_signal("resized");
+        emit_signal(gui::signals::RESIZED);
     }
-    emit_signal("item_rect_changed");
+    emit_signal(gui::signals::ITEM_RECT_CHANGED);
 }
 
 void Control::update_children_anchors() {
@@ -253,7 +254,7 @@ void Control::minimum_size_changed() {
     in_layout_ = true;
     Vector2 min = get_combined_minimum_size();
     if (size_.x < min.x || size_.y < min.y) set_size(size_);
-    emit_signal("minimum_size_changed");
+    emit_signal(gui::signals::MINIMUM_SIZE_CHANGED);
     if (Control* p = get_parent_control()) p->_child_layout_changed(this);
     in_layout_ = false;
 }
@@ -262,7 +263,7 @@ void Control::set_scale(Vector2 s) {
     if (s == scale_) return;
     scale_ = s;
     if (get_clip_rect()) update_tree();
-    emit_signal("item_rect_changed");
+    emit_signal(gui::signals::ITEM_RECT_CHANGED);
 }
 
 void Control::set_pivot_offset(Vector2 p) {
@@ -301,14 +302,14 @@ void Control::set_anchors_and_margins_full_rect() {
 void Control::set_h_size_flags(int flags) {
     if (flags == size_flags_h_) return;
     size_flags_h_ = flags;
-    emit_signal("size_flags_changed");
+    emit_signal(gui::signals::SIZE_FLAGS_CHANGED);
     if (Control* p = get_parent_control()) p->_child_layout_changed(this);
 }
 
 void Control::set_v_size_flags(int flags) {
     if (flags == size_flags_v_) return;
     size_flags_v_ = flags;
-    emit_signal("size_flags_changed");
+    emit_signal(gui::signals::SIZE_FLAGS_CHANGED);
     if (Control* p = get_parent_control()) p->_child_layout_changed(this);
 }
 
@@ -346,7 +347,7 @@ void Control::set_visible(bool v) {
     if (v == is_visible()) return;
     // CanvasItem tells this control and the ones below through _visibility_changed.
     CanvasItem::set_visible(v);
-    if (!v) emit_signal("hide");
+    if (!v) emit_signal(gui::signals::HIDE);
     if (Control* p = get_parent_control()) p->_child_layout_changed(this);
 }
 

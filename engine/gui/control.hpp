@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/canvas/canvas_item.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/rect2.hpp"
 #include "engine/core/transform2d.hpp"
 #include "engine/gui/style_box.hpp"
 #include "engine/gui/theme.hpp"
 #include "engine/input/input.hpp"
-#include "engine/render/canvas_item.hpp"
+#include "engine/render/draw_cache.hpp"
 #include "engine/text/font.hpp"
 
 namespace engine {
@@ -33,8 +34,8 @@ class Gui;
 // (tree order, later siblings on top; under a CanvasLayer it draws in screen space). Each kind
 // draws itself in _draw() through a GuiPainter, which keeps the drawing inside the rectangles
 // of clipping controls above it. State changes that alter the look call update().
-class Control : public render::CanvasItem {
-    VCLASS(Control, render::CanvasItem)
+class Control : public canvas::CanvasItem {
+    VCLASS(Control, canvas::CanvasItem)
 public:
     enum Side { MARGIN_LEFT = 0, MARGIN_TOP = 1, MARGIN_RIGHT = 2, MARGIN_BOTTOM = 3 };
     enum class FocusMode { NONE = 0, CLICK = 1, ALL = 2 };
@@ -45,6 +46,9 @@ public:
     Control();
     ~Control() override;
     static void bind(ClassBuilder<Control>& b);
+
+    // This control's drawing, for the painters in _draw().
+    render::DrawCache& draw_cache() { return render::draw_cache(*this); }
 
     // --- hooks
     // Input meant for this control: mouse events inside it (positions in its own frame), and

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/gui/control.hpp"
 #include "engine/gui/mouse_cursor.hpp"
-#include "engine/render/canvas_layer.hpp"
 #include "engine/gui/scroll_container.hpp"
+#include "engine/gui/signal_names.hpp"
 #include "engine/gui/theme.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/scene/object_db.hpp"
 #include "engine/scene/scene_tree.hpp"
 
@@ -15,9 +17,10 @@ namespace engine {
 
 namespace {
 
-std::vector<std::unique_ptr<Gui>>& registry() {
-    static std::vector<std::unique_ptr<Gui>> r;
-    return r;
+// Every GUI alive, for theme changes, which reach all trees.
+std::vector<Gui*>& live_guis() {
+    static std::vector<Gui*> guis;
+    return guis;
 }
 
 struct NavAction {
@@ -37,28 +40,18 @@ void collect_controls(Node* n, std::vector<Control*>& out) {
 
 }  // namespace
 
-Gui* Gui::of(SceneTree* tree) {
-    if (!tree) return nullptr;
-    auto& reg = registry();
-    // Forget the GUIs of trees that are gone (a tree made later may reuse the address).
-    reg.erase(std::remove_if(reg.begin(), reg.end(), [](const std::unique_ptr<Gui>& g) {
-                  return ObjectDB::get(g->tree_id_) == nullptr;
-              }),
-              reg.end());
-    for (auto& g : reg) {
-        if (g->tree_ == tree) return g.get();
-    }
-    reg.push_back(std::unique_ptr<Gui>(new Gui(tree)));
-    return reg.back().get();
+Gui* Gui::of(SceneTree* tree) { return tree ? &tree->service<Gui>() : nullptr; }
+
+Gui::Gui(SceneTree& tree) : tree_(&tree) {
+    tree.gui_input_hook = [this](const InputEvent& event) { input(event); };
+    Theme::set_change_listener(&Gui::on_theme_changed);
+    live_guis().push_back(this);
 }
 
-Gui::Gui(SceneTree* tree) : tree_(tree), tree_id_(tree->get_instance_id()) {
-    ObjectID id = tree_id_;
-    tree->gui_input_hook = [id](const InputEvent& event) {
-        auto* t = dynamic_cast<SceneTree*>(ObjectDB::get(id));
-        if (Gui* g = Gui::of(t)) g->input(event);
-    };
-    Theme::set_change_listener(&Gui::on_theme_changed);
+Gui::~Gui() {
+    tree_->gui_input_hook = nullptr;
+    auto& guis = live_guis();
+    guis.erase(std::find(guis.begin(), guis.end(), this));
 }
 
 Control* Gui::get_focus_owner() const { return focus_.get(); }
@@ -71,9 +64,9 @@ void Gui::set_focus(Control* c) {
     // The focus frame is part of the look.
     if (old) old->update();
     if (c) c->update();
-    if (old) old->emit_signal("focus_exited");
+    if (old) old->emit_signal(gui::signals::FOCUS_EXITED);
     // A focus_exited handler may have moved the focus elsewhere already.
-    if (c && focus_.get() == c) c->emit_signal("focus_entered");
+    if (c && focus_.get() == c) c->emit_signal(gui::signals::FOCUS_ENTERED);
     // Scroll containers that follow the focus bring the new owner into view.
     for (Node* n = c ? c->get_parent() : nullptr; n && focus_.get() == c; n = n->get_parent()) {
         if (auto* sc = dynamic_cast<ScrollContainer*>(n); sc && sc->is_following_focus()) sc->ensure_control_visible(c);
@@ -88,7 +81,7 @@ void Gui::drop_focus_within(Control* c) {
         hover_.reset();
         MouseCursor::get().set_hovered_shape(std::nullopt);
         // A button that was hovered must not look hovered when it comes back.
-        h->emit_signal("mouse_exited");
+        h->emit_signal(gui::signals::MOUSE_EXITED);
     }
     Control* m = mouse_focus_.get();
     if (m && (m == c || c->is_a_parent_of(m))) mouse_focus_.reset();
@@ -102,7 +95,7 @@ void Gui::control_exited(Control* c) {
 }
 
 void Gui::on_theme_changed(const Theme*) {
-    for (auto& g : registry()) g->theme_changed();
+    for (Gui* g : live_guis()) g->theme_changed();
 }
 
 void Gui::theme_changed() {
@@ -131,13 +124,13 @@ Control* Gui::control_at(Vector2 point) const {
     DrawOrder best_key;
     int buckets = 0, seq = 0;
     auto walk = [&](auto&& self, Node* n, int layer, int bucket, int z) -> void {
-        if (auto* cl = dynamic_cast<render::CanvasLayer*>(n)) {
+        if (auto* cl = dynamic_cast<canvas::CanvasLayer*>(n)) {
             if (!cl->is_visible()) return;
             int b = ++buckets;
             for (const auto& child : n->get_children()) self(self, child.get(), cl->get_layer(), b, 0);
             return;
         }
-        auto* ci = dynamic_cast<render::CanvasItem*>(n);
+        auto* ci = dynamic_cast<canvas::CanvasItem*>(n);
         if (!ci) {
             // A plain node starts the z chain afresh, as in the canvas walk.
             for (const auto& child : n->get_children()) self(self, child.get(), layer, bucket, 0);
@@ -145,7 +138,7 @@ Control* Gui::control_at(Vector2 point) const {
         }
         if (!ci->is_visible()) return;  // a hidden item hides everything below it
         int my_z = std::clamp(ci->is_z_relative() ? z + ci->get_z_index() : ci->get_z_index(),
-                              render::CanvasItem::Z_MIN, render::CanvasItem::Z_MAX);
+                              canvas::CanvasItem::Z_MIN, canvas::CanvasItem::Z_MAX);
         auto* c = dynamic_cast<Control*>(ci);
         Vector2 local;
         bool inside = false;
@@ -155,7 +148,7 @@ Control* Gui::control_at(Vector2 point) const {
             if (c->is_clipping_contents() && !inside) return;
         }
         auto behind = [](Node* k) {
-            auto* kk = dynamic_cast<render::CanvasItem*>(k);
+            auto* kk = dynamic_cast<canvas::CanvasItem*>(k);
             return kk && kk->is_draw_behind_parent_enabled();
         };
         bool children_reachable = !c || !c->is_clipping_contents() || c->get_children_clip_rect().has_point(local);
@@ -192,9 +185,15 @@ void Gui::propagate_mouse(Control* c, const InputEvent& event, Vector2 global) {
     InputEventPtr local = event.duplicate();
     while (c) {
         if (c->get_mouse_filter() != Control::MouseFilter::IGNORE && c->can_process()) {
+            // Pointer positions reach each control in its own coordinates, fingers as the mouse.
+            const Vector2 at = c->get_global_transform_with_canvas().xform_inv(global);
             if (auto* m = local->as<InputEventMouse>()) {
-                m->position = c->get_global_transform_with_canvas().xform_inv(global);
+                m->position = at;
                 m->global_position = global;
+            } else if (auto* t = local->as<InputEventScreenTouch>()) {
+                t->position = at;
+            } else if (auto* d = local->as<InputEventScreenDrag>()) {
+                d->position = at;
             }
             Handle<Control> h(c);
             if (deliver(c, *local)) return;
@@ -215,8 +214,8 @@ void Gui::set_hover(Control* now) {
     if (now == old) return;
     hover_ = Handle<Control>(now);
     MouseCursor::get().set_hovered_shape(now ? std::optional<CursorShape>(now->get_default_cursor_shape()) : std::nullopt);
-    if (old) old->emit_signal("mouse_exited");
-    if (now && hover_.get() == now) now->emit_signal("mouse_entered");
+    if (old) old->emit_signal(gui::signals::MOUSE_EXITED);
+    if (now && hover_.get() == now) now->emit_signal(gui::signals::MOUSE_ENTERED);
 }
 
 void Gui::cursor_shape_changed(Control* c) {

@@ -24,11 +24,16 @@ class Theme;
 // the highest z, then the later in tree order (later siblings, and children before their
 // parent). Hidden controls and layers, and whatever a clipping control cuts away, are never hit. Keyboard, joypad and action events go to the focus owner; what
 // it does not accept moves the focus on "ui_up/down/left/right" (only through the explicit
-// neighbours: there is no search by position) and "ui_focus_next/prev". Made on first use
-// for a tree, which also installs the dispatch.
+// neighbours: there is no search by position) and "ui_focus_next/prev". A service of its
+// tree: made on first use, which also installs the dispatch, and destroyed with the tree.
 class Gui {
 public:
+    // The tree's GUI (made on first use), or null without a tree.
     static Gui* of(SceneTree* tree);
+    explicit Gui(SceneTree& tree);
+    ~Gui();
+    Gui(const Gui&) = delete;
+    Gui& operator=(const Gui&) = delete;
 
     // While on, no control sees input and the focus does not move (menus being set up).
     void set_disable_input(bool on) { disable_input_ = on; }
@@ -62,7 +67,6 @@ public:
     void drop_focus_within(Control* c);
 
 private:
-    explicit Gui(SceneTree* tree);
     bool deliver(Control* c, const InputEvent& event);
     void propagate_mouse(Control* c, const InputEvent& event, Vector2 global);
     void update_hover(Vector2 global);
@@ -71,7 +75,6 @@ private:
     static void on_theme_changed(const Theme* theme);
 
     SceneTree* tree_;
-    ObjectID tree_id_;
     Handle<Control> focus_, hover_, mouse_focus_;
     bool disable_input_ = false;
     bool accepted_ = false;

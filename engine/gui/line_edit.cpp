@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/strings.hpp"
+#include "engine/gui/signal_names.hpp"
 #include "engine/input/input_event.hpp"
 
 namespace engine {
@@ -17,8 +18,8 @@ void LineEdit::bind(ClassBuilder<LineEdit>& b) {
     b.property("max_length", &LineEdit::get_max_length, &LineEdit::set_max_length);
     b.property("caret_position", &LineEdit::get_cursor_position, &LineEdit::set_cursor_position);
     b.method("clear", &LineEdit::clear);
-    b.signal("text_changed", {"new_text"});
-    b.signal("text_entered", {"new_text"});
+    b.signal(gui::signals::TEXT_CHANGED, {"new_text"});
+    b.signal(gui::signals::TEXT_ENTERED, {"new_text"});
 }
 
 LineEdit::LineEdit() {
@@ -45,7 +46,7 @@ void LineEdit::insert_text(std::string_view utf8) {
     cps.insert(cps.begin() + caret_, add.begin(), add.end());
     caret_ += int(add.size());
     text_ = str::from_codepoints(cps);
-    emit_signal("text_changed", text_);
+    emit_signal(gui::signals::TEXT_CHANGED, text_);
 }
 
 bool LineEdit::edit_key(const InputEvent& event) {
@@ -59,14 +60,14 @@ bool LineEdit::edit_key(const InputEvent& event) {
                 cps.erase(cps.begin() + caret_ - 1);
                 --caret_;
                 text_ = str::from_codepoints(cps);
-                emit_signal("text_changed", text_);
+                emit_signal(gui::signals::TEXT_CHANGED, text_);
             }
             return true;
         case Key::DELETE:
             if (editable_ && caret_ < n) {
                 cps.erase(cps.begin() + caret_);
                 text_ = str::from_codepoints(cps);
-                emit_signal("text_changed", text_);
+                emit_signal(gui::signals::TEXT_CHANGED, text_);
             }
             return true;
         case Key::LEFT: caret_ = std::max(0, caret_ - 1); return true;
@@ -78,7 +79,7 @@ bool LineEdit::edit_key(const InputEvent& event) {
             if (is_multiline()) {
                 if (editable_) insert_text("\n");
             } else {
-                emit_signal("text_entered", text_);
+                emit_signal(gui::signals::TEXT_ENTERED, text_);
             }
             return true;
         default: break;

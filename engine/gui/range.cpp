@@ -1,5 +1,7 @@
 #include "engine/gui/range.hpp"
 
+#include "engine/gui/signal_names.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,8 +17,8 @@ void Range::bind(ClassBuilder<Range>& b) {
     b.property("value", &Range::get_value, &Range::set_value);
     b.property("rounded", &Range::is_rounded, &Range::set_rounded);
     b.property("ratio", &Range::get_as_ratio, &Range::set_as_ratio);
-    b.signal("value_changed", {"value"});
-    b.signal("changed");
+    b.signal(gui::signals::VALUE_CHANGED, {"value"});
+    b.signal(gui::signals::CHANGED);
 }
 
 Range::Range() { set_name("Range"); }
@@ -34,12 +36,12 @@ void Range::set_value(double v) {
     value_ = v;
     update();
     _value_changed(v);
-    emit_signal("value_changed", v);
+    emit_signal(gui::signals::VALUE_CHANGED, v);
 }
 
 void Range::reclamp() {
     update();
-    emit_signal("changed");
+    emit_signal(gui::signals::CHANGED);
     set_value(value_);
 }
 

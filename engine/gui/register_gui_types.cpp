@@ -22,6 +22,7 @@
 #include "engine/gui/texture_button.hpp"
 #include "engine/gui/texture_progress.hpp"
 #include "engine/gui/texture_rect.hpp"
+#include "engine/gui/theme_resources.hpp"
 #include "engine/gui/touch_screen_button.hpp"
 
 namespace engine {
@@ -59,6 +60,7 @@ void register_gui_types() {
     TextureProgress::static_class_info();
     ColorRect::static_class_info();
     TouchScreenButton::static_class_info();
+    register_theme_resources();
 }
 
 }  // namespace engine

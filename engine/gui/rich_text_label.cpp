@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/gui/gui_painter.hpp"
+#include "engine/gui/signal_names.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/text/rich_text_parser.hpp"
@@ -55,7 +56,7 @@ RichTextLabel::RichTextLabel() : scroll_(std::make_unique<VScrollBar>()) {
     set_clip_contents(true);
     scroll_->set_name("VScrollBar");
     scroll_->set_step(1);
-    scroll_->connect_fn("value_changed", this, [this](const Variant*, int) { update(); });
+    scroll_->connect_fn(gui::signals::VALUE_CHANGED, this, [this](const Variant*, int) { update(); });
     layout_.set_image_size_fn([](const std::string& path) { return image_size_provider()(path); });
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/gui/gui_painter.hpp"
+#include "engine/gui/signal_names.hpp"
 #include "engine/input/input_event.hpp"
 
 namespace engine {
@@ -18,8 +19,8 @@ void ScrollContainer::bind(ClassBuilder<ScrollContainer>& b) {
     b.property("follow_focus", &ScrollContainer::is_following_focus, &ScrollContainer::set_follow_focus);
     b.method("get_v_scrollbar", &ScrollContainer::get_v_scrollbar);
     b.method("get_h_scrollbar", &ScrollContainer::get_h_scrollbar);
-    b.signal("scroll_started");
-    b.signal("scroll_ended");
+    b.signal(gui::signals::SCROLL_STARTED);
+    b.signal(gui::signals::SCROLL_ENDED);
 }
 
 ScrollContainer::ScrollContainer() : vbar_(std::make_unique<VScrollBar>()), hbar_(std::make_unique<HScrollBar>()) {
@@ -29,11 +30,11 @@ ScrollContainer::ScrollContainer() : vbar_(std::make_unique<VScrollBar>()), hbar
     vbar_->set_step(1);
     hbar_->set_step(1);
     // The content follows the bars, whoever moves them.
-    vbar_->connect_fn("value_changed", this, [this](const Variant*, int) {
+    vbar_->connect_fn(gui::signals::VALUE_CHANGED, this, [this](const Variant*, int) {
         queue_sort();
         update();
     });
-    hbar_->connect_fn("value_changed", this, [this](const Variant*, int) {
+    hbar_->connect_fn(gui::signals::VALUE_CHANGED, this, [this](const Variant*, int) {
         queue_sort();
         update();
     });

@@ -19,6 +19,7 @@ public:
     const char* resource_kind() const override { return "StyleBox"; }
     // A copy for one control to change without touching the theme's shared box.
     virtual std::shared_ptr<StyleBox> duplicate_box() const = 0;
+    std::shared_ptr<Resource> duplicate() const override { return duplicate_box(); }
 
     // Room kept free inside the box for the content (text, icons), per side in pixels.
     // -1 means "the kind's own default" (the border width, the texture margins).

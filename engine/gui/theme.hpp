@@ -8,6 +8,7 @@
 
 #include "engine/core/color.hpp"
 #include "engine/core/resource.hpp"
+#include "engine/core/variant.hpp"
 #include "engine/gui/style_box.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/text/font.hpp"
@@ -22,6 +23,10 @@ namespace engine {
 class Theme : public Resource {
 public:
     const char* resource_kind() const override { return "Theme"; }
+    // A copy with the same entries (the fonts, boxes and icons themselves stay shared).
+    std::shared_ptr<Resource> duplicate() const override { return std::make_shared<Theme>(*this); }
+    // Builds a theme from scene-file fields (see theme_resources.hpp); null with `error` set.
+    static std::shared_ptr<Theme> from_fields(const Dictionary& fields, std::string& error);
 
     void set_default_font(std::shared_ptr<Font> font);
     const std::shared_ptr<Font>& get_default_font() const { return default_font_; }

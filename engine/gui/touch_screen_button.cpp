@@ -1,5 +1,6 @@
 #include "engine/gui/touch_screen_button.hpp"
 
+#include "engine/gui/signal_names.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_event.hpp"
 
@@ -13,8 +14,8 @@ void TouchScreenButton::bind(ClassBuilder<TouchScreenButton>& b) {
     b.property("action", &TouchScreenButton::get_action, &TouchScreenButton::set_action);
     b.property("passby_press", &TouchScreenButton::is_passby_press_enabled, &TouchScreenButton::set_passby_press);
     b.method("is_pressed", &TouchScreenButton::is_pressed);
-    b.signal("pressed");
-    b.signal("released");
+    b.signal(gui::signals::PRESSED);
+    b.signal(gui::signals::RELEASED);
 }
 
 TouchScreenButton::TouchScreenButton() { set_name("TouchScreenButton"); }
@@ -54,7 +55,7 @@ void TouchScreenButton::press(int finger) {
         Input::get().action_press(action_);
         Input::get().parse_input_event(InputEventAction::make(action_, true));
     }
-    emit_signal("pressed");
+    emit_signal(gui::signals::PRESSED);
 }
 
 void TouchScreenButton::release() {
@@ -62,7 +63,7 @@ void TouchScreenButton::release() {
     finger_ = -1;
     update();
     if (!action_.empty()) Input::get().action_release(action_);
-    emit_signal("released");
+    emit_signal(gui::signals::RELEASED);
 }
 
 void TouchScreenButton::_input(const InputEvent& event) {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine {
@@ -16,8 +16,8 @@ namespace engine {
 // as for every injected press. Signals "pressed" and "released". The button reads touches
 // before the GUI and leaves them for others: a touch button never hides a touch from the
 // controls or the game below it. Mouse clicks do not press it.
-class TouchScreenButton : public render::Node2D {
-    VCLASS(TouchScreenButton, render::Node2D)
+class TouchScreenButton : public canvas::Node2D {
+    VCLASS(TouchScreenButton, canvas::Node2D)
 public:
     TouchScreenButton();
     ~TouchScreenButton() override;

@@ -4,7 +4,7 @@
 
 #include "engine/core/error.hpp"
 #include "engine/core/transform2d.hpp"
-#include "engine/nav/geometry.hpp"
+#include "engine/geometry/geometry.hpp"
 
 namespace engine::nav {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/resource.hpp"
-#include "engine/nav/geometry.hpp"
+#include "engine/geometry/geometry.hpp"
 
 namespace engine::nav {
 

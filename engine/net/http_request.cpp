@@ -1,6 +1,7 @@
 #include "engine/net/http_request.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/net/signal_names.hpp"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ void HTTPRequest::bind(ClassBuilder<HTTPRequest>& b) {
     b.method("request", &HTTPRequest::request_by_name, {Array(), int64_t(HttpMethod::GET), std::string()});
     b.method("cancel_request", &HTTPRequest::cancel_request);
     b.method("get_http_client_status", &HTTPRequest::get_status_by_name);
-    b.signal("request_completed", {"result", "response_code", "headers", "body"});
+    b.signal(net::signals::REQUEST_COMPLETED, {"result", "response_code", "headers", "body"});
 }
 
 HTTPRequest::HTTPRequest() { set_name("HTTPRequest"); }
@@ -64,7 +65,7 @@ void HTTPRequest::_process(double) {
     Array headers;
     for (const std::string& h : done->headers) headers.push_back(Variant(h));
     // The node is idle again here, so a handler may start the next request at once.
-    emit_signal("request_completed", int64_t(done->result), int64_t(done->status), headers, done->body);
+    emit_signal(net::signals::REQUEST_COMPLETED, int64_t(done->result), int64_t(done->status), headers, done->body);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/physics/physics_space.hpp"
-#include "engine/render/node2d.hpp"
 
 namespace engine::physics {
 
@@ -12,8 +12,8 @@ class CollisionShape2D;
 // Base of areas and bodies. It holds a collision object in its tree's physics world while
 // it is inside the tree; its shapes come from its CollisionShape2D and CollisionPolygon2D
 // children. Layer and mask are 32 bits; bit i is the value 1 << i.
-class CollisionObject2D : public render::Node2D {
-    VCLASS(CollisionObject2D, render::Node2D)
+class CollisionObject2D : public canvas::Node2D {
+    VCLASS(CollisionObject2D, canvas::Node2D)
 public:
     static void bind(ClassBuilder<CollisionObject2D>& b);
     ~CollisionObject2D() override;

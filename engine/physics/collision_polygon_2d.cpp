@@ -1,7 +1,7 @@
 #include "engine/physics/collision_polygon_2d.hpp"
 
 #include "engine/core/log.hpp"
-#include "engine/nav/geometry.hpp"
+#include "engine/geometry/geometry.hpp"
 #include "engine/physics/collision_object_2d.hpp"
 #include "engine/physics/concave_polygon_shape_2d.hpp"
 #include "engine/physics/convex_polygon_shape_2d.hpp"

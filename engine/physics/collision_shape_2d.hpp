@@ -1,13 +1,13 @@
 #pragma once
+#include "engine/canvas/node2d.hpp"
 #include "engine/physics/shape_2d.hpp"
-#include "engine/render/node2d.hpp"
 
 namespace engine::physics {
 
 // Gives its parent area or body a shape, placed by this node's transform. The resource is
 // shared: resize a duplicate when only this instance should change.
-class CollisionShape2D : public render::Node2D {
-    VCLASS(CollisionShape2D, render::Node2D)
+class CollisionShape2D : public canvas::Node2D {
+    VCLASS(CollisionShape2D, canvas::Node2D)
 public:
     static void bind(ClassBuilder<CollisionShape2D>& b);
     void set_shape(Shape2DPtr shape);

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/variant.hpp"
-#include "engine/nav/geometry.hpp"
+#include "engine/geometry/geometry.hpp"
 
 namespace engine::physics {
 

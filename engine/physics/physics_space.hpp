@@ -17,7 +17,9 @@ class b2DynamicTree;
 
 namespace engine::physics {
 
-// A collision object inside a space. A stale id (its object destroyed) resolves to nothing.
+// A collision object inside a space. A stale id (its object destroyed) resolves to nothing:
+// queries on it give empty values, and a call that names it logs the mistake and does
+// nothing. An id this space never issued is a bug and stops debug builds.
 struct ColliderId {
     uint32_t index = 0;
     uint32_t serial = 0;  // 0: no object
@@ -94,6 +96,10 @@ struct Overlap {
 // `step` and inside the area callbacks run by `flush_signals`) are queued and applied, in
 // order, once the lock is released, so a callback can never change what the space is
 // iterating. Motion and queries run at once even then.
+//
+// The definition is split by concern: physics_space.cpp (objects, ids and the lock),
+// physics_space_shapes.cpp, _grid.cpp (the broad phase), _areas.cpp, _motion.cpp,
+// _queries.cpp, _rigid.cpp and _step.cpp (the tick), sharing physics_space_internal.hpp.
 class PhysicsSpace {
 public:
     // Box2D is tuned for bodies of a few metres; the rigid world runs at this scale.
@@ -205,9 +211,16 @@ private:
     struct Candidate;
     class ContactFilter;
 
-    Collider* get(ColliderId id);
-    const Collider* get(ColliderId id) const;
-    ColliderId id_of(uint32_t index) const;
+    // The inline helpers are defined in physics_space_internal.hpp, which the space's own
+    // files share.
+    inline Collider* get(ColliderId id);
+    inline const Collider* get(ColliderId id) const;
+    inline ColliderId id_of(uint32_t index) const;
+    // What a public call resolves its id with: an id of a freed object is the caller's
+    // mistake, logged (naming the call) and resolved to nothing.
+    inline Collider* live(ColliderId id, const char* call);
+    inline const Collider* live(ColliderId id, const char* call) const;
+    static void log_gone(const char* call);
     bool defer(std::function<void()> fn);
     void unlock();
     void rebuild_parts(uint32_t index);
@@ -220,7 +233,7 @@ private:
     void grid_remove(uint32_t part);
     void grid_sync(uint32_t part);
     void grid_grow();
-    uint32_t grid_bucket(int64_t x, int64_t y) const;
+    inline uint32_t grid_bucket(int64_t x, int64_t y) const;
     template <class Fn>
     void grid_visit_lists(const Rect2& box, Fn&& fn) const;
     template <class Fn>
@@ -245,7 +258,7 @@ private:
     std::unique_ptr<b2DynamicTree> tree_;
     // Areas apart, so that moving bodies, which never collide with areas, never walk them.
     std::unique_ptr<b2DynamicTree> area_tree_;
-    b2DynamicTree& tree_of(const Part& p);
+    inline b2DynamicTree& tree_of(const Part& p);
     // Small moving parts, by the cell of their top-left corner (see GRID_CELL). The buckets
     // wrap around: cell (x, y) shares its bucket with (x + width, y) and so on, and every
     // entry keeps its box so that searches skip far cells without touching the part.

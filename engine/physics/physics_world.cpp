@@ -1,38 +1,15 @@
 #include "engine/physics/physics_world.hpp"
 
-#include <unordered_map>
-
 #include "engine/physics/collision_object_2d.hpp"
 #include "engine/scene/scene_tree.hpp"
 
 namespace engine::physics {
 
-namespace {
+PhysicsWorld& PhysicsWorld::of(SceneTree* tree) { return tree->service<PhysicsWorld>(); }
 
-std::unordered_map<ObjectID, std::unique_ptr<PhysicsWorld>>& worlds() {
-    static std::unordered_map<ObjectID, std::unique_ptr<PhysicsWorld>> w;
-    return w;
-}
-
-}  // namespace
-
-PhysicsWorld& PhysicsWorld::of(SceneTree* tree) {
-    auto& all = worlds();
-    auto it = all.find(tree->get_instance_id());
-    if (it != all.end()) return *it->second;
-    // Worlds of trees that are gone (and hold no nodes any more) are dropped here.
-    for (auto i = all.begin(); i != all.end();) {
-        if (!ObjectDB::get(i->first) && i->second->space().collider_count() == 0) {
-            i = all.erase(i);
-        } else {
-            ++i;
-        }
-    }
-    auto world = std::make_unique<PhysicsWorld>();
-    PhysicsWorld* raw = world.get();
-    all.emplace(tree->get_instance_id(), std::move(world));
-    tree->add_physics_step_hook([raw](double delta) { raw->tick(delta); });
-    return *raw;
+PhysicsWorld::PhysicsWorld(SceneTree& tree) {
+    // The world lives as long as the tree, so the tree's hooks may hold it.
+    tree.add_physics_step_hook([this](double delta) { tick(delta); });
 }
 
 CollisionObject2D* PhysicsWorld::live(const Entry& e) {

@@ -13,8 +13,9 @@ namespace engine::physics {
 
 class CollisionObject2D;
 
-// The physics of one scene tree: its space and the collision nodes inside it. Made on the
-// first collision node that enters a tree; it hooks itself into the tree's physics tick,
+// The physics of one scene tree: its space and the collision nodes inside it. A service of
+// the tree, made when the first collision node enters it and destroyed with it; it hooks
+// itself into the tree's physics tick,
 // which then runs, after the physics callbacks:
 //   1. node transforms changed by code are pushed into the space;
 //   2. the space steps (rigid bodies, then area overlaps);
@@ -22,7 +23,11 @@ class CollisionObject2D;
 //   4. area signals are emitted (changes made by their handlers wait for the end of 4).
 class PhysicsWorld {
 public:
+    // The tree's world, made on first use.
     static PhysicsWorld& of(SceneTree* tree);
+    explicit PhysicsWorld(SceneTree& tree);
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
     PhysicsSpace& space() { return space_; }
 
     // A node is listed from its entry into the tree until it leaves; the lists keep the

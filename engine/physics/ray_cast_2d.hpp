@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/physics/physics_space.hpp"
-#include "engine/render/node2d.hpp"
 
 namespace engine::physics {
 
@@ -10,8 +10,8 @@ namespace engine::physics {
 // tick while enabled, or on demand with force_raycast_update. A disabled ray keeps its last
 // result, so it still names its last collider. A zero-length ray reports the shape that
 // contains its origin.
-class RayCast2D : public render::Node2D {
-    VCLASS(RayCast2D, render::Node2D)
+class RayCast2D : public canvas::Node2D {
+    VCLASS(RayCast2D, canvas::Node2D)
 public:
     static void bind(ClassBuilder<RayCast2D>& b);
 

@@ -1,14 +1,14 @@
 #pragma once
 #include <string>
 
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 
 namespace engine::physics {
 
 // Every physics tick, gives the node at `remote_path` this node's position, rotation and
 // scale (each switchable), in global coordinates or local ones. An empty path does nothing.
-class RemoteTransform2D : public render::Node2D {
-    VCLASS(RemoteTransform2D, render::Node2D)
+class RemoteTransform2D : public canvas::Node2D {
+    VCLASS(RemoteTransform2D, canvas::Node2D)
 public:
     static void bind(ClassBuilder<RemoteTransform2D>& b);
     void set_remote_node(std::string path) { remote_path_ = std::move(path); }

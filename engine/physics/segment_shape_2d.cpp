@@ -1,7 +1,7 @@
 #include "engine/physics/segment_shape_2d.hpp"
 
 #include "engine/core/variant.hpp"
-#include "engine/nav/geometry.hpp"
+#include "engine/geometry/geometry.hpp"
 
 namespace engine::physics {
 

@@ -1,6 +1,6 @@
 #include "engine/physics/view_rect.hpp"
 
-#include "engine/render/render_server.hpp"
+#include "engine/canvas/canvas_server.hpp"
 
 namespace engine::physics {
 
@@ -15,6 +15,6 @@ std::function<Rect2()>& provider() {
 
 void set_view_rect_provider(std::function<Rect2()> p) { provider() = std::move(p); }
 
-Rect2 get_view_rect() { return provider() ? provider()() : render::current_view_rect(); }
+Rect2 get_view_rect() { return provider() ? provider()() : canvas::CanvasServer::visible_world_rect(); }
 
 }  // namespace engine::physics

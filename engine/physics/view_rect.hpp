@@ -5,8 +5,9 @@
 
 namespace engine::physics {
 
-// The world rectangle the player sees, for visibility notifiers. By default the render
-// module's current camera view; tests and headless tools may put their own.
+// The world rectangle the player sees, for visibility notifiers. By default the canvas
+// server's (the current camera's view once the renderer is linked in); tests and headless
+// tools may put their own.
 void set_view_rect_provider(std::function<Rect2()> provider);
 Rect2 get_view_rect();
 

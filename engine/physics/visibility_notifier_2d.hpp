@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 
 namespace engine::physics {
 
 // Tells when its rectangle (local coordinates) comes into and leaves the view: signals
 // screen_entered and screen_exited, checked once per frame. Touching edges do not count.
-class VisibilityNotifier2D : public render::Node2D {
-    VCLASS(VisibilityNotifier2D, render::Node2D)
+class VisibilityNotifier2D : public canvas::Node2D {
+    VCLASS(VisibilityNotifier2D, canvas::Node2D)
 public:
     static void bind(ClassBuilder<VisibilityNotifier2D>& b);
     void set_rect(Rect2 r) { rect_ = r; }

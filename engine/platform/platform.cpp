@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/audio/audio_module.hpp"
+#include "engine/core/fs.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/gui/control.hpp"
@@ -49,13 +52,19 @@ Error platform_start(Engine& engine, const PlatformOptions& options) {
     register_all_types();
     if (!options.data_roots.empty()) ResourceLoader::set_data_roots(options.data_roots);
 
+    // Said once here: the writes that follow fail quietly (see fs::open_user_data_dir).
+    std::string why;
+    if (fs::open_user_data_dir(&why) != Error::OK)
+        log::warning("The user folder " + fs::user_data_dir() + " " + why +
+                     ": settings, saves and screenshots are not kept this run");
+
     // Render device.
     render::RenderServer::reset();
     if (!options.headless) {
         render::WindowSettings ws;
         ws.title = options.window_title;
-        ws.width = 384 * options.window_scale;
-        ws.height = 216 * options.window_scale;
+        ws.width = render::VIEW_WIDTH * std::max(0, options.window_scale);
+        ws.height = render::VIEW_HEIGHT * std::max(0, options.window_scale);
         ws.fullscreen = options.fullscreen;
         ws.vsync = options.vsync;
         ws.hidden = options.hidden_window;
@@ -70,7 +79,9 @@ Error platform_start(Engine& engine, const PlatformOptions& options) {
                 g_window.reset();
             }
         }
-        if (!g_window) log::error("No window could be made; running without one");
+        // A game asked to show a window and unable to would run on unseen: the caller decides
+        // (the executable says so and quits; `headless` is the way to run without one).
+        if (!g_window) return err == Error::OK ? Error::ERR_CANT_CREATE : err;
     }
     if (!g_window) render::RenderServer::set_device(std::make_unique<render::NullDevice>());
     physics::set_view_rect_provider([] { return render::current_view_rect(); });

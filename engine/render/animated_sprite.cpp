@@ -1,6 +1,8 @@
 #include "engine/render/animated_sprite.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/render/signal_names.hpp"
+#include "engine/render/draw_cache.hpp"
 
 namespace engine::render {
 
@@ -19,8 +21,8 @@ void AnimatedSprite::bind(ClassBuilder<AnimatedSprite>& b) {
     b.method("play", &AnimatedSprite::play, {std::string()});
     b.method("stop", &AnimatedSprite::stop);
     b.method("is_playing", &AnimatedSprite::is_playing);
-    b.signal("animation_finished");
-    b.signal("frame_changed");
+    b.signal(signals::ANIMATION_FINISHED);
+    b.signal(signals::FRAME_CHANGED);
 }
 
 void AnimatedSprite::set_sprite_frames(std::shared_ptr<SpriteFrames> f) {
@@ -50,7 +52,7 @@ void AnimatedSprite::set_frame(int f) {
     frame_ = f;
     elapsed_ = 0;
     update();
-    emit_signal("frame_changed");
+    emit_signal(signals::FRAME_CHANGED);
 }
 
 void AnimatedSprite::set_playing(bool on) { playing_ = on; }
@@ -74,15 +76,15 @@ void AnimatedSprite::_process(double delta) {
         if (frame_ + 1 < count) {
             ++frame_;
             update();
-            emit_signal("frame_changed");
+            emit_signal(signals::FRAME_CHANGED);
         } else if (a->loop) {
             frame_ = 0;
             update();
-            emit_signal("animation_finished");
-            emit_signal("frame_changed");
+            emit_signal(signals::ANIMATION_FINISHED);
+            emit_signal(signals::FRAME_CHANGED);
         } else {
             playing_ = false;
-            emit_signal("animation_finished");
+            emit_signal(signals::ANIMATION_FINISHED);
         }
     }
 }
@@ -94,7 +96,7 @@ void AnimatedSprite::_draw() {
     Vector2 size = tex->get_size();
     Vector2 pos = offset_;
     if (centered_) pos -= (size * 0.5).floor();
-    draw_cache().texture_rect_region(tex, Rect2(pos, size), Rect2({}, size), Color(1, 1, 1, 1), flip_h_, flip_v_);
+    draw_cache(*this).texture_rect_region(tex, Rect2(pos, size), Rect2({}, size), Color(1, 1, 1, 1), flip_h_, flip_v_);
 }
 
 }  // namespace engine::render

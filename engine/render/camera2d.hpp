@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 
 namespace engine::render {
 
@@ -9,8 +9,8 @@ namespace engine::render {
 // through it. Zoom 1 shows 384x216 world pixels, zoom 2 shows twice as much each way.
 // The view centre follows the camera's position (smoothed when asked), then `offset`, then
 // the four limits keep the visible rectangle inside them.
-class Camera2D : public Node2D {
-    VCLASS(Camera2D, Node2D)
+class Camera2D : public canvas::Node2D {
+    VCLASS(Camera2D, canvas::Node2D)
 public:
     Camera2D();
     ~Camera2D() override;

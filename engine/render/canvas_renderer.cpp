@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/canvas/canvas_item.hpp"
+#include "engine/canvas/canvas_layer.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera2d.hpp"
-#include "engine/render/canvas_item.hpp"
-#include "engine/render/canvas_layer.hpp"
+#include "engine/render/draw_cache.hpp"
 #include "engine/render/light2d.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/render/render_server.hpp"
 
 namespace engine::render {
@@ -41,12 +42,12 @@ uint8_t CanvasRenderer::kind_of(Node* n) {
             return k.kind;
         }
     uint8_t kind = 0;
-    if (dynamic_cast<CanvasLayer*>(n)) kind |= KIND_LAYER;
-    if (dynamic_cast<CanvasItem*>(n)) kind |= KIND_ITEM;
+    if (dynamic_cast<canvas::CanvasLayer*>(n)) kind |= KIND_LAYER;
+    if (dynamic_cast<canvas::CanvasItem*>(n)) kind |= KIND_ITEM;
     if (dynamic_cast<Light2D*>(n)) kind |= KIND_LIGHT;
     if (dynamic_cast<CanvasModulate*>(n)) kind |= KIND_MODULATE;
-    if (dynamic_cast<YSort*>(n)) kind |= KIND_YSORT;
-    if (dynamic_cast<Node2D*>(n)) kind |= KIND_NODE2D;
+    if (dynamic_cast<canvas::YSort*>(n)) kind |= KIND_YSORT;
+    if (dynamic_cast<canvas::Node2D*>(n)) kind |= KIND_NODE2D;
     kinds_.push_back({info, kind});
     last_kind_ = kinds_.back();
     return kind;
@@ -55,7 +56,7 @@ uint8_t CanvasRenderer::kind_of(Node* n) {
 void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
     const uint8_t kind = kind_of(n);
     if (kind & KIND_LAYER) {
-        auto* layer = static_cast<CanvasLayer*>(n);
+        auto* layer = static_cast<canvas::CanvasLayer*>(n);
         if (!layer->is_visible()) return;
         size_t b = new_bucket(layer->get_layer(), layer->get_layer_transform());
         for (const auto& c : n->get_children()) visit(c.get(), b, Context{});
@@ -66,14 +67,14 @@ void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
         for (const auto& c : n->get_children()) visit(c.get(), bucket, Context{});
         return;
     }
-    auto* ci = static_cast<CanvasItem*>(n);
+    auto* ci = static_cast<canvas::CanvasItem*>(n);
     if (!ci->is_visible()) return;
 
     Context mine;
     mine.xform = ci->is_set_as_toplevel() ? ci->get_transform() : ctx.xform * ci->get_transform();
     mine.modulate = ctx.modulate * ci->get_modulate();
-    mine.z = std::clamp(ci->is_z_relative() ? ctx.z + ci->get_z_index() : ci->get_z_index(), CanvasItem::Z_MIN,
-                        CanvasItem::Z_MAX);
+    mine.z = std::clamp(ci->is_z_relative() ? ctx.z + ci->get_z_index() : ci->get_z_index(), canvas::CanvasItem::Z_MIN,
+                        canvas::CanvasItem::Z_MAX);
     mine.material = ci->get_use_parent_material() ? ctx.material : ci->get_material().get();
 
     bool draws = true;
@@ -92,10 +93,10 @@ void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
 
     const auto& children = n->get_children();
     std::vector<Node*> sorted;
-    if ((kind & KIND_YSORT) && static_cast<YSort*>(ci)->is_sort_enabled() && children.size() > 1) {
+    if ((kind & KIND_YSORT) && static_cast<canvas::YSort*>(ci)->is_sort_enabled() && children.size() > 1) {
         sorted.reserve(children.size());
         for (const auto& c : children) sorted.push_back(c.get());
-        auto y_of = [this](Node* c) { return (kind_of(c) & KIND_NODE2D) ? static_cast<Node2D*>(c)->get_position().y : 0.0; };
+        auto y_of = [this](Node* c) { return (kind_of(c) & KIND_NODE2D) ? static_cast<canvas::Node2D*>(c)->get_position().y : 0.0; };
         std::stable_sort(sorted.begin(), sorted.end(), [&](Node* a, Node* b) { return y_of(a) < y_of(b); });
     }
     auto for_children = [&](auto&& fn) {
@@ -106,7 +107,7 @@ void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
         }
     };
     auto behind = [this](Node* c) {
-        return (kind_of(c) & KIND_ITEM) && static_cast<CanvasItem*>(c)->is_draw_behind_parent_enabled();
+        return (kind_of(c) & KIND_ITEM) && static_cast<canvas::CanvasItem*>(c)->is_draw_behind_parent_enabled();
     };
 
     bool any_behind = false;
@@ -165,7 +166,7 @@ void CanvasRenderer::sort_by_z(std::vector<Entry>& items) {
     }
     sort_keys_.clear();
     for (size_t i = 0; i < items.size(); ++i)
-        sort_keys_.push_back((uint64_t(uint32_t(items[i].z - CanvasItem::Z_MIN)) << 32) | uint64_t(i));
+        sort_keys_.push_back((uint64_t(uint32_t(items[i].z - canvas::CanvasItem::Z_MIN)) << 32) | uint64_t(i));
     std::sort(sort_keys_.begin(), sort_keys_.end());
     sorted_.clear();
     for (uint64_t k : sort_keys_) sorted_.push_back(items[size_t(k & 0xffffffffu)]);
@@ -240,8 +241,8 @@ void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const S
         size_t memo_count = 0, memo_next = 0;
         for (const Entry& e : b.items) {
             e.item->ensure_drawn();
-            const DrawCache& cache = e.item->get_draw_cache();
-            if (cache.empty()) continue;
+            const DrawCache* cache = find_draw_cache(*e.item);
+            if (!cache || cache->empty()) continue;
             ItemDrawState st;
             st.item = e.item->get_instance_id();
             st.transform = b.xform * e.xform;
@@ -276,7 +277,7 @@ void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const S
                 }
                 st.light_set = memo[m].set;
             }
-            cache.emit(out, st);
+            cache->emit(out, st);
         }
         layer.command_count = uint32_t(out.commands.size()) - layer.first_command;
         // A layer of items that drew nothing (cameras, empty nodes) is left out.

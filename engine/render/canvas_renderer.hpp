@@ -9,10 +9,12 @@
 namespace engine {
 class Node;
 }
+namespace engine::canvas {
+class CanvasItem;
+}
 
 namespace engine::render {
 
-class CanvasItem;
 class Light2D;
 class ShaderMaterial;
 class ScreenEnvironment;
@@ -25,7 +27,7 @@ public:
 
 private:
     struct Entry {
-        CanvasItem* item;
+        canvas::CanvasItem* item;
         Transform2D xform;  // item to canvas coordinates
         Color modulate;
         int z;

@@ -249,4 +249,32 @@ void DrawCache::emit(DrawList& out, const ItemDrawState& s) const {
     }
 }
 
+void DrawCache::draw_line(Vector2 from, Vector2 to, Color color, double width) { line(from, to, color, float(width)); }
+void DrawCache::draw_polyline(const std::vector<Vector2>& points, Color color, double width, bool closed) {
+    polyline(points, color, float(width), closed);
+}
+void DrawCache::draw_polyline_colors(const std::vector<Vector2>& points, const std::vector<Color>& colors, double width) {
+    polyline_colors(points, colors, float(width));
+}
+void DrawCache::draw_rect(Rect2 r, Color color, bool filled, double width) { rect(r, color, filled, float(width)); }
+void DrawCache::draw_circle(Vector2 center, double radius, Color color) { circle(center, float(radius), color); }
+void DrawCache::draw_arc(Vector2 center, double radius, double start_angle, double end_angle, int point_count,
+                         Color color, double width) {
+    arc(center, float(radius), float(start_angle), float(end_angle), point_count, color, float(width));
+}
+void DrawCache::draw_colored_polygon(const std::vector<Vector2>& points, Color color) { colored_polygon(points, color); }
+void DrawCache::draw_polygon(const std::vector<Vector2>& points, const std::vector<Color>& colors,
+                             const std::vector<Vector2>& uvs, std::shared_ptr<Texture> tex) {
+    polygon(points, colors, uvs, std::move(tex));
+}
+void DrawCache::draw_texture(std::shared_ptr<Texture> tex, Vector2 position, Color modulate) {
+    texture(std::move(tex), position, modulate);
+}
+void DrawCache::draw_texture_rect(std::shared_ptr<Texture> tex, Rect2 r, Color modulate) {
+    texture_rect(std::move(tex), r, modulate);
+}
+void DrawCache::draw_texture_rect_region(std::shared_ptr<Texture> tex, Rect2 r, Rect2 src, Color modulate) {
+    texture_rect_region(std::move(tex), r, src, modulate);
+}
+
 }  // namespace engine::render

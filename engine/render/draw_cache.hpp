@@ -2,12 +2,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/canvas/canvas_server.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/object_id.hpp"
 #include "engine/core/rect2.hpp"
 #include "engine/core/transform2d.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/texture.hpp"
+
+namespace engine::canvas {
+class CanvasItem;
+}
 
 namespace engine::render {
 
@@ -26,7 +31,8 @@ struct ItemDrawState {
 
 // The drawing an item made in its own coordinates, kept until the item asks to redraw.
 // Every primitive is stored as triangles; the frame only transforms and tints them.
-class DrawCache {
+// The render module's canvas server makes one for each canvas item that draws.
+class DrawCache final : public canvas::ItemDrawing {
 public:
     struct Primitive {
         DrawKind kind = DrawKind::RECT;
@@ -36,7 +42,7 @@ public:
         uint32_t first = 0, count = 0;
     };
 
-    void clear();
+    void clear() override;
     bool empty() const { return primitives_.empty(); }
     const std::vector<Primitive>& primitives() const { return primitives_; }
     const std::vector<Vertex>& vertices() const { return vertices_; }
@@ -75,6 +81,22 @@ public:
     // Appends this drawing to the frame with the item's placement.
     void emit(DrawList& out, const ItemDrawState& state) const;
 
+    // CanvasItem's draw calls.
+    void draw_line(Vector2 from, Vector2 to, Color color, double width) override;
+    void draw_polyline(const std::vector<Vector2>& points, Color color, double width, bool closed) override;
+    void draw_polyline_colors(const std::vector<Vector2>& points, const std::vector<Color>& colors,
+                              double width) override;
+    void draw_rect(Rect2 r, Color color, bool filled, double width) override;
+    void draw_circle(Vector2 center, double radius, Color color) override;
+    void draw_arc(Vector2 center, double radius, double start_angle, double end_angle, int point_count, Color color,
+                  double width) override;
+    void draw_colored_polygon(const std::vector<Vector2>& points, Color color) override;
+    void draw_polygon(const std::vector<Vector2>& points, const std::vector<Color>& colors,
+                      const std::vector<Vector2>& uvs, std::shared_ptr<Texture> tex) override;
+    void draw_texture(std::shared_ptr<Texture> tex, Vector2 position, Color modulate) override;
+    void draw_texture_rect(std::shared_ptr<Texture> tex, Rect2 r, Color modulate) override;
+    void draw_texture_rect_region(std::shared_ptr<Texture> tex, Rect2 r, Rect2 src, Color modulate) override;
+
 private:
     Primitive& begin(DrawKind kind, std::shared_ptr<Texture> tex, Rect2 rect, Rect2 src);
     void push(float x, float y, float u, float v, Color c);
@@ -84,5 +106,10 @@ private:
     std::vector<Primitive> primitives_;
     std::vector<Vertex> vertices_;
 };
+
+// The item's drawing, made on first use. Render-side nodes draw through it directly.
+DrawCache& draw_cache(canvas::CanvasItem& item);
+// What the item drew, or null when it has drawn nothing yet.
+const DrawCache* find_draw_cache(const canvas::CanvasItem& item);
 
 }  // namespace engine::render

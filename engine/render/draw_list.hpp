@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/canvas/canvas_server.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/object_id.hpp"
 #include "engine/core/rect2.hpp"
@@ -13,9 +14,9 @@ class Texture;
 class ShaderMaterial;
 class ScreenEnvironment;
 
-// The game's own resolution: everything is drawn at this size, then scaled to the window.
-constexpr int VIEW_WIDTH = 384;
-constexpr int VIEW_HEIGHT = 216;
+// The game's own resolution, which the canvas module defines.
+using canvas::VIEW_HEIGHT;
+using canvas::VIEW_WIDTH;
 
 // One vertex as the device receives it: position in view pixels (y down), texture
 // coordinates in pixels of the base texture, colour already multiplied by the modulate.

@@ -15,6 +15,10 @@ class Window;
 // Draws with OpenGL 3.3 core into an off-screen 384x216 target, then scales that to the
 // window. Sprites are batched: one vertex buffer per frame, one draw call per run of
 // commands that share texture, material, blend mode and lights.
+//
+// The implementation is split by concern: gl_device.cpp (making the device, a frame's order),
+// gl_device_programs.cpp, _textures.cpp, _frame.cpp (planning the batches), _draw.cpp and
+// _environment.cpp, sharing gl_device_impl.hpp.
 class GLDevice : public RenderDevice {
 public:
     // Needs `window`'s GL context current on this thread. Null with a log line when the

@@ -1,6 +1,7 @@
 #include "engine/render/line2d.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/render/draw_cache.hpp"
 
 namespace engine::render {
 
@@ -78,7 +79,7 @@ void Line2D::_draw() {
     } else {
         colors = {default_color_};
     }
-    draw_cache().polyline_colors(points_, colors, float(width_));
+    draw_cache(*this).polyline_colors(points_, colors, float(width_));
 }
 
 }  // namespace engine::render

@@ -1,16 +1,16 @@
 #pragma once
 #include <vector>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/variant.hpp"
 #include "engine/render/gradient.hpp"
-#include "engine/render/node2d.hpp"
 
 namespace engine::render {
 
 // A polyline through points in local coordinates (make it top-level to give world points).
 // With a gradient, colours run along the line from the first point (offset 0) to the last (1).
-class Line2D : public Node2D {
-    VCLASS(Line2D, Node2D)
+class Line2D : public canvas::Node2D {
+    VCLASS(Line2D, canvas::Node2D)
 public:
     static void bind(ClassBuilder<Line2D>& b);
 

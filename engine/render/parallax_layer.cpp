@@ -1,11 +1,22 @@
 #include "engine/render/parallax_layer.hpp"
 
-#include "engine/render/canvas_layer.hpp"
 #include "engine/render/render_server.hpp"
 
 namespace engine::render {
 
 VREGISTER(ParallaxLayer)
+VREGISTER(ParallaxBackground)
+
+ParallaxBackground::ParallaxBackground() { set_layer(-100); }
+
+void ParallaxBackground::bind(ClassBuilder<ParallaxBackground>& b) {
+    b.property("scroll_base_offset", &ParallaxBackground::get_scroll_base_offset, &ParallaxBackground::set_scroll_base_offset);
+    b.property("scroll_offset", &ParallaxBackground::get_scroll_offset, &ParallaxBackground::set_scroll_offset);
+}
+
+Transform2D ParallaxBackground::get_layer_transform() const {
+    return CanvasLayer::get_layer_transform() * RenderServer::get_canvas_transform();
+}
 
 void ParallaxLayer::bind(ClassBuilder<ParallaxLayer>& b) {
     b.property("motion_scale", &ParallaxLayer::get_motion_scale, &ParallaxLayer::set_motion_scale);

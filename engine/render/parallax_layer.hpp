@@ -1,14 +1,38 @@
 #pragma once
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/canvas_layer.hpp"
+#include "engine/canvas/node2d.hpp"
 
 namespace engine::render {
+
+// A layer behind the world (layer -100) whose ParallaxLayer children follow the camera,
+// each at its own rate.
+class ParallaxBackground : public canvas::CanvasLayer {
+    VCLASS(ParallaxBackground, canvas::CanvasLayer)
+public:
+    ParallaxBackground();
+    static void bind(ClassBuilder<ParallaxBackground>& b);
+
+    void set_scroll_base_offset(Vector2 o) { base_offset_ = o; }
+    Vector2 get_scroll_base_offset() const { return base_offset_; }
+    // Added to every layer's shift, for scrolling by code.
+    void set_scroll_offset(Vector2 o) { scroll_offset_ = o; }
+    Vector2 get_scroll_offset() const { return scroll_offset_; }
+
+    // The camera's transform, plus the layer's own offset.
+    Transform2D get_layer_transform() const override;
+
+private:
+    Vector2 base_offset_;
+    Vector2 scroll_offset_;
+};
+
 
 // A child of a ParallaxBackground that moves at `motion_scale` times the camera's motion:
 // 1 moves with the world, 0 stays on the screen, 0.25 drifts at a quarter. `motion_offset`
 // shifts the layer in world pixels (set by code, e.g. a room position times the motion
 // scale so a room's background lines up when the camera reaches it).
-class ParallaxLayer : public Node2D {
-    VCLASS(ParallaxLayer, Node2D)
+class ParallaxLayer : public canvas::Node2D {
+    VCLASS(ParallaxLayer, canvas::Node2D)
 public:
     static void bind(ClassBuilder<ParallaxLayer>& b);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math.hpp"
+#include "engine/render/draw_cache.hpp"
 
 namespace engine::render {
 
@@ -165,7 +166,7 @@ void Particles2D::_draw() {
     if (pts.empty()) return;
     // UVs are in the texture's own pixels; the cache maps atlas regions into their atlas.
     std::shared_ptr<Texture> base = texture_;
-    draw_cache().triangles(pts, uvs, cols, base, DrawKind::PARTICLES, bounds);
+    draw_cache(*this).triangles(pts, uvs, cols, base, DrawKind::PARTICLES, bounds);
 }
 
 void BackBufferCopy::bind(ClassBuilder<BackBufferCopy>& b) {
@@ -175,7 +176,7 @@ void BackBufferCopy::bind(ClassBuilder<BackBufferCopy>& b) {
 
 void BackBufferCopy::_draw() {
     if (mode_ == COPY_MODE_DISABLED) return;
-    draw_cache().back_buffer_copy(mode_ == COPY_MODE_RECT ? rect_ : Rect2());
+    draw_cache(*this).back_buffer_copy(mode_ == COPY_MODE_RECT ? rect_ : Rect2());
 }
 
 void NinePatchFrame::bind(ClassBuilder<NinePatchFrame>& b) {
@@ -191,7 +192,7 @@ void NinePatchFrame::bind(ClassBuilder<NinePatchFrame>& b) {
 
 void NinePatchFrame::_draw() {
     if (!texture_) return;
-    draw_cache().nine_patch(texture_, Rect2({}, size_), region_, float(margins_[0]), float(margins_[1]),
+    draw_cache(*this).nine_patch(texture_, Rect2({}, size_), region_, float(margins_[0]), float(margins_[1]),
                             float(margins_[2]), float(margins_[3]), Color(1, 1, 1, 1), draw_center_);
 }
 

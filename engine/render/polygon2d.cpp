@@ -1,5 +1,6 @@
 #include "engine/render/polygon2d.hpp"
 
+#include "engine/render/draw_cache.hpp"
 #include "engine/render/triangulate.hpp"
 
 namespace engine::render {
@@ -75,7 +76,7 @@ void Polygon2D::_draw() {
             else uvs.push_back((pts[i] - offset_) * texture_scale_ + texture_offset_);
         }
     }
-    draw_cache().polygon(pts, colors, uvs, texture_);
+    draw_cache(*this).polygon(pts, colors, uvs, texture_);
 }
 
 }  // namespace engine::render

@@ -1,16 +1,16 @@
 #pragma once
 #include <vector>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/variant.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine::render {
 
 // A filled polygon, plain or textured. With `invert` on, it fills the polygon's bounding box
 // grown by `invert_border` minus the polygon itself (a roof that hides all but a hole).
-class Polygon2D : public Node2D {
-    VCLASS(Polygon2D, Node2D)
+class Polygon2D : public canvas::Node2D {
+    VCLASS(Polygon2D, canvas::Node2D)
 public:
     static void bind(ClassBuilder<Polygon2D>& b);
 

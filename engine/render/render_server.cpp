@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include "engine/canvas/canvas_item.hpp"
+#include "engine/core/assert.hpp"
 #include "engine/render/camera2d.hpp"
 #include "engine/render/canvas_renderer.hpp"
+#include "engine/render/draw_cache.hpp"
 #include "engine/render/null_device.hpp"
+#include "engine/render/shader_material.hpp"
 #include "engine/render/window.hpp"
 #include "engine/scene/node.hpp"
 
@@ -24,7 +28,37 @@ ServerState& state() {
     static ServerState s;
     return s;
 }
+
+// Canvas items keep their drawing in a DrawCache and ask the current camera for the view.
+class RenderCanvasServer final : public canvas::CanvasServer {
+public:
+    std::unique_ptr<canvas::ItemDrawing> make_drawing() override { return std::make_unique<DrawCache>(); }
+    Transform2D get_canvas_transform() const override { return RenderServer::get_canvas_transform(); }
+    Rect2 get_visible_world_rect() const override { return RenderServer::get_visible_world_rect(); }
+    Vector2 get_mouse_view_position() const override { return RenderServer::get_mouse_view_position(); }
+    ResourcePtr material_to_resource(const std::shared_ptr<ShaderMaterial>& material) const override { return material; }
+    std::shared_ptr<ShaderMaterial> material_from_resource(const ResourcePtr& resource) const override {
+        return std::dynamic_pointer_cast<ShaderMaterial>(resource);
+    }
+};
+
+RenderCanvasServer canvas_server;
+// Installed whenever this file is linked in, which every use of a canvas item's drawing
+// (draw_cache, find_draw_cache, draw_frame) brings about.
+[[maybe_unused]] const bool canvas_server_installed = (canvas::CanvasServer::install(&canvas_server), true);
 }  // namespace
+
+void RenderServer::install_canvas_server() { canvas::CanvasServer::install(&canvas_server); }
+
+DrawCache& draw_cache(canvas::CanvasItem& item) {
+    canvas::ItemDrawing* d = item.drawing();
+    VESSA_ASSERT(d && dynamic_cast<DrawCache*>(d), "canvas item drawn through a canvas server other than the renderer's");
+    return *static_cast<DrawCache*>(d);
+}
+
+const DrawCache* find_draw_cache(const canvas::CanvasItem& item) {
+    return static_cast<const DrawCache*>(item.get_drawing());
+}
 
 void RenderServer::set_device(std::unique_ptr<RenderDevice> device) { state().device = std::move(device); }
 

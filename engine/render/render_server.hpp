@@ -52,6 +52,11 @@ public:
     static Image capture_frame();
     static double get_time();
 
+    // Makes the render side the canvas server (canvas items draw into DrawCaches, materials
+    // are ShaderMaterials). Done on its own whenever this module is linked in;
+    // register_render_types() calls it too.
+    static void install_canvas_server();
+
     // Drops the device, environment and clock (tests start from a clean state).
     static void reset();
 };

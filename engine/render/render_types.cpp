@@ -2,14 +2,16 @@
 
 #include "engine/scene/variant_coerce.hpp"
 
+#include "engine/canvas/canvas_types.hpp"
 #include "engine/render/animated_sprite.hpp"
 #include "engine/render/camera2d.hpp"
-#include "engine/render/canvas_layer.hpp"
 #include "engine/render/light2d.hpp"
 #include "engine/render/line2d.hpp"
 #include "engine/render/parallax_layer.hpp"
 #include "engine/render/particles2d.hpp"
 #include "engine/render/polygon2d.hpp"
+#include "engine/render/render_server.hpp"
+#include "engine/render/shader_material.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/packed_scene.hpp"
 
@@ -19,15 +21,14 @@ void register_render_types() {
     static bool done = false;
     if (done) return;
     done = true;
-    CanvasItem::static_class_info();
-    Node2D::static_class_info();
-    YSort::static_class_info();
+    // Canvas items loaded from scene files keep their drawing and materials here.
+    RenderServer::install_canvas_server();
+    canvas::register_canvas_types();
     Sprite::static_class_info();
     AnimatedSprite::static_class_info();
     Polygon2D::static_class_info();
     Line2D::static_class_info();
     NinePatchFrame::static_class_info();
-    CanvasLayer::static_class_info();
     ParallaxBackground::static_class_info();
     ParallaxLayer::static_class_info();
     Camera2D::static_class_info();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "engine/render/signal_names.hpp"
+#include "engine/render/draw_cache.hpp"
 
 namespace engine::render {
 
@@ -22,15 +24,15 @@ void Sprite::bind(ClassBuilder<Sprite>& b) {
     b.property("region_rect", &Sprite::get_region_rect, &Sprite::set_region_rect);
     b.method("get_rect", &Sprite::get_rect);
     b.method("set_texture_path", &Sprite::set_texture_path);
-    b.signal("texture_changed");
-    b.signal("frame_changed");
+    b.signal(signals::TEXTURE_CHANGED);
+    b.signal(signals::FRAME_CHANGED);
 }
 
 void Sprite::set_texture(std::shared_ptr<Texture> t) {
     if (t == texture_) return;
     texture_ = std::move(t);
     update();
-    emit_signal("texture_changed");
+    emit_signal(signals::TEXTURE_CHANGED);
 }
 
 void Sprite::set_hframes(int n) {
@@ -54,7 +56,7 @@ void Sprite::set_frame(int f) {
     if (f == frame_) return;
     frame_ = f;
     update();
-    emit_signal("frame_changed");
+    emit_signal(signals::FRAME_CHANGED);
 }
 
 Rect2 Sprite::source_rect() const {
@@ -73,7 +75,7 @@ Rect2 Sprite::get_rect() const {
 
 void Sprite::_draw() {
     if (!texture_) return;
-    draw_cache().texture_rect_region(texture_, get_rect(), source_rect(), Color(1, 1, 1, 1), flip_h_, flip_v_);
+    draw_cache(*this).texture_rect_region(texture_, get_rect(), source_rect(), Color(1, 1, 1, 1), flip_h_, flip_v_);
 }
 
 }  // namespace engine::render

@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine::render {
 
 // A texture, or one cell of a sheet of hframes x vframes cells (frame counts row by row).
 // Centred on its position unless `centered` is off (then drawn from the top-left).
-class Sprite : public Node2D {
-    VCLASS(Sprite, Node2D)
+class Sprite : public canvas::Node2D {
+    VCLASS(Sprite, canvas::Node2D)
 public:
     static void bind(ClassBuilder<Sprite>& b);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/core/log.hpp"
@@ -16,6 +17,11 @@ std::function<void(const SDL_Event&)>& input_callback() {
     static std::function<void(const SDL_Event&)> cb;
     return cb;
 }
+
+bool is_invisible_video_driver(const char* name) {
+    return name && (SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0 ||
+                    SDL_strcasecmp(name, "evdev") == 0);
+}
 }  // namespace
 
 std::unique_ptr<Window> Window::create(const WindowSettings& settings, Error* err) {
@@ -24,7 +30,25 @@ std::unique_ptr<Window> Window::create(const WindowSettings& settings, Error* er
         if (err) *err = Error::ERR_CANT_CREATE;
         return nullptr;
     };
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("Cannot start SDL video");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log::error(std::string("No display could be opened: ") + SDL_GetError());
+        if (err) *err = Error::ERR_CANT_CONNECT;
+        return nullptr;
+    }
+    // With no display server SDL falls back to its drivers that show nothing. A hidden window
+    // (tests, benchmarks) may draw there; a window meant to be seen would run unseen, so it
+    // takes them only when the user asked for one by name.
+    if (!settings.hidden && is_invisible_video_driver(SDL_GetCurrentVideoDriver())) {
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (!asked || SDL_strcasecmp(asked, SDL_GetCurrentVideoDriver()) != 0) {
+            log::error(std::string("No display could be opened: DISPLAY or WAYLAND_DISPLAY must name a running one "
+                                   "(SDL found only its \"") +
+                       SDL_GetCurrentVideoDriver() + "\" video driver)");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            if (err) *err = Error::ERR_CANT_CONNECT;
+            return nullptr;
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -32,12 +56,24 @@ std::unique_ptr<Window> Window::create(const WindowSettings& settings, Error* er
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
+    int width = settings.width, height = settings.height;
+    if (width <= 0 && height <= 0) {
+        SDL_Rect usable{};
+        int scale = 3;  // a size that suits most screens, when the screen cannot be asked
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            scale = first_window_scale({double(usable.w), double(usable.h)}, {double(VIEW_WIDTH), double(VIEW_HEIGHT)});
+        else
+            log::warning(std::string("The screen size is unknown (") + SDL_GetError() + "); the window opens at 3x");
+        width = VIEW_WIDTH * scale;
+        height = VIEW_HEIGHT * scale;
+    }
+
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, settings.width), std::max(1, settings.height), flags);
+                                  std::max(1, width), std::max(1, height), flags);
     if (!w->window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("Cannot open the window");
@@ -190,6 +226,12 @@ Rect2 Window::compute_view_rect(Vector2 window_size, Vector2 view_size) {
     Vector2 size = view_size * scale;
     Vector2 pos = ((window_size - size) * 0.5).floor();
     return {pos, size};
+}
+
+int Window::first_window_scale(Vector2 usable, Vector2 view_size) {
+    if (view_size.x <= 0 || view_size.y <= 0) return 1;
+    double fit = std::min(usable.x / view_size.x, usable.y / view_size.y);
+    return fit >= 1 ? int(std::floor(fit)) : 1;
 }
 
 Rect2 Window::get_view_rect() const { return compute_view_rect(get_drawable_size(), {double(VIEW_WIDTH), double(VIEW_HEIGHT)}); }

@@ -16,6 +16,8 @@ namespace engine::render {
 
 struct WindowSettings {
     std::string title = "Vessa";
+    // A size of 0 x 0 asks for the largest whole multiple of the game view that fits the
+    // screen's usable area (see first_window_scale).
     int width = 384 * 3;
     int height = 216 * 3;
     bool fullscreen = false;
@@ -27,7 +29,9 @@ struct WindowSettings {
 // The one game window with its OpenGL 3.3 core context. Owns SDL's video subsystem.
 class Window {
 public:
-    // Null with a log line (and `err`) when SDL or the GL context cannot be made.
+    // Null with a log line (and `err`) when SDL or the GL context cannot be made:
+    // ERR_CANT_CONNECT when there is no display to show a window on (a hidden window may
+    // still be made by SDL's off-screen driver), ERR_UNAVAILABLE without OpenGL 3.3 core.
     static std::unique_ptr<Window> create(const WindowSettings& settings, Error* err = nullptr);
     ~Window();
     Window(const Window&) = delete;
@@ -82,6 +86,9 @@ public:
     // Where the game view lands in a window of `window_size`: the largest whole-number scale
     // that fits, centred; a window smaller than the view scales down to fit instead.
     static Rect2 compute_view_rect(Vector2 window_size, Vector2 view_size);
+    // The whole-number scale of the game view for a first window on a screen whose usable area
+    // (without task bars and docks) is `usable`: the largest that fits both ways, at least 1.
+    static int first_window_scale(Vector2 usable, Vector2 view_size);
     Rect2 get_view_rect() const;
     // Window (mouse) coordinates to game view pixels.
     Vector2 window_to_view(Vector2 p) const;

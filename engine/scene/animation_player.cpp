@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "engine/scene/engine.hpp"
 #include "engine/scene/variant_coerce.hpp"
+#include "engine/scene/signal_names.hpp"
 
 namespace engine {
 
@@ -15,6 +17,7 @@ void AnimationPlayer::bind(ClassBuilder<AnimationPlayer>& b) {
     b.property("root_node", &AnimationPlayer::get_root_path, &AnimationPlayer::set_root_path);
     b.property("playback_speed", &AnimationPlayer::get_speed_scale, &AnimationPlayer::set_speed_scale);
     b.property("playback_process_mode", &AnimationPlayer::get_player_process_mode, &AnimationPlayer::set_player_process_mode);
+    b.property("ignore_time_scale", &AnimationPlayer::is_ignoring_time_scale, &AnimationPlayer::set_ignore_time_scale);
     b.property("current_animation", &AnimationPlayer::get_current_animation, &AnimationPlayer::set_current_animation);
     b.method("play", &AnimationPlayer::play, {std::string(), 1.0, false});
     b.method("play_backwards", &AnimationPlayer::play_backwards, {std::string()});
@@ -23,9 +26,9 @@ void AnimationPlayer::bind(ClassBuilder<AnimationPlayer>& b) {
     b.method("seek", &AnimationPlayer::seek, {false});
     b.method("is_playing", &AnimationPlayer::is_playing);
     b.method("has_animation", &AnimationPlayer::has_animation);
-    b.signal("animation_finished", {"anim_name"});
-    b.signal("animation_changed", {"old_name", "new_name"});
-    b.signal("animation_started", {"anim_name"});
+    b.signal(scene::signals::ANIMATION_FINISHED, {"anim_name"});
+    b.signal(scene::signals::ANIMATION_CHANGED, {"old_name", "new_name"});
+    b.signal(scene::signals::ANIMATION_STARTED, {"anim_name"});
 }
 
 AnimationPlayer::AnimationPlayer() { set_name("AnimationPlayer"); }
@@ -94,12 +97,15 @@ void AnimationPlayer::play(const std::string& name_in, double custom_speed, bool
     }
     speed_ = custom_speed;
     ++play_serial_;
-    if (name == assigned_ && (playing_ || position_ > 0) && !from_end) {
+    // A non-looping animation standing at its end in the direction of play has nothing left
+    // to play: it starts again, and its keys fire again.
+    const bool at_end = !a->loop && (custom_speed >= 0 ? position_ >= a->length : position_ <= 0);
+    if (name == assigned_ && (playing_ || position_ > 0) && !from_end && !at_end) {
         // Already playing or stopped in place: go on.
         playing_ = true;
         return;
     }
-    start(name, from_end ? a->length : 0.0);
+    start(name, from_end || (at_end && custom_speed < 0) ? a->length : 0.0);
 }
 
 void AnimationPlayer::start(const std::string& name, double from) {
@@ -107,7 +113,7 @@ void AnimationPlayer::start(const std::string& name, double from) {
     position_ = from;
     playing_ = true;
     fresh_ = true;
-    emit_signal("animation_started", name);
+    emit_signal(scene::signals::ANIMATION_STARTED, name);
 }
 
 void AnimationPlayer::queue(const std::string& name) {
@@ -214,9 +220,16 @@ void AnimationPlayer::advance(double delta) {
     fresh_ = false;
     bool finished = false;
     if (anim->loop && len > 0) {
+        // Wrap as often as the step needs, firing each pass's keys once. A loop far shorter
+        // than a frame would wrap without end: past MAX_PASSES_PER_STEP passes the rest of the
+        // step is skipped to its place in the loop, firing nothing more.
+        int passes = 0;
         if (step >= 0) {
-            // Wrap as often as the step needs, firing each pass's keys once.
             while (to >= len) {
+                if (++passes > MAX_PASSES_PER_STEP) {
+                    to = std::fmod(to, len);
+                    break;
+                }
                 fire_between(*anim, from, len, include_from);
                 if (!ObjectDB::get(self) || play_serial_ != serial) return;
                 to -= len;
@@ -225,12 +238,22 @@ void AnimationPlayer::advance(double delta) {
             }
         } else {
             while (to < 0) {
+                if (++passes > MAX_PASSES_PER_STEP) {
+                    to = std::fmod(to, len) + len;
+                    if (to >= len) to = 0;
+                    break;
+                }
                 fire_between(*anim, from, 0, include_from);
                 if (!ObjectDB::get(self) || play_serial_ != serial) return;
                 to += len;
                 from = len;
                 include_from = true;
             }
+        }
+        if (passes > MAX_PASSES_PER_STEP) {
+            // Only the pass the step ends in fires its keys.
+            from = step >= 0 ? 0 : len;
+            include_from = true;
         }
         position_ = to;
         fire_between(*anim, from, to, include_from);
@@ -252,12 +275,12 @@ void AnimationPlayer::advance(double delta) {
     if (!finished) return;
     const bool replaced = play_serial_ != serial;
     if (!replaced) playing_ = false;
-    emit_signal("animation_finished", name);
+    emit_signal(scene::signals::ANIMATION_FINISHED, name);
     if (!ObjectDB::get(self) || replaced || playing_) return;
     if (!queue_.empty()) {
         std::string next = queue_.front();
         queue_.pop_front();
-        emit_signal("animation_changed", name, next);
+        emit_signal(scene::signals::ANIMATION_CHANGED, name, next);
         if (!ObjectDB::get(self)) return;
         speed_ = 1.0;
         start(next, 0);
@@ -269,11 +292,11 @@ void AnimationPlayer::_ready() {
 }
 
 void AnimationPlayer::_process(double delta) {
-    if (mode_ == ProcessMode::IDLE) advance(delta);
+    if (mode_ == ProcessMode::IDLE) advance(ignore_time_scale_ ? Engine::unscaled_delta(delta, false) : delta);
 }
 
 void AnimationPlayer::_physics_process(double delta) {
-    if (mode_ == ProcessMode::PHYSICS) advance(delta);
+    if (mode_ == ProcessMode::PHYSICS) advance(ignore_time_scale_ ? Engine::unscaled_delta(delta, true) : delta);
 }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ class AnimationPlayer : public Node {
     VCLASS(AnimationPlayer, Node)
 public:
     enum class ProcessMode { PHYSICS = 0, IDLE = 1, MANUAL = 2 };
+    // Whole passes of a looping animation one step fires the keys of (see advance()).
+    static constexpr int MAX_PASSES_PER_STEP = 64;
 
     AnimationPlayer();
     static void bind(ClassBuilder<AnimationPlayer>& b);
@@ -35,7 +37,8 @@ public:
     Dictionary get_animations() const;
 
     // An empty name resumes the assigned animation. Playing the animation that is already
-    // playing, or that was stopped in place, goes on from where it is.
+    // playing, or that was stopped in place, goes on from where it is; a non-looping one that
+    // stands at its end (it finished) starts again from the start, its keys there firing again.
     void play(const std::string& name = "", double custom_speed = 1.0, bool from_end = false);
     void play_backwards(const std::string& name = "") { play(name, -1.0, true); }
     void queue(const std::string& name);
@@ -59,6 +62,9 @@ public:
     void set_root_path(const std::string& p) { root_path_ = p; }
     ProcessMode get_player_process_mode() const { return mode_; }
     void set_player_process_mode(ProcessMode m) { mode_ = m; }
+    // Plays on wall time, whatever the time scale (the skip meter, the credits).
+    bool is_ignoring_time_scale() const { return ignore_time_scale_; }
+    void set_ignore_time_scale(bool v) { ignore_time_scale_ = v; }
 
     void _ready() override;
     void _process(double delta) override;
@@ -82,6 +88,7 @@ private:
     double speed_ = 1.0;
     double speed_scale_ = 1.0;
     bool playing_ = false;
+    bool ignore_time_scale_ = false;
     // True until the first advance after play(): keys at the start position fire then.
     bool fresh_ = false;
     // Counts play() calls, so an advance can tell that a key started another animation.

@@ -1,8 +1,12 @@
 #include "engine/scene/class_db.hpp"
 
+#include <algorithm>
 #include <map>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/variant_coerce.hpp"
 
 namespace engine {
 
@@ -21,7 +25,11 @@ void ClassInfo::add_method(MethodInfo m) {
     methods_.push_back(std::make_unique<MethodInfo>(std::move(m)));
     method_cache_built_ = false;
 }
-void ClassInfo::add_signal(SignalInfo s) { signals_.push_back(std::make_unique<SignalInfo>(std::move(s))); }
+void ClassInfo::add_signal(SignalInfo s) {
+    VESSA_ASSERT(std::none_of(signals_.begin(), signals_.end(), [&](const auto& own) { return own->name == s.name; }),
+                 "a signal declared twice by one class");
+    signals_.push_back(std::make_unique<SignalInfo>(std::move(s)));
+}
 
 void ClassInfo::build_caches() const {
     if (!prop_cache_built_) {
@@ -54,6 +62,10 @@ const SignalInfo* ClassInfo::find_signal(std::string_view n) const {
             if (s->name == n) return s.get();
     return nullptr;
 }
+std::string ClassInfo::check_signal(std::string_view signal) const {
+    if (find_signal(signal)) return {};
+    return name + " has no signal \"" + std::string(signal) + "\"";
+}
 bool ClassInfo::is_a(const ClassInfo* other) const {
     for (const ClassInfo* c = this; c; c = c->base)
         if (c == other) return true;
@@ -85,13 +97,25 @@ std::vector<const SignalInfo*> ClassInfo::all_signals() const {
     return out;
 }
 
+Variant detail::adapt_arg(const Variant& v, Variant::Type want, const Object* obj, const char* method, int index) {
+    Variant out = coerce_variant(v, want);
+    if (out.type() != want)
+        log::warning(std::string(obj ? obj->get_class() : std::string("?")) + "." + method + ": argument " +
+                     std::to_string(index + 1) + " should be a " + Variant::type_name(want) + ", got " + v.type_name() +
+                     " (" + v.to_string() + ")");
+    return out;
+}
+
 ClassInfo* ClassDB::add(const std::string& name, const ClassInfo* base) {
     auto& r = registry();
     auto& slot = r[name];
     if (slot) {
-        log::error("Class registered twice: " + name);
-        return slot.get();
+        // Two classes of one name (in two namespaces, or a copied VREGISTER): scene files and
+        // instancing by name could reach only one of them. Fatal in every build.
+        log::error("Two classes are registered under the name " + name + ": rename one of them");
+        detail::assert_failed("!slot", "two classes registered under one name", __FILE__, __LINE__);
     }
+    VESSA_ASSERT(!base || get(base->name) == base, "a class registered on a base that is not in the registry");
     slot = std::make_unique<ClassInfo>();
     slot->name = name;
     slot->base = base;

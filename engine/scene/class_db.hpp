@@ -5,6 +5,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,6 +17,19 @@
 namespace engine {
 
 class Object;
+class Node;
+class InputEvent;
+
+// The per-frame and input hooks of a node, as bits. A class overrides a hook or it is never
+// called: which ones it overrides is read off the class at registration.
+enum NodeHook : uint32_t {
+    HOOK_PROCESS = 1,
+    HOOK_PHYSICS_PROCESS = 2,
+    HOOK_INPUT = 4,
+    HOOK_UNHANDLED_INPUT = 8,
+    HOOK_UNHANDLED_KEY_INPUT = 16,
+    HOOK_ALL = 31,
+};
 
 struct PropertyInfo {
     std::string name;
@@ -30,6 +44,9 @@ struct MethodInfo {
     int min_args = 0;
     // False for methods that return nothing (and for coroutines, which run on their own).
     bool returns_value = true;
+    // The parameters' types (NIL: any Variant); empty for methods taking a list of any length.
+    // Data that cannot know a type (scene-file binds, method keys) is checked against these.
+    std::vector<Variant::Type> arg_types;
     // Arguments are checked against min/max before the call.
     std::function<Variant(Object*, const Variant* args, int argc)> call;
 };
@@ -46,10 +63,18 @@ public:
     std::string name;
     const ClassInfo* base = nullptr;
     std::function<Object*()> factory;  // empty for abstract classes
+    // The C++ type registered under this name; an object of a subclass that was not
+    // registered itself reports its nearest registered base.
+    const std::type_info* type = nullptr;
+    // NodeHook bits of the hooks this class or one of its bases overrides.
+    uint32_t hooks = 0;
 
     const PropertyInfo* find_property(std::string_view n) const;
     const MethodInfo* find_method(std::string_view n) const;
     const SignalInfo* find_signal(std::string_view n) const;
+    // Empty when the class (or a base) declares the signal, otherwise the complaint to log:
+    // "Area2D has no signal \"bdy_entered\"".
+    std::string check_signal(std::string_view signal) const;
     bool is_a(const ClassInfo* other) const;
     bool is_a(std::string_view other) const;
     // Own and inherited properties, bases first, in registration order.
@@ -74,6 +99,8 @@ private:
 
 class ClassDB {
 public:
+    // A name is registered once: two classes under one name would share one entry, so a clash
+    // stops debug builds at once.
     static ClassInfo* add(const std::string& name, const ClassInfo* base);
     static const ClassInfo* get(std::string_view name);
     static bool exists(std::string_view name);
@@ -104,6 +131,23 @@ struct member_traits<R (C::*)(A...) const> {
 // Starts a task returned by a method called by name, owned by the object it was called on.
 void start_task_on(Object* owner, Task<void> task);
 
+// An argument for a Vector2, Rect2 or Color parameter that arrived as something else: a list
+// of numbers (scene data cannot say its type) or a colour text becomes one; anything else is
+// logged naming the method and the value, and passed on.
+Variant adapt_arg(const Variant& v, Variant::Type want, const Object* obj, const char* method, int index);
+
+template <class T>
+decltype(auto) method_arg(const Variant& v, const Object* obj, const char* method, int index) {
+    using D = std::remove_cv_t<std::remove_reference_t<T>>;
+    if constexpr (std::is_same_v<D, Vector2> || std::is_same_v<D, Rect2> || std::is_same_v<D, Color>) {
+        constexpr Variant::Type want = std::is_same_v<D, Vector2> ? Variant::Type::VECTOR2
+                                       : std::is_same_v<D, Rect2> ? Variant::Type::RECT2
+                                                                  : Variant::Type::COLOR;
+        if (v.type() != want && !v.is_nil()) return from_variant<T>(adapt_arg(v, want, obj, method, index));
+    }
+    return from_variant<T>(v);
+}
+
 template <class T>
 struct is_shared_resource : std::false_type {};
 template <class R>
@@ -126,9 +170,14 @@ Variant::Type variant_type_of() {
     else return Variant::Type::NIL;
 }
 
+template <class... A>
+std::vector<Variant::Type> arg_types_of(std::tuple<A...>*) {
+    return {variant_type_of<A>()...};
+}
+
 template <class M, size_t... I>
-Variant invoke_bound(M m, Object* obj, const Variant* args, int argc, const std::vector<Variant>& defaults,
-                     std::index_sequence<I...>) {
+Variant invoke_bound(M m, Object* obj, const char* name, const Variant* args, int argc,
+                     const std::vector<Variant>& defaults, std::index_sequence<I...>) {
     using Tr = member_traits<M>;
     using C = typename Tr::cls;
     using R = typename Tr::ret;
@@ -137,13 +186,13 @@ Variant invoke_bound(M m, Object* obj, const Variant* args, int argc, const std:
     auto arg = [&](int i) -> const Variant& { return i < argc ? args[i] : defaults[size_t(i - first_default)]; };
     C* self = static_cast<C*>(obj);
     if constexpr (std::is_void_v<R>) {
-        (self->*m)(from_variant<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)))...);
+        (self->*m)(method_arg<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)), obj, name, int(I))...);
         return {};
     } else if constexpr (is_task<R>::value) {
-        start_task_on(obj, (self->*m)(from_variant<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)))...));
+        start_task_on(obj, (self->*m)(method_arg<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)), obj, name, int(I))...));
         return {};
     } else {
-        return to_variant((self->*m)(from_variant<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)))...));
+        return to_variant((self->*m)(method_arg<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)), obj, name, int(I))...));
     }
 }
 
@@ -207,8 +256,9 @@ public:
         mi.min_args = Tr::arity - int(defaults.size());
         using R = typename Tr::ret;
         mi.returns_value = !std::is_void_v<R> && !is_task<R>::value;
-        mi.call = [m, defaults = std::move(defaults)](Object* o, const Variant* args, int argc) -> Variant {
-            return detail::invoke_bound(m, o, args, argc, defaults, std::make_index_sequence<Tr::arity>{});
+        mi.arg_types = detail::arg_types_of(static_cast<typename Tr::args*>(nullptr));
+        mi.call = [m, name, defaults = std::move(defaults)](Object* o, const Variant* args, int argc) -> Variant {
+            return detail::invoke_bound(m, o, name, args, argc, defaults, std::make_index_sequence<Tr::arity>{});
         };
         info_->add_method(std::move(mi));
         return *this;
@@ -234,9 +284,41 @@ private:
 };
 
 namespace detail {
+
+// Reads which node hooks T overrides: &T::_process names Node's own function unless T or a
+// class between it and Node overrides it. A friend of every VCLASS class, so that overrides
+// declared private or protected are seen too.
+template <class T>
+struct HookProbe {
+    static constexpr uint32_t hooks() {
+        uint32_t m = 0;
+        if constexpr (requires { &T::_process; }) {
+            if (!std::is_same_v<decltype(&T::_process), void (Node::*)(double)>) m |= HOOK_PROCESS;
+        }
+        if constexpr (requires { &T::_physics_process; }) {
+            if (!std::is_same_v<decltype(&T::_physics_process), void (Node::*)(double)>) m |= HOOK_PHYSICS_PROCESS;
+        }
+        if constexpr (requires { &T::_input; }) {
+            if (!std::is_same_v<decltype(&T::_input), void (Node::*)(const InputEvent&)>) m |= HOOK_INPUT;
+        }
+        if constexpr (requires { &T::_unhandled_input; }) {
+            if (!std::is_same_v<decltype(&T::_unhandled_input), void (Node::*)(const InputEvent&)>)
+                m |= HOOK_UNHANDLED_INPUT;
+        }
+        if constexpr (requires { &T::_unhandled_key_input; }) {
+            if (!std::is_same_v<decltype(&T::_unhandled_key_input), void (Node::*)(const InputEvent&)>)
+                m |= HOOK_UNHANDLED_KEY_INPUT;
+        }
+        return m;
+    }
+};
+
 template <class T>
 const ClassInfo* register_class_info(const char* name, const ClassInfo* base) {
+    static_assert(std::is_base_of_v<typename T::Super, T>, "VCLASS names a base the class does not derive from");
     ClassInfo* info = ClassDB::add(name, base);
+    info->type = &typeid(T);
+    info->hooks = HookProbe<T>::hooks();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info->factory = []() -> Object* { return new T(); };
     }
@@ -258,6 +340,8 @@ public:                                                                         
     static const ::engine::ClassInfo* static_class_info();                                          \
     const ::engine::ClassInfo* get_class_info() const override { return static_class_info(); }     \
     static constexpr const char* static_class_name() { return #Name; }                              \
+    template <class>                                                                                \
+    friend struct ::engine::detail::HookProbe;                                                      \
                                                                                                     \
 private:
 

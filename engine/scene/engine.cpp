@@ -5,6 +5,7 @@
 
 #include "engine/scene/animation.hpp"
 #include "engine/scene/animation_player.hpp"
+#include "engine/scene/instance_placeholder.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/timer.hpp"
 #include "engine/scene/tween.hpp"
@@ -25,11 +26,17 @@ void register_scene_types() {
     Timer::static_class_info();
     Tween::static_class_info();
     AnimationPlayer::static_class_info();
+    InstancePlaceholder::static_class_info();
     Animation::register_factory();
     PackedScene::register_format();
 }
 
 Engine* Engine::get() { return g_engine; }
+
+double Engine::unscaled_delta(double delta, bool physics) {
+    if (!g_engine) return delta;
+    return physics ? TICK : g_engine->real_delta_;
+}
 
 Engine::Engine() : previous_(g_engine) {
     register_scene_types();

@@ -48,6 +48,10 @@ public:
     int get_target_fps() const { return target_fps_; }
     // Unscaled seconds of the last frame.
     double get_real_delta() const { return real_delta_; }
+    // What a node that ignores the time scale counts in place of the scaled `delta` it was
+    // given: the frame's wall time, or one whole tick in the physics step. Without a running
+    // engine (a tree stepped by hand) the delta as given.
+    static double unscaled_delta(double delta, bool physics);
 
     void add_frame_begin_hook(std::function<void()> hook) { begin_hooks_.push_back(std::move(hook)); }
     // Run before each physics tick's callbacks, and before the process frame's callbacks

@@ -1,25 +1,41 @@
 #include "engine/scene/message_queue.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/scene/node.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/scene/object_db.hpp"
+#include "engine/scene/scene_tree.hpp"
 
 namespace engine {
 
-MessageQueue& MessageQueue::get() {
+MessageQueue& MessageQueue::shared() {
     static MessageQueue q;
     return q;
 }
 
+MessageQueue& MessageQueue::get() {
+    SceneTree* tree = SceneTree::get();
+    return tree ? tree->get_message_queue() : shared();
+}
+
+MessageQueue& MessageQueue::route(ObjectID target) {
+    if (target) {
+        auto* node = dynamic_cast<Node*>(ObjectDB::get(target));
+        if (SceneTree* tree = node ? node->get_tree() : nullptr) return tree->get_message_queue();
+    }
+    return get();
+}
+
 void MessageQueue::push_call(ObjectID target, std::string method, VariantList args) {
-    queue_.push_back({target, Message::CALL, std::move(method), std::move(args), {}});
+    route(target).queue_.push_back({target, Message::CALL, std::move(method), std::move(args), {}});
 }
 
 void MessageQueue::push_set(ObjectID target, std::string property, Variant value) {
-    queue_.push_back({target, Message::SET, std::move(property), VariantList{std::move(value)}, {}});
+    route(target).queue_.push_back({target, Message::SET, std::move(property), VariantList{std::move(value)}, {}});
 }
 
 void MessageQueue::push_callable(ObjectID target, std::function<void()> fn) {
-    queue_.push_back({target, Message::CALLABLE, {}, {}, std::move(fn)});
+    route(target).queue_.push_back({target, Message::CALLABLE, {}, {}, std::move(fn)});
 }
 
 void MessageQueue::flush() {

@@ -1,11 +1,14 @@
 #include "engine/scene/node.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/strings.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/scene/signal_names.hpp"
 
 namespace engine {
 
@@ -42,11 +45,11 @@ void Node::bind(ClassBuilder<Node>& b) {
         if (c > 0) MessageQueue::get().push_call(n->get_instance_id(), a[0].to_string(), VariantList(a + 1, a + c));
         return {};
     });
-    b.signal("ready");
-    b.signal("tree_entered");
-    b.signal("tree_exiting");
-    b.signal("tree_exited");
-    b.signal("renamed");
+    b.signal(scene::signals::READY);
+    b.signal(scene::signals::TREE_ENTERED);
+    b.signal(scene::signals::TREE_EXITING);
+    b.signal(scene::signals::TREE_EXITED);
+    b.signal(scene::signals::RENAMED);
 }
 
 Node::Node() : name_("Node") {}
@@ -60,16 +63,21 @@ Node::~Node() {
         tree_->node_exited(this);
     }
     // Children are destroyed by the unique_ptrs; make sure none of them reaches back here.
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_) {
+        VESSA_ASSERT(c->parent_ == this, "a child whose parent link points elsewhere");
+        c->parent_ = nullptr;
+    }
 }
 
-// --- hooks: the base versions switch their callback off
+// --- hooks
 
-void Node::_process(double) { set_process(false); }
-void Node::_physics_process(double) { set_physics_process(false); }
-void Node::_input(const InputEvent&) { set_process_input(false); }
-void Node::_unhandled_input(const InputEvent&) { set_process_unhandled_input(false); }
-void Node::_unhandled_key_input(const InputEvent&) { set_process_unhandled_key_input(false); }
+uint32_t Node::read_hooks() const {
+    const ClassInfo* info = get_class_info();
+    // A subclass without VCLASS reports its registered base, whose overrides may not be its
+    // own: call every hook rather than miss one.
+    const bool registered = info->type && *info->type == typeid(*this);
+    return registered ? info->hooks : HOOK_ALL;
+}
 
 // --- names and paths
 
@@ -83,7 +91,7 @@ void Node::set_name(std::string_view name) {
     if (parent_) parent_->index_remove(this);
     name_ = std::move(wanted);
     if (parent_) parent_->index_add(this);
-    emit_signal("renamed");
+    emit_signal(scene::signals::RENAMED);
 }
 
 namespace {
@@ -105,7 +113,9 @@ void Node::index_add(Node* child) {
         for (const auto& c : children_)
             if (c.get() != child) child_index_->by_name.emplace(c->name_, c.get());
     }
-    child_index_->by_name.emplace(child->name_, child);
+    const bool fresh = child_index_->by_name.emplace(child->name_, child).second;
+    VESSA_ASSERT(fresh, "two children of one node share a name");
+    (void)fresh;
 }
 
 void Node::index_remove(Node* child) {
@@ -308,6 +318,7 @@ Node* Node::add_child_at(std::unique_ptr<Node> child, int index) {
 }
 
 void Node::attach_child(std::unique_ptr<Node> child, int index) {
+    VESSA_ASSERT(!child->parent_ && !child->tree_, "a node attached while it still has a parent or a tree");
     child->name_ = unique_child_name(child->name_, child.get());
     child->parent_ = this;
     if (index < 0 || index > int(children_.size())) index = int(children_.size());
@@ -331,6 +342,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
         child->set_tree_recursive(nullptr);
     }
     auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    VESSA_ASSERT(it != children_.end(), "a node whose parent does not list it among its children");
     std::unique_ptr<Node> out = std::move(*it);
     children_.erase(it);
     index_remove(out.get());
@@ -388,12 +400,15 @@ void Node::set_tree_recursive(SceneTree* tree) {
 }
 
 void Node::propagate_enter_tree() {
+    VESSA_ASSERT(tree_ && (!parent_ || parent_->tree_ == tree_), "a node entering a tree its parent is not in");
+    // Read here, never during construction, when the object is not yet of its final class.
+    if (hooks_ == HOOKS_UNREAD) hooks_ = uint8_t(read_hooks());
     update_effective_pause();
     tree_->node_entered(this);
     for (auto& g : groups_) tree_->group_add(g.name, this);
     _notification(NOTIFICATION_ENTER_TREE);
     _enter_tree();
-    emit_signal("tree_entered");
+    emit_signal(scene::signals::TREE_ENTERED);
     ++blocked_;
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_enter_tree();
     --blocked_;
@@ -406,7 +421,7 @@ void Node::propagate_ready() {
         ready_done_ = true;
         _notification(NOTIFICATION_READY);
         _ready();
-        emit_signal("ready");
+        emit_signal(scene::signals::READY);
     }
 }
 
@@ -416,7 +431,7 @@ void Node::propagate_exit_tree() {
     --blocked_;
     _notification(NOTIFICATION_EXIT_TREE);
     _exit_tree();
-    emit_signal("tree_exiting");
+    emit_signal(scene::signals::TREE_EXITING);
     if (tree_) {
         for (auto& g : groups_) tree_->group_remove(g.name, this);
         tree_->node_exited(this);
@@ -425,7 +440,14 @@ void Node::propagate_exit_tree() {
 
 void Node::propagate_after_exit() {
     for (auto& c : children_) c->propagate_after_exit();
-    emit_signal("tree_exited");
+    emit_signal(scene::signals::TREE_EXITED);
+}
+
+void Node::propagate_predelete() {
+    ++blocked_;
+    for (size_t i = children_.size(); i-- > 0;) children_[i]->propagate_predelete();
+    --blocked_;
+    _notification(NOTIFICATION_PREDELETE);
 }
 
 // --- groups
@@ -532,8 +554,9 @@ void Node::free() {
         log::error("free: " + name_ + " has no parent; delete it through its owner instead");
         return;
     }
-    _notification(NOTIFICATION_PREDELETE);
     std::unique_ptr<Node> self = parent_->remove_child(this);
+    if (!self) return;  // the parent is busy; remove_child said so
+    self->propagate_predelete();
     // `self` goes out of scope here and deletes the node and its subtree.
 }
 
@@ -594,6 +617,18 @@ void TaskHandle::cancel() {
     s->done = true;
 }
 
+bool detail::accept_signal_wait(Object* source, const std::string& signal, std::weak_ptr<TaskState> root) {
+    std::string problem = source ? source->get_class_info()->check_signal(signal)
+                                 : "a null object has no signal \"" + signal + "\"";
+    if (problem.empty()) return true;
+    Node* owner = dynamic_cast<Node*>(ObjectDB::get(root_owner(root)));
+    // Logged first: ending the chain may destroy the frame that holds `signal`.
+    log::error("wait_signal: " + problem + "; the task of " + (owner ? owner->get_path() : std::string("a freed node")) +
+               " ends here");
+    TaskHandle(std::move(root)).cancel();
+    return false;
+}
+
 void detail::start_task_on(Object* owner, Task<void> task) {
     if (Node* n = dynamic_cast<Node*>(owner)) {
         n->start(std::move(task));
@@ -643,6 +678,14 @@ std::unique_ptr<Node> Node::duplicate() const {
         auto it = owner ? map.find(owner) : map.end();
         if (it != map.end()) dst->owner_ = it->second->get_instance_id();
     }
+    // Connections between nodes of the subtree join the copies, in their original order.
+    for (auto& [src, dst] : map)
+        for (const ConnectionInfo& c : src->get_connections()) {
+            if (c.method.empty()) continue;
+            auto it = map.find(dynamic_cast<const Node*>(ObjectDB::get(c.target)));
+            if (it == map.end()) continue;
+            dst->connect(c.signal, it->second, c.method, c.binds, c.flags);
+        }
     return out;
 }
 

@@ -25,10 +25,14 @@ enum class PauseMode { INHERIT = 0, STOP = 1, PROCESS = 2 };
 //   2. ready, bottom-up (children before parent), once per node lifetime: _ready(), "ready".
 // Removal runs exit-tree bottom-up, children in reverse order: _exit_tree(), "tree_exiting",
 // groups left; then "tree_exited". A removed node stays alive, owned by whoever took it.
+// Deletion by free(), queue_free(), a scene change or the tree's end runs exit-tree first,
+// then NOTIFICATION_PREDELETE for every node of the subtree (bottom-up), then deletes.
 //
-// Processing: the _process/_physics_process/_input hooks are called while their switch is on.
-// Every switch starts on; a class that does not override a hook is switched off the first
-// time the base version runs, so plain nodes cost nothing per frame.
+// Processing: the _process/_physics_process/_input hooks are called while their switch is on
+// and the class overrides the hook. Which hooks a class overrides is read at its registration
+// (VCLASS), so plain nodes cost nothing per frame; the base hooks are empty, and an override
+// may call them. Every switch starts on; is_processing() and the like report whether the hook
+// is called. A subclass without its own VCLASS cannot be read and gets every hook called.
 class Node : public Object {
     VCLASS(Node, Object)
 public:
@@ -52,11 +56,11 @@ public:
     virtual void _enter_tree() {}
     virtual void _ready() {}
     virtual void _exit_tree() {}
-    virtual void _process(double delta);
-    virtual void _physics_process(double delta);
-    virtual void _input(const InputEvent& event);
-    virtual void _unhandled_input(const InputEvent& event);
-    virtual void _unhandled_key_input(const InputEvent& event);
+    virtual void _process(double) {}
+    virtual void _physics_process(double) {}
+    virtual void _input(const InputEvent&) {}
+    virtual void _unhandled_input(const InputEvent&) {}
+    virtual void _unhandled_key_input(const InputEvent&) {}
 
     // --- names and paths
     const std::string& get_name() const { return name_; }
@@ -129,15 +133,19 @@ public:
 
     // --- processing and pause
     void set_process(bool on);
-    bool is_processing() const { return process_; }
+    bool is_processing() const { return process_ && (hooks() & HOOK_PROCESS); }
     void set_physics_process(bool on);
-    bool is_physics_processing() const { return physics_process_; }
+    bool is_physics_processing() const { return physics_process_ && (hooks() & HOOK_PHYSICS_PROCESS); }
     void set_process_input(bool on);
-    bool is_processing_input() const { return process_input_; }
+    bool is_processing_input() const { return process_input_ && (hooks() & HOOK_INPUT); }
     void set_process_unhandled_input(bool on);
-    bool is_processing_unhandled_input() const { return process_unhandled_input_; }
+    bool is_processing_unhandled_input() const {
+        return process_unhandled_input_ && (hooks() & HOOK_UNHANDLED_INPUT);
+    }
     void set_process_unhandled_key_input(bool on);
-    bool is_processing_unhandled_key_input() const { return process_unhandled_key_input_; }
+    bool is_processing_unhandled_key_input() const {
+        return process_unhandled_key_input_ && (hooks() & HOOK_UNHANDLED_KEY_INPUT);
+    }
     void set_pause_mode(PauseMode mode);
     PauseMode get_pause_mode() const { return pause_mode_; }
     // False while the tree is paused, unless this node (or the ancestor it inherits from)
@@ -186,7 +194,9 @@ public:
     virtual std::optional<Transform2D> _get_global_transform_for_reparent() const { return std::nullopt; }
     virtual void _set_global_transform_for_reparent(const Transform2D&) {}
 
-    // Copies the subtree: properties, groups, filename, and the connections between nodes of it.
+    // Copies the subtree: properties, groups, filename, and the connections made by method name
+    // between nodes of it, wired to the copies. Connections to nodes outside the subtree and C++
+    // callables are not copied: the code that made them makes them again for the copy.
     std::unique_ptr<Node> duplicate() const;
 
 private:
@@ -204,6 +214,10 @@ private:
     void propagate_ready();
     void propagate_exit_tree();
     void propagate_after_exit();
+    void propagate_predelete();
+    // NodeHook bits of the hooks this node's class overrides, kept from the first tree entry.
+    uint32_t hooks() const { return hooks_ != HOOKS_UNREAD ? hooks_ : read_hooks(); }
+    uint32_t read_hooks() const;
     void propagate_pause_notification(bool paused);
     void update_effective_pause();
     std::string unique_child_name(std::string_view wanted, const Node* ignore) const;
@@ -240,6 +254,8 @@ private:
     bool process_input_ = true;
     bool process_unhandled_input_ = true;
     bool process_unhandled_key_input_ = true;
+    static constexpr uint8_t HOOKS_UNREAD = 0xff;
+    uint8_t hooks_ = HOOKS_UNREAD;
     bool ready_done_ = false;
     bool queued_for_deletion_ = false;
     // Set while this node's own child list is walked by enter/exit-tree propagation.

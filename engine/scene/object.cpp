@@ -1,5 +1,7 @@
 #include "engine/scene/object.hpp"
 
+#include <set>
+
 #include "engine/core/log.hpp"
 #include "engine/core/strings.hpp"
 #include "engine/scene/message_queue.hpp"
@@ -13,6 +15,7 @@ uint64_t g_connection_serial = 0;
 const ClassInfo* Object::static_class_info() {
     static const ClassInfo* info = [] {
         ClassInfo* i = ClassDB::add("Object", nullptr);
+        i->type = &typeid(Object);
         ClassBuilder<Object> b(i);
         Object::bind(b);
         return i;
@@ -231,6 +234,10 @@ Error Object::connect(std::string_view signal, Object* target, std::string_view 
         log::error("connect: null target for signal " + std::string(signal) + " of " + get_class());
         return Error::ERR_INVALID_PARAMETER;
     }
+    if (std::string problem = get_class_info()->check_signal(signal); !problem.empty()) {
+        log::error("connect: " + problem + " (to " + target->get_class() + "." + std::string(method) + ")");
+        return Error::ERR_DOES_NOT_EXIST;
+    }
     const MethodInfo* m = target->get_class_info()->find_method(method);
     if (!m) {
         log::error("connect: " + target->get_class() + " has no method " + std::string(method) + " (signal " +
@@ -255,9 +262,19 @@ Error Object::connect(std::string_view signal, Object* target, std::string_view 
 
 uint64_t Object::connect_fn(std::string_view signal, const Object* lifetime, std::function<void(const Variant*, int)> fn,
                             uint32_t flags) {
+    return connect_member(signal, lifetime, std::move(fn), MemberKey{}, flags);
+}
+
+uint64_t Object::connect_member(std::string_view signal, const Object* target,
+                                std::function<void(const Variant*, int)> fn, MemberKey key, uint32_t flags) {
+    if (std::string problem = get_class_info()->check_signal(signal); !problem.empty()) {
+        log::error("connect: " + problem + (target ? " (handler of " + target->get_class() + ")" : std::string()));
+        return 0;
+    }
     Connection c;
-    c.target = lifetime ? lifetime->get_instance_id() : ObjectID{};
+    c.target = target ? target->get_instance_id() : ObjectID{};
     c.fn = std::move(fn);
+    if (key.type) c.member = std::make_unique<const MemberKey>(key);
     c.flags = flags;
     c.id = ++g_connection_serial;
     const uint64_t id = c.id;
@@ -295,6 +312,35 @@ bool Object::is_connected(std::string_view signal, const Object* target, std::st
     return false;
 }
 
+void Object::disconnect_member(std::string_view signal, const Object* target, const MemberKey& key) {
+    SignalSlot* s = find_slot(signal);
+    if (!s || !target) return;
+    for (auto& c : s->connections)
+        if (!c.dead && c.member && c.target == target->get_instance_id() && *c.member == key) {
+            c.dead = true;
+            s->has_dead = true;
+        }
+    compact(*s);
+}
+
+bool Object::is_connected_member(std::string_view signal, const Object* target, const MemberKey& key) const {
+    const SignalSlot* s = find_slot(signal);
+    if (!s || !target) return false;
+    for (const auto& c : s->connections)
+        if (!c.dead && c.member && c.target == target->get_instance_id() && *c.member == key) return true;
+    return false;
+}
+
+std::vector<ConnectionInfo> Object::get_connections() const {
+    std::vector<ConnectionInfo> out;
+    for (const SignalSlot& s : signals_)
+        for (const Connection& c : s.connections) {
+            if (c.dead || (c.target && !ObjectDB::get(c.target))) continue;
+            out.push_back({s.name, c.target, c.fn ? std::string() : c.method, c.binds, c.flags});
+        }
+    return out;
+}
+
 int Object::get_connection_count(std::string_view signal) const {
     const SignalSlot* s = find_slot(signal);
     if (!s) return 0;
@@ -304,8 +350,20 @@ int Object::get_connection_count(std::string_view signal) const {
     return n;
 }
 
+void Object::report_undeclared_emission(std::string_view signal) const {
+    std::string problem = get_class_info()->check_signal(signal);
+    if (problem.empty()) return;
+    // Once per class and name: an emission in a per-frame hook would flood the log.
+    static std::set<std::string, std::less<>> reported;
+    if (reported.insert(get_class() + "." + std::string(signal)).second) log::error("emit_signal: " + problem);
+}
+
 void Object::emit_signalp(std::string_view signal, const Variant* args, int argc) {
     SignalSlot* s = find_slot(signal);
+#ifndef NDEBUG
+    // A signal with a slot was declared: its first connection checked it.
+    if (!s) report_undeclared_emission(signal);
+#endif
     if (!s || s->connections.empty()) return;
     // Only the connections present when the emission started are called. A handler that
     // connects more may move the list, so each one is looked up by index and nothing of it

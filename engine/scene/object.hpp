@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,17 +24,46 @@ enum ConnectFlags : uint32_t {
     CONNECT_ONESHOT = 4,
 };
 
+// Which member function a typed connection calls, so that it can be found again.
+struct MemberKey {
+    const std::type_info* type = nullptr;
+    unsigned char bytes[2 * sizeof(void*)] = {};
+    template <class M>
+    static MemberKey of(M m) {
+        static_assert(sizeof(M) <= sizeof(bytes), "member function pointers of this class are too wide");
+        MemberKey k;
+        k.type = &typeid(M);
+        std::memcpy(k.bytes, &m, sizeof(M));
+        return k;
+    }
+    bool operator==(const MemberKey& o) const {
+        return type && o.type && *type == *o.type && std::memcmp(bytes, o.bytes, sizeof(bytes)) == 0;
+    }
+};
+
 // One connection of a signal: a method of a target object called by name, or a C++
-// callable tied to the lifetime of `target`.
+// callable tied to the lifetime of `target` (with the member it calls, for a typed one).
 struct Connection {
     ObjectID target;
     std::string method;
     const MethodInfo* method_info = nullptr;
     std::function<void(const Variant* args, int argc)> fn;
+    // Apart, so that a connection stays within two cache lines for quick emission.
+    std::unique_ptr<const MemberKey> member;
+    VariantList binds;
+    uint64_t id = 0;
+    uint32_t flags = 0;
+    bool dead = false;
+};
+
+// A live connection as get_connections() lists it.
+struct ConnectionInfo {
+    std::string signal;
+    ObjectID target;
+    // Empty for C++ callables.
+    std::string method;
     VariantList binds;
     uint32_t flags = 0;
-    uint64_t id = 0;
-    bool dead = false;
 };
 
 // Base of everything with an identity: nodes and the singletons. Carries the reflected
@@ -81,27 +111,44 @@ public:
 
     // Signals. Emission is synchronous, in connection order; connections made during an
     // emission are not called by it, removals take effect at once.
+    //
+    // Only the signals the class declares (ClassBuilder::signal, bases included) can be
+    // connected: a misspelt name logs an error naming the class and the signal and connects
+    // nothing. Debug builds also log the emission of an undeclared signal, once per name.
     bool has_signal(std::string_view signal) const;
+    // ERR_DOES_NOT_EXIST for an undeclared signal, ERR_METHOD_NOT_FOUND for a missing method.
     Error connect(std::string_view signal, Object* target, std::string_view method, VariantList binds = {},
                   uint32_t flags = CONNECT_DEFAULT);
-    // A C++ callable kept while `lifetime` lives (null: as long as this object lives).
+    // A C++ callable kept while `lifetime` lives (null: as long as this object lives). Gives
+    // the connection's id, or 0 (and a log line) for an undeclared signal.
     uint64_t connect_fn(std::string_view signal, const Object* lifetime, std::function<void(const Variant*, int)> fn,
                         uint32_t flags = CONNECT_DEFAULT);
     // Typed member handler: connect(area, "body_entered", this, &ROOM::on_body_entered) reads as
-    // area->connect("body_entered", this, &ROOM::on_body_entered).
+    // area->connect("body_entered", this, &ROOM::on_body_entered). Gives the id, or 0.
     template <class C, class R, class... A>
     uint64_t connect(std::string_view signal, C* target, R (C::*m)(A...), uint32_t flags = CONNECT_DEFAULT) {
-        return connect_fn(
+        return connect_member(
             signal, target,
             [target, m](const Variant* args, int argc) {
                 call_typed(target, m, args, argc, std::index_sequence_for<A...>{});
             },
-            flags);
+            MemberKey::of(m), flags);
     }
     void disconnect(std::string_view signal, Object* target, std::string_view method);
+    template <class C, class R, class... A>
+    void disconnect(std::string_view signal, const C* target, R (C::*m)(A...)) {
+        disconnect_member(signal, target, MemberKey::of(m));
+    }
     void disconnect_id(std::string_view signal, uint64_t connection_id);
+    // By method name (connections made by name), or by member function (typed connections).
     bool is_connected(std::string_view signal, const Object* target, std::string_view method) const;
+    template <class C, class R, class... A>
+    bool is_connected(std::string_view signal, const C* target, R (C::*m)(A...)) const {
+        return is_connected_member(signal, target, MemberKey::of(m));
+    }
     int get_connection_count(std::string_view signal) const;
+    // The live connections of every signal of this object, in connection order per signal.
+    std::vector<ConnectionInfo> get_connections() const;
     void emit_signalp(std::string_view signal, const Variant* args, int argc);
     template <class... A>
     void emit_signal(std::string_view signal, A&&... args) {
@@ -141,6 +188,11 @@ private:
     }
     SignalSlot& slot(std::string_view signal);
     void compact(SignalSlot& s);
+    uint64_t connect_member(std::string_view signal, const Object* target, std::function<void(const Variant*, int)> fn,
+                            MemberKey key, uint32_t flags);
+    void disconnect_member(std::string_view signal, const Object* target, const MemberKey& key);
+    bool is_connected_member(std::string_view signal, const Object* target, const MemberKey& key) const;
+    void report_undeclared_emission(std::string_view signal) const;
 
     ObjectID id_;
     // Kept in place, so that an emission reaches its connections in as few memory reads as

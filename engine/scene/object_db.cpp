@@ -1,5 +1,6 @@
 #include "engine/scene/object_db.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/variant.hpp"
 
 namespace engine {
@@ -23,12 +24,14 @@ std::vector<ObjectDB::Slot>& ObjectDB::slots() {
 }
 
 ObjectID ObjectDB::add(Object* obj) {
+    VESSA_ASSERT(obj != nullptr, "a null object registered");
     if (!Variant::object_resolver) Variant::object_resolver = &ObjectDB::get;
     auto& s = slots();
     uint32_t index;
     if (!g_free.empty()) {
         index = g_free.back();
         g_free.pop_back();
+        VESSA_ASSERT(s[index].obj == nullptr, "a free slot of the object table is in use");
     } else {
         index = uint32_t(s.size());
         s.emplace_back();
@@ -44,6 +47,8 @@ ObjectID ObjectDB::add(Object* obj) {
 void ObjectDB::remove(ObjectID id) {
     uint32_t index = uint32_t(id.value & 0xffffffffu);
     auto& s = slots();
+    // Only an object's own destructor removes its id, once: anything else is a stale id.
+    VESSA_ASSERT(index < s.size() && s[index].id == id.value, "a stale or unknown object id removed");
     if (index >= s.size() || s[index].id != id.value) return;
     s[index] = {};
     g_free.push_back(index);

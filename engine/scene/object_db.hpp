@@ -9,7 +9,8 @@ namespace engine {
 class Object;
 
 // Maps ids to live objects. An id packs a slot index (low 32 bits) and a serial (high 32
-// bits) that is never reused, so a stale id resolves to null in O(1).
+// bits) that is never reused, so a stale id resolves to null in O(1): resolving a stale id is
+// how weak references work. Removing one is a broken invariant and stops debug builds.
 // Main thread only.
 class ObjectDB {
 public:

@@ -2,14 +2,20 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
+#include <tuple>
+#include <unordered_set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/core/strings.hpp"
+#include "engine/scene/animation.hpp"
 #include "engine/scene/class_db.hpp"
+#include "engine/scene/instance_placeholder.hpp"
 #include "engine/scene/node.hpp"
+#include "engine/scene/variant_coerce.hpp"
 
 namespace engine {
 
@@ -38,13 +44,35 @@ ResourcePtr ResourceFactory::create(std::string_view type, const Dictionary& fie
 // --- templates
 
 struct PackedScene::NodeTemplate {
+    struct Prop {
+        const PropertyInfo* info;
+        Variant value;
+        // Holds a resource local to the scene: the value is copied for each instance.
+        bool local;
+    };
+    // A value for a node inside an instanced scene, checked against that node's class.
+    struct OverrideValue {
+        const PropertyInfo* info;  // null for a sub-property path ("modulate:a")
+        std::string path;
+        Variant value;
+        bool local;
+    };
+    struct Override {
+        std::string node;
+        std::vector<OverrideValue> values;
+    };
+
     const ClassInfo* cls = nullptr;
     std::shared_ptr<PackedScene> instance;
     std::string name;
-    std::vector<std::pair<const PropertyInfo*, Variant>> props;
-    std::vector<std::pair<std::string, std::vector<std::pair<std::string, Variant>>>> overrides;
+    std::vector<Prop> props;
+    std::vector<Override> overrides;
     std::vector<std::string> groups;
     std::vector<int> children;
+    // An instance placeholder: the scene it stands for, and what its file sets on that
+    // scene's nodes ("." the root, then the override paths), kept until it is replaced.
+    std::string placeholder_path;
+    std::vector<std::tuple<std::string, std::string, Variant>> placeholder_values;
 };
 
 struct PackedScene::ConnectionTemplate {
@@ -55,12 +83,88 @@ struct PackedScene::ConnectionTemplate {
 
 namespace {
 
+using Templates = std::vector<std::unique_ptr<PackedScene::NodeTemplate>>;
+
+// A node of the built tree seen through the templates that make it: the template in its own
+// scene first, then, for an instance, the root templates of the scenes it instances, inner
+// last. Its children are those of the inner scenes (built first) followed by its own.
+struct TemplateView {
+    struct Layer {
+        const Templates* nodes;
+        int index;
+    };
+    std::vector<Layer> layers;
+
+    static TemplateView of(const Templates& nodes, int index) {
+        TemplateView v;
+        v.layers.push_back({&nodes, index});
+        while (true) {
+            const PackedScene::NodeTemplate& t = *(*v.layers.back().nodes)[size_t(v.layers.back().index)];
+            if (!t.instance || t.instance->templates().empty()) break;
+            v.layers.push_back({&t.instance->templates(), 0});
+        }
+        return v;
+    }
+    const PackedScene::NodeTemplate& at(const Layer& l) const { return *(*l.nodes)[size_t(l.index)]; }
+    const ClassInfo* cls() const { return at(layers.back()).cls; }
+    std::optional<TemplateView> child(std::string_view name) const {
+        // Inner scenes' children come first; a later child of the same name is renamed when
+        // built, so the first match is the node a path reaches.
+        for (auto l = layers.rbegin(); l != layers.rend(); ++l)
+            for (int ci : at(*l).children)
+                if ((*l->nodes)[size_t(ci)]->name == name) return of(*l->nodes, ci);
+        return std::nullopt;
+    }
+};
+
+// Follows a relative node path from the last view of `stack` (its ancestors before it), as
+// get_node_or_null would on a fresh instance. Nothing for paths leaving the stack's root.
+std::optional<TemplateView> resolve(std::vector<TemplateView> stack, std::string_view path) {
+    if (auto colon = path.find(':'); colon != std::string_view::npos) path = path.substr(0, colon);
+    if (path.empty() || path.front() == '/') return path.empty() ? std::optional(stack.back()) : std::nullopt;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (stack.size() < 2) return std::nullopt;
+            stack.pop_back();
+            continue;
+        }
+        auto next = stack.back().child(part);
+        if (!next) return std::nullopt;
+        stack.push_back(std::move(*next));
+    }
+    return stack.back();
+}
+
+// Whether a value from data fits a Vector2, Rect2 or Color parameter once converted (other
+// parameter types take what the value converts to as before).
+bool fits_parameter(const Variant& v, Variant::Type want) {
+    if (want != Variant::Type::VECTOR2 && want != Variant::Type::RECT2 && want != Variant::Type::COLOR) return true;
+    return v.is_nil() || v.type() == want || coerce_variant(v, want).type() == want;
+}
+
 struct Compiler {
     std::string path;
     std::vector<std::string>& errors;
     std::vector<std::string>& warnings;
     std::vector<PackedScene::Reference>& refs;
     std::vector<std::string> stack;  // scenes being compiled, to stop instance cycles
+    std::unordered_set<const Resource*>& locals;
+    // Per template: its parent and its label for messages.
+    std::vector<int> parents;
+    std::vector<std::string> labels;
+    // Inline resources being built around the value being read (a style box inside a theme).
+    int resource_depth = 0;
+    // Overrides as written, checked once the whole tree is known.
+    struct RawOverride {
+        int node;
+        std::string target;
+        std::vector<std::pair<std::string, Variant>> values;
+    };
+    std::vector<RawOverride> raw_overrides;
 
     std::string where(const std::string& node) const { return path + " (node " + node + ")"; }
 
@@ -91,12 +195,28 @@ struct Compiler {
                     if (t == "Vector2") return coerce(plain(v, node), Variant::Type::VECTOR2, node, "$type");
                     if (t == "Rect2") return coerce(plain(v, node), Variant::Type::RECT2, node, "$type");
                     if (t == "Color") return coerce(plain(v, node), Variant::Type::COLOR, node, "$type");
+                    bool local = false;
+                    if (j.contains("local")) {
+                        if (j["local"].is_boolean()) local = j["local"].get<bool>();
+                        else errors.push_back(where(node) + ": \"local\" of a " + t + " must be true or false");
+                    }
                     Dictionary fields;
+                    ++resource_depth;
                     for (auto it = j.begin(); it != j.end(); ++it)
-                        if (it.key() != "$type") fields.set(it.key(), plain(it.value(), node));
+                        if (it.key() != "$type" && it.key() != "local") fields.set(it.key(), plain(it.value(), node));
+                    --resource_depth;
                     std::string err;
                     auto r = ResourceFactory::create(t, fields, err);
                     if (!r) errors.push_back(where(node) + ": " + err);
+                    if (r && local) {
+                        if (resource_depth > 0)
+                            warnings.push_back(where(node) + ": a " + t +
+                                               " inside another resource cannot be local to the scene; mark the outer one");
+                        else if (!r->duplicate())
+                            errors.push_back(where(node) + ": a " + t + " cannot be local to the scene (it cannot be copied)");
+                        else
+                            locals.insert(r.get());
+                    }
                     return Variant(r);
                 }
                 Dictionary d;
@@ -104,6 +224,22 @@ struct Compiler {
                 return d;
             }
             default: return {};
+        }
+    }
+
+    bool holds_local(const Variant& v) const {
+        if (locals.empty()) return false;
+        switch (v.type()) {
+            case Variant::Type::RESOURCE: return locals.count(v.to_resource().get()) > 0;
+            case Variant::Type::ARRAY:
+                for (const auto& e : v.to_array())
+                    if (holds_local(e)) return true;
+                return false;
+            case Variant::Type::DICTIONARY:
+                for (const auto& [k, e] : v.to_dictionary())
+                    if (holds_local(e)) return true;
+                return false;
+            default: return false;
         }
     }
 
@@ -173,9 +309,8 @@ struct Compiler {
         return v;
     }
 
-    std::vector<std::pair<const PropertyInfo*, Variant>> props_for(const ClassInfo* cls, const json& props,
-                                                                  const std::string& node) {
-        std::vector<std::pair<const PropertyInfo*, Variant>> out;
+    std::vector<PackedScene::NodeTemplate::Prop> props_for(const ClassInfo* cls, const json& props, const std::string& node) {
+        std::vector<PackedScene::NodeTemplate::Prop> out;
         if (props.is_null()) return out;
         if (!props.is_object()) {
             errors.push_back(where(node) + ": \"props\" must be an object");
@@ -187,25 +322,59 @@ struct Compiler {
                 warnings.push_back(where(node) + ": unknown property " + it.key() + " of " + cls->name);
                 continue;
             }
-            out.emplace_back(p, coerce(plain(it.value(), node), p->type, node, it.key()));
+            Variant v = coerce(plain(it.value(), node), p->type, node, it.key());
+            bool local = holds_local(v);
+            out.push_back({p, std::move(v), local});
         }
         return out;
     }
 
-    int node(const json& j, std::vector<std::unique_ptr<PackedScene::NodeTemplate>>& nodes, const std::string& parent_path) {
+    int node(const json& j, Templates& nodes, const std::string& parent_path, int parent) {
         auto t = std::make_unique<PackedScene::NodeTemplate>();
         int index = int(nodes.size());
         nodes.push_back(nullptr);
+        parents.push_back(parent);
+        labels.emplace_back();
         if (!j.is_object()) {
             errors.push_back(path + ": a node must be an object (under " + parent_path + ")");
             nodes[size_t(index)] = std::move(t);
             return index;
         }
         t->name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string();
-        std::string label = parent_path.empty() ? (t->name.empty() ? "root" : t->name) : parent_path + "/" + t->name;
+        const bool placeholder = j.contains("placeholder") && j["placeholder"].is_boolean() && j["placeholder"].get<bool>();
+        std::string ipath;
+        if (j.contains("instance")) ipath = j["instance"].is_string() ? j["instance"].get<std::string>() : std::string();
+        if (t->name.empty()) {
+            if (!ipath.empty()) t->name = str::get_basename(ipath);
+            else if (j.contains("type") && j["type"].is_string()) t->name = j["type"].get<std::string>();
+            else t->name = "Node";
+        }
+        std::string label = parent_path.empty() ? t->name : parent_path + "/" + t->name;
+        if (parent_path.empty() && !j.contains("name")) label = "root";
+        labels[size_t(index)] = label;
         const ClassInfo* cls = nullptr;
+        if (j.contains("instance") && placeholder) {
+            refs.push_back({PackedScene::Reference::RESOURCE, ipath, where(label)});
+            if (ipath.empty()) errors.push_back(where(label) + ": a placeholder needs an \"instance\" path");
+            if (j.contains("children")) errors.push_back(where(label) + ": a placeholder has no children of its own");
+            t->cls = cls = ClassDB::get("InstancePlaceholder");
+            t->placeholder_path = ipath;
+            // The scene is not read now: what the file sets is kept for it, checked when it is made.
+            if (j.contains("props") && j["props"].is_object())
+                for (auto it = j["props"].begin(); it != j["props"].end(); ++it)
+                    t->placeholder_values.emplace_back(".", it.key(), plain(it.value(), label));
+            if (j.contains("overrides") && j["overrides"].is_object())
+                for (auto it = j["overrides"].begin(); it != j["overrides"].end(); ++it)
+                    if (it.value().is_object())
+                        for (auto p = it.value().begin(); p != it.value().end(); ++p)
+                            t->placeholder_values.emplace_back(it.key(), p.key(), plain(p.value(), label + "/" + it.key()));
+            if (j.contains("groups") && j["groups"].is_array())
+                for (const auto& g : j["groups"])
+                    if (g.is_string()) t->groups.push_back(g.get<std::string>());
+            nodes[size_t(index)] = std::move(t);
+            return index;
+        }
         if (j.contains("instance")) {
-            std::string ipath = j["instance"].is_string() ? j["instance"].get<std::string>() : std::string();
             refs.push_back({PackedScene::Reference::RESOURCE, ipath, where(label)});
             if (std::find(stack.begin(), stack.end(), ipath) != stack.end()) {
                 errors.push_back(where(label) + ": scene instances itself: " + ipath);
@@ -225,22 +394,18 @@ struct Compiler {
         } else {
             errors.push_back(where(label) + ": a node needs a \"type\" or an \"instance\"");
         }
-        if (t->name.empty()) {
-            if (t->instance) t->name = str::get_basename(t->instance->get_scene_path());
-            else if (cls) t->name = cls->name;
-            else t->name = "Node";
-        }
         if (cls && j.contains("props")) t->props = props_for(cls, j["props"], label);
         if (j.contains("overrides")) {
             if (!t->instance) errors.push_back(where(label) + ": \"overrides\" only applies to instances");
             else if (!j["overrides"].is_object()) errors.push_back(where(label) + ": \"overrides\" must be an object");
             else
                 for (auto it = j["overrides"].begin(); it != j["overrides"].end(); ++it) {
-                    std::vector<std::pair<std::string, Variant>> vals;
-                    if (it.value().is_object())
+                    RawOverride o{index, it.key(), {}};
+                    if (!it.value().is_object()) errors.push_back(where(label) + ": override " + it.key() + " must be an object");
+                    else
                         for (auto p = it.value().begin(); p != it.value().end(); ++p)
-                            vals.emplace_back(p.key(), plain(p.value(), label + "/" + it.key()));
-                    t->overrides.emplace_back(it.key(), std::move(vals));
+                            o.values.emplace_back(p.key(), plain(p.value(), label + "/" + it.key()));
+                    raw_overrides.push_back(std::move(o));
                 }
         }
         if (j.contains("groups")) {
@@ -252,18 +417,118 @@ struct Compiler {
             if (!j["children"].is_array()) errors.push_back(where(label) + ": \"children\" must be an array");
             else
                 for (const auto& c : j["children"]) {
-                    int ci = node(c, nodes, label);
+                    int ci = node(c, nodes, label, index);
                     t->children.push_back(ci);
                 }
         }
         nodes[size_t(index)] = std::move(t);
         return index;
     }
+
+    // The views from the scene root down to template `index`.
+    std::vector<TemplateView> stack_to(const Templates& nodes, int index) const {
+        std::vector<int> chain;
+        for (int i = index; i >= 0; i = parents[size_t(i)]) chain.insert(chain.begin(), i);
+        std::vector<TemplateView> out;
+        for (int i : chain) out.push_back(TemplateView::of(nodes, i));
+        return out;
+    }
+
+    // Override targets and their values, against the classes of the instanced scenes' nodes.
+    void check_overrides(Templates& nodes) {
+        for (RawOverride& o : raw_overrides) {
+            PackedScene::NodeTemplate& t = *nodes[size_t(o.node)];
+            const std::string label = labels[size_t(o.node)] + "/" + o.target;
+            auto target = resolve({TemplateView::of(nodes, o.node)}, o.target);
+            if (!target || !target->cls()) {
+                errors.push_back(where(labels[size_t(o.node)]) + ": override target not found: " + o.target);
+                continue;
+            }
+            const ClassInfo* cls = target->cls();
+            PackedScene::NodeTemplate::Override out{o.target, {}};
+            for (auto& [prop, raw] : o.values) {
+                const std::string base = prop.substr(0, prop.find(':'));
+                const PropertyInfo* p = cls->find_property(base);
+                if (!p || !p->setter) {
+                    warnings.push_back(where(label) + ": unknown property " + prop + " of " + cls->name);
+                    continue;
+                }
+                const bool sub = base.size() != prop.size();
+                Variant v = sub ? raw : coerce(raw, p->type, label, prop);
+                bool local = holds_local(v);
+                out.values.push_back({sub ? nullptr : p, prop, std::move(v), local});
+            }
+            t.overrides.push_back(std::move(out));
+        }
+    }
+
+    // Method keys whose arguments can never fit the method's parameters: a warning now, where
+    // the file and node can still be named, rather than a wrong value when the key fires.
+    void check_method_keys(const Templates& nodes) {
+        const ClassInfo* player_cls = ClassDB::get("AnimationPlayer");
+        if (!player_cls) return;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const PackedScene::NodeTemplate& t = *nodes[i];
+            if (!t.cls || !t.cls->is_a(player_cls)) continue;
+            std::string root_path = "..";
+            Dictionary anims;
+            for (const auto& p : t.props) {
+                if (p.info->name == "root_node") root_path = p.value.to_string();
+                if (p.info->name == "animations") anims = p.value.to_dictionary();
+            }
+            if (anims.size() == 0) continue;
+            auto root = resolve(stack_to(nodes, int(i)), root_path);
+            if (!root) continue;  // a root outside the scene is only known in the tree
+            const std::vector<TemplateView> root_stack{*root};
+            for (const auto& [name, value] : anims) {
+                auto anim = value.to_resource_as<Animation>();
+                if (!anim) continue;
+                for (const auto& track : anim->tracks) {
+                    if (track.type != Animation::TrackType::METHOD) continue;
+                    auto target = resolve(root_stack, track.node_path);
+                    if (!target || !target->cls()) continue;
+                    for (const auto& key : track.keys) {
+                        const MethodInfo* m = target->cls()->find_method(key.method);
+                        if (!m) continue;
+                        for (size_t a = 0; a < key.args.size() && a < m->arg_types.size(); ++a)
+                            if (!fits_parameter(key.args[a], m->arg_types[a]))
+                                warnings.push_back(where(labels[i]) + ": animation " + name.to_string() + ", key " +
+                                                   key.method + " at " + str::num(key.time) + ": argument " +
+                                                   std::to_string(a + 1) + " should be a " +
+                                                   Variant::type_name(m->arg_types[a]) + ", got " + key.args[a].to_string());
+                    }
+                }
+            }
+        }
+    }
 };
 
 thread_local std::vector<std::string> t_compile_stack;
 
+// A value holding resources local to the scene, with each of those copied.
+Variant copy_locals(const Variant& v, const std::unordered_set<const Resource*>& locals) {
+    switch (v.type()) {
+        case Variant::Type::RESOURCE: {
+            const ResourcePtr r = v.to_resource();
+            return locals.count(r.get()) ? Variant(r->duplicate()) : v;
+        }
+        case Variant::Type::ARRAY: {
+            Array out;
+            for (const auto& e : v.to_array()) out.append(copy_locals(e, locals));
+            return out;
+        }
+        case Variant::Type::DICTIONARY: {
+            Dictionary out;
+            for (const auto& [k, e] : v.to_dictionary()) out.set(k, copy_locals(e, locals));
+            return out;
+        }
+        default: return v;
+    }
+}
+
 }  // namespace
+
+const std::vector<std::unique_ptr<PackedScene::NodeTemplate>>& PackedScene::templates() const { return nodes_; }
 
 std::shared_ptr<PackedScene> PackedScene::compile(const std::string& path, const std::string& json_text,
                                                   std::vector<std::string>& errors,
@@ -279,11 +544,11 @@ std::shared_ptr<PackedScene> PackedScene::compile(const std::string& path, const
     }
     auto scene = std::make_shared<PackedScene>();
     scene->scene_path_ = path;
-    Compiler c{path, errors, warnings, scene->references_, t_compile_stack};
+    Compiler c{path, errors, warnings, scene->references_, t_compile_stack, scene->locals_, {}, {}, 0, {}};
     c.stack.push_back(path);
     t_compile_stack.push_back(path);
     size_t errors_before = errors.size();
-    c.node(doc["root"], scene->nodes_, "");
+    c.node(doc["root"], scene->nodes_, "", -1);
     if (doc.contains("connections")) {
         if (!doc["connections"].is_array()) {
             errors.push_back(path + ": \"connections\" must be an array");
@@ -315,25 +580,39 @@ std::shared_ptr<PackedScene> PackedScene::compile(const std::string& path, const
     }
     t_compile_stack.pop_back();
     if (errors.size() != errors_before) return nullptr;
-    // Connection end points must exist: check on a trial instance.
-    auto trial = scene->instance();
-    if (!trial) {
-        errors.push_back(path + ": could not be instanced");
-        return nullptr;
-    }
+    // Connection ends, override targets and method keys are checked on the templates: the
+    // nodes an instance will have are known without making one.
+    const std::vector<TemplateView> root_stack{TemplateView::of(scene->nodes_, 0)};
     for (const auto& ct : scene->connections_) {
-        Node* from = trial->get_node_or_null(ct.from);
-        Node* to = trial->get_node_or_null(ct.to);
+        const std::string what = path + " (connection " + ct.from + ":" + ct.signal + " -> " + ct.to + ")";
+        auto from = resolve(root_stack, ct.from);
+        auto to = resolve(root_stack, ct.to);
         if (!from) errors.push_back(path + ": connection source not found: " + ct.from);
-        if (!to) errors.push_back(path + ": connection target not found: " + ct.to);
-        else if (!to->has_method(ct.method))
-            errors.push_back(path + ": " + to->get_class() + " at " + ct.to + " has no method " + ct.method);
-    }
-    for (size_t i = 0; i < scene->nodes_.size(); ++i)
-        for (const auto& [opath, vals] : scene->nodes_[i]->overrides) {
-            (void)vals;
-            (void)opath;
+        else if (std::string problem = from->cls() ? from->cls()->check_signal(ct.signal) : std::string();
+                 !problem.empty())
+            errors.push_back(path + ": " + problem + " (connection source " + ct.from + ")");
+        if (!to) {
+            errors.push_back(path + ": connection target not found: " + ct.to);
+            continue;
         }
+        const MethodInfo* m = to->cls() ? to->cls()->find_method(ct.method) : nullptr;
+        if (!m) {
+            errors.push_back(path + ": " + (to->cls() ? to->cls()->name : std::string("?")) + " at " + ct.to +
+                             " has no method " + ct.method);
+            continue;
+        }
+        // Bound arguments follow the signal's own; their types are those of the parameters after.
+        const SignalInfo* sig = from && from->cls() ? from->cls()->find_signal(ct.signal) : nullptr;
+        if (!sig) continue;
+        for (size_t b = 0; b < ct.binds.size(); ++b) {
+            size_t param = sig->args.size() + b;
+            if (param < m->arg_types.size() && !fits_parameter(ct.binds[b], m->arg_types[param]))
+                warnings.push_back(what + ": bound argument " + std::to_string(b + 1) + " of " + ct.method + " should be a " +
+                                   Variant::type_name(m->arg_types[param]) + ", got " + ct.binds[b].to_string());
+        }
+    }
+    c.check_overrides(scene->nodes_);
+    c.check_method_keys(scene->nodes_);
     if (errors.size() != errors_before) return nullptr;
     return scene;
 }
@@ -363,15 +642,31 @@ std::unique_ptr<Node> PackedScene::build(const NodeTemplate& t, Node* scene_root
         auto child = build(*nodes_[size_t(ci)], root, made);
         if (child) n->add_child(std::move(child));
     }
-    for (const auto& [p, v] : t.props) p->setter(n.get(), v);
-    for (const auto& [path, vals] : t.overrides) {
-        Node* target = n->get_node_or_null(path);
+    for (const auto& p : t.props) {
+        if (p.local) p.info->setter(n.get(), copy_locals(p.value, locals_));
+        else p.info->setter(n.get(), p.value);  // by reference: no copy of the value
+    }
+    for (const auto& o : t.overrides) {
+        Node* target = n->get_node_or_null(o.node);
+        // Checked at compile time; only a class that makes children of its own could move one.
         if (!target) {
-            log::error(scene_path_ + ": override target not found: " + path);
+            log::error(scene_path_ + ": override target not found: " + o.node);
             continue;
         }
-        for (const auto& [prop, v] : vals) target->set_indexed(prop, v);
+        for (const auto& v : o.values) {
+            const Variant copied = v.local ? copy_locals(v.value, locals_) : Variant();
+            const Variant& value = v.local ? copied : v.value;
+            if (v.info) v.info->setter(target, value);
+            else target->set_indexed(v.path, value);
+        }
     }
+    if (!t.placeholder_path.empty())
+        if (auto* ph = dynamic_cast<InstancePlaceholder*>(n.get())) {
+            ph->set_instance_path(t.placeholder_path);
+            for (const auto& [node, prop, value] : t.placeholder_values) ph->set_stored_value(node, prop, value);
+            for (const auto& g : t.groups) ph->add_stored_group(g);
+            return n;
+        }
     for (const auto& g : t.groups) n->add_to_group(g, true);
     return n;
 }
@@ -400,10 +695,13 @@ std::shared_ptr<PackedScene> PackedScene::load(std::string_view path) {
 }
 
 namespace {
-// Every scene path and resource path a scene file names, for stepped loading.
+// Every scene path and resource path a scene file names, for stepped loading. A
+// placeholder's scene is read only when it is replaced.
 void collect_dependencies(const json& j, std::vector<std::string>& out) {
     if (j.is_object()) {
+        const bool placeholder = j.contains("placeholder") && j["placeholder"].is_boolean() && j["placeholder"].get<bool>();
         for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "instance" && placeholder) continue;
             if ((it.key() == "instance" || it.key() == "$res") && it.value().is_string()) out.push_back(it.value().get<std::string>());
             else collect_dependencies(it.value(), out);
         }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/error.hpp"
@@ -30,14 +31,19 @@ public:
 // File format (JSON): {"root": NODE, "connections": [CONNECTION, ...]}
 //   NODE: {"type": class name, "name": ..., "props": {...}, "groups": [...], "children": [NODE...]}
 //     or {"instance": "scene/path", "name": ..., "props": {...}, "overrides": {"Child/Path": {...}},
-//         "groups": [...], "children": [NODE...]}
+//         "groups": [...], "children": [NODE...]}; with "placeholder": true an InstancePlaceholder
+//         stands in the scene's place, keeping props, overrides and groups for it (no children).
+//   Override values convert by the type of the target node's property; targets are checked
+//   when the file is compiled.
 //   CONNECTION: {"signal": ..., "from": path, "to": path, "method": ..., "binds": [...],
 //                "flags": ["deferred", "oneshot"]}; paths are relative to the scene root (".").
 // Values: JSON numbers stay int or float as written (1 vs 1.0); arrays become Vector2, Rect2
 // or Color where the property has that type; {"$type": "Vector2"|"Rect2"|"Color", "value": ...}
 // for typed values elsewhere; {"$type": <resource kind>, ...} for inline resources (made once
-// per scene and shared); {"$res": "path"} or a text for a resource-typed property loads a
-// resource by path.
+// per scene and shared, or copied for each instance with "local": true); {"$res": "path"} or a
+// text for a resource-typed property loads a resource by path. Bound arguments and method-key
+// arguments convert by the called method's parameter types when called; one that never can is
+// a warning here.
 //
 // Instancing: every node is made and its children built before its own properties are set, so
 // setters may reach the node's children. Connections are made last. The result is detached:
@@ -78,6 +84,8 @@ public:
 
     struct NodeTemplate;
     struct ConnectionTemplate;
+    // The compiled nodes, [0] the root; read by the compiler of scenes that instance this one.
+    const std::vector<std::unique_ptr<NodeTemplate>>& templates() const;
 
 private:
     std::unique_ptr<Node> build(const NodeTemplate& t, Node* scene_root, std::vector<Node*>& made) const;
@@ -86,6 +94,8 @@ private:
     std::vector<std::unique_ptr<NodeTemplate>> nodes_;  // nodes_[0] is the root
     std::vector<ConnectionTemplate> connections_;
     std::vector<Reference> references_;
+    // Inline resources marked "local": every instance gets its own copy.
+    std::unordered_set<const Resource*> locals_;
 };
 
 // Loads a scene by path and instances it, refusing paths outside `allowed_prefix`

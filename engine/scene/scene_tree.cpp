@@ -6,12 +6,18 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/scene/packed_scene.hpp"
+#include "engine/scene/signal_names.hpp"
 
 namespace engine {
 
 namespace {
-SceneTree* g_current_tree = nullptr;
+// The trees alive, oldest first; the current one is the last. A tree may die out of order
+// (a test's second tree outliving the first), so this is a list, not a chain of links.
+std::vector<SceneTree*>& live_trees() {
+    static std::vector<SceneTree*> trees;
+    return trees;
 }
+}  // namespace
 
 // A one-shot timer made by create_timer(); owned by the tree until it fires.
 struct SceneTree::TreeTimer {
@@ -23,7 +29,7 @@ struct SceneTree::TreeTimer {
 class SceneTreeTimer : public Object {
     VCLASS(SceneTreeTimer, Object)
 public:
-    static void bind(ClassBuilder<SceneTreeTimer>& b) { b.signal("timeout"); }
+    static void bind(ClassBuilder<SceneTreeTimer>& b) { b.signal(scene::signals::TIMEOUT); }
 };
 VREGISTER(SceneTreeTimer)
 
@@ -34,16 +40,16 @@ void SceneTree::bind(ClassBuilder<SceneTree>& b) {
     b.method("is_paused", &SceneTree::is_paused);
     b.method("quit", &SceneTree::quit, {0});
     b.method("set_input_as_handled", &SceneTree::set_input_as_handled);
-    b.signal("idle_frame");
-    b.signal("physics_frame");
-    b.signal("node_added", {"node"});
-    b.signal("node_removed", {"node"});
+    b.signal(scene::signals::IDLE_FRAME);
+    b.signal(scene::signals::PHYSICS_FRAME);
+    b.signal(scene::signals::NODE_ADDED, {"node"});
+    b.signal(scene::signals::NODE_REMOVED, {"node"});
 }
 
-SceneTree* SceneTree::get() { return g_current_tree; }
+SceneTree* SceneTree::get() { return live_trees().empty() ? nullptr : live_trees().back(); }
 
-SceneTree::SceneTree() : previous_(g_current_tree) {
-    g_current_tree = this;
+SceneTree::SceneTree() {
+    live_trees().push_back(this);
     root_ = std::make_unique<Node>();
     root_->set_name("root");
     root_->set_pause_mode(PauseMode::STOP);
@@ -58,11 +64,29 @@ SceneTree::~SceneTree() {
     if (root_) {
         root_->propagate_exit_tree();
         root_->set_tree_recursive(nullptr);
+        root_->propagate_predelete();
         root_.reset();
     }
     timers_.clear();
-    MessageQueue::get().clear();
-    if (g_current_tree == this) g_current_tree = previous_;
+    destroy_services();
+    physics_hooks_.clear();
+    auto& trees = live_trees();
+    trees.erase(std::remove(trees.begin(), trees.end(), this), trees.end());
+}
+
+size_t SceneTree::next_service_slot() {
+    static size_t next = 0;
+    return next++;
+}
+
+void SceneTree::destroy_services() {
+    // Latest made first: a service made by another's first use may rely on it to the end.
+    std::vector<Service*> made;
+    for (Service& s : services_)
+        if (s.object) made.push_back(&s);
+    std::sort(made.begin(), made.end(), [](const Service* a, const Service* b) { return a->order > b->order; });
+    for (Service* s : made) s->object.reset();
+    services_.clear();
 }
 
 // --- bookkeeping
@@ -113,11 +137,11 @@ void SceneTree::rebuild_lists() {
         stack.pop_back();
         n->tree_order_ = order++;
         Entry e{n, n->get_instance_id()};
-        if (n->process_) process_list_.push_back(e);
-        if (n->physics_process_) physics_list_.push_back(e);
-        if (n->process_input_) input_list_.push_back(e);
-        if (n->process_unhandled_input_) unhandled_list_.push_back(e);
-        if (n->process_unhandled_key_input_) unhandled_key_list_.push_back(e);
+        if (n->is_processing()) process_list_.push_back(e);
+        if (n->is_physics_processing()) physics_list_.push_back(e);
+        if (n->is_processing_input()) input_list_.push_back(e);
+        if (n->is_processing_unhandled_input()) unhandled_list_.push_back(e);
+        if (n->is_processing_unhandled_key_input()) unhandled_key_list_.push_back(e);
         for (size_t i = n->children_.size(); i-- > 0;) stack.push_back(n->children_[i].get());
     }
     for (auto& [name, g] : groups_) g.dirty = true;
@@ -168,7 +192,7 @@ void SceneTree::physics_tick(double delta) {
         n->_physics_process(delta);
     }
     for (auto& hook : physics_hooks_) hook(paused_ ? 0.0 : delta);
-    emit_signal("physics_frame");
+    emit_signal(scene::signals::PHYSICS_FRAME);
     in_physics_ = false;
     flush();
 }
@@ -185,7 +209,7 @@ void SceneTree::process_frame(double delta, double unscaled_delta) {
         if (t->left <= 0) {
             std::unique_ptr<TreeTimer> fired = std::move(t);
             timers_.erase(timers_.begin() + int64_t(i));
-            fired->signal_owner->emit_signal("timeout");
+            fired->signal_owner->emit_signal(scene::signals::TIMEOUT);
         } else {
             ++i;
         }
@@ -199,7 +223,7 @@ void SceneTree::process_frame(double delta, double unscaled_delta) {
         if (!n->process_ || (paused_ && n->effective_pause_ != PauseMode::PROCESS)) continue;
         n->_process(delta);
     }
-    emit_signal("idle_frame");
+    emit_signal(scene::signals::IDLE_FRAME);
     flush();
     if (scene_change_pending_) do_scene_change();
 }
@@ -208,10 +232,12 @@ void SceneTree::flush() {
     // Deferred calls, then the frees they asked for; repeat until both are empty so that a
     // free requested by a deferred call still happens this tick.
     for (int round = 0; round < 16; ++round) {
-        MessageQueue::get().flush();
+        // Calls made before any tree was alive (start-up) run first, once.
+        MessageQueue::shared().flush();
+        message_queue_.flush();
         if (delete_queue_.empty()) break;
         flush_deletes();
-        if (MessageQueue::get().size() == 0) break;
+        if (message_queue_.size() == 0) break;
     }
 }
 
@@ -392,6 +418,7 @@ void SceneTree::do_scene_change() {
     if (Node* old = get_current_scene()) {
         tearing_down_ = true;
         std::unique_ptr<Node> gone = root_->remove_child(old);
+        if (gone) gone->propagate_predelete();
         gone.reset();
         tearing_down_ = false;
     }
@@ -424,6 +451,8 @@ void SceneTree::input_event(const InputEvent& event, bool is_key_event) {
             call(n);
         }
     };
+    if (first_input_hook) first_input_hook(event);
+    if (input_handled_) return;
     dispatch(input_list_, [&](Node* n) { n->_input(event); }, &Node::process_input_);
     if (input_handled_) return;
     if (gui_input_hook) gui_input_hook(event);

@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/message_queue.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/object.hpp"
 
@@ -28,7 +30,7 @@ public:
     SceneTree();
     ~SceneTree() override;
     static void bind(ClassBuilder<SceneTree>& b);
-    // The tree that runs now (the last one made and still alive).
+    // The tree that runs now (the last one made and still alive), or null.
     static SceneTree* get();
 
     Node* get_root() const { return root_.get(); }
@@ -75,11 +77,15 @@ public:
     // True while a scene change or the tree's teardown removes nodes (areas then stay silent).
     bool is_tearing_down() const { return tearing_down_; }
 
-    // --- input: dispatches through the pre-pass, the GUI hook, unhandled input and
-    // unhandled key input; stops once marked handled.
+    // --- input: dispatches through the first hook, the pre-pass, the GUI hook, unhandled
+    // input and unhandled key input; stops once marked handled.
     void input_event(const InputEvent& event, bool is_key_event);
     void set_input_as_handled() { input_handled_ = true; }
     bool is_input_handled() const { return input_handled_; }
+    // Sees every event before any node's _input, wherever its installer sits in the tree, and
+    // may mark it handled so that no node receives it (the game's input device manager). Also
+    // under the tree pause. One installer; it clears the hook when it goes.
+    std::function<void(const InputEvent&)> first_input_hook;
     // The GUI's part of the dispatch (installed by the GUI module).
     std::function<void(const InputEvent&)> gui_input_hook;
 
@@ -91,6 +97,33 @@ public:
     Object* create_timer(double seconds, bool process_in_pause = true);
     // Every suspended task of every node with what it waits on.
     std::vector<std::string> describe_waits() const;
+
+    // --- deferred calls: this tree's own queue (see MessageQueue), dropped with the tree.
+    MessageQueue& get_message_queue() { return message_queue_; }
+
+    // --- services: at most one object of each type per tree (its physics world, its GUI),
+    // made on first use with T(SceneTree&) when T has that constructor, else T(). They are
+    // destroyed with the tree, after its nodes have left it, the latest made first.
+    template <class T>
+    T& service() {
+        size_t slot = service_slot<T>();
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        if (!services_[slot].object) {
+            if constexpr (std::is_constructible_v<T, SceneTree&>) {
+                services_[slot].object = std::make_shared<T>(*this);
+            } else {
+                services_[slot].object = std::make_shared<T>();
+            }
+            services_[slot].order = ++service_count_;
+        }
+        return *static_cast<T*>(services_[slot].object.get());
+    }
+    // Null when the tree has not made one.
+    template <class T>
+    T* find_service() const {
+        size_t slot = service_slot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot].object.get()) : nullptr;
+    }
 
     // --- internal bookkeeping called by Node
     void queue_delete(Node* node);
@@ -122,6 +155,19 @@ private:
         std::coroutine_handle<> h;
     };
     struct TreeTimer;
+    struct Service {
+        // shared_ptr<void> keeps the deleter of the type it was made with.
+        std::shared_ptr<void> object;
+        uint64_t order = 0;
+    };
+    // One slot number per service type, the same in every tree.
+    static size_t next_service_slot();
+    template <class T>
+    static size_t service_slot() {
+        static const size_t slot = next_service_slot();
+        return slot;
+    }
+    void destroy_services();
 
     void rebuild_lists();
     Group* find_group(std::string_view name);
@@ -147,6 +193,9 @@ private:
     std::vector<FrameWait> frame_waits_, physics_frame_waits_;
     std::vector<std::unique_ptr<TreeTimer>> timers_;
     std::vector<std::function<void(double)>> physics_hooks_;
+    MessageQueue message_queue_;
+    std::vector<Service> services_;
+    uint64_t service_count_ = 0;
 
     bool paused_ = false;
     bool input_handled_ = false;
@@ -156,7 +205,6 @@ private:
     int exit_code_ = 0;
     uint64_t frame_ = 0, physics_frame_ = 0;
     double process_delta_ = 0, physics_delta_ = 1.0 / 60.0;
-    SceneTree* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -145,6 +145,9 @@ void register_timed_wait(double seconds, uint32_t flags, ObjectID pause_node, st
 void register_frame_wait(int frames, bool physics, std::weak_ptr<TaskState> root, std::coroutine_handle<> h);
 void register_signal_wait(Object* source, const std::string& signal, std::weak_ptr<TaskState> root,
                           std::coroutine_handle<> h, VariantList* out);
+// False, after a log line naming the class and the signal, when `source` is null or does not
+// declare `signal`; the chain of `root` is then ended. Defined in node.cpp.
+bool accept_signal_wait(Object* source, const std::string& signal, std::weak_ptr<TaskState> root);
 ObjectID root_owner(const std::weak_ptr<TaskState>& root);
 void set_waiting_on(const std::weak_ptr<TaskState>& root, std::string what);
 }  // namespace detail
@@ -181,7 +184,10 @@ inline FramesAwaiter wait_frames(int n = 1) { return {n, false}; }
 inline FramesAwaiter wait_physics_frame() { return {1, true}; }
 
 // co_await wait_signal(obj, "closed"): resumes at the next emission by anyone, inside emit,
-// and gives the signal's arguments. If the source dies first the wait never resumes.
+// and gives the signal's arguments. If the source dies first the wait never resumes. A wait
+// on a null source or on a signal its class does not declare could never resume either: it
+// logs an error naming the class and the signal and ends the task at once (the code after
+// the wait does not run).
 struct SignalAwaiter {
     Object* source;
     std::string signal;
@@ -189,6 +195,7 @@ struct SignalAwaiter {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
+        if (!detail::accept_signal_wait(source, signal, h.promise().root)) return;
         detail::register_signal_wait(source, signal, h.promise().root, h, &args);
     }
     VariantList await_resume() { return std::move(args); }

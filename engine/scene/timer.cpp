@@ -1,6 +1,8 @@
 #include "engine/scene/timer.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/signal_names.hpp"
 
 namespace engine {
 
@@ -12,11 +14,12 @@ void Timer::bind(ClassBuilder<Timer>& b) {
     b.property("autostart", &Timer::has_autostart, &Timer::set_autostart);
     b.property("paused", &Timer::is_paused, &Timer::set_paused);
     b.property("process_mode", &Timer::get_timer_process_mode, &Timer::set_timer_process_mode);
+    b.property("ignore_time_scale", &Timer::is_ignoring_time_scale, &Timer::set_ignore_time_scale);
     b.method("start", &Timer::start, {-1.0});
     b.method("stop", &Timer::stop);
     b.method("is_stopped", &Timer::is_stopped);
     b.method("get_time_left", &Timer::get_time_left);
-    b.signal("timeout");
+    b.signal(scene::signals::TIMEOUT);
 }
 
 Timer::Timer() { set_name("Timer"); }
@@ -45,11 +48,11 @@ void Timer::_ready() {
 }
 
 void Timer::_process(double delta) {
-    if (mode_ == ProcessMode::IDLE) tick(delta);
+    if (mode_ == ProcessMode::IDLE) tick(ignore_time_scale_ ? Engine::unscaled_delta(delta, false) : delta);
 }
 
 void Timer::_physics_process(double delta) {
-    if (mode_ == ProcessMode::PHYSICS) tick(delta);
+    if (mode_ == ProcessMode::PHYSICS) tick(ignore_time_scale_ ? Engine::unscaled_delta(delta, true) : delta);
 }
 
 void Timer::tick(double delta) {
@@ -64,7 +67,7 @@ void Timer::tick(double delta) {
         time_left_ += wait_time_;
         if (time_left_ <= 0) time_left_ = 1e-9;
     }
-    emit_signal("timeout");
+    emit_signal(scene::signals::TIMEOUT);
 }
 
 }  // namespace engine

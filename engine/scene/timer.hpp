@@ -3,7 +3,9 @@
 
 namespace engine {
 
-// Emits "timeout" after wait_time seconds of scaled game time; repeats unless one_shot.
+// Emits "timeout" after wait_time seconds of scaled game time (of wall time with
+// ignore_time_scale, for what runs with the music or the player's real holding); repeats
+// unless one_shot.
 // Fires at most once per frame and carries the overshoot into the next period, so a period
 // shorter than a frame fires once per frame.
 class Timer : public Node {
@@ -29,6 +31,8 @@ public:
     bool is_paused() const { return paused_; }
     ProcessMode get_timer_process_mode() const { return mode_; }
     void set_timer_process_mode(ProcessMode m) { mode_ = m; }
+    bool is_ignoring_time_scale() const { return ignore_time_scale_; }
+    void set_ignore_time_scale(bool v) { ignore_time_scale_ = v; }
 
     void _ready() override;
     void _process(double delta) override;
@@ -42,6 +46,7 @@ private:
     bool autostart_ = false;
     bool stopped_ = true;
     bool paused_ = false;
+    bool ignore_time_scale_ = false;
     ProcessMode mode_ = ProcessMode::IDLE;
 };
 

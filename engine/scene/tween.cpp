@@ -1,6 +1,8 @@
 #include "engine/scene/tween.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/signal_names.hpp"
 
 namespace engine {
 
@@ -10,6 +12,7 @@ void Tween::bind(ClassBuilder<Tween>& b) {
     b.property("repeat", &Tween::is_repeat, &Tween::set_repeat);
     b.property("playback_speed", &Tween::get_speed_scale, &Tween::set_speed_scale);
     b.property("playback_process_mode", &Tween::get_tween_process_mode, &Tween::set_tween_process_mode);
+    b.property("ignore_time_scale", &Tween::is_ignoring_time_scale, &Tween::set_ignore_time_scale);
     b.method("start", &Tween::start);
     b.method("stop_all", &Tween::stop_all);
     b.method("remove_all", &Tween::remove_all);
@@ -20,9 +23,9 @@ void Tween::bind(ClassBuilder<Tween>& b) {
                                                n > 5 ? Trans(a[5].to_int()) : Trans::LINEAR,
                                                n > 6 ? Ease(a[6].to_int()) : Ease::IN_OUT, n > 7 ? a[7].to_float() : 0.0));
     });
-    b.signal("tween_started", {"object", "key"});
-    b.signal("tween_completed", {"object", "key"});
-    b.signal("tween_all_completed");
+    b.signal(scene::signals::TWEEN_STARTED, {"object", "key"});
+    b.signal(scene::signals::TWEEN_COMPLETED, {"object", "key"});
+    b.signal(scene::signals::TWEEN_ALL_COMPLETED);
 }
 
 Tween::Tween() { set_name("Tween"); }
@@ -120,11 +123,11 @@ void Tween::add_waiter(uint64_t id, std::weak_ptr<TaskState> root, std::coroutin
 }
 
 void Tween::_process(double delta) {
-    if (mode_ == ProcessMode::IDLE) step(delta);
+    if (mode_ == ProcessMode::IDLE) step(ignore_time_scale_ ? Engine::unscaled_delta(delta, false) : delta);
 }
 
 void Tween::_physics_process(double delta) {
-    if (mode_ == ProcessMode::PHYSICS) step(delta);
+    if (mode_ == ProcessMode::PHYSICS) step(ignore_time_scale_ ? Engine::unscaled_delta(delta, true) : delta);
 }
 
 void Tween::apply(Item& it, double w) {
@@ -153,7 +156,7 @@ void Tween::step(double delta) {
         if (!it.started) {
             it.started = true;
             if (it.from_current && obj) it.initial = obj->get_indexed(it.property);
-            if (!it.property.empty()) emit_signal("tween_started", obj, it.property);
+            if (!it.property.empty()) emit_signal(scene::signals::TWEEN_STARTED, obj, it.property);
             if (!ObjectDB::get(self)) return;
         }
         if (!it.method.empty() || it.fn) {
@@ -186,7 +189,7 @@ void Tween::step(double delta) {
         std::string key = it->property.empty() ? it->method : it->property;
         auto waiters = std::move(it->waiters);
         it->waiters.clear();
-        emit_signal("tween_completed", obj, key);
+        emit_signal(scene::signals::TWEEN_COMPLETED, obj, key);
         if (!ObjectDB::get(self)) return;
         for (auto& w : waiters) {
             auto r = w.root.lock();
@@ -211,7 +214,7 @@ void Tween::step(double delta) {
             items_.clear();
             active_ = false;
         }
-        emit_signal("tween_all_completed");
+        emit_signal(scene::signals::TWEEN_ALL_COMPLETED);
     }
 }
 

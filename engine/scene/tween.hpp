@@ -12,7 +12,8 @@ namespace engine {
 // Animates properties (through their setters, with sub-paths such as "modulate:a") and calls
 // methods after delays. Each interpolation completes on its own: "tween_completed(object, key)"
 // once per interpolation, "tween_all_completed" when none is left. A waiter is tied to one
-// interpolation (wait_for(id)), never to whichever ends first.
+// interpolation (wait_for(id)), never to whichever ends first. Counts scaled game time, or wall
+// time with ignore_time_scale (menus and credits that scroll through a slow motion).
 class Tween : public Node {
     VCLASS(Tween, Node)
 public:
@@ -44,6 +45,8 @@ public:
     void set_speed_scale(double s) { speed_ = s; }
     ProcessMode get_tween_process_mode() const { return mode_; }
     void set_tween_process_mode(ProcessMode m) { mode_ = m; }
+    bool is_ignoring_time_scale() const { return ignore_time_scale_; }
+    void set_ignore_time_scale(bool v) { ignore_time_scale_ = v; }
     int get_interpolation_count() const { return int(items_.size()); }
 
     // co_await tween->wait_for(id): resumes when that interpolation completes.
@@ -92,6 +95,7 @@ private:
     bool active_ = false;
     bool repeat_ = false;
     double speed_ = 1.0;
+    bool ignore_time_scale_ = false;
     ProcessMode mode_ = ProcessMode::IDLE;
     uint64_t next_id_ = 1;
 };

@@ -50,6 +50,12 @@ std::shared_ptr<Font> Font::create(std::shared_ptr<FontData> data, int size_px, 
 
 Font::~Font() = default;
 
+std::shared_ptr<Resource> Font::duplicate() const {
+    auto copy = create(data_, size_, aa_);
+    if (copy && !fallbacks_.empty()) copy->set_fallbacks(fallbacks_);
+    return copy;
+}
+
 void Font::set_fallbacks(std::vector<std::shared_ptr<FontData>> fallbacks) {
     fallbacks_.clear();
     for (auto& f : fallbacks) {

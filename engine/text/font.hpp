@@ -41,6 +41,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     const char* resource_kind() const override { return "Font"; }
+    // The same files at the same size, with an atlas of its own.
+    std::shared_ptr<Resource> duplicate() const override;
 
     // Fallback files are searched in the order given, after the main one.
     void set_fallbacks(std::vector<std::shared_ptr<FontData>> fallbacks);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/scene/scene_tree.hpp"
+#include "game/GameTypes.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/ConsoleIntegration.hpp"
 #include "game/global/Effects.hpp"
@@ -14,13 +15,12 @@
 #include "game/global/MusicPlayer.hpp"
 #include "game/global/NoIntegration.hpp"
 #include "game/global/PeripheryManager.hpp"
+#include "game/global/PromptIconSource.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/StoreIntegration.hpp"
 #include "game/global/UI/FPScounter.hpp"
 #include "game/global/UI/RunTimer.hpp"
-#include "game/scenes/draw_collision_polygon.hpp"
 #include "game/scenes/WorldManager.hpp"
-#include "game/scenes/draw_collision_shape.hpp"
 
 namespace game {
 
@@ -41,24 +41,25 @@ void register_global_types() {
     Effects::static_class_info();
     FPScounter::static_class_info();
     RunTimer::static_class_info();
-    draw_collision_polygon::static_class_info();
-    draw_collision_shape::static_class_info();
 }
 
 void add_singletons(engine::SceneTree& tree) {
-    register_global_types();
-    engine::Node* root = tree.get_root();
+    // The singletons load scenes (Effects its own) that name classes of every part of the game.
+    register_game_types();
+    engine::Node& root = *tree.get_root();
     // Config is complete when its constructor returns: it is made before any other singleton.
-    root->add_child(std::make_unique<Config>());
-    root->add_child(std::make_unique<Save>());
-    root->add_child(std::make_unique<Helper>());
-    root->add_child(std::make_unique<InputManager>());
-    root->add_child(std::make_unique<Integration>());
-    root->add_child(std::make_unique<Loader>());
-    root->add_child(std::make_unique<Music>());
-    root->add_child(Effects::create());
-    // UI and WorldManager follow here, in that order, as they are built.
-    root->add_child(std::make_unique<WorldManager>());
+    add_singleton(root, std::make_unique<Config>());
+    add_singleton(root, std::make_unique<Save>());
+    add_singleton(root, std::make_unique<Helper>());
+    InputManager& input = add_singleton(root, std::make_unique<InputManager>());
+    Singletons::add<PromptIconSource>(input.icon_source());
+    add_singleton(root, std::make_unique<Integration>());
+    add_singleton(root, std::make_unique<Loader>());
+    add_singleton(root, std::make_unique<Music>());
+    add_singleton(root, Effects::create());
+    // UI and WorldManager follow here, in that order, as they are built; an interface a
+    // singleton stands behind is registered next to it (as the prompt icons above).
+    add_singleton(root, std::make_unique<WorldManager>());
 }
 
 }  // namespace game

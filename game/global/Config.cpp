@@ -1,6 +1,8 @@
 #include "game/global/Config.hpp"
 
-#include <cassert>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/config_file.hpp"
 #include "engine/core/fs.hpp"
@@ -16,6 +18,7 @@
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
 #include "game/global/PlatformSettings.hpp"
+#include "game/global/Singletons.hpp"
 
 namespace game {
 
@@ -25,8 +28,6 @@ using engine::Error;
 using engine::Variant;
 
 namespace {
-
-Config* g_config = nullptr;
 
 bool is_console() { return engine::os::get_name() == names::OS_CONSOLE; }
 
@@ -62,11 +63,11 @@ const std::vector<std::string>& Config::AVAILABLE_TRANSLATIONS() {
 }
 
 Config& Config::get() {
-    assert(g_config && "Config is used before the singletons were added");
-    return *g_config;
+    return Singletons::expect<Config>(
+        "Config::get() before the singletons were added; use Config::try_get() where it may be absent");
 }
 
-Config* Config::instance() { return g_config; }
+Config* Config::try_get() { return Singletons::find<Config>(); }
 
 int Config::default_debuglevel() {
     return engine::os::is_debug_build() || engine::str::begins_with(engine::ProjectSettings::get_version(), "0") ? 2
@@ -119,8 +120,6 @@ Dictionary Config::make_defaults() {
 
 Config::Config() {
     set_name(names::CONFIG);
-    if (g_config) engine::log::warning("Config: a second instance replaces the first");
-    g_config = this;
     CONFIG_PATH = engine::fs::user_data_dir() + "/config.cfg";
 
     print_diagnostics();
@@ -141,9 +140,7 @@ Config::Config() {
     Helper::print("");
 }
 
-Config::~Config() {
-    if (g_config == this) g_config = nullptr;
-}
+Config::~Config() { Singletons::remove(*this); }
 
 void Config::print_diagnostics() const {
     Helper::print("version \t" + engine::ProjectSettings::get_version());
@@ -181,11 +178,18 @@ void Config::load_config_file() {
             Variant stored = file.get_value(section, key);
             Variant typed = file.get_typed(section, key, fallback);
             // A value of another kind than its default's (a text for a number, a fraction for
-            // a count) keeps the default: the file is the player's to edit.
-            if (!(typed == stored))
+            // a count) keeps the default: the file is the player's to edit. So does a number
+            // that is not finite ("nan", "inf"): no volume, dead zone or strength means it.
+            const bool non_finite = typed.type() == Variant::Type::FLOAT && !std::isfinite(typed.to_float());
+            if (non_finite) {
+                typed = fallback;
+                engine::log::warning("config.cfg: [" + section + "] " + key + " = " + stored.to_string() +
+                                     " is not a finite number; keeping " + fallback.to_string());
+            } else if (!(typed == stored)) {
                 engine::log::warning("config.cfg: [" + section + "] " + key + " = " + stored.to_string() +
                                      " does not fit a " + fallback.type_name() + " setting; keeping " +
                                      fallback.to_string());
+            }
             values.set(key_name, typed);
             Helper::print("\t" + key + ": " + typed.to_string());
         }
@@ -212,8 +216,8 @@ void Config::apply_corrections() {
 void Config::apply_platform_settings() {
     PlatformSettings& platform = PlatformSettings::get();
     platform.set_vsync(get_setting(names::DISPLAY, "vsync", false).to_bool());
-    const int64_t fps = get_setting(names::SYSTEM, "force_fps", 60).to_int();
-    if (fps > 0) platform.set_target_fps(int(fps));
+    const int fps = get_int_setting(names::SYSTEM, "force_fps", 60);
+    if (fps > 0) platform.set_target_fps(fps);
     // Bus 0 is the master, 1 the music, 2 the effects.
     const int buses = platform.get_bus_count();
     if (buses > 1) platform.set_bus_volume_db(1, get_setting(names::AUDIO, "musicvolume", -20.0).to_float());
@@ -226,6 +230,15 @@ Variant Config::get_setting(std::string_view section, std::string_view key, cons
     const Variant sec = CONFIGDATA.get(Variant(section), Variant());
     if (sec.type() != Variant::Type::DICTIONARY) return fallback;
     return sec.to_dictionary().get(Variant(key), fallback);
+}
+
+int Config::clamp_to_int(const Variant& value) {
+    const int64_t v = value.to_int();
+    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int Config::get_int_setting(std::string_view section, std::string_view key, int fallback) const {
+    return clamp_to_int(get_setting(section, key, fallback));
 }
 
 Dictionary Config::get_section(std::string_view section) const {
@@ -259,7 +272,8 @@ Error Config::save_config() {
         for (const auto& [key, value] : values.to_dictionary())
             file.set_value(section.to_string(), key.to_string(), value);
     Error err = file.save(CONFIG_PATH);
-    if (err != Error::OK)
+    // An unusable user folder was reported once at start-up; each write need not repeat it.
+    if (err != Error::OK && engine::fs::is_user_data_writable())
         Helper::debug_output("config.cfg could not be written to " + CONFIG_PATH + " (" + engine::error_name(err) + ")",
                              1);
     return err;
@@ -291,13 +305,13 @@ Error Config::_build_input_map() {
     const Dictionary joy = get_section(names::JOY_INPUT);
     for (int device = 0; device < joypad_device_count(); ++device) {
         for (const auto& [action, button] : joy)
-            map.action_add_event(action.to_string(), InputEventJoypadButton::make(device, int(button.to_int()), true));
+            map.action_add_event(action.to_string(), InputEventJoypadButton::make(device, clamp_to_int(button), true));
         map.action_add_event("ui_accept", InputEventJoypadButton::make(device, console ? 1 : 0, true));
         map.action_add_event("ui_cancel", InputEventJoypadButton::make(device, console ? 0 : 1, true));
     }
     // A stored 0 gives a binding that no button matches.
     for (const auto& [action, button] : get_section(names::MOUSE_INPUT))
-        map.action_add_event(action.to_string(), InputEventMouseButton::make(int(button.to_int()), true));
+        map.action_add_event(action.to_string(), InputEventMouseButton::make(clamp_to_int(button), true));
     map.action_add_event("ui_accept", InputEventMouseButton::make(MouseButton::LEFT, true));
     map.action_add_event("ui_cancel", InputEventMouseButton::make(MouseButton::RIGHT, true));
 
@@ -309,7 +323,7 @@ Error Config::_build_input_map() {
 }
 
 void Config::print_input_map() const {
-    if (get_setting(names::SYSTEM, "debuglevel", 1).to_int() <= 1) return;
+    if (get_int_setting(names::SYSTEM, "debuglevel", 1) <= 1) return;
     const engine::InputMap& map = engine::InputMap::get();
     for (const std::string& action : map.get_actions()) {
         Helper::print("action > " + action);

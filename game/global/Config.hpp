@@ -29,10 +29,9 @@ public:
     ~Config() override;
     static void bind(engine::ClassBuilder<Config>& b);
 
-    // The running instance; asserts that one exists.
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static Config& get();
-    // The running instance or null (services that also run without one).
-    static Config* instance();
+    static Config* try_get();
 
     // --- data
     // Section -> key -> value. Read it directly; write through the setters below.
@@ -52,6 +51,10 @@ public:
     engine::Variant get_setting(std::string_view section, std::string_view key, const engine::Variant& fallback = {}) const;
     // A whole section (shared, not a copy); empty when missing.
     engine::Dictionary get_section(std::string_view section) const;
+    // A whole-number setting as an int. The file holds 64-bit numbers: one beyond the int
+    // range is clamped to it, never wrapped (4294967297 frames per second are not one).
+    int get_int_setting(std::string_view section, std::string_view key, int fallback) const;
+    static int clamp_to_int(const engine::Variant& value);
 
     // --- persistence and the input map
     // Writes every setting into "config.cfg", keeping what the file holds that CONFIGDATA

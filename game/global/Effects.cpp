@@ -1,25 +1,27 @@
 #include "game/global/Effects.hpp"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/os.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/tween.hpp"
-#include "engine/render/node2d.hpp"
-#include "engine/render/sprite.hpp"
-#include "engine/render/texture.hpp"
-#include "game/actors/effects/EffectTypes.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/EffectsCache.hpp"
 #include "game/global/EffectsEnvironment.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
+#include "game/global/Music.hpp"
 #include "game/global/Save.hpp"
+#include "game/global/Singletons.hpp"
 
 namespace game {
 
@@ -27,7 +29,6 @@ using engine::Array;
 using engine::Variant;
 
 namespace {
-Effects* g_effects = nullptr;
 
 const char* FALL_DOWN = "transitionFall_down";
 const char* FALL_UP = "transitionFall_up";
@@ -37,11 +38,10 @@ VREGISTER(Effects)
 
 void Effects::bind(engine::ClassBuilder<Effects>& b) {
     // The classes of the Effects scene come with it, so that whoever registers Effects can
-    // load that scene.
+    // load that scene; the effects it spawns and warms up are registered with the game's
+    // other classes (register_game_types).
     EffectsEnvironment::static_class_info();
     EffectsCache::static_class_info();
-    // ... and the effects it spawns and warms up.
-    register_effect_types();
     b.field("softpause_active", &Effects::softpause_active);
     b.property_ro("current_adjustment", &Effects::get_current_adjustment);
     b.field("color_map_lerp", &Effects::color_map_lerp);
@@ -87,20 +87,16 @@ Effects::Effects() : current_adjustment(default_adjustment()) {
     set_name(names::EFFECTS);
     set_layer(LAYER);
     set_pause_mode(engine::PauseMode::PROCESS);
-    if (g_effects) engine::log::warning("Effects: a second instance replaces the first");
-    g_effects = this;
 }
 
-Effects::~Effects() {
-    if (g_effects == this) g_effects = nullptr;
-}
+Effects::~Effects() { Singletons::remove(*this); }
 
 Effects& Effects::get() {
-    assert(g_effects && "Effects is used before the singletons were added");
-    return *g_effects;
+    return Singletons::expect<Effects>(
+        "Effects::get() before the singletons were added; use Effects::try_get() where it may be absent");
 }
 
-Effects* Effects::instance() { return g_effects; }
+Effects* Effects::try_get() { return Singletons::find<Effects>(); }
 
 std::unique_ptr<Effects> Effects::create() {
     static_class_info();
@@ -116,9 +112,9 @@ std::unique_ptr<Effects> Effects::create() {
 void Effects::_ready() {
     // The per-frame step runs only while a colour-grading change is under way.
     set_process(false);
-    if (auto* plane = get_node_as<engine::render::CanvasItem>(PAPER_PLANE)) plane->set_as_toplevel(true);
+    if (auto* plane = get_node_as<engine::canvas::CanvasItem>(PAPER_PLANE)) plane->set_as_toplevel(true);
     for (const char* overlay : {FLASH_COLOR, PIXEL_SHADER})
-        if (auto* item = get_node_as<engine::render::CanvasItem>(overlay)) item->hide();
+        if (auto* item = get_node_as<engine::canvas::CanvasItem>(overlay)) item->hide();
     if (EffectsEnvironment* env = get_environment_node()) {
         env->set_adjustment_enabled(true);
         env->set_color_correction(gradientInitial);
@@ -146,11 +142,6 @@ void Effects::report_missing(const std::string& what) {
     if (reported_.insert(what).second) engine::log::error("Effects: the scene has no " + what);
 }
 
-engine::Node* Effects::music() const {
-    engine::Node* root = get_tree() ? get_tree()->get_root() : nullptr;
-    return root ? root->get_node_or_null(names::MUSIC) : nullptr;
-}
-
 // ---------------------------------------------------------------- story event bus
 
 void Effects::trigger_event(const std::string& name, const Variant& args) {
@@ -160,7 +151,42 @@ void Effects::trigger_event(const std::string& name, const Variant& args) {
 
 void Effects::finish_event(const std::string& name) {
     Helper::debug_output("event finished: " + name, 2);
+    if (engine::os::is_debug_build()) {
+        // Every connection to the signal but those of the named waits is a plain wait (or a
+        // listener); with none of them and no named wait for this event, the finish is lost.
+        const int plain = get_connection_count(EVENT_FINISHED) - named_wait_total_;
+        if (plain <= 0 && get_named_waits(name) == 0)
+            engine::log::error("Effects: the event " + name +
+                               " finished while nobody waits for it; a handler finishes only after its first wait, "
+                               "and the firer waits right after trigger_event");
+    }
     emit_signal(EVENT_FINISHED, name);
+}
+
+Effects::NamedWait::NamedWait(Effects& b, std::string event) : bus(&b), name(std::move(event)) {
+    ++b.named_waits_[name];
+    ++b.named_wait_total_;
+}
+
+Effects::NamedWait::~NamedWait() {
+    Effects* b = bus.get();
+    if (!b) return;
+    auto it = b->named_waits_.find(name);
+    if (it != b->named_waits_.end() && --it->second <= 0) b->named_waits_.erase(it);
+    --b->named_wait_total_;
+}
+
+engine::Task<void> Effects::wait_event_finished(std::string name) {
+    NamedWait counted(*this, name);
+    for (;;) {
+        engine::VariantList args = co_await engine::wait_signal(*this, EVENT_FINISHED);
+        if (!args.empty() && args[0].to_string() == name) co_return;
+    }
+}
+
+int Effects::get_named_waits(const std::string& name) const {
+    auto it = named_waits_.find(name);
+    return it == named_waits_.end() ? 0 : it->second;
 }
 
 // ---------------------------------------------------------------- soft pause
@@ -200,7 +226,7 @@ bool Effects::play(const std::string& node_path, const std::string& anim, bool b
 engine::Task<void> Effects::wait_end(const std::string& node_path, bool played) {
     engine::AnimationPlayer* p = played ? player_of(node_path) : nullptr;
     if (p)
-        co_await engine::wait_signal(p, "animation_finished");
+        co_await engine::wait_signal(p, engine::scene::signals::ANIMATION_FINISHED);
     else
         co_await engine::wait_frames(1);
 }
@@ -244,7 +270,7 @@ engine::Task<void> Effects::transition_in_sequence(int kind) {
             break;
         case GLOW: {
             bool played = play(GLOW_PLAYER, "transitionIn_glow");
-            if (engine::Node* m = music()) m->call_if_exists("play_sample", std::string(GLOW_SAMPLE));
+            if (Music* m = Music::try_get()) m->play_sample(GLOW_SAMPLE);
             co_await wait_end(GLOW_PLAYER, played);
             break;
         }
@@ -291,7 +317,7 @@ engine::Task<void> Effects::elevator_in(const char* in_anim, const char* fall_an
     bool played = play(ELEVATOR, in_anim);
     if (auto* hair = get_node_as<engine::render::Sprite>(std::string(VESSA_DUMMY) + "/Hair")) {
         Array switches;
-        if (Save* save = Save::instance())
+        if (Save* save = Save::try_get())
             switches = save->SAVEDATA.get("quests", engine::Dictionary()).to_dictionary().get("rainbowcolor", Array()).to_array();
         hair->set_texture_path(std::string(HAIR_TEXTURE_PREFIX) + Helper::get_color_string(switches) + ".png");
     }
@@ -304,7 +330,7 @@ engine::Task<void> Effects::elevator_in(const char* in_anim, const char* fall_an
 
 engine::Task<void> Effects::elevator_out(const char* fall_anim, const char* out_anim) {
     engine::AnimationPlayer* p = player_of(ELEVATOR);
-    if (p && p->is_playing() && p->get_current_animation() == fall_anim) co_await engine::wait_signal(p, "animation_finished");
+    if (p && p->is_playing() && p->get_current_animation() == fall_anim) co_await engine::wait_signal(p, engine::scene::signals::ANIMATION_FINISHED);
     co_await wait_end(ELEVATOR, play(ELEVATOR, out_anim));
     if (engine::AnimationPlayer* dummy = player_of(VESSA_DUMMY)) dummy->stop();
 }
@@ -314,7 +340,7 @@ engine::Task<void> Effects::elevator_out(const char* fall_anim, const char* out_
 void Effects::show_borders(bool show) { play(BORDERS, "show_borders", !show); }
 
 void Effects::show_painting(bool show) {
-    if (Config* config = Config::instance())
+    if (Config* config = Config::try_get())
         if (config->get_setting(names::DISPLAY, "disable_paint_effect", false).to_bool()) return;
     play(PAINTING, show ? "show" : "hide");
 }
@@ -326,7 +352,7 @@ void Effects::flash_color(engine::Color color, int amount) {
         a->track_set_key_value(0, 0, color);
     if (!play(FLASH_COLOR, "flash")) return;
     for (int i = 1; i < amount; ++i) {
-        if (auto* overlay = get_node_as<engine::render::CanvasItem>(FLASH_COLOR)) overlay->set_modulate(color);
+        if (auto* overlay = get_node_as<engine::canvas::CanvasItem>(FLASH_COLOR)) overlay->set_modulate(color);
         p->queue("flash");
     }
 }
@@ -429,7 +455,7 @@ engine::Node* Effects::spawn_effect(const char* scene_path, engine::Vector2 posi
 engine::Node* Effects::drop_splash(engine::Vector2 direction, engine::Vector2 position, engine::Node* parent) {
     engine::Node* effect = spawn_effect(SPLASH_SCENE, position, parent);
     if (!effect) return nullptr;
-    if (auto* item = dynamic_cast<engine::render::CanvasItem*>(effect)) item->set_draw_behind_parent(true);
+    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(effect)) item->set_draw_behind_parent(true);
     effect->call_if_exists("activate", true, direction);
     return effect;
 }
@@ -437,14 +463,14 @@ engine::Node* Effects::drop_splash(engine::Vector2 direction, engine::Vector2 po
 engine::Node* Effects::drop_shockwave(engine::Vector2 position, engine::Node* parent) {
     engine::Node* effect = spawn_effect(SHOCKWAVE_SCENE, position, parent);
     if (!effect) return nullptr;
-    if (auto* item = dynamic_cast<engine::render::CanvasItem*>(effect)) item->set_z_index(10);
+    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(effect)) item->set_z_index(10);
     effect->call_if_exists("activate", true);
     return effect;
 }
 
 void Effects::set_teleport_positions(engine::Vector2 from) {
-    if (auto* plane = get_node_as<engine::render::Node2D>(PAPER_PLANE)) plane->set_position(from);
-    auto* elevator = get_node_as<engine::render::Node2D>(ELEVATOR);
+    if (auto* plane = get_node_as<engine::canvas::Node2D>(PAPER_PLANE)) plane->set_position(from);
+    auto* elevator = get_node_as<engine::canvas::Node2D>(ELEVATOR);
     if (!elevator) return;
     engine::AnimationPlayer* p = player_of(ELEVATOR);
     const std::string current = p ? p->get_current_animation() : std::string();

@@ -1,11 +1,12 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/variant.hpp"
-#include "engine/render/canvas_layer.hpp"
 #include "engine/render/gradient.hpp"
 
 namespace engine {
@@ -36,8 +37,8 @@ class EffectsEnvironment;
 // its own signal. A node or an animation the scene lacks is named once in the log; the
 // sequence then waits one frame instead, so that a caller who waits for the signal still gets
 // it after its call has returned.
-class Effects : public engine::render::CanvasLayer {
-    VCLASS(Effects, engine::render::CanvasLayer)
+class Effects : public engine::canvas::CanvasLayer {
+    VCLASS(Effects, engine::canvas::CanvasLayer)
 public:
     enum Transitions {
         REGULAR = 0,
@@ -71,10 +72,9 @@ public:
     Effects();
     ~Effects() override;
     static void bind(engine::ClassBuilder<Effects>& b);
-    // The running instance; asserts that one exists.
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static Effects& get();
-    // The running instance or null.
-    static Effects* instance();
+    static Effects* try_get();
     // The singleton made from its scene; a bare one (every operation then only reports its
     // end one frame later) with a log line when the scene cannot be loaded.
     static std::unique_ptr<Effects> create();
@@ -88,8 +88,17 @@ public:
     // Returns once every listener has run up to its first wait.
     void trigger_event(const std::string& name, const engine::Variant& args = {});
     // Logs "event finished: <name>" at level 2, then emits `event_finished(name)`. Whoever
-    // waits then resumes, whatever event it waited for; a finish nobody waits for is lost.
+    // waits then resumes, whatever event it waited for; a finish nobody waits for is lost,
+    // and debug builds log an error for it (a handler that finished before its first wait).
     void finish_event(const std::string& name);
+    // Waits for the finish of the event `name`, passing over the finishes of other events:
+    //     trigger_event("draw_monkey", this);
+    //     co_await Effects::get().wait_event_finished("draw_monkey");
+    // New story code waits this way; a plain wait for `event_finished` resumes at the next
+    // finish of any event. Start waiting right after trigger_event, as for the plain wait.
+    engine::Task<void> wait_event_finished(std::string name);
+    // How many sequences wait for `name` by name now.
+    int get_named_waits(const std::string& name) const;
 
     // --- soft pause
     bool softpause_active = false;
@@ -185,7 +194,6 @@ private:
                                const engine::Array& values);
     engine::Node* spawn_effect(const char* scene, engine::Vector2 position, engine::Node* parent);
     void report_missing(const std::string& what);
-    engine::Node* music() const;
 
     // Bound forms.
     void trigger_event_bound(std::string name, engine::Variant args) { trigger_event(name, args); }
@@ -208,7 +216,19 @@ private:
     std::shared_ptr<engine::render::Gradient> get_gradient_rain2() const { return gradientRain2; }
     void set_gradient_rain2(std::shared_ptr<engine::render::Gradient> g) { gradientRain2 = std::move(g); }
 
+    // Counts a named wait for as long as the waiting coroutine lives, however it ends.
+    struct NamedWait {
+        NamedWait(Effects& bus, std::string event);
+        ~NamedWait();
+        NamedWait(const NamedWait&) = delete;
+        NamedWait& operator=(const NamedWait&) = delete;
+        engine::Handle<Effects> bus;
+        std::string name;
+    };
+
     std::set<std::string> reported_;
+    std::map<std::string, int> named_waits_;
+    int named_wait_total_ = 0;
 };
 
 }  // namespace game

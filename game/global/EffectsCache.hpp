@@ -10,6 +10,10 @@ namespace game {
 // each child that has `activate` for one second (activate(true), 1 s, activate(false)), so each
 // program has drawn once; then it hides the cache again and emits `all_effects_finished`.
 // Children without `activate` are passed over, but they are drawn while the cache shows.
+//
+// The player must never see the squares: the Effects scene keeps the cache first among its
+// drawn children, so every cover of the layer (the boot warms up under the faded-in `Fade`)
+// is drawn over it.
 class EffectsCache : public engine::render::Sprite {
     VCLASS(EffectsCache, engine::render::Sprite)
 public:

@@ -1,6 +1,5 @@
 #include "game/global/Helper.hpp"
 
-#include <cassert>
 #include <cmath>
 
 #include "engine/core/fs.hpp"
@@ -12,10 +11,12 @@
 #include "engine/input/input_map.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/timer.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/PromptIconSource.hpp"
 #include "game/global/ScreenCapture.hpp"
+#include "game/global/Singletons.hpp"
 #include "game/global/UIInterface.hpp"
 
 namespace game {
@@ -26,8 +27,6 @@ using engine::Variant;
 using engine::Vector2;
 
 namespace {
-
-Helper* g_helper = nullptr;
 
 constexpr const char* MOUSE_LEFT_ICON = "global/UI/assets/keyboard_keys/mouse_left.png";
 constexpr const char* MOUSE_RIGHT_ICON = "global/UI/assets/keyboard_keys/mouse_right.png";
@@ -88,31 +87,27 @@ void Helper::bind(engine::ClassBuilder<Helper>& b) {
 
 Helper::Helper() {
     set_name(names::HELPER);
-    if (g_helper) engine::log::warning("Helper: a second instance replaces the first");
-    g_helper = this;
     auto timer = std::make_unique<engine::Timer>();
     timer->set_name("ScreenShotTimer");
     timer->set_wait_time(SCREENSHOT_PERIOD);
     screenshot_timer_ = add_child(std::move(timer));
-    screenshot_timer_->connect("timeout", this, &Helper::on_ScreenShotTimer_timeout);
+    screenshot_timer_->connect(engine::scene::signals::TIMEOUT, this, &Helper::on_ScreenShotTimer_timeout);
 }
 
-Helper::~Helper() {
-    if (g_helper == this) g_helper = nullptr;
-}
+Helper::~Helper() { Singletons::remove(*this); }
 
 Helper& Helper::get() {
-    assert(g_helper && "Helper is used before the singletons were added");
-    return *g_helper;
+    return Singletons::expect<Helper>(
+        "Helper::get() before the singletons were added; use Helper::try_get() where it may be absent");
 }
 
-Helper* Helper::instance() { return g_helper; }
+Helper* Helper::try_get() { return Singletons::find<Helper>(); }
 
 // ---- log
 
 int Helper::debug_level() {
-    if (Config* config = Config::instance())
-        return int(config->get_setting(names::SYSTEM, "debuglevel", Config::default_debuglevel()).to_int());
+    if (Config* config = Config::try_get())
+        return config->get_int_setting(names::SYSTEM, "debuglevel", Config::default_debuglevel());
     return Config::default_debuglevel();
 }
 
@@ -131,7 +126,7 @@ void Helper::print(std::string_view text) { engine::log::info(text); }
 // ---- captures
 
 bool Helper::screenshots_enabled() const {
-    Config* config = Config::instance();
+    Config* config = Config::try_get();
     return config ? config->get_setting(names::SYSTEM, "screenshots", true).to_bool() : true;
 }
 
@@ -161,11 +156,11 @@ void Helper::take_screenshot() {
 engine::Task<void> Helper::screenshot_sequence() {
     const int written = co_await capture_step();
     if (written > 0)
-        if (UIInterface* ui = UIInterface::get()) ui->show_hint("SCREENSHOT TAKEN");
+        if (UIInterface* ui = UIInterface::try_get()) ui->show_hint("SCREENSHOT TAKEN");
 }
 
 void Helper::toggle_frame_capture() {
-    UIInterface* ui = UIInterface::get();
+    UIInterface* ui = UIInterface::try_get();
     if (capture_active) {
         capture_active = false;
         if (ui) ui->show_hint("REC stop");
@@ -346,10 +341,10 @@ void Helper::set_focus_neighbours_grid(engine::Node* node, int columns) {
 }
 
 std::string Helper::parse_bbcode(const std::string& new_bbcode) {
-    PromptIconSource* icons = PromptIconSource::get();
+    PromptIconSource* icons = PromptIconSource::try_get();
     if (!icons) return new_bbcode;
     const bool keys = icons->input_device() == "keys";
-    Config* config = Config::instance();
+    Config* config = Config::try_get();
     std::string text = new_bbcode;
     for (const std::string& action : engine::InputMap::get().get_actions()) {
         const std::string token = "[" + action + "]";

@@ -26,8 +26,9 @@ public:
     Helper();
     ~Helper() override;
     static void bind(engine::ClassBuilder<Helper>& b);
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static Helper& get();
-    static Helper* instance();
+    static Helper* try_get();
 
     void _ready() override;
     void _unhandled_input(const engine::InputEvent& event) override;

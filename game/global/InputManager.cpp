@@ -1,6 +1,5 @@
 #include "game/global/InputManager.hpp"
 
-#include <cassert>
 #include <cmath>
 
 #include "engine/core/log.hpp"
@@ -18,14 +17,13 @@
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
 #include "game/global/Integration.hpp"
+#include "game/global/Singletons.hpp"
 
 namespace game {
 
 using engine::Input;
 
 namespace {
-
-InputManager* g_input_manager = nullptr;
 
 constexpr double JOY_DEADZONE_CEILING_SET = 0.9;
 
@@ -65,24 +63,22 @@ void InputManager::bind(engine::ClassBuilder<InputManager>& b) {
 }
 
 InputManager& InputManager::get() {
-    assert(g_input_manager && "InputManager is used before the singletons were added");
-    return *g_input_manager;
+    return Singletons::expect<InputManager>(
+        "InputManager::get() before the singletons were added; use InputManager::try_get() where it may be absent");
 }
 
-InputManager* InputManager::instance() { return g_input_manager; }
+InputManager* InputManager::try_get() { return Singletons::find<InputManager>(); }
 
 InputManager::InputManager() : icon_source_(*this) {
     set_name(names::INPUT_MANAGER);
-    if (g_input_manager) engine::log::warning("InputManager: a second instance replaces the first");
-    g_input_manager = this;
     // Menus run under the tree pause; their prompts and stick steps must too.
     set_pause_mode(engine::PauseMode::PROCESS);
 }
 
 InputManager::~InputManager() {
-    if (PromptIconSource::get() == &icon_source_) PromptIconSource::set(nullptr);
     if (joy_listener_) Input::get().remove_joy_connection_listener(joy_listener_);
-    if (g_input_manager == this) g_input_manager = nullptr;
+    Singletons::remove<PromptIconSource>(icon_source_);
+    Singletons::remove(*this);
 }
 
 void InputManager::_enter_tree() {
@@ -90,15 +86,18 @@ void InputManager::_enter_tree() {
     input.set_custom_mouse_cursor(MOUSE_REGULAR, engine::CursorShape::ARROW, {0, 0});
     input.set_custom_mouse_cursor(MOUSE_CROSS, engine::CursorShape::CROSS, {20, 20});
     if (is_console()) input_device = "switch";
-    // Taken over at the end of the frame it joins in, once the whole start-up has run: until
-    // then an icon source installed beforehand stands (the start-up tests read texts with none).
-    defer([this] {
-        if (is_inside_tree()) PromptIconSource::set(&icon_source_);
-    });
     if (!joy_listener_)
         joy_listener_ = input.add_joy_connection_listener(
             [this](int device, bool connected) { on_joy_connection_changed(device, connected); });
-    if (Config* config = Config::instance(); config && !config_connected_) {
+    // The manager sees every event before any node's _input: the game's nodes lie after it
+    // in the tree and would otherwise get a press it swallows.
+    if (engine::SceneTree* tree = get_tree()) {
+        engine::Handle<InputManager> self(this);
+        tree->first_input_hook = [self](const engine::InputEvent& event) {
+            if (InputManager* m = self.get()) m->on_input(event);
+        };
+    }
+    if (Config* config = Config::try_get(); config && !config_connected_) {
         config_connected_ = true;
         config->connect(names::CONFIG_CHANGED, this, &InputManager::on_config_changed);
     }
@@ -106,7 +105,7 @@ void InputManager::_enter_tree() {
 }
 
 void InputManager::_exit_tree() {
-    if (PromptIconSource::get() == &icon_source_) PromptIconSource::set(nullptr);
+    if (engine::SceneTree* tree = get_tree()) tree->first_input_hook = nullptr;
     if (joy_listener_) {
         Input::get().remove_joy_connection_listener(joy_listener_);
         joy_listener_ = 0;
@@ -114,7 +113,7 @@ void InputManager::_exit_tree() {
 }
 
 void InputManager::apply_settings() {
-    if (Config* config = Config::instance())
+    if (Config* config = Config::try_get())
         JOY_DEADZONE_FLOOR = config->get_setting(names::SYSTEM, "joydeadzone", JOY_DEADZONE_FLOOR).to_float();
     JOY_DEADZONE_CEILING = JOY_DEADZONE_CEILING_SET;
 }
@@ -181,9 +180,9 @@ void InputManager::step_focus() {
     }
 }
 
-// ---- every input event, in the pre-pass
+// ---- every input event, before the pre-pass
 
-void InputManager::_input(const engine::InputEvent& event) {
+void InputManager::on_input(const engine::InputEvent& event) {
     const bool console = is_console();
     std::string kind = input_device;
 
@@ -219,7 +218,7 @@ void InputManager::_input(const engine::InputEvent& event) {
 
 std::string InputManager::get_joy_name_from_device(int index) const {
     std::string name;
-    if (Integration* integration = Integration::instance()) name = integration->get_input_device(index);
+    if (Integration* integration = Integration::try_get()) name = integration->get_input_device(index);
     if (name.empty()) name = Input::get().get_joy_name(index);
     return engine::str::to_lower(name);
 }
@@ -238,7 +237,7 @@ std::string InputManager::get_short_joy_name(const std::string& name) {
 std::string InputManager::get_input_action_icon_path(const std::string& action, const std::string& icon_folder) const {
     std::string folder = icon_folder;
     if (folder.empty()) folder = input_device == "keys" ? "keys" : input_device + "_buttons";
-    Config* config = Config::instance();
+    Config* config = Config::try_get();
 
     if (folder == "keys") {
         if (action == "ui_accept") return keyboard_icon("key_return.png");

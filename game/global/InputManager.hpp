@@ -33,13 +33,16 @@ public:
     InputManager();
     ~InputManager() override;
     static void bind(engine::ClassBuilder<InputManager>& b);
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static InputManager& get();
-    static InputManager* instance();
+    static InputManager* try_get();
 
     void _enter_tree() override;
     void _exit_tree() override;
     void _process(double delta) override;
-    void _input(const engine::InputEvent& event) override;
+    // Every input event, before any node's _input (the tree's first input hook): the device
+    // kind, the active pad, the cursor, and on the console a second pad's press swallowed.
+    void on_input(const engine::InputEvent& event);
 
     // "keys", "xbox", "playstation", "steam" or "switch". "switch" on the console, where the
     // keyboard and the mouse count as "switch" too.
@@ -69,6 +72,9 @@ public:
 
     // Settings: the floor from system/joydeadzone, the ceiling 0.9.
     void apply_settings();
+
+    // What Helper's text parsing asks for; the start-up registers it as the PromptIconSource.
+    PromptIconSource& icon_source() { return icon_source_; }
 
 private:
     // The prompt-icon side that Helper's text parsing asks for.

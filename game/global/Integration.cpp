@@ -2,8 +2,6 @@
 
 #include "game/global/PeripheryManager.hpp"
 
-#include <cassert>
-
 #include "engine/core/log.hpp"
 #include "engine/core/os.hpp"
 #include "engine/core/project_settings.hpp"
@@ -14,14 +12,11 @@
 #include "game/global/Helper.hpp"
 #include "game/global/NoIntegration.hpp"
 #include "game/global/Save.hpp"
+#include "game/global/Singletons.hpp"
 #include "game/global/StoreIntegration.hpp"
 #include "game/global/StoreService.hpp"
 
 namespace game {
-
-namespace {
-Integration* g_integration = nullptr;
-}
 
 VREGISTER(Integration)
 
@@ -46,22 +41,20 @@ const std::vector<std::string>& Integration::ACHIEVEMENTS() {
 
 Integration::Integration() {
     set_name(names::INTEGRATION);
-    if (g_integration) engine::log::warning("Integration: a second instance replaces the first");
-    g_integration = this;
     periphery = add_child(std::make_unique<PeripheryManager>());
 }
 
 Integration::~Integration() {
     if (joy_listener_) engine::Input::get().remove_joy_connection_listener(joy_listener_);
-    if (g_integration == this) g_integration = nullptr;
+    Singletons::remove(*this);
 }
 
 Integration& Integration::get() {
-    assert(g_integration && "Integration is used before the singletons were added");
-    return *g_integration;
+    return Singletons::expect<Integration>(
+        "Integration::get() before the singletons were added; use Integration::try_get() where it may be absent");
 }
 
-Integration* Integration::instance() { return g_integration; }
+Integration* Integration::try_get() { return Singletons::find<Integration>(); }
 
 Integration::Backend Integration::choose_backend(bool disable_integration) {
     if (engine::ProjectSettings::has_feature(names::FEATURE_NO_INTEGRATION) || disable_integration) return Backend::NONE;
@@ -83,7 +76,7 @@ void Integration::_ready() {
         });
     }
     if (backend_) return;
-    Config* config = Config::instance();
+    Config* config = Config::try_get();
     const bool disabled = config && config->get_setting(names::SYSTEM, "disable_integration", false).to_bool();
     std::unique_ptr<IntegrationBackend> backend;
     switch (choose_backend(disabled)) {
@@ -107,7 +100,7 @@ void Integration::set_achievement(const std::string& achievement_id) {
     Helper::debug_output("Achievement received " + achievement_id, 2);
     // The backend goes first: it tells a new id from a known one by the record below.
     if (backend_) backend_->set_achievement(achievement_id);
-    Save* save = Save::instance();
+    Save* save = Save::try_get();
     if (!save) return;
     engine::Variant record = save->SAVEDATA.get("achievements", engine::Variant());
     if (record.type() != engine::Variant::Type::DICTIONARY) {

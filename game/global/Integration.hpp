@@ -21,8 +21,9 @@ public:
     Integration();
     ~Integration() override;
     static void bind(engine::ClassBuilder<Integration>& b);
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static Integration& get();
-    static Integration* instance();
+    static Integration* try_get();
 
     void _ready() override;
     void _exit_tree() override;

@@ -1,18 +1,17 @@
 #include "game/global/Loader.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <chrono>
 
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
+#include "game/global/Singletons.hpp"
 
 namespace game {
 
 namespace {
-Loader* g_loader = nullptr;
 
 Loader::LoadFactory& load_factory() {
     static Loader::LoadFactory factory;
@@ -33,21 +32,19 @@ void Loader::bind(engine::ClassBuilder<Loader>& b) {
 
 Loader::Loader() {
     set_name(names::LOADER);
-    if (g_loader) engine::log::warning("Loader: a second instance replaces the first");
-    g_loader = this;
 }
 
 Loader::~Loader() {
     stop();
-    if (g_loader == this) g_loader = nullptr;
+    Singletons::remove(*this);
 }
 
 Loader& Loader::get() {
-    assert(g_loader && "Loader is used before the singletons were added");
-    return *g_loader;
+    return Singletons::expect<Loader>(
+        "Loader::get() before the singletons were added; use Loader::try_get() where it may be absent");
 }
 
-Loader* Loader::instance() { return g_loader; }
+Loader* Loader::try_get() { return Singletons::find<Loader>(); }
 
 void Loader::set_load_factory(LoadFactory factory) { load_factory() = std::move(factory); }
 

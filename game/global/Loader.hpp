@@ -35,8 +35,9 @@ public:
     Loader();
     ~Loader() override;
     static void bind(engine::ClassBuilder<Loader>& b);
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static Loader& get();
-    static Loader* instance();
+    static Loader* try_get();
 
     // The worker runs while the loader is in the tree.
     void _enter_tree() override;

@@ -1,18 +1,21 @@
 #include "game/global/Music.hpp"
 
-#include <cassert>
+#include <cmath>
 #include <memory>
 
 #include "engine/audio/audio_server.hpp"
 #include "engine/audio/audio_stream_player.hpp"
+#include "engine/core/json.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/core/strings.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/timer.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
+#include "game/global/Singletons.hpp"
 
 namespace game {
 
@@ -22,17 +25,11 @@ using engine::Error;
 
 namespace {
 
-Music* g_music = nullptr;
-
-// The beat follows the music, and the music plays on real time: this timer counts unscaled
-// seconds, whatever the time scale (hit stops, slow motion).
-class BeatTimer final : public engine::Timer {
-public:
-    void _process(double delta) override {
-        engine::Engine* e = engine::Engine::get();
-        engine::Timer::_process(e ? e->get_real_delta() : delta);
-    }
-};
+bool find_in(const std::vector<Music::TrackRecord>& tracks, const std::string& key) {
+    for (const Music::TrackRecord& t : tracks)
+        if (t.key == key) return true;
+    return false;
+}
 
 AudioStreamPtr load_stream(std::string_view path) {
     if (path.empty()) return nullptr;
@@ -64,53 +61,81 @@ void Music::bind(engine::ClassBuilder<Music>& b) {
     b.signal(SIGNAL_MUSIC_BEAT);
 }
 
-const std::vector<Music::TrackRecord>& Music::track_list() {
-    static const std::vector<TrackRecord> tracks = {
-        {"Intro", "music/vessa_intro_108_BPM_game_master_01.ogg", "", 0, 108},
-        {"Drowning", "music/Drowning.ogg", "", 0, 82},
-        {"IslandTutorial", "music/ISL_Start.ogg", "", 0, 80},
-        {"Farm", "music/vessa_home_124_BPM_game_master_01.ogg", "", 117.12, 124},
-        {"SnailRace", "music/vessa_sprint_120_BPM_game_master_01.ogg", "", 13, 120},
-        {"ForestMain", "music/vessa_forest_01_ambient_92_BPM_game_master_01.ogg",
-         "music/vessa_forest_01_intense_92_BPM_game_master_01.ogg", 94.33, 92},
-        {"ForestDark", "music/vessa_forest_02_ambient_106_BPM_game_master_01.ogg",
-         "music/vessa_forest_02_intense_106_BPM_game_master_01.ogg", 10, 106},
-        {"KamiMonkey", "music/Kami_Monkey.ogg", "", 0, 120},
-        {"DungBeetles", "music/Demo_01.ogg", "", 27, 120},
-        // Twice the tempo of the music: the boss acts on every half beat.
-        {"FRSTBoss", "music/vessa_boss_drummer_106_BPM_game_master_01.ogg", "", 29, 212},
-        {"WispKing", "music/vessa_boss_whisp_120_BPM_game_master_01.ogg", "", 9, 120},
-        {"Graveyard", "music/GhostOutsideTheMachine.ogg", "", 0, 80},
-        {"Velmor_wide", "music/vessa_lighthouse_80_BPM_game_master_01.ogg", "", 0, 80},
-        {"DevRoom", "music/vessa_forest_old.ogg", "", 0, 80},
-        {"Mountain1", "music/vessa_mountain_01_ambient_128_BPM_game_master_01.ogg",
-         "music/vessa_mountain_01_intense_128_BPM_game_master_01.ogg", 106, 128},
-        {"Mountain2", "music/vessa_mountain_02_122_BPM_game_master_01.ogg", "", 33, 122},
-        {"KamiElephant", "music/Kami_Elephant.ogg", "", 0, 120},
-        {"Temple", "music/vessa_mountain_city_114_BPM_game_master_01.ogg", "", 22, 114},
-        {"MountainTop", "music/AQuietPlace.ogg", "", 0, 120},
-        {"Beehive", "music/vessa_mountain_beehive_122_BPM_game_master_01.ogg", "", 111, 122},
-        {"MNTBoss", "music/vessa_boss_quartett_162_BPM_game_master_01.ogg", "", 69, 162},
-        {"PaintersHouse", "music/VillageInTheMountains.ogg", "", 48, 120},
-        {"CatSlugGod", "music/vessa_boss_catslug_146_BPM_game_master_01.ogg", "", 42, 146},
-        {"Islands1", "music/vessa_air_01_ambient_128_BPM_game_master_01.ogg",
-         "music/vessa_air_01_intense_128_BPM_game_master_01.ogg", 83, 128},
-        {"KamiPartridge", "music/Kami_Partridge.ogg", "", 0, 120},
-        {"Construction", "music/vessa_air_02_118_BPM_game_master_01.ogg", "", 131, 118},
-        {"Hovership", "music/vessa_boss_airship_124_BPM_game_master_01.ogg", "", 94, 124},
-        // Twice the tempo of the music, as for the forest boss.
-        {"ISLBoss", "music/vessa_boss_pianist_166_BPM_game_master_01.ogg", "", 18, 332},
-        {"AirshipAmbiance", "music/Airship_Ambience.ogg", "music/Airship_Combat.ogg", 0, 120},
-        {"LightChamber", "music/NightSpirits.ogg", "", 0, 120},
-        {"TheCore", "music/TheCore_Ambience.ogg", "music/TheCore_Combat.ogg", 0, 72},
-        {"KamiHare", "music/Kami_Hair.ogg", "", 48, 120},
-        {"CRBoss", "music/vessa_boss_conductor_108_BPM_game_master_01.ogg", "", 20, 108},
-        {"FRST_reverse", "music/FRST_reverse.ogg", "", 0, 100},
-        {"MNT_reverse", "music/MNT_reverse.ogg", "", 0, 100},
-        {"ISL_reverse", "music/ISL_reverse.ogg", "", 0, 100},
-        {"DrowningAmbient", "music/Drowning_Ambient.ogg", "", 0, 120},
-        {"Credits", "music/vessa_song_100_BPM_master_01.ogg", "", 0, 100},
+std::vector<Music::TrackRecord> Music::parse_track_list(std::string_view text, const std::string& file) {
+    std::vector<TrackRecord> tracks;
+    engine::Dictionary manifest;
+    engine::json::ParseError where;
+    if (engine::json::parse_object(text, manifest, &where) != Error::OK) {
+        engine::log::error(file + ": line " + std::to_string(where.line) + ": " +
+                           (where.message.empty() ? "not a JSON object" : where.message) + "; no music plays");
+        return tracks;
+    }
+    const engine::Variant list = manifest.get("music", engine::Variant());
+    if (list.type() != engine::Variant::Type::ARRAY) {
+        engine::log::error(file + ": no \"music\" list; no music plays");
+        return tracks;
+    }
+    auto text_of = [](const engine::Dictionary& d, const char* field) {
+        const engine::Variant v = d.get(field, engine::Variant());
+        return v.type() == engine::Variant::Type::STRING ? v.to_string() : std::string();
     };
+    auto is_number = [](const engine::Variant& v) {
+        return v.type() == engine::Variant::Type::INT || v.type() == engine::Variant::Type::FLOAT;
+    };
+    const engine::Array entries = list.to_array();
+    for (int i = 0; i < entries.size(); ++i) {
+        const std::string where_text = file + ": track " + std::to_string(i);
+        if (entries[i].type() != engine::Variant::Type::DICTIONARY) {
+            engine::log::error(where_text + " is not an object; left out");
+            continue;
+        }
+        const engine::Dictionary e = entries[i].to_dictionary();
+        TrackRecord t;
+        t.key = text_of(e, "key");
+        t.ambient = text_of(e, "ambient");
+        t.intense = text_of(e, "intense");
+        const engine::Variant loop = e.get("loop", 0), bpm = e.get("bpm", engine::Variant());
+        auto positive = [&](const engine::Variant& v, bool zero_too) {
+            const double d = v.to_float();
+            return is_number(v) && std::isfinite(d) && (d > 0 || (zero_too && d == 0));
+        };
+        // The beat period is 60 / bpm: a tempo that is not a positive number would stop the
+        // beat timer or run it on every frame.
+        const char* fault = nullptr;
+        if (t.key.empty())
+            fault = "has no key";
+        else if (find_in(tracks, t.key))
+            fault = "repeats an earlier key";
+        else if (t.ambient.empty())
+            fault = "has no ambient layer";
+        else if (!positive(bpm, false))
+            fault = "has no bpm above 0";
+        else if (!positive(loop, true))
+            fault = "has no loop offset of 0 s or more";
+        if (fault) {
+            engine::log::error(where_text + (t.key.empty() ? "" : " (" + t.key + ")") + " " + fault + "; left out");
+            continue;
+        }
+        t.loop = loop.to_float();
+        t.bpm = bpm.to_float();
+        tracks.push_back(std::move(t));
+    }
+    return tracks;
+}
+
+const std::vector<Music::TrackRecord>& Music::track_list() {
+    // Read once, on the main thread (Music reads it when it is made); the cache thread gets
+    // its own copy of the paths. A failed read is tried again at the next call.
+    static std::vector<TrackRecord> tracks;
+    if (tracks.empty()) {
+        std::string text;
+        const Error err = engine::ResourceLoader::read_file(TRACK_MANIFEST, text);
+        if (err != Error::OK)
+            engine::log::error(std::string(TRACK_MANIFEST) + " cannot be read (" + engine::error_name(err) +
+                               "); no music plays");
+        else
+            tracks = parse_track_list(text, TRACK_MANIFEST);
+    }
     return tracks;
 }
 
@@ -121,24 +146,24 @@ const Music::TrackRecord* Music::find_track(std::string_view key) {
 }
 
 Music& Music::get() {
-    assert(g_music && "Music is used before the singletons were added");
-    return *g_music;
+    return Singletons::expect<Music>(
+        "Music::get() before the singletons were added; use Music::try_get() where it may be absent");
 }
 
-Music* Music::instance() { return g_music; }
+Music* Music::try_get() { return Singletons::find<Music>(); }
 
 Music::Music() {
     set_name(names::MUSIC);
-    if (g_music) engine::log::warning("Music: a second instance replaces the first");
-    g_music = this;
     // Fades, the beat and the sounds go on while the tree is paused (menus, room transitions).
     set_pause_mode(engine::PauseMode::PROCESS);
+    track_list();  // read here, on the main thread, before the cache thread copies its paths
 
     active_musicplayer_ = add_new<MusicPlayer>("MusicPlayer");
-    auto timer = std::make_unique<BeatTimer>();
-    timer->set_name("BeatTimer");
-    beat_timer_ = add_child(std::move(timer));
-    beat_timer_->connect("timeout", this, &Music::on_beat_timeout);
+    // The beat follows the music, and the music plays on real time: the beat timer counts
+    // unscaled seconds, whatever the time scale (hit stops, slow motion).
+    beat_timer_ = add_new<engine::Timer>("BeatTimer");
+    beat_timer_->set_ignore_time_scale(true);
+    beat_timer_->connect(engine::scene::signals::TIMEOUT, this, &Music::on_beat_timeout);
     sample_player_ = add_new<AudioStreamPlayer>("SamplePlayer");
     fanfare_player_ = add_new<AudioStreamPlayer>("FanfarePlayer");
     for (AudioStreamPlayer* p : {sample_player_, fanfare_player_}) p->set_bus(EFFECTS_BUS);
@@ -146,7 +171,7 @@ Music::Music() {
 
 Music::~Music() {
     stop_music_cache();
-    if (g_music == this) g_music = nullptr;
+    Singletons::remove(*this);
 }
 
 void Music::_enter_tree() {

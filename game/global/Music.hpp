@@ -41,11 +41,11 @@ public:
     // One row of the track table. `intense` is empty for a track without an intense layer;
     // `loop` is where a layer restarts when it has played to its end, in seconds.
     struct TrackRecord {
-        std::string_view key;
-        std::string_view ambient;
-        std::string_view intense;
-        double loop;
-        int bpm;
+        std::string key;
+        std::string ambient;
+        std::string intense;
+        double loop = 0;
+        double bpm = 0;
     };
 
     static constexpr const char* SIGNAL_MUSIC_BEAT = "music_beat";
@@ -62,16 +62,24 @@ public:
     Music();
     ~Music() override;
     static void bind(engine::ClassBuilder<Music>& b);
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static Music& get();
-    static Music* instance();
+    static Music* try_get();
 
     void _enter_tree() override;
     void _ready() override;
     void _process(double delta) override;
     void _exit_tree() override;
 
-    // The 38 tracks in table order.
+    // The track table, read from the music manifest, which the asset generator reads too, so
+    // the game plays the very files it makes (38 tracks, in table order). Empty, with an
+    // error, when the manifest cannot be read.
     static const std::vector<TrackRecord>& track_list();
+    static constexpr const char* TRACK_MANIFEST = "manifests/music.json";
+    // The table of a manifest's text. An entry without a key, with a repeated key, without an
+    // ambient layer, without a positive bpm or with a negative loop offset is named in the log
+    // (`file`, its number and key) and left out.
+    static std::vector<TrackRecord> parse_track_list(std::string_view text, const std::string& file);
     static const TrackRecord* find_track(std::string_view key);
 
     // --- state

@@ -12,6 +12,7 @@
 #include "engine/scene/easing.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "game/global/Helper.hpp"
 #include "game/global/Music.hpp"
 
@@ -245,7 +246,7 @@ void MusicPlayer::music_stop(bool free) {
 }
 
 engine::Task<void> MusicPlayer::free_after_fade() {
-    if (fade_anim_->is_playing()) co_await engine::wait_signal(fade_anim_, "animation_finished");
+    if (fade_anim_->is_playing()) co_await engine::wait_signal(fade_anim_, engine::scene::signals::ANIMATION_FINISHED);
     stream_ambient_->stop();
     stream_intense_->stop();
     queue_free();

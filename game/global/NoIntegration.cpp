@@ -18,14 +18,14 @@ void NoIntegration::init_integration_scenario() {
 }
 
 bool NoIntegration::is_new_achievement(const std::string& achievement_id) {
-    Save* save = Save::instance();
+    Save* save = Save::try_get();
     if (!save) return true;
     return !save->SAVEDATA.get("achievements", engine::Dictionary()).to_dictionary().has(achievement_id);
 }
 
 void NoIntegration::set_achievement(const std::string& achievement_id) {
     if (!is_new_achievement(achievement_id)) return;
-    if (UIInterface* ui = UIInterface::get()) ui->show_hint(engine::TranslationServer::tr("NEW_ACHIEVEMENT"));
+    if (UIInterface* ui = UIInterface::try_get()) ui->show_hint(engine::TranslationServer::tr("NEW_ACHIEVEMENT"));
 }
 
 }  // namespace game

@@ -12,6 +12,8 @@
 #include "engine/core/strings.hpp"
 #include "engine/net/http_request.hpp"
 #include "engine/scene/timer.hpp"
+#include "engine/scene/signal_names.hpp"
+#include "engine/net/signal_names.hpp"
 #include "game/global/Helper.hpp"
 
 namespace game {
@@ -45,7 +47,7 @@ PeripheryManager::PeripheryManager() {
     heartbeat_ = add_new<engine::Timer>("Heartbeat");
     heartbeat_->set_wait_time(HEARTBEAT / 1000.0);
     heartbeat_->set_one_shot(false);
-    heartbeat_->connect("timeout", this, &PeripheryManager::_on_Heartbeat_timeout);
+    heartbeat_->connect(engine::scene::signals::TIMEOUT, this, &PeripheryManager::_on_Heartbeat_timeout);
 
     bitmap_timer_ = add_new<engine::Timer>("BitmapTimer");
     bitmap_timer_->set_one_shot(true);
@@ -53,7 +55,7 @@ PeripheryManager::PeripheryManager() {
     http_ = add_new<engine::HTTPRequest>("HTTPRequest");
     // The service speaks plain HTTP; the request node still refuses any host but loopback.
     http_->set_allow_plain_http(!USE_SSL);
-    http_->connect("request_completed", this, &PeripheryManager::_on_HTTPRequest_request_completed);
+    http_->connect(engine::net::signals::REQUEST_COMPLETED, this, &PeripheryManager::_on_HTTPRequest_request_completed);
 }
 
 PeripheryManager::~PeripheryManager() = default;
@@ -233,7 +235,7 @@ engine::Task<void> PeripheryManager::play_bitmap(std::string pattern, int cycles
         send_event("/game_event",
                    Dictionary{{"game", game_name()}, {"event", "BITMAP"}, {"data", Dictionary{{"frame", frame}}}});
         bitmap_timer_->start(BITMAP_FRAME_SECONDS);
-        co_await engine::wait_signal(bitmap_timer_, "timeout");
+        co_await engine::wait_signal(bitmap_timer_, engine::scene::signals::TIMEOUT);
     }
 }
 

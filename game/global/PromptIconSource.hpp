@@ -1,10 +1,13 @@
 #pragma once
 #include <string>
 
+#include "game/global/Singletons.hpp"
+
 namespace game {
 
 // The input device manager's side of the prompt icons, as Helper::parse_bbcode uses it. The
-// manager registers itself with set(); without one, "[action]" tokens stay in the text.
+// start-up registers the manager's under this interface; without one, "[action]" tokens stay
+// in the text.
 class PromptIconSource {
 public:
     virtual ~PromptIconSource() = default;
@@ -14,14 +17,12 @@ public:
     // Resource path of the prompt icon of `action` on that device.
     virtual std::string get_input_action_icon_path(const std::string& action) const = 0;
 
-    static PromptIconSource* get() { return current(); }
-    static void set(PromptIconSource* source) { current() = source; }
-
-private:
-    static PromptIconSource*& current() {
-        static PromptIconSource* source = nullptr;
-        return source;
+    static PromptIconSource& get() {
+        return Singletons::expect<PromptIconSource>(
+            "PromptIconSource::get() before the InputManager was added; use PromptIconSource::try_get() where it may "
+            "be absent");
     }
+    static PromptIconSource* try_get() { return Singletons::find<PromptIconSource>(); }
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/global/Save.hpp"
 
-#include <cassert>
 
 #include "engine/core/encrypted_file.hpp"
 #include "engine/core/fs.hpp"
@@ -12,6 +11,7 @@
 #include "engine/scene/scene_tree.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
+#include "game/global/Singletons.hpp"
 
 namespace game {
 
@@ -19,10 +19,6 @@ using engine::Array;
 using engine::Dictionary;
 using engine::Error;
 using engine::Variant;
-
-namespace {
-Save* g_save = nullptr;
-}
 
 VREGISTER(Save)
 
@@ -40,31 +36,28 @@ void Save::bind(engine::ClassBuilder<Save>& b) {
 
 Save::Save() {
     set_name(names::SAVE);
-    if (g_save) engine::log::warning("Save: a second instance replaces the first");
-    g_save = this;
     file_path = engine::fs::user_data_dir() + "/dreams/dream_";
     // Read once; it only ever goes to the encrypted file functions.
     passphrase_ = engine::ProjectSettings::get_setting(engine::settings::SAVE_PASSPHRASE, "").to_string();
     SAVEDATA = _create_save_dict();
 }
 
-Save::~Save() {
-    if (g_save == this) g_save = nullptr;
-}
+Save::~Save() { Singletons::remove(*this); }
 
 Save& Save::get() {
-    assert(g_save && "Save is used before the singletons were added");
-    return *g_save;
+    return Singletons::expect<Save>(
+        "Save::get() before the singletons were added; use Save::try_get() where it may be absent");
 }
 
-Save* Save::instance() { return g_save; }
+Save* Save::try_get() { return Singletons::find<Save>(); }
 
 void Save::_ready() {
     Helper::print("----------init save----------");
     const std::string folder = engine::fs::user_data_dir() + "/dreams";
     if (!engine::fs::dir_exists(folder)) {
         Error err = engine::fs::make_dir_recursive(folder);
-        if (err != Error::OK)
+        // An unusable user folder was reported once at start-up.
+        if (err != Error::OK && engine::fs::is_user_data_writable())
             Helper::debug_output("The save folder cannot be made: " + folder + " (" + engine::error_name(err) + ")", 1);
     }
     remove_interrupted_writes(folder);
@@ -132,6 +125,10 @@ void Save::complete_save(Dictionary& loaded, const Dictionary& defaults) {
 }
 
 Error Save::save() {
+    // The stamp goes into the file; should the write fail, the old one comes back, so that a
+    // game never saved does not look saved.
+    const bool had_stamp = SAVEDATA.has("save_datetime");
+    const Variant old_stamp = SAVEDATA.get("save_datetime", Variant());
     SAVEDATA.set("save_datetime", engine::os::get_datetime().to_dictionary());
 
     if (engine::SceneTree* tree = get_tree()) {
@@ -154,6 +151,10 @@ Error Save::save() {
         err = engine::EncryptedFile::write(path, engine::var_to_str(SAVEDATA), passphrase_);
     }
     if (err != Error::OK) {
+        if (had_stamp)
+            SAVEDATA.set("save_datetime", old_stamp);
+        else
+            SAVEDATA.erase("save_datetime");
         Helper::debug_output("SAVE FAILED: " + path, 1);
         return err;
     }

@@ -24,8 +24,9 @@ public:
     Save();
     ~Save() override;
     static void bind(engine::ClassBuilder<Save>& b);
+    // The registered singleton (Singletons): get() asserts it is there, try_get() may be null.
     static Save& get();
-    static Save* instance();
+    static Save* try_get();
 
     // Start-up: the "dreams" folder (and leftovers of interrupted writes removed), a fresh
     // SAVEDATA.

@@ -17,7 +17,8 @@ void StoreService::reset() {
     callbacks_.clear();
     unlock_calls_.clear();
     store_calls_ = reset_calls_ = 0;
-    available_ = init_succeeds_ = true;
+    available_ = false;
+    init_succeeds_ = true;
     initialised_ = input_initialised_ = false;
     clear_callbacks();
 }

@@ -10,12 +10,15 @@ namespace game {
 // Our own stand-in for the store platform's SDK, with the calls the store backend makes and
 // the callbacks it subscribes to. It keeps its achievements in memory (the store's own
 // configuration of the twenty ids), records every unlock, and queues callbacks until
-// run_callbacks() delivers them, as the real client does once per frame. Tests configure it
-// (a failing start-up, an overlay shown) and read what was reported.
+// run_callbacks() delivers them, as the real client does once per frame. No store SDK is part
+// of the build, so the stand-in reports itself absent and the game runs without the store, also
+// with the feature tag "steam". Tests make it present (set_available), configure it (a failing
+// start-up, an overlay shown) and read what was reported.
 class StoreService {
 public:
     static StoreService& get();
-    // Back to a present, startable store with the game's achievements, nothing unlocked.
+    // Back to the build's state: absent, startable once made present, with the game's
+    // achievements, nothing unlocked.
     void reset();
 
     // --- configuration (the build and the machine)
@@ -73,7 +76,7 @@ private:
     std::vector<std::string> unlock_calls_;
     int store_calls_ = 0;
     int reset_calls_ = 0;
-    bool available_ = true;
+    bool available_ = false;
     bool init_succeeds_ = true;
     bool initialised_ = false;
     bool input_initialised_ = false;

@@ -1,15 +1,17 @@
 #pragma once
 #include <string>
 
+#include "game/global/Singletons.hpp"
+
 namespace engine {
 class Node;
 }
 
 namespace game {
 
-// What the global services ask of the user interface before the UI singleton exists. The UI
-// registers itself with set(); until then get() is null and every caller skips the call, so
-// the services run (and are tested) without any interface at all.
+// What the global services ask of the user interface before the UI singleton exists. The UI is
+// registered under this interface by the start-up; until then try_get() is null and every
+// caller skips the call, so the services run (and are tested) without any interface at all.
 class UIInterface {
 public:
     virtual ~UIInterface() = default;
@@ -44,15 +46,11 @@ public:
     }
     virtual void deactivate_ui() {}
 
-    static UIInterface* get() { return current(); }
-    // The UI registers on start-up and clears the slot (set(nullptr)) when it goes away.
-    static void set(UIInterface* ui) { current() = ui; }
-
-private:
-    static UIInterface*& current() {
-        static UIInterface* ui = nullptr;
-        return ui;
+    static UIInterface& get() {
+        return Singletons::expect<UIInterface>(
+            "UIInterface::get() before the UI was added; use UIInterface::try_get() where it may be absent");
     }
+    static UIInterface* try_get() { return Singletons::find<UIInterface>(); }
 };
 
 }  // namespace game

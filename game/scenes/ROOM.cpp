@@ -6,7 +6,7 @@
 #include "engine/physics/area_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
-#include "engine/render/canvas_layer.hpp"
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/render/parallax_layer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/actors/npcs/NPC.hpp"
@@ -86,7 +86,7 @@ void ROOM::_ready() {
         area->connect("body_exited", this, &ROOM::body_exited_bound);
         area->connect("area_exited", this, &ROOM::_on_RoomArea_area_exited);
     }
-    if (Effects* fx = Effects::instance()) fx->connect(Effects::EVENT_TRIGGERED, this, &ROOM::on_event_triggered);
+    if (Effects* fx = Effects::try_get()) fx->connect(Effects::EVENT_TRIGGERED, this, &ROOM::on_event_triggered);
     set_parameters();
     set_up_ = true;
     self_ready();
@@ -110,7 +110,7 @@ void ROOM::hand_over_navigation() {
 void ROOM::hand_over_foreground() {
     engine::Node* own = get_node_or_null(FOREGROUND);
     WorldManager* wm = WorldManager::try_get();
-    engine::render::Node2D* world_fg = wm ? wm->get_foreground() : nullptr;
+    engine::canvas::Node2D* world_fg = wm ? wm->get_foreground() : nullptr;
     if (!own || !world_fg) return;
     // Names stay; a name already taken gets the smallest free numeric suffix. Owners stay, so
     // an object still knows the room it came from.
@@ -134,7 +134,7 @@ engine::Rect2 ROOM::get_rect() const {
 }
 
 void ROOM::set_parameters() {
-    Config* config = Config::instance();
+    Config* config = Config::try_get();
     const engine::Dictionary rooms =
         config ? config->PARAMETERS.get("ROOMS", engine::Dictionary()).to_dictionary() : engine::Dictionary();
     if (!rooms.has(get_name())) {
@@ -159,7 +159,7 @@ bool ROOM::world_is_leaving() const {
 void ROOM::_on_RoomArea_body_entered(engine::Node* body) {
     if (world_is_leaving()) return;
     if (auto* player = dynamic_cast<PLAYER*>(body)) {
-        Save* save = Save::instance();
+        Save* save = Save::try_get();
         if (save) {
             engine::Dictionary rooms = save->SAVEDATA.get(wn::SAVE_ROOMS, engine::Dictionary()).to_dictionary();
             if (!save->SAVEDATA.has(wn::SAVE_ROOMS)) save->SAVEDATA.set(wn::SAVE_ROOMS, rooms);
@@ -173,12 +173,12 @@ void ROOM::_on_RoomArea_body_entered(engine::Node* body) {
                     for (const auto& [name, record] : rooms)
                         if (map->is_counted_room(name.to_string())) ++counted;
                     if (map->number_of_rooms > 0 && counted >= map->number_of_rooms)
-                        if (Integration* integration = Integration::instance())
+                        if (Integration* integration = Integration::try_get())
                             integration->set_achievement(wn::ACH_ALL_ROOMS);
                 }
             }
         }
-        if (Music* m = Music::instance()) m->music_play(music);
+        if (Music* m = Music::try_get()) m->music_play(music);
         player->call_if_exists("set_ground", ground);
         player->call_if_exists("set_jump_fallback");
     }
@@ -220,7 +220,7 @@ void ROOM::queue_free() {
     if (engine::nav::Navigation2D* nav = wm ? wm->get_navigation() : nullptr)
         if (engine::Node* poly = nav->get_node_or_null(NAV_PREFIX + get_name())) poly->queue_free();
 
-    engine::render::Node2D* fg = wm ? wm->get_foreground() : nullptr;
+    engine::canvas::Node2D* fg = wm ? wm->get_foreground() : nullptr;
     engine::Node* player = wm ? wm->get_player() : nullptr;
     engine::Node* marker = wm ? wm->get_razezari() : nullptr;
     if (fg) {
@@ -236,7 +236,7 @@ void ROOM::queue_free() {
             if (child == player || child == marker) continue;
             bool free_it = handed_over(child);
             if (!free_it) {
-                auto* item = dynamic_cast<engine::render::Node2D*>(child);
+                auto* item = dynamic_cast<engine::canvas::Node2D*>(child);
                 bool others_own = false;
                 for (ROOM* r : others) others_own = others_own || r->handed_over(child);
                 free_it = item && !others_own && rect.has_point(item->get_global_position());
@@ -264,7 +264,7 @@ void ROOM::_visibility_changed() {
         engine::Node* parallax = get_node_or_null(group);
         if (!parallax) continue;
         for (const auto& c : parallax->get_children())
-            if (auto* layer = dynamic_cast<engine::render::CanvasItem*>(c.get())) layer->set_visible(shown);
+            if (auto* layer = dynamic_cast<engine::canvas::CanvasItem*>(c.get())) layer->set_visible(shown);
     }
 }
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 
 namespace game {
 
@@ -15,8 +15,8 @@ namespace game {
 // Expected nodes: RoomControl/RoomArea (an area whose rectangle covers the room),
 // RoomControl/Navigation (first child: the navigation polygon), RoomControl/StartPosition,
 // ParallaxBack and ParallaxFront (parallax groups), Foreground (the room's objects).
-class ROOM : public engine::render::Node2D {
-    VCLASS(ROOM, engine::render::Node2D)
+class ROOM : public engine::canvas::Node2D {
+    VCLASS(ROOM, engine::canvas::Node2D)
 public:
     static constexpr const char* ROOM_AREA = "RoomControl/RoomArea";
     static constexpr const char* NAVIGATION = "RoomControl/Navigation";

@@ -67,7 +67,7 @@ World::~World() = default;
 PLAYER_CAMERA* World::Cam() const { return get_node_as<PLAYER_CAMERA>(CAMERA); }
 engine::Node* World::get_rain() const { return get_node_or_null(RAIN); }
 engine::Node* World::get_darkness() const { return get_node_or_null(DARKNESS); }
-engine::render::Node2D* World::Foreground() const { return get_node_as<engine::render::Node2D>(FOREGROUND); }
+engine::canvas::Node2D* World::Foreground() const { return get_node_as<engine::canvas::Node2D>(FOREGROUND); }
 engine::nav::Navigation2D* World::Navigation() const { return get_node_as<engine::nav::Navigation2D>(NAVIGATION); }
 
 void World::_enter_tree() {
@@ -110,18 +110,18 @@ engine::Task<void> World::start_sequence() {
     engine::Input::get().set_mouse_mode(engine::MouseMode::VISIBLE);
     last_visited_rooms_.assign(ACTIVE_ROOMS, {});
     set_gui_input(false);
-    if (UIInterface* ui = UIInterface::get()) {
+    if (UIInterface* ui = UIInterface::try_get()) {
         ui->remove_player_ui_entites();
         ui->add_player_ui_entites();
     }
     bool outside = true;
     const Vector2 start_at = start_position(outside);
     set_environment(outside);
-    if (Effects* fx = Effects::instance()) fx->reset();
-    if (Music* music = Music::instance()) music->fade_bus_out();
+    if (Effects* fx = Effects::try_get()) fx->reset();
+    if (Music* music = Music::try_get()) music->fade_bus_out();
     transition_to_room(start_at, Effects::REGULAR);
 
-    engine::render::Node2D* fg = Foreground();
+    engine::canvas::Node2D* fg = Foreground();
     if (!fg) co_return;
     auto make = [](const char* path) -> std::unique_ptr<engine::Node> {
         auto scene = engine::PackedScene::load(path);
@@ -131,14 +131,14 @@ engine::Task<void> World::start_sequence() {
     };
     if (auto marker = make(wn::RAZEZARI_SCENE)) fg->add_child(std::move(marker));
     if (auto player = make(wn::PLAYER_SCENE)) {
-        if (auto* p2d = dynamic_cast<engine::render::Node2D*>(player.get())) p2d->set_position(start_at);
+        if (auto* p2d = dynamic_cast<engine::canvas::Node2D*>(player.get())) p2d->set_position(start_at);
         fg->add_child(std::move(player));
     }
     co_return;
 }
 
 Vector2 World::start_position(bool& outside) const {
-    Save* save = Save::instance();
+    Save* save = Save::try_get();
     if (!save) {
         outside = true;
         return Vector2(0, 0);
@@ -171,7 +171,7 @@ Vector2 World::start_position(bool& outside) const {
 }
 
 void World::_process(double) {
-    auto* icon = get_node_as<engine::render::Node2D>(MOUSE_ICON);
+    auto* icon = get_node_as<engine::canvas::Node2D>(MOUSE_ICON);
     if (!icon) {
         set_process(false);
         return;
@@ -180,7 +180,7 @@ void World::_process(double) {
 }
 
 MAP* World::get_map() const {
-    if (UIInterface* ui = UIInterface::get())
+    if (UIInterface* ui = UIInterface::try_get())
         if (auto* map = dynamic_cast<MAP*>(ui->Map())) return map;
     if (!fallback_map_) {
         auto scene = engine::PackedScene::load(wn::MAP_SCENE);
@@ -247,7 +247,7 @@ World::Load World::load_room(const std::string& room_name) {
 
     const std::string path = wn::ROOM_SCENE_PREFIX + room_name;
     std::shared_ptr<engine::PackedScene> scene;
-    Loader* loader = Loader::instance();
+    Loader* loader = Loader::try_get();
     if (loader && loader->is_ready(path)) {
         scene = std::dynamic_pointer_cast<engine::PackedScene>(loader->get_resource(path));
     } else {
@@ -303,7 +303,7 @@ bool World::transition_to_room(Vector2 position, int transition) {
 }
 
 engine::Task<void> World::transition_sequence(Vector2 position, int transition) {
-    Effects* fx = Effects::instance();
+    Effects* fx = Effects::try_get();
     if (fx) {
         fx->transition_in(transition);
         co_await engine::wait_signal(fx, Effects::TRANSITION_IN_FINISHED);
@@ -357,9 +357,9 @@ engine::Task<void> World::transition_sequence(Vector2 position, int transition) 
     call_hud("Vignette", "set_vignette", room->vignette_opacity, true);
     Helper::debug_output("entering room " + room->get_name(), 1);
     set_environment(_player_is_outside, room->weather);
-    if (auto* darkness = get_node_as<engine::render::CanvasItem>(DARKNESS)) darkness->set_visible(room->darkness);
+    if (auto* darkness = get_node_as<engine::canvas::CanvasItem>(DARKNESS)) darkness->set_visible(room->darkness);
     for (engine::Node* n : get_tree()->get_nodes_in_group(wn::GROUP_ROOMS))
-        if (auto* item = dynamic_cast<engine::render::CanvasItem*>(n)) item->set_visible(false);
+        if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(n)) item->set_visible(false);
     room->set_visible(true);
     if (!engine::ProjectSettings::has_setting(wn::AUTOTEST_ACTIVE)) remove_rooms(position);
     end_transition(transition);
@@ -369,7 +369,7 @@ engine::Task<void> World::elevator_arrival(Vector2 position, int transition) {
     std::vector<engine::Node*> exits =
         Helper::sort_by_distance(get_tree()->get_nodes_in_group(wn::GROUP_ELEVATORS), position);
     if (exits.empty()) co_return;
-    auto* nearest = dynamic_cast<engine::render::Node2D*>(exits.front());
+    auto* nearest = dynamic_cast<engine::canvas::Node2D*>(exits.front());
     if (!nearest) co_return;
     _player_is_outside = nearest->get("is_outside").to_bool();
     WorldManager* wm = WorldManager::try_get();
@@ -384,7 +384,7 @@ engine::Task<void> World::elevator_arrival(Vector2 position, int transition) {
     if (!player) co_return;
     Vector2 screen = player->get_global_transform_with_canvas().origin;
     if (transition == Effects::ELEVATOR_DOWN) screen.y -= ELEVATOR_DOWN_RISE;
-    if (Effects* fx = Effects::instance()) fx->set_teleport_positions(screen);
+    if (Effects* fx = Effects::try_get()) fx->set_teleport_positions(screen);
 }
 
 engine::Task<void> World::dandelion_arrival(Vector2 position) {
@@ -392,7 +392,7 @@ engine::Task<void> World::dandelion_arrival(Vector2 position) {
     // behind, hidden, at the departure.
     std::vector<engine::Node*> exits =
         Helper::sort_by_distance(get_tree()->get_nodes_in_group(wn::GROUP_ELEVATORS), position);
-    auto* nearest = exits.empty() ? nullptr : dynamic_cast<engine::render::Node2D*>(exits.front());
+    auto* nearest = exits.empty() ? nullptr : dynamic_cast<engine::canvas::Node2D*>(exits.front());
     PLAYER_CAMERA* cam = Cam();
     if (!nearest) {
         if (cam) cam->reset_to_target();
@@ -408,8 +408,8 @@ engine::Task<void> World::dandelion_arrival(Vector2 position) {
 }
 
 void World::end_transition(int transition) {
-    if (Effects* fx = Effects::instance()) fx->transition_out(transition);
-    if (Music* music = Music::instance()) music->fade_bus_out();
+    if (Effects* fx = Effects::try_get()) fx->transition_out(transition);
+    if (Music* music = Music::try_get()) music->fade_bus_out();
     if (get_tree()) get_tree()->set_pause(false);
     set_gui_input(true);
     _transition_locked = false;
@@ -459,7 +459,7 @@ void World::set_gui_input(bool on) {
 }
 
 void World::call_hud(const char* child, const char* method, const Variant& arg, bool with_arg) {
-    UIInterface* ui = UIInterface::get();
+    UIInterface* ui = UIInterface::try_get();
     engine::Node* hud = ui ? ui->Hud() : nullptr;
     engine::Node* node = hud ? hud->get_node_or_null(child) : nullptr;
     if (!node || !node->has_method(method)) return;

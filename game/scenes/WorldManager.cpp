@@ -5,22 +5,19 @@
 #include "engine/core/os.hpp"
 #include "engine/nav/navigation_2d.hpp"
 #include "engine/scene/packed_scene.hpp"
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/actors/player/PLAYER.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Save.hpp"
+#include "game/global/Singletons.hpp"
 #include "game/global/UIInterface.hpp"
 #include "game/scenes/ROOM.hpp"
 #include "game/scenes/World.hpp"
 
 namespace game {
-
-namespace {
-WorldManager* g_world_manager = nullptr;
-}
 
 VREGISTER(WorldManager)
 
@@ -35,21 +32,16 @@ void WorldManager::bind(engine::ClassBuilder<WorldManager>& b) {
     b.method("get_foreground", &WorldManager::get_foreground_bound);
 }
 
-WorldManager::WorldManager() {
-    set_name(names::WORLD_MANAGER);
-    g_world_manager = this;
-}
+WorldManager::WorldManager() { set_name(names::WORLD_MANAGER); }
 
-WorldManager::~WorldManager() {
-    if (g_world_manager == this) g_world_manager = nullptr;
-}
+WorldManager::~WorldManager() { Singletons::remove(*this); }
 
 WorldManager& WorldManager::get() {
-    VESSA_ASSERT(g_world_manager, "WorldManager::get() before the singleton was made");
-    return *g_world_manager;
+    return Singletons::expect<WorldManager>(
+        "WorldManager::get() before the singletons were added; use WorldManager::try_get() where it may be absent");
 }
 
-WorldManager* WorldManager::try_get() { return g_world_manager; }
+WorldManager* WorldManager::try_get() { return Singletons::find<WorldManager>(); }
 
 void WorldManager::_ready() {
     set_process(false);
@@ -72,8 +64,8 @@ engine::Node* WorldManager::get_razezari() const { return razezari_.get(); }
 engine::Node* WorldManager::get_camera() const { return camera_.get(); }
 void WorldManager::set_navigation(engine::nav::Navigation2D* navigation) { navigation_ = navigation; }
 engine::nav::Navigation2D* WorldManager::get_navigation() const { return navigation_.get(); }
-void WorldManager::set_foreground(engine::render::Node2D* foreground) { foreground_ = foreground; }
-engine::render::Node2D* WorldManager::get_foreground() const { return foreground_.get(); }
+void WorldManager::set_foreground(engine::canvas::Node2D* foreground) { foreground_ = foreground; }
+engine::canvas::Node2D* WorldManager::get_foreground() const { return foreground_.get(); }
 
 engine::Node* WorldManager::get_player_node() { return get_player(); }
 engine::Node* WorldManager::get_world_bound() const { return world_.get(); }
@@ -84,7 +76,7 @@ void WorldManager::set_camera(engine::Node* camera) {
     camera_ = camera;
     if (camera) return;
     // Without a camera the vignette has nothing to follow.
-    UIInterface* ui = UIInterface::get();
+    UIInterface* ui = UIInterface::try_get();
     engine::Node* hud = ui ? ui->Hud() : nullptr;
     if (engine::Node* vignette = hud ? hud->get_node_or_null("Vignette") : nullptr) vignette->set_process(false);
 }
@@ -95,20 +87,20 @@ bool WorldManager::debug_start_room() {
     engine::SceneTree* tree = get_tree();
     auto* room = tree ? dynamic_cast<ROOM*>(tree->get_current_scene()) : nullptr;
     if (!room || get_world()) return false;
-    Save* save = Save::instance();
+    Save* save = Save::try_get();
     if (!save) {
         engine::log::error("WorldManager: no Save singleton; the room " + room->get_name() + " runs by itself");
         return false;
     }
-    if (UIInterface* ui = UIInterface::get()) ui->add_player_ui_entites();
+    if (UIInterface* ui = UIInterface::try_get()) ui->add_player_ui_entites();
     save->create_temp_dict();
     save->TEMPDATA.set("spawn", false);
     save->TEMPDATA.set("load_room", room->get_name());
-    auto* start = room->get_node_as<engine::render::Node2D>(ROOM::START_POSITION);
+    auto* start = room->get_node_as<engine::canvas::Node2D>(ROOM::START_POSITION);
     save->TEMPDATA.set("start_position", start ? start->get_position() : engine::Vector2());
     if (!start) engine::log::error(room->get_name() + " has no " + ROOM::START_POSITION + "; the debug start uses its top-left");
     tree->change_scene(WORLD_SCENE);
-    if (Effects* fx = Effects::instance()) fx->set_glow(true);
+    if (Effects* fx = Effects::try_get()) fx->set_glow(true);
     return true;
 }
 

@@ -7,7 +7,7 @@ class SceneTree;
 namespace engine::nav {
 class Navigation2D;
 }
-namespace engine::render {
+namespace engine::canvas {
 class Node2D;
 }
 
@@ -52,8 +52,8 @@ public:
     PLAYER_CAMERA* get_player_camera() const;
     void set_navigation(engine::nav::Navigation2D* navigation);
     engine::nav::Navigation2D* get_navigation() const;
-    void set_foreground(engine::render::Node2D* foreground);
-    engine::render::Node2D* get_foreground() const;
+    void set_foreground(engine::canvas::Node2D* foreground);
+    engine::canvas::Node2D* get_foreground() const;
 
     // The debug start: when the current scene is a ROOM run by itself, makes the HUD and the
     // map screen, a fresh TEMPDATA that loads that room ("spawn" false, "load_room" its name,
@@ -67,7 +67,7 @@ private:
     engine::Handle<engine::Node> razezari_;
     engine::Handle<engine::Node> camera_;
     engine::Handle<engine::nav::Navigation2D> navigation_;
-    engine::Handle<engine::render::Node2D> foreground_;
+    engine::Handle<engine::canvas::Node2D> foreground_;
 
     engine::Node* get_world_bound() const;
     engine::Node* get_player_node();

@@ -62,14 +62,15 @@ struct Overload : F... {
 template <class... F>
 Overload(F...) -> Overload<F...>;
 
-// A PNG at the asked size (0: any width), not empty; for an animation sheet, neighbouring
+// A PNG or JPEG at the asked size (0: any width), not empty; for an animation sheet, neighbouring
 // frames of each row must differ or the animation would not be seen to run.
 void check_png(const std::string& file, const std::string& path, int want_w, int want_h, int hframes, int vframes,
                bool animated, std::vector<std::string>& problems) {
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+    const bool jpeg = path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
     if (!px) {
-        problems.push_back(path + ": not a readable PNG");
+        problems.push_back(path + (jpeg ? ": not a readable JPEG" : ": not a readable PNG"));
         return;
     }
     std::vector<unsigned char> pixels(px, px + size_t(w) * size_t(h) * 4);

@@ -1,6 +1,7 @@
 #include "tools/assetgen/image.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -83,6 +84,37 @@ bool Image::write_png(const std::string& os_path) const {
     std::filesystem::create_directories(std::filesystem::path(os_path).parent_path(), ec);
     if (w_ <= 0 || h_ <= 0) return false;
     return stbi_write_png(os_path.c_str(), w_, h_, 4, px_.data(), w_ * 4) != 0;
+}
+
+Image Image::over_black() const {
+    Image out(w_, h_);
+    for (size_t i = 0; i < px_.size(); ++i) {
+        const Rgba& c = px_[i];
+        auto mul = [&](uint8_t v) { return uint8_t((unsigned(v) * c.a + 127) / 255); };
+        out.px_[i] = {mul(c.r), mul(c.g), mul(c.b), 255};
+    }
+    return out;
+}
+
+bool Image::write_jpg(const std::string& os_path, int quality) const {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(os_path).parent_path(), ec);
+    if (w_ <= 0 || h_ <= 0) return false;
+    // stb's JPEG writer drops the alpha channel as it is; what was transparent must turn black,
+    // not into whatever colour a transparent pixel happened to keep.
+    const Image flat = over_black();
+    return stbi_write_jpg(os_path.c_str(), w_, h_, 4, flat.px_.data(), std::clamp(quality, 1, 100)) != 0;
+}
+
+bool Image::write(const std::string& os_path) const {
+    auto ends_with = [&](std::string_view ext) {
+        if (os_path.size() < ext.size()) return false;
+        const size_t at = os_path.size() - ext.size();
+        for (size_t i = 0; i < ext.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(os_path[at + i])) != ext[i]) return false;
+        return true;
+    };
+    return ends_with(".jpg") || ends_with(".jpeg") ? write_jpg(os_path) : write_png(os_path);
 }
 
 void Mask::ellipse(double cx, double cy, double rx, double ry, bool on) {

@@ -38,6 +38,13 @@ public:
 
     // Writes a PNG file, making the folders it needs. False on failure.
     bool write_png(const std::string& os_path) const;
+    // Writes a JPEG file (no transparency: the picture is laid over black first), making the
+    // folders it needs. `quality` 1 to 100. False on failure.
+    bool write_jpg(const std::string& os_path, int quality = 90) const;
+    // By the file's extension: ".jpg" or ".jpeg" as JPEG, anything else as PNG.
+    bool write(const std::string& os_path) const;
+    // This picture laid over opaque black, as a JPEG file shows it.
+    Image over_black() const;
     const std::vector<Rgba>& pixels() const { return px_; }
 
 private:

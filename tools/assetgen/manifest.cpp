@@ -97,13 +97,13 @@ std::string lower(std::string s) {
     return s;
 }
 
-void add(Reader& r, std::string path, decltype(Output::spec) spec, const char* ext) {
+void add(Reader& r, std::string path, decltype(Output::spec) spec, const char* ext, const char* other_ext = nullptr) {
     if (!valid_resource_path(path)) {
         r.problem("bad path \"" + path + "\"");
         return;
     }
-    if (!ends_with(path, ext)) {
-        r.problem("path \"" + path + "\" must end in " + ext);
+    if (!ends_with(path, ext) && !(other_ext && ends_with(path, other_ext))) {
+        r.problem("path \"" + path + "\" must end in " + ext + (other_ext ? std::string(" or ") + other_ext : ""));
         return;
     }
     r.m.outputs.push_back({std::move(path), r.file, std::move(spec)});
@@ -159,7 +159,8 @@ void read_sprites(const json& list, Reader& r) {
         s.distinct = r.flag(e, "distinct", false);
         s.labels = r.strings(e, "labels");
         if (r.m.problems.size() != before) continue;  // a half-read entry is left out
-        add(r, path, s, ".png");
+        // Photographs and painted stills (the intro's slides) are JPEG files, opaque.
+        add(r, path, s, ".png", ".jpg");
     }
 }
 

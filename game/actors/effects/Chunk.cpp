@@ -2,6 +2,7 @@
 
 #include "engine/core/rng.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "engine/scene/timer.hpp"
 
 namespace game {
@@ -24,7 +25,7 @@ void Chunk::_ready() {
     }
     speed = rng.randf_range(100, 400);
     if (auto* timer = get_node_as<engine::Timer>(DISSOLVE_TIMER)) {
-        timer->connect("timeout", this, &Chunk::dissolve);
+        timer->connect(engine::scene::signals::TIMEOUT, this, &Chunk::dissolve);
         if (timer->is_stopped()) timer->start();
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/particles2d.hpp"
 #include "engine/scene/animation_player.hpp"
+#include "engine/scene/signal_names.hpp"
 
 namespace game {
 
@@ -63,7 +64,7 @@ void EFFECT::finish_after_animation(bool played) {
 engine::Task<void> EFFECT::emit_when_finished(bool played) {
     engine::AnimationPlayer* anim = played ? get_anim() : nullptr;
     if (anim)
-        co_await engine::wait_signal(anim, "animation_finished");
+        co_await engine::wait_signal(anim, engine::scene::signals::ANIMATION_FINISHED);
     else
         co_await engine::wait_frames(1);
     emit_signal(EFFECT_FINISHED);

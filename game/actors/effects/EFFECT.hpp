@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/scene/object.hpp"
 
 namespace engine {
@@ -29,8 +29,8 @@ namespace game {
 // effect_finished is emitted by the base activate(true) when the effect's animation player
 // next reports a finished animation (so never when "activate" loops). Subclasses that replace
 // activate emit it only where they say so.
-class EFFECT : public engine::render::Node2D {
-    VCLASS(EFFECT, engine::render::Node2D)
+class EFFECT : public engine::canvas::Node2D {
+    VCLASS(EFFECT, engine::canvas::Node2D)
 public:
     static constexpr const char* EFFECT_FINISHED = "effect_finished";
     static constexpr const char* ANIM_ACTIVATE = "activate";

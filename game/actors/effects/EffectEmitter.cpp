@@ -2,6 +2,7 @@
 
 #include "engine/core/rng.hpp"
 #include "engine/scene/packed_scene.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "engine/scene/timer.hpp"
 #include "game/actors/effects/EffectWorld.hpp"
 
@@ -20,7 +21,7 @@ engine::Timer* EffectEmitter::get_timer() const { return first_child<engine::Tim
 void EffectEmitter::self_ready() {
     engine::Timer* timer = get_timer();
     if (!timer || timer_connected_) return;
-    timer->connect("timeout", this, &EffectEmitter::on_timeout_signal);
+    timer->connect(engine::scene::signals::TIMEOUT, this, &EffectEmitter::on_timeout_signal);
     timer_connected_ = true;
 }
 
@@ -48,7 +49,7 @@ engine::Node* EffectEmitter::spawn_effect() {
     if (!instance) return nullptr;
     auto& rng = engine::rng::get("effect_emitter");
     engine::Vector2 offset(rng.randf_range(-radius, radius), rng.randf_range(-radius, radius));
-    if (auto* node = dynamic_cast<engine::render::Node2D*>(instance.get())) {
+    if (auto* node = dynamic_cast<engine::canvas::Node2D*>(instance.get())) {
         node->set_position(get_position() + offset);
         node->set_z_index(get_z_index());
     }

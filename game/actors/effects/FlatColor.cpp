@@ -1,6 +1,6 @@
 #include "game/actors/effects/FlatColor.hpp"
 
-#include "engine/render/canvas_item.hpp"
+#include "engine/canvas/canvas_item.hpp"
 #include "engine/render/shader_material.hpp"
 #include "engine/scene/timer.hpp"
 
@@ -15,7 +15,7 @@ void FlatColor::bind(engine::ClassBuilder<FlatColor>& b) {
     b.method("blink", &FlatColor::blink);
 }
 
-engine::render::CanvasItem* FlatColor::get_target() const { return look_.target(); }
+engine::canvas::CanvasItem* FlatColor::get_target() const { return look_.target(); }
 
 void FlatColor::self_ready() {
     auto material = std::make_shared<engine::render::ShaderMaterial>(SHADER);
@@ -23,7 +23,7 @@ void FlatColor::self_ready() {
     material->set_shader_param("width", outline);
     material->set_shader_param("outline_color", outline_color);
     material->set_shader_param("active", true);
-    look_.set(dynamic_cast<engine::render::CanvasItem*>(get_parent()), std::move(material));
+    look_.set(dynamic_cast<engine::canvas::CanvasItem*>(get_parent()), std::move(material));
     look_.watch_timer(*this, first_child<engine::Timer>());
 }
 

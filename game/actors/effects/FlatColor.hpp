@@ -4,8 +4,10 @@
 #include "game/actors/effects/EFFECT.hpp"
 #include "game/actors/effects/TargetMaterial.hpp"
 
-namespace engine::render {
+namespace engine::canvas {
 class CanvasItem;
+}
+namespace engine::render {
 class ShaderMaterial;
 }  // namespace engine::render
 
@@ -33,7 +35,7 @@ public:
     // length is the timer's, scene data).
     void blink();
 
-    engine::render::CanvasItem* get_target() const;
+    engine::canvas::CanvasItem* get_target() const;
     const std::shared_ptr<engine::render::ShaderMaterial>& get_flash_material() const { return look_.material(); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/render/particles2d.hpp"
 #include "engine/scene/animation_player.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "engine/scene/tween.hpp"
 
 namespace game {
@@ -16,7 +17,7 @@ void HealthCloud::activate(bool new_state, const engine::Variant& arg) {
 }
 
 engine::Task<void> HealthCloud::flight(engine::Vector2 offset) {
-    if (play_animation(ANIM_ACTIVATE)) co_await engine::wait_signal(get_anim(), "animation_finished");
+    if (play_animation(ANIM_ACTIVATE)) co_await engine::wait_signal(get_anim(), engine::scene::signals::ANIMATION_FINISHED);
     auto* flies = get_node_as<engine::render::Particles2D>(BLOODERFLIES);
     if (flies) {
         auto* tween = first_child<engine::Tween>();

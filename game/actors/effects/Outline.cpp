@@ -1,6 +1,6 @@
 #include "game/actors/effects/Outline.hpp"
 
-#include "engine/render/canvas_item.hpp"
+#include "engine/canvas/canvas_item.hpp"
 #include "engine/render/shader_material.hpp"
 #include "engine/scene/timer.hpp"
 
@@ -13,10 +13,10 @@ void Outline::bind(engine::ClassBuilder<Outline>& b) {
     b.method("blink", &Outline::blink);
 }
 
-engine::render::CanvasItem* Outline::get_target() const { return look_.target(); }
+engine::canvas::CanvasItem* Outline::get_target() const { return look_.target(); }
 
 void Outline::self_ready() {
-    auto* target = dynamic_cast<engine::render::CanvasItem*>(get_owner());
+    auto* target = dynamic_cast<engine::canvas::CanvasItem*>(get_owner());
     if (!target || !target->get_node_or_null(OWNER_SPRITE)) return;
     auto material = std::make_shared<engine::render::ShaderMaterial>(SHADER);
     material->set_shader_param("width", 1.0);

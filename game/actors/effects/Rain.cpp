@@ -64,7 +64,7 @@ void Rain::set_environment(bool is_outside, const engine::Variant& weather, engi
 
 engine::Task<void> Rain::environment_sequence(bool is_outside, engine::Variant weather) {
     co_await engine::wait_frames(1);
-    Effects* fx = Effects::instance();
+    Effects* fx = Effects::try_get();
     engine::Timer* thunder = thunder_timer();
     if (auto* p = particles()) p->set_visible(is_outside);
     if (auto* a = audio()) a->set_pitch_scale(is_outside ? PITCH_OUTSIDE : PITCH_INSIDE);
@@ -87,7 +87,7 @@ engine::Task<void> Rain::environment_sequence(bool is_outside, engine::Variant w
 void Rain::set_rain_intensity(int intensity, bool force) {
     intensity = std::clamp(intensity, int(NONE), int(STORM));
     if (intensity == rain_intensity) return;
-    Effects* fx = Effects::instance();
+    Effects* fx = Effects::try_get();
     if (fx && fx->softpause_active && !force) return;
     rain_intensity = intensity;
     if (intensity != NONE) {
@@ -132,7 +132,7 @@ void Rain::_on_IntensityTimer_timeout() {
 }
 
 void Rain::_on_ThunderTimer_timeout() {
-    Effects* fx = Effects::instance();
+    Effects* fx = Effects::try_get();
     if (!(fx && fx->softpause_active))
         if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("thunder"))
             anim->play("thunder");

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 
 namespace engine {
 class Timer;
@@ -17,8 +17,8 @@ namespace game {
 // The world's rain, the child Camera/Rain: a random weather cycle of four intensities with
 // particles, rain sound, thunder and colour grading; it follows the rooms' weather and dims
 // itself indoors. A member of "environment".
-class Rain : public engine::render::Node2D {
-    VCLASS(Rain, engine::render::Node2D)
+class Rain : public engine::canvas::Node2D {
+    VCLASS(Rain, engine::canvas::Node2D)
 public:
     enum Intensity { NONE = 0, LIGHT = 1, HEAVY = 2, STORM = 3 };
     // Per intensity: particle amount; the volume is 8 x intensity - 28 dB.

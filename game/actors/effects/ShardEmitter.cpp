@@ -4,12 +4,13 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
-#include "engine/nav/geometry.hpp"
+#include "engine/geometry/geometry.hpp"
 #include "engine/physics/collision_polygon_2d.hpp"
 #include "engine/physics/rigid_body_2d.hpp"
 #include "engine/render/polygon2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/packed_scene.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "engine/scene/timer.hpp"
 
 namespace game {
@@ -161,7 +162,7 @@ engine::Timer* ShardEmitter::delete_timer() {
         timer->set_one_shot(true);
     }
     if (!timer_connected_) {
-        timer->connect("timeout", this, &ShardEmitter::on_delete_timeout);
+        timer->connect(engine::scene::signals::TIMEOUT, this, &ShardEmitter::on_delete_timeout);
         timer_connected_ = true;
     }
     return timer;
@@ -170,7 +171,7 @@ engine::Timer* ShardEmitter::delete_timer() {
 void ShardEmitter::shatter() {
     auto& rng = engine::rng::get("shatter");
     rng.randomize();
-    if (auto* item = dynamic_cast<engine::render::CanvasItem*>(get_parent())) {
+    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(get_parent())) {
         engine::Color c = item->get_self_modulate();
         c.a = 0;
         item->set_self_modulate(c);

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/rng.hpp"
-#include "engine/render/node2d.hpp"
 
 namespace engine {
 class Timer;
@@ -33,8 +33,8 @@ namespace game {
 // a shard has joined the world, so it works in the frame the emitter was added), enables its
 // collision, shows it, and (re)starts DeleteTimer: after `lifetime` s the parent is freed, and
 // with it the emitter and every shard. A second shatter() pushes every shard again.
-class ShardEmitter : public engine::render::Node2D {
-    VCLASS(ShardEmitter, engine::render::Node2D)
+class ShardEmitter : public engine::canvas::Node2D {
+    VCLASS(ShardEmitter, engine::canvas::Node2D)
 public:
     static constexpr const char* SHARD_SCENE = "actors/effects/Shard";
     static constexpr const char* DELETE_TIMER = "DeleteTimer";

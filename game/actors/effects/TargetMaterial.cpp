@@ -1,26 +1,27 @@
 #include "game/actors/effects/TargetMaterial.hpp"
 
-#include "engine/render/canvas_item.hpp"
+#include "engine/canvas/canvas_item.hpp"
 #include "engine/render/shader_material.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "engine/scene/timer.hpp"
 
 namespace game {
 
-void TargetMaterial::set(engine::render::CanvasItem* target, std::shared_ptr<engine::render::ShaderMaterial> material) {
+void TargetMaterial::set(engine::canvas::CanvasItem* target, std::shared_ptr<engine::render::ShaderMaterial> material) {
     target_ = target;
     material_ = std::move(material);
 }
 
-engine::render::CanvasItem* TargetMaterial::target() const { return target_.get(); }
+engine::canvas::CanvasItem* TargetMaterial::target() const { return target_.get(); }
 
 void TargetMaterial::apply(bool on) {
-    if (engine::render::CanvasItem* t = target_.get()) t->set_material(on ? material_ : nullptr);
+    if (engine::canvas::CanvasItem* t = target_.get()) t->set_material(on ? material_ : nullptr);
 }
 
 void TargetMaterial::watch_timer(engine::Node& effect, engine::Node* timer) {
     if (!timer || timer_connected_) return;
     // Tied to the effect's lifetime, which holds this component.
-    timer->connect_fn("timeout", &effect, [this](const engine::Variant*, int) { apply(false); });
+    timer->connect_fn(engine::scene::signals::TIMEOUT, &effect, [this](const engine::Variant*, int) { apply(false); });
     timer_connected_ = true;
 }
 

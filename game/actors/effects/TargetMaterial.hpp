@@ -6,8 +6,10 @@
 namespace engine {
 class Node;
 }
-namespace engine::render {
+namespace engine::canvas {
 class CanvasItem;
+}
+namespace engine::render {
 class ShaderMaterial;
 }  // namespace engine::render
 
@@ -17,8 +19,8 @@ namespace game {
 // timer child runs out. Shared by the flat-colour flash and the highlight outline.
 class TargetMaterial {
 public:
-    void set(engine::render::CanvasItem* target, std::shared_ptr<engine::render::ShaderMaterial> material);
-    engine::render::CanvasItem* target() const;
+    void set(engine::canvas::CanvasItem* target, std::shared_ptr<engine::render::ShaderMaterial> material);
+    engine::canvas::CanvasItem* target() const;
     const std::shared_ptr<engine::render::ShaderMaterial>& material() const { return material_; }
 
     // The target's material becomes this one (true) or none (false). Nothing without a target.
@@ -29,7 +31,7 @@ public:
     bool blink(engine::Node* timer);
 
 private:
-    engine::Handle<engine::render::CanvasItem> target_;
+    engine::Handle<engine::canvas::CanvasItem> target_;
     std::shared_ptr<engine::render::ShaderMaterial> material_;
     bool timer_connected_ = false;
 };

@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 
 namespace game {
 
 // The guide marker as far as the world needs it: registers itself with WorldManager once
 // ready and clears the registration when it leaves the tree. The guide's behaviour comes with
 // the characters.
-class MrRazezariMarker : public engine::render::Node2D {
-    VCLASS(MrRazezariMarker, engine::render::Node2D)
+class MrRazezariMarker : public engine::canvas::Node2D {
+    VCLASS(MrRazezariMarker, engine::canvas::Node2D)
 public:
     MrRazezariMarker();
     static void bind(engine::ClassBuilder<MrRazezariMarker>&) {}

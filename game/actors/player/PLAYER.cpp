@@ -56,7 +56,7 @@ void PLAYER::_enter_tree() {
     Super::_enter_tree();
     add_to_group(world_names::GROUP_PLAYERS);
     add_to_group(world_names::GROUP_SOFTPAUSE);
-    if (Config* config = Config::instance(); config && !config_listener_) {
+    if (Config* config = Config::try_get(); config && !config_listener_) {
         config_listener_ = config->connect(names::CONFIG_CHANGED, this, &PLAYER::on_config_changed_bound);
     }
     _on_config_changed();
@@ -75,7 +75,7 @@ void PLAYER::_ready() {
 void PLAYER::_exit_tree() {
     if (WorldManager* wm = WorldManager::try_get(); wm && wm->get_player() == this) wm->set_player(nullptr);
     if (PLAYER_CAMERA* cam = Cam.get(); cam && cam->follow_target.get() == this) cam->follow_target.reset();
-    if (Music* music = Music::instance()) music->music_reset();
+    if (Music* music = Music::try_get()) music->music_reset();
     Super::_exit_tree();
 }
 

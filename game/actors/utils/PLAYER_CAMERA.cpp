@@ -1,7 +1,7 @@
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 
 #include "engine/core/log.hpp"
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "game/scenes/WorldNames.hpp"
 
 namespace game {
@@ -35,7 +35,7 @@ void PLAYER_CAMERA::_process(double delta) {
 
 void PLAYER_CAMERA::follow() {
     if (!_is_following) return;
-    auto* target = dynamic_cast<engine::render::Node2D*>(follow_target.get());
+    auto* target = dynamic_cast<engine::canvas::Node2D*>(follow_target.get());
     if (target) set_position(target->get_position() + _follow_offset);
 }
 

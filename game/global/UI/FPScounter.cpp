@@ -17,12 +17,12 @@ FPScounter::FPScounter() { set_name("FPScounter"); }
 
 void FPScounter::_ready() {
     hide();
-    if (Config* config = Config::instance()) config->connect(names::CONFIG_CHANGED, this, &FPScounter::on_config_changed);
+    if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &FPScounter::on_config_changed);
     apply_setting();
 }
 
 void FPScounter::apply_setting() {
-    Config* config = Config::instance();
+    Config* config = Config::try_get();
     const bool on = config && config->get_setting(names::DISPLAY, SETTING, false).to_bool();
     set_visible(on);
     set_process(on);

@@ -29,12 +29,12 @@ RunTimer::RunTimer() { set_name("RunTimer"); }
 void RunTimer::_ready() {
     set_process(false);
     hide();
-    if (Config* config = Config::instance()) config->connect(names::CONFIG_CHANGED, this, &RunTimer::on_config_changed);
+    if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &RunTimer::on_config_changed);
     on_config_changed();
 }
 
 bool RunTimer::setting_on() const {
-    Config* config = Config::instance();
+    Config* config = Config::try_get();
     return config && config->get_setting(names::DISPLAY, SETTING, false).to_bool();
 }
 
@@ -64,7 +64,7 @@ bool RunTimer::world_exists() const {
 void RunTimer::start() {
     // Each value is cut to whole seconds before the sum.
     int64_t total = 0;
-    if (Save* save = Save::instance()) total += int64_t(save->SAVEDATA.get("playtime", 0.0).to_float());
+    if (Save* save = Save::try_get()) total += int64_t(save->SAVEDATA.get("playtime", 0.0).to_float());
     if (engine::Object* player = world_player()) total += int64_t(player->get("playtime").to_float());
     hours = int(total / 3600);
     minutes = int(total / 60 - int64_t(hours) * 60);
@@ -94,9 +94,17 @@ void RunTimer::_process(double delta) {
     advance(e ? e->get_real_delta() : delta);
 }
 
+namespace {
+// Sums of frame times fall a hair short of the value they stand for (3600 frames of 1/60 s
+// give 59.99999999999...). The text rounds such a value up to the next tenth, so the minute
+// turns at the same point: a value within SNAP of 60 is a full minute. What is carried over
+// may then be a hair below 0, which the text also reads as 0.
+constexpr double SNAP = 1e-7;
+}  // namespace
+
 void RunTimer::advance(double seconds_passed) {
     seconds += seconds_passed;
-    while (seconds >= 60.0) {
+    while (seconds >= 60.0 - SNAP) {
         seconds -= 60.0;
         ++minutes;
     }
@@ -108,8 +116,8 @@ void RunTimer::advance(double seconds_passed) {
 }
 
 std::string RunTimer::format(int h, int m, double s) {
-    // The tiny bias keeps a value such as 7.3, stored just below itself, at 7.3.
-    const long tenths = long(std::floor(s * 10.0 + 1e-6));
+    // The bias keeps a value such as 7.3, stored just below itself, at 7.3 (see SNAP).
+    const long tenths = long(std::floor(s * 10.0 + SNAP * 10.0));
     char buf[48];
     std::snprintf(buf, sizeof buf, "%d:%02d:%02ld.%ld", h, m, tenths / 10, tenths % 10);
     return buf;

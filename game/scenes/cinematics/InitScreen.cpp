@@ -1,12 +1,12 @@
 #include "game/scenes/cinematics/InitScreen.hpp"
 
 #include "engine/audio/audio_server.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/os.hpp"
 #include "engine/gui/gui.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/input/input.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -41,15 +41,15 @@ void InitScreen::_ready() {
     engine::Input::get().set_mouse_mode(engine::MouseMode::VISIBLE);
     set_process(false);
     if (engine::Gui* gui = engine::Gui::of(get_tree())) gui->set_disable_input(true);
-    if (Effects* fx = Effects::instance()) fx->set_glow(false);
+    if (Effects* fx = Effects::try_get()) fx->set_glow(false);
 
     if (engine::os::get_name() != names::OS_CONSOLE) {
         start(change_scene());
         return;
     }
     Helper::debug_output("caching room resources ...", 2);
-    Config* config = Config::instance();
-    Loader* loader = Loader::instance();
+    Config* config = Config::try_get();
+    Loader* loader = Loader::try_get();
     if (config && loader) {
         const engine::Dictionary rooms = config->PARAMETERS.get("ROOMS", engine::Dictionary()).to_dictionary();
         for (const auto& [room, fields] : rooms) loader->queue_resource("scenes/" + room.to_string());
@@ -58,7 +58,7 @@ void InitScreen::_ready() {
 }
 
 void InitScreen::_process(double) {
-    Loader* loader = Loader::instance();
+    Loader* loader = Loader::try_get();
     const int queued = loader ? loader->get_queue_size() : 0;
     if (queued > 0) {
         if (auto* label = get_node_as<engine::Label>(LOADING_TEXT)) label->set_text(loading_text(queued));
@@ -79,7 +79,7 @@ std::string InitScreen::loading_text(int queued) {
 engine::Task<void> InitScreen::change_scene() {
     if (changing_) co_return;
     changing_ = true;
-    if (Effects* fx = Effects::instance()) {
+    if (Effects* fx = Effects::try_get()) {
         fx->show_painting(true);
         fx->transition_in();
         if (auto* logo = get_node_as<engine::AnimationPlayer>(LOGO_PLAYER); logo && logo->has_animation("blink"))

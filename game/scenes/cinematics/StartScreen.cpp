@@ -7,7 +7,7 @@ namespace game {
 VREGISTER(StartScreen)
 
 void StartScreen::_ready() {
-    if (Effects* fx = Effects::instance()) {
+    if (Effects* fx = Effects::try_get()) {
         fx->show_painting(false);
         fx->transition_out(Effects::SLOW);
     }

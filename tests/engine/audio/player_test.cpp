@@ -4,6 +4,7 @@
 #include "engine/audio/audio_module.hpp"
 #include "engine/audio/audio_stream_player.hpp"
 #include "engine/audio/audio_stream_player_2d.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
@@ -16,21 +17,11 @@ namespace {
 constexpr int RATE = 48000;
 constexpr double FRAME = 1.0 / 60.0;
 
-// Stands in for a moving 2D parent: anything with a "global_position" property.
-class Mover : public Node {
-    VCLASS(Mover, Node)
-public:
-    static void bind(ClassBuilder<Mover>& b) { b.field("global_position", &Mover::global_position); }
-    Vector2 global_position;
-};
-VREGISTER(Mover)
-
 struct Players : ::testing::Test {
     Players() {
         ResourceLoader::clear_cache();
         ResourceLoader::set_data_roots({dir.path()});
         server = start_audio(eng, {AudioServer::DriverKind::NONE, RATE, 512});
-        Mover::static_class_info();
     }
     ~Players() override {
         eng.shutdown();
@@ -163,25 +154,49 @@ TEST_F(Players, APausedTreeHoldsStopModePlayersAndTheTimeScaleDoesNotTouchAudio)
 }
 
 TEST_F(Players, PositionalPlayersFollowTheirParentAndTheListener) {
-    Mover* m = root()->add_new<Mover>("Mover");
-    m->global_position = {0, 1000};
+    auto* m = root()->add_new<canvas::Node2D>("Mover");
+    m->set_position({0, 1000});
     auto* p = player<AudioStreamPlayer2D>("Growl", 3.0, m);
-    p->set_position({0, 0});
     p->set_max_distance(2000);
     EXPECT_EQ(p->get("global_position"), Variant(Vector2(0, 1000)));
     p->play();
     frames(4);
     EXPECT_NEAR(master_peak(), 0.5f, 0.02f);
-    m->global_position = {0, 1500};
+    m->set_position({0, 1500});
     frames(4);
     EXPECT_NEAR(master_peak(), 0.25f, 0.02f);
     server->set_listener_position({0, 1500});
     frames(4);
     EXPECT_NEAR(master_peak(), 1.0f, 0.02f);
     p->set_attenuation(2.0);
-    m->global_position = {0, 500};
+    m->set_position({0, 500});
     frames(4);
     EXPECT_NEAR(master_peak(), 0.25f, 0.02f);  // (1 - 1000/2000)^2
+}
+
+TEST_F(Players, PositionalPlayersTurnAndScaleWithTheirParent) {
+    server->set_listener_position({0, 0});
+    auto* m = root()->add_new<canvas::Node2D>("Mover");
+    auto* p = player<AudioStreamPlayer2D>("Growl", 3.0, m);
+    p->set_position({0, 500});
+    p->set_max_distance(2000);
+    p->play();
+    frames(4);
+    EXPECT_NEAR(master_peak(), 0.75f, 0.02f);
+    // Scaled twice: the offset doubles. Turned half round: it points up, still 1000 away.
+    m->set_scale({2, 2});
+    frames(4);
+    EXPECT_NEAR(master_peak(), 0.5f, 0.02f);
+    m->set_rotation(3.141592653589793);
+    frames(4);
+    EXPECT_NEAR(p->get_global_position().x, 0.0, 1e-9);
+    EXPECT_NEAR(p->get_global_position().y, -1000.0, 1e-9);
+    EXPECT_NEAR(master_peak(), 0.5f, 0.02f);
+    // A plain Node between cuts the chain, as for every 2D node.
+    Node* plain = root()->add_new<Node>("Plain");
+    auto* q = player<AudioStreamPlayer2D>("Far", 3.0, plain);
+    q->set_position({100, 0});
+    EXPECT_EQ(q->get_global_position(), Vector2(100, 0));
 }
 
 }  // namespace

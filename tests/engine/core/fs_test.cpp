@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/core/log.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -57,11 +59,22 @@ TEST(Fs, FailedAtomicWriteReportsAndKeepsTheOldFile) {
     std::string back;
     ASSERT_EQ(fs::read_file(target + "/dream_0.sav", back), Error::OK);
     EXPECT_EQ(back, "old");
-    EXPECT_NE(fs::write_file_atomic(tmp.file("no/such/folder/config.cfg"), "x"), Error::OK);
+    // Below a file no folder can be made.
+    ASSERT_EQ(fs::write_file_atomic(tmp.file("plain"), "x"), Error::OK);
+    EXPECT_NE(fs::write_file_atomic(tmp.file("plain/config.cfg"), "x"), Error::OK);
     std::vector<std::string> names;
     ASSERT_EQ(fs::list_dir(tmp.path(), names), Error::OK);
-    EXPECT_EQ(names, (std::vector<std::string>{"dreams"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"dreams", "plain"}));
     EXPECT_TRUE(capture.contains(target));
+}
+
+TEST(Fs, AtomicWriteMakesItsFolderFirst) {
+    TempDir tmp;
+    const std::string path = tmp.file("no/such/folder/config.cfg");
+    ASSERT_EQ(fs::write_file_atomic(path, "x"), Error::OK);
+    std::string back;
+    ASSERT_EQ(fs::read_file(path, back), Error::OK);
+    EXPECT_EQ(back, "x");
 }
 
 // A process killed in the middle of many replacements leaves the old or the new content,
@@ -116,4 +129,59 @@ TEST(Fs, UserDataDirFollowsXdgThenHomeThenOverride) {
 
     if (old_xdg.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", old_xdg.c_str(), 1);
     setenv("HOME", old_home.c_str(), 1);
+}
+
+// A user folder that cannot be used says why, and writes below it then fail at once without a
+// log line each; a folder that can be used is made and written as usual.
+TEST(Fs, UnusableUserFolderIsReportedWithItsReasonAndRefusesWritesQuietly) {
+    TempDir tmp;
+    std::ofstream(tmp.file("plain")) << "x";
+    struct Case {
+        std::string dir;
+        Error expect;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {tmp.file("plain"), Error::ERR_ALREADY_EXISTS, "is a file, not a folder"},
+        {tmp.file("plain/vessa"), Error::ERR_ALREADY_EXISTS, "a part of its path is a file"},
+        {tmp.file("new/vessa"), Error::OK, ""},
+    };
+    for (const Case& c : cases) {
+        fs::set_user_data_dir(c.dir);
+        std::string why;
+        EXPECT_EQ(fs::open_user_data_dir(&why), c.expect) << c.dir;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.dir << ": " << why;
+        EXPECT_EQ(fs::is_user_data_writable(), c.expect == Error::OK) << c.dir;
+        log::Capture log;
+        Error write = fs::write_file_atomic(c.dir + "/config.cfg", "a=1\n");
+        Error mkdir = fs::make_dir_recursive(c.dir + "/dreams");
+        if (c.expect == Error::OK) {
+            EXPECT_EQ(write, Error::OK);
+            EXPECT_EQ(mkdir, Error::OK);
+        } else {
+            EXPECT_EQ(write, Error::ERR_UNAUTHORIZED) << c.dir;
+            EXPECT_EQ(mkdir, Error::ERR_UNAUTHORIZED) << c.dir;
+            EXPECT_EQ(log.lines(), 0) << log.text();
+        }
+        // Elsewhere writes go on as before.
+        EXPECT_EQ(fs::write_file_atomic(tmp.file("elsewhere.txt"), "y"), Error::OK);
+    }
+    // Another folder starts out writable again.
+    fs::set_user_data_dir(tmp.file("plain"));
+    EXPECT_TRUE(fs::is_user_data_writable());
+    fs::set_user_data_dir("");
+}
+
+TEST(Fs, ReadOnlyUserFolderIsReportedAsReadOnly) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    TempDir tmp;
+    const std::string dir = tmp.file("vessa");
+    fs::make_dir_recursive(dir);
+    chmod(dir.c_str(), 0555);
+    fs::set_user_data_dir(dir);
+    std::string why;
+    EXPECT_EQ(fs::open_user_data_dir(&why), Error::ERR_UNAUTHORIZED);
+    EXPECT_NE(why.find("is read-only"), std::string::npos) << why;
+    chmod(dir.c_str(), 0755);
+    fs::set_user_data_dir("");
 }

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/gui/box_container.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/button_group.hpp"
 #include "engine/gui/center_container.hpp"
 #include "engine/gui/check_box.hpp"
-#include "engine/gui/margin_container.hpp"
 #include "engine/gui/line_edit.hpp"
+#include "engine/gui/margin_container.hpp"
 #include "engine/gui/panel.hpp"
 #include "engine/gui/scroll_container.hpp"
-#include "engine/gui/text_edit.hpp"
 #include "engine/gui/slider.hpp"
+#include "engine/gui/text_edit.hpp"
 #include "engine/gui/touch_screen_button.hpp"
 #include "engine/input/input.hpp"
-#include "engine/render/canvas_layer.hpp"
 #include "engine/render/image.hpp"
 #include "gui_fixture.hpp"
 
@@ -314,7 +314,7 @@ TEST_F(GuiFixture, ButtonGroupKeepsOnePressed) {
 TEST_F(GuiFixture, TouchButtonHoldsItsActionAndLeavesTheTouchToOthers) {
     Input& in = Input::get();
     in.reset();
-    auto* hud = root()->add_new<render::CanvasLayer>("HUD");
+    auto* hud = root()->add_new<canvas::CanvasLayer>("HUD");
     auto* under = add<Button>(hud, "Under", Rect2(0, 0, 100, 100));
     auto* touch = hud->add_new<TouchScreenButton>("Dash");
     touch->set_texture(render::Texture::create_from_image(render::Image(20, 20, Color(1, 1, 1, 1))));
@@ -380,3 +380,48 @@ TEST_F(GuiFixture, TouchButtonHoldsItsActionAndLeavesTheTouchToOthers) {
 }
 
 }  // namespace
+
+namespace {
+// Records where each pointer event reached it.
+class PointerProbe : public Control {
+public:
+    std::vector<std::pair<InputEventKind, Vector2>> seen;
+    void _gui_input(const InputEvent& e) override {
+        if (auto* m = e.as<InputEventMouse>()) seen.emplace_back(e.kind(), m->position);
+        if (auto* t = e.as<InputEventScreenTouch>()) seen.emplace_back(e.kind(), t->position);
+        if (auto* d = e.as<InputEventScreenDrag>()) seen.emplace_back(e.kind(), d->position);
+    }
+};
+}  // namespace
+
+// Touches and drags reach _gui_input in the control's own coordinates, as mouse events do,
+// through a moved and scaled layer and a moved parent.
+TEST_F(GuiFixture, PointerPositionsAreLocalToTheControlForMouseAndTouchAlike) {
+    auto* layer = root()->add_new<canvas::CanvasLayer>("Layer");
+    layer->set_offset({10, 20});
+    layer->set_scale({2, 2});
+    auto* parent = add<Control>(layer, "Parent", Rect2(30, 5, 100, 100));
+    parent->set_mouse_filter(Control::MouseFilter::PASS);
+    auto* probe = parent->add_child(std::make_unique<PointerProbe>());
+    probe->set_rect(Rect2(4, 6, 40, 40));
+    // View (100, 80) is layer (45, 30), the parent's (15, 25) and the probe's (11, 19).
+    const Vector2 at(100, 80), local(11, 19);
+
+    mouse(at, true);
+    mouse(at, false);
+    auto finger = std::make_shared<InputEventScreenTouch>();
+    finger->position = at;
+    finger->pressed = true;
+    send(finger);
+    auto drag = std::make_shared<InputEventScreenDrag>();
+    drag->position = at;
+    send(drag);
+
+    const std::vector<InputEventKind> kinds = {InputEventKind::MOUSE_BUTTON, InputEventKind::MOUSE_BUTTON,
+                                               InputEventKind::SCREEN_TOUCH, InputEventKind::SCREEN_DRAG};
+    ASSERT_EQ(probe->seen.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(probe->seen[i].first, kinds[i]) << i;
+        EXPECT_EQ(probe->seen[i].second, local) << "event " << i;
+    }
+}

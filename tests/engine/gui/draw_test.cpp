@@ -6,26 +6,27 @@
 #include <map>
 #include <set>
 
+#include "engine/canvas/canvas_layer.hpp"
+#include "engine/gui/box_container.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/check_box.hpp"
-#include "engine/gui/line_edit.hpp"
-#include "engine/gui/nine_patch_rect.hpp"
-#include "engine/gui/slider.hpp"
-#include "engine/gui/texture_rect.hpp"
-#include "engine/gui/box_container.hpp"
 #include "engine/gui/glyph_textures.hpp"
 #include "engine/gui/label.hpp"
+#include "engine/gui/line_edit.hpp"
 #include "engine/gui/mouse_cursor.hpp"
+#include "engine/gui/nine_patch_rect.hpp"
 #include "engine/gui/rich_text_label.hpp"
 #include "engine/gui/scroll_container.hpp"
+#include "engine/gui/slider.hpp"
 #include "engine/gui/texture_progress.hpp"
-#include "engine/render/canvas_layer.hpp"
+#include "engine/gui/texture_rect.hpp"
 #include "engine/render/null_device.hpp"
 #include "engine/render/render_server.hpp"
 #include "gui_fixture.hpp"
 #include "tests/engine/text/test_fonts.hpp"
 
 using namespace engine;
+using namespace engine::canvas;
 using namespace engine::render;
 
 namespace {

@@ -176,4 +176,21 @@ TEST_F(FocusTest, FocusNextFollowsTheTreeWithoutExplicitPaths) {
     EXPECT_EQ(focus_name(), "B2");
 }
 
+// Each tree has a GUI of its own; one that dies leaves the other's focus and input intact.
+TEST_F(FocusTest, EachTreeKeepsItsOwnGuiWhenAnotherDies) {
+    auto b = make_list(3);
+    b[0]->grab_focus();
+    {
+        SceneTree other;
+        Gui* other_gui = Gui::of(&other);
+        ASSERT_NE(other_gui, nullptr);
+        EXPECT_NE(other_gui, gui());
+        EXPECT_EQ(other_gui->get_focus_owner(), nullptr);
+        EXPECT_EQ(Gui::of(&other), other_gui);
+    }
+    EXPECT_EQ(focus_name(), "B0");
+    tap("ui_down");
+    EXPECT_EQ(focus_name(), "B1");
+}
+
 }  // namespace

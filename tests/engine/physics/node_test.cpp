@@ -213,9 +213,9 @@ TEST_F(PhysicsNodes, RigidBodyKeepsImpulsesGivenBeforeJoining) {
 }
 
 TEST_F(PhysicsNodes, RemoteTransformAndVisibility) {
-    auto* carrier = root()->add_new<render::Node2D>("Carrier");
+    auto* carrier = root()->add_new<canvas::Node2D>("Carrier");
     auto* remote = carrier->add_new<RemoteTransform2D>("Remote");
-    auto* target = root()->add_new<render::Node2D>("Target");
+    auto* target = root()->add_new<canvas::Node2D>("Target");
     remote->set_remote_node("../../Target");
     remote->set_update_rotation(false);
     carrier->set_position({30, 40});
@@ -268,7 +268,7 @@ TEST_F(PhysicsNodes, ShapesFromSceneFiles) {
 }
 
 TEST_F(PhysicsNodes, BodiesFollowMovesOfTheirOwnAndOfTheirParents) {
-    auto* carrier = root()->add_new<render::Node2D>("Carrier");
+    auto* carrier = root()->add_new<canvas::Node2D>("Carrier");
     auto* crate = with_shape(carrier->add_new<StaticBody2D>("Crate"), std::make_shared<CircleShape2D>(4));
     auto* loose = with_shape(root()->add_new<StaticBody2D>("Loose"), std::make_shared<CircleShape2D>(4));
     PhysicsSpace& space = *crate->get_space();
@@ -303,4 +303,71 @@ TEST_F(PhysicsNodes, BodiesFollowMovesOfTheirOwnAndOfTheirParents) {
     loose->set_scale({2, 2});
     tick();
     EXPECT_EQ(at({306, 0}), "Loose");  // the circle doubled in size
+}
+
+// A paused tree passes no physics time, even to bodies and areas that process under the
+// pause: a rigid body keeps its place, an area reports nobody entering until the pause ends.
+TEST_F(PhysicsNodes, PausedTreeDoesNotStepTheWorld) {
+    auto* area = with_shape(root()->add_new<Area2D>("Trigger"), std::make_shared<CircleShape2D>(24));
+    watch(area);
+    auto* shard = with_shape(root()->add_new<RigidBody2D>("Shard"), std::make_shared<CircleShape2D>(4));
+    shard->set_gravity_scale(0);
+    shard->set_position({400, 0});
+    shard->apply_central_impulse({60, 0});
+    for (Node* n : {static_cast<Node*>(area), static_cast<Node*>(shard)}) n->set_pause_mode(PauseMode::PROCESS);
+    tick();
+    const Vector2 before = shard->get_position();
+    ASSERT_GT(before.x, 400);
+    auto* walker = with_shape(root()->add_new<KinematicBody2D>("Walker"), std::make_shared<CircleShape2D>(6));
+    walker->set_position({0, 5});
+
+    tree.set_pause(true);
+    for (int i = 0; i < 10; ++i) eng.step_ticks(1);
+    EXPECT_EQ(shard->get_position(), before);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(area->overlaps_body(walker));
+
+    tree.set_pause(false);
+    eng.step_ticks(1);
+    EXPECT_GT(shard->get_position().x, before.x);
+    EXPECT_EQ(log, (std::vector<std::string>{"body_entered Walker"}));
+}
+
+// A scene change takes the old scene's areas away in silence: an exit handler would otherwise
+// run against a world being torn down. The body they overlapped lives on outside the scene.
+TEST_F(PhysicsNodes, AreasOfAChangedSceneStaySilent) {
+    auto* player = with_shape(root()->add_new<KinematicBody2D>("Player"), std::make_shared<CircleShape2D>(6));
+    auto scene = std::make_unique<Node>();
+    scene->set_name("Room");
+    auto* area = with_shape(scene->add_new<Area2D>("Trigger"), std::make_shared<CircleShape2D>(24));
+    watch(area);
+    tree.set_current_scene(std::move(scene));
+    tick();
+    ASSERT_EQ(log, (std::vector<std::string>{"body_entered Player"}));
+
+    log.clear();
+    auto next = std::make_unique<Node>();
+    next->set_name("NextRoom");
+    tree.change_scene_to(std::move(next));
+    eng.step_ticks(3);
+    ASSERT_EQ(tree.get_current_scene()->get_name(), "NextRoom");
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(player->is_inside_tree());
+}
+
+// Nor does the teardown of the whole tree fire area signals.
+TEST(PhysicsTeardown, AreasStaySilentWhenTheTreeGoes) {
+    register_physics_types();
+    int signals_seen = 0;
+    {
+        Engine eng;
+        Node* root = eng.tree().get_root();
+        with_shape(root->add_new<KinematicBody2D>("Player"), std::make_shared<CircleShape2D>(6));
+        auto* area = with_shape(root->add_new<Area2D>("Trigger"), std::make_shared<CircleShape2D>(24));
+        for (const char* sig : {signals::BODY_ENTERED, signals::BODY_EXITED})
+            area->connect_fn(sig, nullptr, [&signals_seen](const Variant*, int) { ++signals_seen; });
+        eng.tree().physics_tick(1.0 / 60.0);
+        ASSERT_EQ(signals_seen, 1);
+    }
+    EXPECT_EQ(signals_seen, 1);
 }

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera2d.hpp"
-#include "engine/render/canvas_layer.hpp"
+#include "engine/render/gradient.hpp"
 #include "engine/render/light2d.hpp"
 #include "engine/render/line2d.hpp"
 #include "engine/render/null_device.hpp"
@@ -16,11 +17,13 @@
 #include "engine/render/polygon2d.hpp"
 #include "engine/render/render_server.hpp"
 #include "engine/render/render_types.hpp"
+#include "engine/render/shader_material.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/object_db.hpp"
 
 using namespace engine;
+using namespace engine::canvas;
 using namespace engine::render;
 
 namespace {
@@ -406,6 +409,23 @@ TEST_F(Canvas, MaterialsAreUsedByChildrenThatAskForTheirParents) {
     EXPECT_EQ(find(list, child)->material, parent->get_material().get());
     EXPECT_EQ(find(list, plain)->material, nullptr);
     EXPECT_EQ(parent->get_material()->get_shader_param("width"), Variant(2.0));
+}
+
+// Scene files and animation tracks reach the material as a resource property; anything but a
+// ShaderMaterial is refused by name and the material stays.
+TEST_F(Canvas, TheMaterialPropertyTakesShaderMaterialsOnly) {
+    Sprite* s = add(root(), "Glowing");
+    auto glow = std::make_shared<ShaderMaterial>("outline");
+    s->set("material", Variant(ResourcePtr(glow)));
+    EXPECT_EQ(s->get_material(), glow);
+    EXPECT_EQ(s->get("material").to_resource_as<ShaderMaterial>(), glow);
+    log::Capture cap;
+    s->set("material", Variant(ResourcePtr(std::make_shared<Gradient>())));
+    EXPECT_TRUE(cap.contains("Glowing")) << cap.text();
+    EXPECT_TRUE(cap.contains("Gradient")) << cap.text();
+    EXPECT_EQ(s->get_material(), glow);
+    s->set("material", Variant());
+    EXPECT_EQ(s->get_material(), nullptr);
 }
 
 // Many items at interleaved z values, some lit by lights that reach only part of the z

@@ -284,3 +284,24 @@ TEST(Window, ViewRectScalesByWholeNumbersAndLetterboxes) {
     for (const auto& c : cases)
         EXPECT_EQ(Window::compute_view_rect(c.window, {384, 216}), c.expect) << c.window.x << "x" << c.window.y;
 }
+
+TEST(Window, FirstWindowTakesTheLargestWholeScaleThatFitsTheUsableScreen) {
+    struct Case {
+        Vector2 usable;
+        int scale;
+    };
+    const Case cases[] = {
+        {{1024, 768}, 2},    // 1152 x 648 would hang off both sides
+        {{1280, 720}, 3},
+        {{1152, 648}, 3},    // exactly 3x
+        {{1152, 647}, 2},    // one row short of 3x
+        {{1920, 1080}, 5},
+        {{1920, 1050}, 4},   // a task bar takes the rows 5x needs
+        {{1080, 1920}, 2},   // portrait: the width decides
+        {{3840, 2160}, 10},
+        {{383, 216}, 1},     // smaller than the view: still 1x
+        {{0, 0}, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Window::first_window_scale(c.usable, {384, 216}), c.scale) << c.usable.x << "x" << c.usable.y;
+}

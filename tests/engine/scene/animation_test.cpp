@@ -144,3 +144,92 @@ TEST_F(Animations, PlayedByTheTreeAndFollowingTheTimeScale) {
     eng.step_ticks(60);
     EXPECT_NEAR(t->value, 5.0, 0.2) << "stopped by the tree pause";
 }
+
+TEST_F(Animations, PlayingAFinishedAnimationAgainStartsItOverAndTheRunningOneGoesOn) {
+    auto [t, p] = rig(root());
+    p->add_animation("flash", make_anim(0.5, false, {0.0, 0.5}));
+    int finished = 0;
+    p->connect_fn("animation_finished", p, [&](const Variant*, int) { ++finished; });
+    p->play("flash");
+    p->advance(0.6);
+    ASSERT_EQ(finished, 1);
+    journal().clear();
+
+    // Again by the same name once it stands at its end: from 0, keys at 0 fire again.
+    p->play("flash");
+    EXPECT_TRUE(p->is_playing());
+    EXPECT_DOUBLE_EQ(p->get_current_animation_position(), 0.0);
+    p->advance(0.25);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"ping_arg Target 0"}));
+    EXPECT_NEAR(t->value, 5.0, 1e-9);
+
+    // Playing it while it runs keeps it running: no restart, no key again.
+    p->play("flash");
+    EXPECT_DOUBLE_EQ(p->get_current_animation_position(), 0.25);
+    p->advance(0.3);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"ping_arg Target 0", "ping_arg Target 1"}));
+    EXPECT_EQ(finished, 2);
+
+    // The same backwards: a finished backward play starts again at the end.
+    p->play_backwards("flash");
+    p->advance(0.6);
+    ASSERT_EQ(finished, 3);
+    journal().clear();
+    p->play("flash", -1.0);
+    EXPECT_DOUBLE_EQ(p->get_current_animation_position(), 0.5);
+    p->advance(0.1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"ping_arg Target 1"}));
+}
+
+TEST_F(Animations, SeekAppliesTheTracksOnlyWhenAsked) {
+    auto [t, p] = rig(root());
+    auto a = make_anim(1.0, false, {0.5});
+    int d = a->add_value_track(".:offset", Animation::UpdateMode::DISCRETE);
+    a->track_insert_key(d, 0.0, Vector2(0, 0));
+    a->track_insert_key(d, 0.6, Vector2(6, 0));
+    p->add_animation("a", a);
+    struct Case {
+        double to;
+        bool update;
+        double value;
+        Vector2 offset;
+    };
+    const Case cases[] = {
+        {0.8, false, 0.0, {0, 0}},  // only the position moves
+        {0.8, true, 8.0, {6, 0}},   // continuous and discrete tracks take their values there
+        {0.3, true, 3.0, {0, 0}},   // backwards too
+        {5.0, true, 10.0, {6, 0}},  // past the end: clamped to it
+    };
+    for (const Case& c : cases) {
+        t->value = 0;
+        t->offset = {};
+        p->play("a");
+        p->stop(false);
+        journal().clear();
+        p->call("seek", c.to, c.update);
+        EXPECT_DOUBLE_EQ(p->get_current_animation_position(), std::min(c.to, 1.0)) << c.to;
+        EXPECT_NEAR(t->value, c.value, 1e-9) << c.to << " " << c.update;
+        EXPECT_EQ(t->offset, c.offset) << c.to << " " << c.update;
+        EXPECT_TRUE(journal().empty()) << "seek fires no method key";
+        p->stop();
+    }
+}
+
+TEST_F(Animations, ALoopFarShorterThanAStepFiresABoundedNumberOfPasses) {
+    auto [t, p] = rig(root());
+    p->add_animation("buzz", make_anim(1e-9, true, {0.0}));
+    p->add_animation("back", make_anim(1e-9, true, {0.0}));
+    p->play("buzz");
+    p->advance(1.0);  // a billion passes: must return at once
+    EXPECT_LE(journal().size(), size_t(AnimationPlayer::MAX_PASSES_PER_STEP) + 1);
+    EXPECT_GE(journal().size(), size_t(AnimationPlayer::MAX_PASSES_PER_STEP));
+    EXPECT_GE(p->get_current_animation_position(), 0.0);
+    EXPECT_LT(p->get_current_animation_position(), 1e-9);
+    journal().clear();
+    p->play_backwards("back");
+    p->advance(1.0);
+    EXPECT_LE(journal().size(), size_t(AnimationPlayer::MAX_PASSES_PER_STEP) + 1);
+    EXPECT_GE(p->get_current_animation_position(), 0.0);
+    EXPECT_LT(p->get_current_animation_position(), 1e-9);
+    EXPECT_TRUE(p->is_playing());
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/log.hpp"
 #include "probe.hpp"
 
@@ -15,6 +17,17 @@ Task<> wait_poke(Object* src, std::string tag) {
     note("start " + tag);
     auto args = co_await wait_signal(src, "poked");
     note("resumed " + tag + " " + (args.empty() ? std::string() : args[0].to_string()));
+}
+
+Task<> wait_named(Object* src, std::string signal) {
+    note("start");
+    co_await wait_signal(src, signal);
+    note("after the wait");
+}
+
+Task<> waits_in_a_sub_task(Object* src) {
+    co_await wait_named(src, "pokd");
+    note("after the sub task");
 }
 
 Task<int> sub_task() {
@@ -86,6 +99,46 @@ TEST_F(Coroutines, FreeingTheOwnerDestroysItsTasksWhichNeverResume) {
     src->emit_signal("poked", 1);
     eng.step_ticks(20);
     EXPECT_EQ(journal(), (std::vector<std::string>{"start doomed"}));
+}
+
+// A wait that could never resume ends its task at once, with the class and the signal named,
+// instead of hanging for good.
+TEST_F(Coroutines, WaitingOnAnUndeclaredSignalOrANullSourceEndsTheTaskAtOnce) {
+    Probe* src = root()->add_child(probe("Src"));
+    Probe* owner = root()->add_child(probe("Owner"));
+    struct Case {
+        const char* what;
+        std::function<Task<>()> task;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"misspelt", [&] { return wait_named(src, "pokd"); }, "Probe has no signal \"pokd\""},
+        {"null source", [&] { return wait_named(nullptr, "poked"); }, "null object has no signal \"poked\""},
+        {"inside a sub task", [&] { return waits_in_a_sub_task(src); }, "Probe has no signal \"pokd\""},
+    };
+    for (const Case& c : cases) {
+        journal().clear();
+        log::Capture cap;
+        TaskHandle h = owner->start(c.task());
+        EXPECT_FALSE(h.is_running()) << c.what;
+        EXPECT_EQ(owner->get_running_task_count(), 0) << c.what;
+        EXPECT_TRUE(cap.contains(c.logged)) << c.what;
+        EXPECT_TRUE(cap.contains("/root/Owner")) << c.what << ": the log names the task's node";
+        src->emit_signal("poked", 1);
+        eng.step_ticks(2);
+        EXPECT_EQ(journal(), (std::vector<std::string>{"start"})) << c.what;
+    }
+    // A later wait in a sequence fails as soon as it is reached.
+    journal().clear();
+    owner->start([](Object* s) -> Task<> {
+        co_await wait_frames(1);
+        note("waited a frame");
+        co_await wait_signal(s, "tree_exitting");
+        note("never");
+    }(src));
+    eng.step(1.0 / 60.0);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"waited a frame"}));
+    EXPECT_EQ(owner->get_running_task_count(), 0);
 }
 
 TEST_F(Coroutines, CancelHandleEndsASequenceForGood) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/log.hpp"
 #include "probe.hpp"
 
@@ -157,3 +159,170 @@ TEST_F(Lifecycle, DuplicateCopiesPropertiesGroupsAndChildren) {
     ASSERT_EQ(pc->get_child_count(), 1);
     EXPECT_EQ(dynamic_cast<Probe*>(pc->get_child(0))->value, 1);
 }
+
+namespace {
+
+// Overrides the per-frame hooks and calls the base versions from them, as a subclass of an
+// engine node that does its own work first would.
+class CallsBase : public Node {
+    VCLASS(CallsBase, Node)
+public:
+    void _physics_process(double delta) override {
+        ++physics;
+        Node::_physics_process(delta);
+    }
+    void _process(double delta) override {
+        ++frames;
+        Node::_process(delta);
+    }
+    int physics = 0, frames = 0;
+};
+VREGISTER(CallsBase)
+
+// Overrides kept private are read all the same.
+class PrivateHook : public Node {
+    VCLASS(PrivateHook, Node)
+public:
+    int frames = 0;
+
+private:
+    void _process(double) override { ++frames; }
+};
+VREGISTER(PrivateHook)
+
+// A subclass without VCLASS: its class cannot be read, so every hook is called.
+class Unregistered : public Node {
+public:
+    void _physics_process(double) override { ++physics; }
+    int physics = 0;
+};
+
+// Writes exit-tree and pre-delete into the journal.
+class Mortal : public Node {
+    VCLASS(Mortal, Node)
+public:
+    void _exit_tree() override { Probe::journal().push_back("exit " + get_name()); }
+    void _notification(int what) override {
+        if (what == NOTIFICATION_PREDELETE) Probe::journal().push_back("predelete " + get_name());
+    }
+};
+VREGISTER(Mortal)
+
+}  // namespace
+
+TEST_F(Lifecycle, AnOverrideThatCallsTheBaseHookKeepsBeingCalled) {
+    auto* n = root()->add_new<CallsBase>("N");
+    auto* u = root()->add_new<Unregistered>("U");
+    eng.step_ticks(3);
+    EXPECT_EQ(n->physics, 3);
+    EXPECT_EQ(n->frames, 3);
+    EXPECT_TRUE(n->is_physics_processing());
+    EXPECT_EQ(u->physics, 3);
+    auto* p = root()->add_new<PrivateHook>("P");
+    eng.step_ticks(2);
+    EXPECT_EQ(p->frames, 2);
+    // Hooks a class does not override are never called, from the start.
+    Node* plain = root()->add_new<Node>("Plain");
+    EXPECT_FALSE(plain->is_processing());
+    EXPECT_FALSE(plain->is_processing_input());
+    EXPECT_FALSE(n->is_processing_input());
+    CallsBase detached;
+    EXPECT_TRUE(detached.is_physics_processing()) << "known before the node enters a tree";
+    EXPECT_FALSE(detached.is_processing_input());
+    EXPECT_EQ(CallsBase::static_class_info()->hooks, uint32_t(HOOK_PHYSICS_PROCESS | HOOK_PROCESS));
+    EXPECT_EQ(Probe::static_class_info()->hooks, uint32_t(HOOK_PHYSICS_PROCESS | HOOK_PROCESS));
+    EXPECT_EQ(Node::static_class_info()->hooks, 0u);
+}
+
+// Every way a subtree is deleted runs its exit-tree first, then pre-delete for each node.
+TEST_F(Lifecycle, PreDeleteComesAfterExitTree) {
+    struct Case {
+        const char* how;
+        std::function<void(Node* scene)> remove;
+    };
+    const Case cases[] = {
+        {"free", [](Node* scene) { scene->free(); }},
+        {"queue_free", [&](Node* scene) {
+             scene->queue_free();
+             eng.step_ticks(1);
+         }},
+        {"scene change", [&](Node*) {
+             eng.tree().change_scene_to(std::make_unique<Node>());
+             eng.tree().process_frame(1.0 / 60.0, 1.0 / 60.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto scene = std::make_unique<Mortal>();
+        scene->set_name("A");
+        scene->add_new<Mortal>("B")->add_new<Mortal>("B1");
+        Node* a = eng.tree().set_current_scene(std::move(scene));
+        journal().clear();
+        c.remove(a);
+        EXPECT_EQ(journal(), (std::vector<std::string>{"exit B1", "exit B", "exit A", "predelete B1", "predelete B",
+                                                        "predelete A"}))
+            << c.how;
+    }
+}
+
+TEST_F(Lifecycle, DuplicateWiresTheConnectionsInsideTheCopyToTheCopies) {
+    Probe* outside = root()->add_child(probe("Outside"));
+    auto a = probe("A");
+    Probe* b = a->add_child(probe("B"));
+    Probe* c = a->add_child(probe("C"));
+    ASSERT_EQ(b->connect("poked", c, "on_two", {Variant("bound")}), Error::OK);
+    ASSERT_EQ(c->connect("poked", a.get(), "on_signal", {}, CONNECT_ONESHOT), Error::OK);
+    ASSERT_EQ(b->connect("poked", outside, "on_signal"), Error::OK);
+    b->connect_fn("poked", b, [](const Variant*, int) { Probe::journal().push_back("callable"); });
+
+    auto copy = a->duplicate();
+    ASSERT_TRUE(copy);
+    auto* b2 = dynamic_cast<Probe*>(copy->get_node("B"));
+    auto* c2 = dynamic_cast<Probe*>(copy->get_node("C"));
+    ASSERT_TRUE(b2 && c2);
+    EXPECT_TRUE(b2->is_connected("poked", c2, "on_two"));
+    EXPECT_FALSE(b2->is_connected("poked", c, "on_two")) << "not to the original";
+    EXPECT_FALSE(b2->is_connected("poked", outside, "on_signal")) << "ends outside the copy are not copied";
+    journal().clear();
+    b2->emit_signal("poked", 1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"two C 1 bound"})) << "binds kept, no callable copied";
+    journal().clear();
+    c2->emit_signal("poked", 1);
+    c2->emit_signal("poked", 2);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"signal A 1"})) << "flags kept: one-shot, to the copied root";
+    journal().clear();
+    b->emit_signal("poked", 3);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"two C 3 bound", "signal Outside 3", "callable"}))
+        << "the original keeps its own";
+}
+
+namespace clash_a {
+class Twin : public engine::Node {
+    VCLASS(Twin, engine::Node)
+};
+VREGISTER(Twin)
+}  // namespace clash_a
+namespace clash_b {
+class Twin : public engine::Node {
+    VCLASS(Twin, engine::Node)
+};
+VREGISTER(Twin)
+}  // namespace clash_b
+
+using LifecycleDeathTest = Lifecycle;
+
+TEST_F(LifecycleDeathTest, AClassNameRegisteredTwiceIsFatal) {
+    clash_a::Twin::static_class_info();
+    EXPECT_DEATH(clash_b::Twin::static_class_info(), "two classes registered under one name");
+}
+
+#ifndef NDEBUG
+TEST_F(LifecycleDeathTest, RemovingAStaleObjectIdStopsDebugBuilds) {
+    ObjectID stale;
+    {
+        Node gone;
+        stale = gone.get_instance_id();
+    }
+    EXPECT_EQ(ObjectDB::get(stale), nullptr) << "resolving a stale id is how weak references work";
+    EXPECT_DEATH(ObjectDB::remove(stale), "a stale or unknown object id removed");
+}
+#endif

@@ -22,6 +22,7 @@ public:
         b.property("value", &Probe::get_value, &Probe::set_value);
         b.property("offset", &Probe::get_offset, &Probe::set_offset);
         b.signal("poked", {"what"});
+        b.signal("two", {"a", "b"});
     }
     // Lifecycle entries are journaled only where a test asks for them.
     static bool& trace_lifecycle() {

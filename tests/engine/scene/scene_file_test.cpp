@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/scene/animation_player.hpp"
+#include "engine/scene/instance_placeholder.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "probe.hpp"
 
@@ -157,4 +158,203 @@ TEST_F(SceneFiles, SteppedLoadTakesOneStepPerDependencyThenBuildsTheScene) {
     EXPECT_EQ(load->poll(), ResourceLoader::SteppedLoad::Status::DONE);
     EXPECT_EQ(load->get_resource(), ResourceLoader::load("scenes/Stepped"));
     EXPECT_EQ(ResourceLoader::load_stepped("scenes/Nowhere"), nullptr);
+}
+
+namespace {
+
+// A drum kit: typed parameters that scene data can only write as lists.
+class Kit : public Node {
+    VCLASS(Kit, Node)
+public:
+    static int& made() {
+        static int n = 0;
+        return n;
+    }
+    Kit() { ++made(); }
+    static void bind(ClassBuilder<Kit>& b) {
+        b.property("position", &Kit::get_position, &Kit::set_position);
+        b.method("_set_toms", &Kit::_set_toms);
+        b.method("frame", &Kit::frame);
+        b.method("on_hit", &Kit::on_hit);
+        b.signal("hit", {"strength"});
+    }
+    Vector2 get_position() const { return position; }
+    void set_position(Vector2 p) { position = p; }
+    void _set_toms(Vector2 v) { toms = v; }
+    void frame(Rect2 r, Color c) {
+        rect = r;
+        color = c;
+    }
+    void on_hit(int64_t strength, Vector2 at) {
+        last_strength = strength;
+        toms = at;
+    }
+    Vector2 position, toms;
+    Rect2 rect;
+    Color color;
+    int64_t last_strength = 0;
+};
+VREGISTER(Kit)
+
+struct SceneData : SceneFiles {
+    SceneData() { Kit::static_class_info(); }
+};
+
+}  // namespace
+
+TEST_F(SceneData, ListsBecomeTheTypesOfOverridesBindsAndMethodKeys) {
+    write("actors/utils/Toms.json", R"({"root": {"type": "Kit", "name": "Toms", "props": {"position": [1, 1]}}})");
+    write("actors/npcs/Drummer.json", R"({"root": {"type": "Kit", "name": "Drummer", "children": [
+        {"instance": "actors/utils/Toms", "name": "Toms"}]}})");
+    write("scenes/Stage.json", R"({"root": {"type": "Kit", "name": "Stage", "children": [
+        {"instance": "actors/npcs/Drummer", "overrides": {"Toms": {"position": [-70, 5]}}},
+        {"type": "AnimationPlayer", "name": "Anim", "props": {"animations": {
+          "set": {"$type": "Animation", "length": 0.5, "tracks": [
+            {"type": "method", "path": "Drummer/Toms", "keys": [
+              {"time": 0.0, "method": "_set_toms", "args": [[-70, 0]]},
+              {"time": 0.1, "method": "frame", "args": [[1, 2, 3, 4], "#ff0000"]}]}]}}}}]},
+      "connections": [{"signal": "hit", "from": ".", "to": "Drummer", "method": "on_hit", "binds": [[3, 4]]}]})");
+    log::Capture cap;
+    auto scene = PackedScene::load("scenes/Stage");
+    ASSERT_TRUE(scene) << cap.text();
+    Node* stage = root()->add_child(scene->instance());
+    auto* toms = stage->get_node_as<Kit>("Drummer/Toms");
+    ASSERT_TRUE(toms);
+    EXPECT_EQ(toms->position, Vector2(-70, 5)) << "an override of a nested instance takes the property's type";
+    stage->get_node_as<AnimationPlayer>("Anim")->play("set");
+    eng.step_ticks(12);
+    EXPECT_EQ(toms->toms, Vector2(-70, 0)) << "a method key's list meets a Vector2 parameter";
+    EXPECT_EQ(toms->rect, Rect2(1, 2, 3, 4));
+    EXPECT_EQ(toms->color, Color(1, 0, 0, 1));
+    stage->emit_signal("hit", 9);
+    auto* drummer = stage->get_node_as<Kit>("Drummer");
+    EXPECT_EQ(drummer->last_strength, 9);
+    EXPECT_EQ(drummer->toms, Vector2(3, 4)) << "a bound list meets a Vector2 parameter";
+    EXPECT_FALSE(cap.contains("should be")) << cap.text();
+}
+
+TEST_F(SceneData, ValuesThatFitNoParameterAreNamedNotZeroed) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"key", R"({"root": {"type": "Kit", "name": "K", "children": [
+            {"type": "AnimationPlayer", "name": "Anim", "props": {"animations": {
+              "a": {"$type": "Animation", "tracks": [{"type": "method", "path": ".", "keys": [
+                {"time": 0.5, "method": "_set_toms", "args": [[1, 2, 3]]}]}]}}}}]}})",
+         "argument 1 should be a Vector2, got [1, 2, 3]", true},
+        {"bind", R"({"root": {"type": "Kit", "name": "K"},
+            "connections": [{"signal": "hit", "from": ".", "to": ".", "method": "on_hit", "binds": ["left"]}]})",
+         "bound argument 1 of on_hit should be a Vector2, got left", true},
+        {"override", R"({"root": {"type": "Node", "children": [
+            {"instance": "x/Single", "overrides": {".": {"position": [1]}}}]}})",
+         "property position expects Vector2, got Array ([1])", false},
+        {"override_target", R"({"root": {"type": "Node", "children": [
+            {"instance": "x/Single", "overrides": {"Nope": {"position": [1, 2]}}}]}})",
+         "override target not found: Nope", false},
+    };
+    write("x/Single.json", R"({"root": {"type": "Kit", "name": "Single"}})");
+    for (const Case& c : cases) {
+        write(std::string("bad/") + c.name + ".json", c.text);
+        log::Capture cap;
+        EXPECT_EQ(PackedScene::load(std::string("bad/") + c.name) != nullptr, c.loads) << c.name << ": " << cap.text();
+        EXPECT_TRUE(cap.contains(c.message)) << c.name << ": " << cap.text();
+        EXPECT_TRUE(cap.contains(std::string("bad/") + c.name)) << "the message names the file";
+    }
+    // Code that calls with a value no conversion fits is told so, naming the method.
+    Kit kit;
+    log::Capture cap;
+    kit.call("_set_toms", Array(VariantList{Variant(1)}));
+    EXPECT_TRUE(cap.contains("Kit._set_toms: argument 1 should be a Vector2")) << cap.text();
+}
+
+TEST_F(SceneData, CompilingMakesNoTrialInstance) {
+    write("x/Band.json", R"({"root": {"type": "Kit", "name": "Band", "children": [
+        {"type": "Kit", "name": "A"}, {"instance": "x/Single", "name": "B", "children": [{"type": "Kit", "name": "C"}]}]},
+      "connections": [{"signal": "hit", "from": "A", "to": "B/C", "method": "on_hit"},
+                      {"signal": "hit", "from": "B", "to": "A/../B", "method": "_set_toms"}]})");
+    write("x/Single.json", R"({"root": {"type": "Kit", "name": "Single"}})");
+    Kit::made() = 0;
+    auto scene = PackedScene::load("x/Band");
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(Kit::made(), 0) << "connection ends are found on the compiled nodes";
+    auto band = scene->instance();
+    EXPECT_EQ(Kit::made(), 4);
+    EXPECT_TRUE(band->get_node("A")->is_connected("hit", band->get_node("B/C"), "on_hit"));
+}
+
+TEST_F(SceneData, LocalResourcesAreCopiedForEachInstance) {
+    write("actors/objects/Waterfall.json", R"({"root": {"type": "AnimationPlayer", "name": "Waterfall", "props": {"animations": {
+        "own": {"$type": "Animation", "local": true, "length": 1.0},
+        "shared": {"$type": "Animation", "length": 1.0}}}}})");
+    write("scenes/Falls.json", R"({"root": {"type": "Node", "children": [
+        {"instance": "actors/objects/Waterfall", "name": "A"}, {"instance": "actors/objects/Waterfall", "name": "B"}]}})");
+    auto scene = PackedScene::load("scenes/Falls");
+    ASSERT_TRUE(scene);
+    auto falls = scene->instance();
+    auto* a = falls->get_node_as<AnimationPlayer>("A");
+    auto* b = falls->get_node_as<AnimationPlayer>("B");
+    a->get_animation("own")->length = 5.0;
+    EXPECT_DOUBLE_EQ(b->get_animation("own")->length, 1.0) << "changing one instance's copy leaves the other's";
+    EXPECT_NE(a->get_animation("own"), b->get_animation("own"));
+    EXPECT_EQ(a->get_animation("shared"), b->get_animation("shared")) << "without the flag the resource is shared";
+    auto again = PackedScene::load("actors/objects/Waterfall")->instance_as<AnimationPlayer>();
+    EXPECT_DOUBLE_EQ(again->get_animation("own")->length, 1.0) << "the cached scene keeps the original";
+
+    ResourceFactory::add("Uncopyable", [](const Dictionary&, std::string&) -> ResourcePtr { return std::make_shared<Resource>(); });
+    write("bad/Local.json", R"({"root": {"type": "Kit", "name": "K", "props": {"position": [0, 0]},
+        "groups": [], "children": [{"type": "AnimationPlayer", "props": {"animations": {
+          "a": {"$type": "Uncopyable", "local": true}}}}]}})");
+    log::Capture cap;
+    EXPECT_EQ(PackedScene::load("bad/Local"), nullptr);
+    EXPECT_TRUE(cap.contains("bad/Local")) << cap.text();
+    EXPECT_TRUE(cap.contains("Uncopyable cannot be local")) << cap.text();
+}
+
+TEST_F(SceneData, APlaceholderBecomesItsSceneInPlace) {
+    write("actors/objects/Cauldron.json", R"({"root": {"type": "Kit", "name": "Cauldron", "children": [
+        {"type": "Probe", "name": "Lid"}]}})");
+    write("scenes/Kitchen.json", R"({"root": {"type": "Node", "name": "Kitchen", "children": [
+        {"type": "Probe", "name": "Before"},
+        {"instance": "actors/objects/Cauldron", "name": "CauldronHole", "placeholder": true,
+         "props": {"position": [40, -8]}, "overrides": {"Lid": {"value": 3}}, "groups": ["pots"]},
+        {"type": "Probe", "name": "After"}]}})");
+    Kit::made() = 0;
+    auto kitchen = PackedScene::load("scenes/Kitchen");
+    ASSERT_TRUE(kitchen);
+    EXPECT_FALSE(ResourceLoader::has_cached("actors/objects/Cauldron")) << "the scene is not read at load";
+    Node* room = root()->add_child(kitchen->instance());
+    auto* ph = room->get_node_as<InstancePlaceholder>("CauldronHole");
+    ASSERT_TRUE(ph);
+    EXPECT_EQ(ph->get_instance_path(), "actors/objects/Cauldron");
+    EXPECT_EQ(Kit::made(), 0);
+
+    Probe::trace_lifecycle() = true;
+    ObjectID ph_id = ph->get_instance_id();
+    Node* made = ph->call("replace_by_instance").to_object() ? room->get_node("CauldronHole") : nullptr;
+    ASSERT_TRUE(made);
+    EXPECT_EQ(ObjectDB::get(ph_id), nullptr) << "the placeholder is freed";
+    EXPECT_EQ(made->get_index(), 1);
+    EXPECT_EQ(made->get_filename(), "actors/objects/Cauldron");
+    EXPECT_EQ(made->get_owner(), room);
+    EXPECT_EQ(static_cast<Kit*>(made)->position, Vector2(40, -8));
+    EXPECT_EQ(made->get_node_as<Probe>("Lid")->value, 3.0);
+    EXPECT_TRUE(made->is_in_group("pots"));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"enter Lid", "ready Lid"})) << "it enters the tree and is ready";
+    EXPECT_EQ(room->get_child_count(), 3);
+
+    // Without a parent, or with a missing scene, nothing changes.
+    log::Capture cap;
+    InstancePlaceholder loose;
+    loose.set_instance_path("actors/objects/Cauldron");
+    EXPECT_EQ(loose.replace_by_instance(), nullptr);
+    auto* lost = room->add_new<InstancePlaceholder>("Lost");
+    lost->set_instance_path("actors/objects/Nowhere");
+    EXPECT_EQ(lost->replace_by_instance(), nullptr);
+    EXPECT_EQ(room->get_node_or_null("Lost"), lost);
+    EXPECT_TRUE(cap.contains("needs a parent")) << cap.text();
+    EXPECT_TRUE(cap.contains("cannot make the scene actors/objects/Nowhere")) << cap.text();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/scene/animation_player.hpp"
 #include "engine/scene/easing.hpp"
 #include "engine/scene/timer.hpp"
 #include "engine/scene/tween.hpp"
@@ -144,4 +145,49 @@ TEST_F(Timing, TweenFollowsTheTimeScaleAndStopAllLeavesWaitersSuspended) {
     eng.step_ticks(120);
     EXPECT_TRUE(journal().empty());
     EXPECT_EQ(p->get_running_task_count(), 1);
+}
+
+// One switch per node counts wall time in place of scaled time, in either process mode.
+TEST_F(Timing, TimersTweensAndPlayersCanIgnoreTheTimeScale) {
+    struct Case {
+        bool physics;
+        bool ignore;
+        double scale;
+        double seconds;  // expected progress after half a second of wall time
+    };
+    const Case cases[] = {
+        {false, false, 0.25, 0.125}, {false, true, 0.25, 0.5}, {true, false, 0.25, 0.125},
+        {true, true, 0.25, 0.5},     {false, true, 0.0, 0.5},  {true, true, 0.0, 0.5},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.physics ? "physics" : "idle") + (c.ignore ? " unscaled" : " scaled") +
+                                  " x" + std::to_string(c.scale);
+        Probe* target = root()->add_child(probe("Target"));
+        Timer* timer = target->add_new<Timer>("Timer");
+        Tween* tween = target->add_new<Tween>("Tween");
+        auto* player = target->add_new<AnimationPlayer>("Anim");
+        timer->set("process_mode", int64_t(c.physics ? 0 : 1));
+        tween->set("playback_process_mode", int64_t(c.physics ? 0 : 1));
+        player->set("playback_process_mode", int64_t(c.physics ? 0 : 1));
+        for (Node* n : {static_cast<Node*>(timer), static_cast<Node*>(tween), static_cast<Node*>(player)})
+            ASSERT_TRUE(n->set("ignore_time_scale", c.ignore)) << n->get_class();
+        timer->set_one_shot(true);
+        timer->start(10.0);
+        tween->interpolate_property(target, "value", 0.0, 10.0, 10.0);
+        tween->start();
+        auto anim = std::make_shared<Animation>();
+        anim->length = 10.0;
+        int v = anim->add_value_track("..:offset");
+        anim->track_insert_key(v, 0.0, Vector2(0, 0));
+        anim->track_insert_key(v, 10.0, Vector2(10, 0));
+        player->add_animation("a", anim);
+        player->play("a");
+        eng.set_time_scale(c.scale);
+        eng.step_ticks(30);
+        eng.set_time_scale(1.0);
+        EXPECT_NEAR(10.0 - timer->get_time_left(), c.seconds, 1e-6) << label;
+        EXPECT_NEAR(target->value, c.seconds, 1e-6) << label;
+        EXPECT_NEAR(player->get_current_animation_position(), c.seconds, 1e-6) << label;
+        target->free();
+    }
 }

@@ -12,6 +12,7 @@
 #include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/physics/segment_shape_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
+#include "engine/render/draw_cache.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "game/scenes/draw_collision_polygon.hpp"
@@ -29,26 +30,26 @@ struct Drawn {
     Rect2 bounds;
 };
 
-std::vector<Drawn> primitives(render::CanvasItem& item) {
+std::vector<Drawn> primitives(canvas::CanvasItem& item) {
     item.ensure_drawn();
     std::vector<Drawn> out;
-    for (const auto& p : item.get_draw_cache().primitives()) out.push_back({p.kind, p.rect});
+    for (const auto& p : render::draw_cache(item).primitives()) out.push_back({p.kind, p.rect});
     return out;
 }
 
 // Every vertex drawn has this colour.
-::testing::AssertionResult all_vertices(render::CanvasItem& item, Color c) {
+::testing::AssertionResult all_vertices(canvas::CanvasItem& item, Color c) {
     item.ensure_drawn();
-    for (const auto& v : item.get_draw_cache().vertices())
+    for (const auto& v : render::draw_cache(item).vertices())
         if (v.r != c.r || v.g != c.g || v.b != c.b || v.a != c.a)
             return ::testing::AssertionFailure() << "vertex in (" << v.r << ", " << v.g << ", " << v.b << ", " << v.a << ")";
     return ::testing::AssertionSuccess();
 }
 
 // The area the drawn triangles cover (they must not overlap for this to mean anything).
-double covered_area(render::CanvasItem& item) {
+double covered_area(canvas::CanvasItem& item) {
     item.ensure_drawn();
-    const auto& v = item.get_draw_cache().vertices();
+    const auto& v = render::draw_cache(item).vertices();
     double area = 0;
     for (size_t i = 0; i + 2 < v.size(); i += 3)
         area += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) / 2;
@@ -104,7 +105,7 @@ TEST_F(CollisionFill, ColourDefaultsToWhiteAndRedrawsAtOnce) {
     shape->set_shape(std::make_shared<physics::CircleShape2D>(3));
     auto* poly = body->add_new<draw_collision_polygon>("Polygon");
     poly->set_polygon({{0, 0}, {8, 0}, {8, 8}});
-    for (render::CanvasItem* item : std::vector<render::CanvasItem*>{shape, poly}) {
+    for (canvas::CanvasItem* item : std::vector<canvas::CanvasItem*>{shape, poly}) {
         SCOPED_TRACE(item->get_name());
         EXPECT_EQ(item->get("color").to_color(), Color(1, 1, 1, 1));
         EXPECT_TRUE(all_vertices(*item, Color(1, 1, 1, 1)));

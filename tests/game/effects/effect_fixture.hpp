@@ -5,18 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/os.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/core/rng.hpp"
 #include "engine/physics/kinematic_body_2d.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "game/actors/effects/EFFECT.hpp"
 #include "game/actors/effects/EffectTypes.hpp"
+#include "game/global/Autoload.hpp"
 #include "game/global/GlobalNames.hpp"
+#include "game/global/Singletons.hpp"
 
 inline std::string str(engine::Vector2 v) { return engine::Variant(v).to_string(); }
 
@@ -89,8 +91,8 @@ protected:
         engine::os::set_os_name("X11");
         eng = std::make_unique<engine::Engine>();
         root = eng->tree().get_root();
-        world = root->add_new<engine::render::Node2D>("World");
-        foreground = world->add_new<engine::render::Node2D>("Foreground");
+        world = root->add_new<engine::canvas::Node2D>("World");
+        foreground = world->add_new<engine::canvas::Node2D>("Foreground");
         camera = world->add_new<FakeCamera>("Camera");
         wm = root->add_new<FakeWorldManager>(game::names::WORLD_MANAGER);
         wm->foreground = foreground;
@@ -128,10 +130,11 @@ protected:
     void frames(int n) { eng->step_ticks(n); }
     void seconds(double s) { frames(int(s * 60 + 0.5)); }
 
+    game::Singletons::Scope singletons;  // dropped after the engine
     std::unique_ptr<engine::Engine> eng;
     engine::Node* root = nullptr;
-    engine::render::Node2D* world = nullptr;
-    engine::render::Node2D* foreground = nullptr;
+    engine::canvas::Node2D* world = nullptr;
+    engine::canvas::Node2D* foreground = nullptr;
     FakeCamera* camera = nullptr;
     FakeWorldManager* wm = nullptr;
 };

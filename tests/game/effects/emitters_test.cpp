@@ -45,7 +45,7 @@ using Emitters = EffectFixture;
 // Spawns land in a square of side 2 x radius around the emitter, take its z index, join its
 // parent and start; they stop with activate(false).
 TEST_F(Emitters, EffectEmitterSpawnsAroundItselfWhileOn) {
-    auto* holder = world->add_new<engine::render::Node2D>("Holder");
+    auto* holder = world->add_new<engine::canvas::Node2D>("Holder");
     auto* emitter = instance<game::EffectEmitter>("actors/effects/EffectEmitter", holder);
     emitter->set_position({100, 50});
     emitter->set_z_index(3);
@@ -61,7 +61,7 @@ TEST_F(Emitters, EffectEmitterSpawnsAroundItselfWhileOn) {
     bool outside_circle = false;
     for (const auto& c : holder->get_children()) {
         if (c.get() == emitter) continue;
-        auto* e = dynamic_cast<engine::render::Node2D*>(c.get());
+        auto* e = dynamic_cast<engine::canvas::Node2D*>(c.get());
         Vector2 d = e->get_position() - Vector2(100, 50);
         EXPECT_LE(std::abs(d.x), 20.0);
         EXPECT_LE(std::abs(d.y), 20.0);
@@ -92,7 +92,7 @@ TEST_F(Emitters, EffectEmitterIgnoresActivateWithoutTimerOrWorld) {
 // The story bus starts and stops the airship's explosions; about one spawn in four shakes the
 // camera from the emitter.
 TEST_F(Emitters, AirshipExplosionsFollowTheStoryEvents) {
-    root->add_child(game::Effects::create());
+    game::add_singleton(*root, game::Effects::create());
     auto* emitter = instance<game::EffectEmitter>("actors/effects/AirshipExplosions");
     emitter->set_position({40, 30});
     game::Effects::get().trigger_event("airship_explosions_start");
@@ -240,7 +240,7 @@ TEST_F(Emitters, EarthquakeShakesPushesAndMakesThePlayerDrop) {
 }
 
 TEST_F(Emitters, ShadowTrailLeavesAnAfterimageOfTheSprite) {
-    auto* carrier = world->add_new<engine::render::Node2D>("Carrier");
+    auto* carrier = world->add_new<engine::canvas::Node2D>("Carrier");
     carrier->set_position({50, 60});
     auto* sprite = carrier->add_new<engine::render::Sprite>("Sprite");
     sprite->set_texture(engine::render::Texture::create_from_image(engine::render::Image(64, 32, engine::Color(1, 1, 1, 1))));
@@ -293,7 +293,7 @@ TEST_F(Emitters, ShadowTrailLeavesAnAfterimageOfTheSprite) {
 class TrailTest : public EffectFixture {
 protected:
     void SetUp() override {
-        owner = world->add_new<engine::render::Node2D>("Owner");
+        owner = world->add_new<engine::canvas::Node2D>("Owner");
         auto packed = engine::PackedScene::load("actors/effects/Trail");
         trail = owner->add_child(packed->instance_as<game::Trail>());
         line = trail->get_line();
@@ -304,7 +304,7 @@ protected:
         int n = line->get_point_count();
         return n < 2 ? 0 : line->get_point_position(0).distance_to(line->get_point_position(n - 1));
     }
-    engine::render::Node2D* owner = nullptr;
+    engine::canvas::Node2D* owner = nullptr;
     game::Trail* trail = nullptr;
     engine::render::Line2D* line = nullptr;
 };

@@ -4,9 +4,10 @@
 #include <numeric>
 
 #include "effect_fixture.hpp"
-#include "engine/nav/geometry.hpp"
+#include "engine/geometry/geometry.hpp"
 #include "engine/physics/collision_polygon_2d.hpp"
 #include "engine/physics/rigid_body_2d.hpp"
+#include "engine/render/draw_cache.hpp"
 #include "engine/render/polygon2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "game/actors/effects/ScreenShatter.hpp"
@@ -212,7 +213,7 @@ TEST_F(Shatter, ShatterInTheFrameOfSetUpStillThrowsEveryShard) {
 }
 
 TEST_F(Shatter, AParentThatIsNoSpriteIsOnlyHiddenAndFreed) {
-    auto* plain = world->add_new<engine::render::Node2D>("Plain");
+    auto* plain = world->add_new<engine::canvas::Node2D>("Plain");
     ShardEmitter* e = add_emitter(plain, 20);
     e->lifetime = 1.0;
     frames(1);
@@ -231,7 +232,9 @@ TEST_F(Shatter, DebugTrianglesAreDrawnInTheSpritesSpace) {
     e->display_triangles = true;
     e->update();
     e->ensure_drawn();
-    EXPECT_FALSE(e->get_draw_cache().empty());
+    const engine::render::DrawCache* drawn = engine::render::find_draw_cache(*e);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_FALSE(drawn->empty());
 }
 
 TEST_F(Shatter, ScreenPictureBreaksIntoTwoHundredShardPoints) {

@@ -17,6 +17,8 @@
 #include "engine/render/render_server.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/engine.hpp"
+#include "game/global/Autoload.hpp"
+#include "game/GameTypes.hpp"
 #include "game/global/Effects.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -33,6 +35,7 @@ protected:
         stdfs::create_directories(data_dir + "/global");
         engine::log::set_level(engine::log::Level::WARNING);
         engine::register_all_types();
+        game::register_game_types();
         engine::fs::set_user_data_dir(user_dir);
         std::vector<std::string> roots{data_dir};
 #ifdef VESSA_BUILD_ASSET_DIR
@@ -62,8 +65,7 @@ protected:
 
     // The Effects singleton from its real scene, under the root.
     game::Effects* add_effects() {
-        std::unique_ptr<game::Effects> fx = game::Effects::create();
-        return tree().get_root()->add_child(std::move(fx));
+        return &game::add_singleton(*tree().get_root(), game::Effects::create());
     }
 
     void write_data(const std::string& path, const std::string& text) const {
@@ -89,5 +91,6 @@ protected:
     std::unique_ptr<engine::Engine> eng;
 
 private:
+    game::Singletons::Scope singletons_;
     TempDir root_;  // removed with all in it after the teardown above
 };

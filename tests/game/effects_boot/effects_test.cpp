@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "effects_fixture.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/gui/control.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/tween.hpp"
 #include "game/global/EffectsCache.hpp"
@@ -165,8 +165,54 @@ TEST_F(EffectsTest, AnEventNobodyKnowsIsOneLogLine) {
     EXPECT_TRUE(log.contains("event triggered: no_one_listens")) << log.text();
     log.clear();
     fx->finish_event("no_one_listens");
-    EXPECT_EQ(log.lines(), 1) << log.text();
+    EXPECT_EQ(log.lines(), 2) << "the finish and, in a debug build, that nobody waits for it:\n" << log.text();
     EXPECT_TRUE(log.contains("event finished: no_one_listens")) << log.text();
+}
+
+TEST_F(EffectsTest, AWaitByNamePassesOverTheFinishesOfOtherEvents) {
+    bool resumed = false;
+    actor->start([](Effects* bus, bool& out) -> engine::Task<void> {
+        bus->trigger_event("draw_monkey", Variant());
+        co_await bus->wait_event_finished("draw_monkey");
+        out = true;
+    }(fx, resumed));
+    EXPECT_EQ(fx->get_named_waits("draw_monkey"), 1);
+    fx->finish_event("ghost_play_solo");
+    fx->finish_event("");
+    EXPECT_FALSE(resumed);
+    fx->finish_event("draw_monkey");
+    EXPECT_TRUE(resumed);
+    EXPECT_EQ(fx->get_named_waits("draw_monkey"), 0);
+
+    // A wait whose owner stops it counts no more.
+    actor->start([](Effects* bus) -> engine::Task<void> { co_await bus->wait_event_finished("draw_hare"); }(fx));
+    EXPECT_EQ(fx->get_named_waits("draw_hare"), 1);
+    actor->cancel_tasks();
+    EXPECT_EQ(fx->get_named_waits("draw_hare"), 0);
+}
+
+// A finish that nobody waits for is lost; a debug build says so, naming the event.
+TEST_F(EffectsTest, AFinishNobodyWaitsForIsAnErrorInDebugBuilds) {
+    enum Wait { NONE, PLAIN, SAME_NAME, OTHER_NAME };
+    struct Row {
+        Wait wait;
+        bool error;
+    };
+    for (const Row& row : {Row{NONE, true}, Row{PLAIN, false}, Row{SAME_NAME, false}, Row{OTHER_NAME, true}}) {
+        if (row.wait == PLAIN)
+            actor->start([](Effects* bus) -> engine::Task<void> {
+                co_await engine::wait_signal(bus, Effects::EVENT_FINISHED);
+            }(fx));
+        if (row.wait == SAME_NAME || row.wait == OTHER_NAME)
+            actor->start([](Effects* bus, const char* name) -> engine::Task<void> {
+                co_await bus->wait_event_finished(name);
+            }(fx, row.wait == SAME_NAME ? "show_painter_switch" : "ghost_play_solo"));
+        engine::log::Capture log;
+        fx->finish_event("show_painter_switch");
+        EXPECT_EQ(log.contains("the event show_painter_switch finished while nobody waits for it"), row.error)
+            << "wait " << row.wait << ": " << log.text();
+        actor->cancel_tasks();
+    }
 }
 
 // ------------------------------------------------------------------ soft pause
@@ -333,8 +379,8 @@ TEST_F(EffectsTest, TransitionsRunWhileTheTreeIsPaused) {
 // ------------------------------------------------------------------ teleport positions
 
 TEST_F(EffectsTest, TheElevatorOverlayGlidesDuringAFallAndJumpsOtherwise) {
-    auto* elevator = fx->get_node_as<engine::render::Node2D>("Elevator");
-    auto* plane = fx->get_node_as<engine::render::Node2D>("Teleport/PaperPlane");
+    auto* elevator = fx->get_node_as<engine::canvas::Node2D>("Elevator");
+    auto* plane = fx->get_node_as<engine::canvas::Node2D>("Teleport/PaperPlane");
     const engine::Vector2 target(100, 50);
 
     elevator->set_position({300, 200});
@@ -407,7 +453,7 @@ TEST_F(EffectsTest, AColourFlashPlaysAmountTimesAtLeastOnce) {
         EXPECT_EQ(anim->track_get_key_value(0, 0).to_color(), pink);
         step_seconds(2.0);
         EXPECT_EQ(int(ends.size()), row.flashes) << "amount " << row.amount;
-        EXPECT_FALSE(fx->get_node_as<engine::render::CanvasItem>("FlashColor")->is_visible()) << "hidden again";
+        EXPECT_FALSE(fx->get_node_as<engine::canvas::CanvasItem>("FlashColor")->is_visible()) << "hidden again";
         tree().get_root()->remove_child(actor).reset();
         actor = tree().get_root()->add_new<Actor>("Actor");
     }
@@ -539,7 +585,7 @@ TEST_F(EffectsTest, TheCacheShowsForOneSecondThenReports) {
 // A scene that lacks its nodes still answers every call, one frame later, and names what is
 // missing once.
 TEST_F(EffectsFixture, ABareSingletonStillEmitsItsSignals) {
-    auto* fx = tree().get_root()->add_child(std::make_unique<Effects>());
+    auto* fx = &game::add_singleton(*tree().get_root(), std::make_unique<Effects>());
     int in = 0, out = 0;
     fx->connect_fn(Effects::TRANSITION_IN_FINISHED, fx, [&](const Variant*, int) { ++in; });
     fx->connect_fn(Effects::TRANSITION_OUT_FINISHED, fx, [&](const Variant*, int) { ++out; });
@@ -566,7 +612,7 @@ TEST_F(EffectsFixture, ABareSingletonStillEmitsItsSignals) {
 // ------------------------------------------------------------------ spawns
 
 TEST_F(EffectsTest, SplashesAndShockwavesAreAddedPlacedAndActivated) {
-    auto* parent = tree().get_root()->add_new<engine::render::Node2D>("Parent");
+    auto* parent = tree().get_root()->add_new<engine::canvas::Node2D>("Parent");
     parent->set_position({40, 30});
     parent->add_new<engine::Node>("FirstChild");
     const engine::Vector2 at(100, 80);
@@ -579,7 +625,7 @@ TEST_F(EffectsTest, SplashesAndShockwavesAreAddedPlacedAndActivated) {
     EXPECT_EQ(parent->get_child(1), wave) << "added as the last child";
     EXPECT_EQ(parent->get_child(2), splash);
     for (engine::Node* effect : {wave, splash}) {
-        auto* item = dynamic_cast<engine::render::Node2D*>(effect);
+        auto* item = dynamic_cast<engine::canvas::Node2D*>(effect);
         ASSERT_NE(item, nullptr);
         EXPECT_NEAR(item->get_global_position().x, at.x, 1e-9);
         EXPECT_NEAR(item->get_global_position().y, at.y, 1e-9);
@@ -587,7 +633,7 @@ TEST_F(EffectsTest, SplashesAndShockwavesAreAddedPlacedAndActivated) {
         ASSERT_NE(anim, nullptr) << effect->get_name();
         EXPECT_EQ(anim->get_current_animation(), "activate") << effect->get_name() << " is activated";
     }
-    EXPECT_EQ(dynamic_cast<engine::render::CanvasItem*>(wave)->get_z_index(), 10);
-    EXPECT_TRUE(dynamic_cast<engine::render::CanvasItem*>(splash)->is_draw_behind_parent_enabled());
+    EXPECT_EQ(dynamic_cast<engine::canvas::CanvasItem*>(wave)->get_z_index(), 10);
+    EXPECT_TRUE(dynamic_cast<engine::canvas::CanvasItem*>(splash)->is_draw_behind_parent_enabled());
     EXPECT_EQ(fx->drop_shockwave(at, nullptr), nullptr) << "no parent: nothing is made";
 }

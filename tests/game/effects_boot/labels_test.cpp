@@ -86,6 +86,32 @@ TEST(RunTimerText, CountingCarriesIntoMinutesAndHours) {
     EXPECT_NEAR(timer.seconds, 0.01, 1e-9);
 }
 
+// Steady frames add up to a hair below each full minute; no frame may show "60" seconds, and the
+// clock stands on the full minute when the frames make one.
+TEST(RunTimerText, ManyEqualFramesTurnTheMinuteCleanly) {
+    struct Row {
+        double frame;
+        int count;
+        const char* text;
+    };
+    const Row rows[] = {
+        {1.0 / 60, 3600, "0:01:00.0"},
+        {1.0 / 60, 60 * 60 * 60, "1:00:00.0"},
+        {1.0 / 144, 144 * 60 * 3, "0:03:00.0"},
+        {0.1, 600, "0:01:00.0"},
+    };
+    for (const Row& row : rows) {
+        RunTimer timer;
+        int sixties = 0;
+        for (int i = 0; i < row.count; ++i) {
+            timer.advance(row.frame);
+            if (timer.get_text().find(":60.") != std::string::npos) ++sixties;
+        }
+        EXPECT_EQ(sixties, 0) << row.text;
+        EXPECT_EQ(timer.get_text(), row.text) << row.count << " frames of " << row.frame;
+    }
+}
+
 TEST(BootScreenText, GainsADotEachTimeTheQueueFallsBelowAMultipleOfFifty) {
     struct Row {
         int queued;
@@ -101,8 +127,8 @@ protected:
     void SetUp() override {
         write_data("global/Parameters.json", R"({"ROOMS": {}})");
         game::register_global_types();
-        config = tree().get_root()->add_child(std::make_unique<game::Config>());
-        save = tree().get_root()->add_child(std::make_unique<game::Save>());
+        config = &game::add_singleton(*tree().get_root(), std::make_unique<game::Config>());
+        save = &game::add_singleton(*tree().get_root(), std::make_unique<game::Save>());
         wm = tree().get_root()->add_new<FakeWorldManager>("WorldManager");
     }
     void set_display(const char* key, bool on) { config->set_setting("display", key, on); }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/config_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_event.hpp"
 #include "game/global/Config.hpp"
+#include "game/global/Helper.hpp"
+#include "game/global/Singletons.hpp"
 #include "global_fixture.hpp"
 
 using namespace engine;
@@ -27,6 +31,7 @@ bool action_hit(const InputEventPtr& e, const char* action) { return InputMap::g
 }  // namespace
 
 TEST_F(ConfigTest, FirstStartWritesEveryDefaultAndAppliesThem) {
+    ASSERT_FALSE(std::filesystem::exists(user_dir));
     auto config = make();
     ConfigFile file = written();
     const Dictionary defaults = Config::make_defaults();
@@ -66,7 +71,9 @@ TEST_F(ConfigTest, StoredValuesAreCorrectedOrKeptByType) {
         {"accessibility", "fontsize", "1.0", 1},      {"audio", "musicvolume", "-15", -15.0},
         {"audio", "fxvolume", "-7.5", -7.5},          {"system", "force_fps", "\"fast\"", 60},
         {"display", "vsync", "1", false},             {"translation", "language", "3", "en_US"},
-        {"system", "joydeadzone", "0.35", 0.35},
+        {"system", "joydeadzone", "0.35", 0.35},      {"system", "joydeadzone", "nan", 0.2},
+        {"audio", "musicvolume", "inf", -20.0},       {"audio", "fxvolume", "-inf", -10.0},
+        {"system", "force_fps", "4294967297", int64_t(4294967297)},
     };
     for (const Row& r : rows) {
         write_user("config.cfg", std::string("[") + r.section + "]\n" + r.key + "=" + r.stored + "\n");
@@ -201,6 +208,34 @@ TEST_F(ConfigTest, FrameCapZeroLeavesTheRateAlone) {
     auto config = make();
     EXPECT_TRUE(platform.target_fps.empty());
     EXPECT_EQ(platform.bypass, (std::vector<std::pair<int, bool>>{{0, true}, {1, true}, {2, true}}));
+}
+
+// The file holds 64-bit numbers; each setting narrowed to an int is clamped, never wrapped
+// (4294967297 would wrap to 1 frame per second, 4294967296 to the bottom face button).
+TEST_F(ConfigTest, WholeNumbersBeyondTheIntRangeAreClampedNotWrapped) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    struct Row {
+        const char* stored;
+        std::vector<int> target_fps;
+    };
+    const Row rows[] = {
+        {"4294967297", {MAX}}, {"2147483648", {MAX}}, {"-4294967295", {}}, {"30", {30}},
+    };
+    for (const Row& r : rows) {
+        platform.target_fps.clear();
+        write_user("config.cfg", std::string("[system]\nforce_fps=") + r.stored + "\n");
+        auto config = make();
+        EXPECT_EQ(platform.target_fps, r.target_fps) << r.stored;
+    }
+
+    write_user("config.cfg", "[system]\ndebuglevel=4294967296\n[joy_input]\ndash=4294967296\n[mouse_input]\n"
+                             "backpack=4294967297\n");
+    auto config = make();
+    EXPECT_FALSE(action_hit(InputEventJoypadButton::make(0, 0, true), "dash"));
+    EXPECT_FALSE(action_hit(InputEventMouseButton::make(MouseButton::LEFT, true), "backpack"));
+    game::Singletons::add(*config);
+    EXPECT_EQ(game::Helper::debug_level(), MAX);
+    game::Singletons::remove(*config);
 }
 
 TEST_F(ConfigTest, ParameterFileCases) {

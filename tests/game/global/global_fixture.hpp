@@ -22,6 +22,7 @@
 #include "game/global/PlatformSettings.hpp"
 #include "game/global/PromptIconSource.hpp"
 #include "game/global/ScreenCapture.hpp"
+#include "game/global/Singletons.hpp"
 #include "game/global/StoreService.hpp"
 #include "game/global/UIInterface.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -71,7 +72,7 @@ protected:
         namespace stdfs = std::filesystem;
         user_dir = root_.file("user");
         data_dir = root_.file("data");
-        stdfs::create_directories(user_dir);
+        // The user data folder does not exist yet, as on a machine the game never ran on.
         stdfs::create_directories(data_dir + "/global");
         // The services' banners and progress lines stay out of the test output; log::Capture
         // still sees everything.
@@ -90,15 +91,13 @@ protected:
         game::PlatformSettings::set(std::make_unique<RecordingPlatform>(platform));
         game::StoreService::get().reset();
         game::ConsoleServices::get().reset();
-        game::UIInterface::set(&ui);
+        game::Singletons::add<game::UIInterface>(ui);
         write_data("global/Parameters.json", R"({"ROOMS": {"ISL_Start": {"music": "Island"}}})");
         eng = std::make_unique<engine::Engine>();
     }
 
     ~GlobalFixture() override {
         eng.reset();
-        game::UIInterface::set(nullptr);
-        game::PromptIconSource::set(nullptr);
         game::ScreenCapture::set(nullptr);
         game::PlatformSettings::set(nullptr);
         engine::ProjectSettings::reset();
@@ -141,6 +140,8 @@ protected:
         });
     }
 
+    // First, so that it is dropped last, after the engine and the stand-ins.
+    game::Singletons::Scope singletons;
     std::string user_dir, data_dir;
     PlatformRecord platform;
     RecordingUI ui;

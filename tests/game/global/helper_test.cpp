@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/strings.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/control.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/render/camera2d.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/render/render_server.hpp"
 #include "engine/scene/timer.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Helper.hpp"
 #include "game/global/Save.hpp"
-#include "engine/core/strings.hpp"
 #include "global_fixture.hpp"
 
 using namespace engine;
@@ -111,11 +111,11 @@ TEST_F(HelperTest, SmallValueHelpers) {
 }
 
 TEST_F(HelperTest, SortByDistanceUsesGlobalPositions) {
-    auto* parent = tree().get_root()->add_new<render::Node2D>("Room");
+    auto* parent = tree().get_root()->add_new<canvas::Node2D>("Room");
     parent->set_position({100, 0});
-    auto* far = parent->add_new<render::Node2D>("Far");
-    auto* near = parent->add_new<render::Node2D>("Near");
-    auto* mid = tree().get_root()->add_new<render::Node2D>("Mid");
+    auto* far = parent->add_new<canvas::Node2D>("Far");
+    auto* near = parent->add_new<canvas::Node2D>("Near");
+    auto* mid = tree().get_root()->add_new<canvas::Node2D>("Mid");
     far->set_position({50, 0});   // global (150, 0)
     near->set_position({-95, 0});  // global (5, 0)
     mid->set_position({40, 0});
@@ -173,10 +173,11 @@ TEST_F(HelperTest, SavePercentage) {
 }
 
 TEST_F(HelperTest, PromptIconsInTexts) {
-    game::PromptIconSource::set(nullptr);
+    // The input manager's source makes way for the test's.
+    game::Singletons::remove(game::PromptIconSource::get());
     EXPECT_EQ(Helper::parse_bbcode("[interact] to talk"), "[interact] to talk") << "without an icon source";
     Icons icons;
-    game::PromptIconSource::set(&icons);
+    game::Singletons::add<game::PromptIconSource>(icons);
     EXPECT_EQ(Helper::parse_bbcode("Press [INTERACT] or [Interact]. [nothing]"),
               "Press [img=center]icons/keys/interact.png[/img]|[img=center]global/UI/assets/keyboard_keys/"
               "mouse_left.png[/img] or [img=center]icons/keys/interact.png[/img]|[img=center]global/UI/assets/"
@@ -188,6 +189,7 @@ TEST_F(HelperTest, PromptIconsInTexts) {
     EXPECT_EQ(Helper::parse_bbcode("[ui_accept]"), "[img=center]icons/keys/ui_accept.png[/img]");
     icons.device = "xbox";
     EXPECT_EQ(Helper::parse_bbcode("[interact]"), "[img=center]icons/xbox/interact.png[/img]");
+    game::Singletons::remove<game::PromptIconSource>(icons);
 }
 
 TEST_F(HelperTest, PrettyDictionary) {

@@ -60,6 +60,17 @@ TEST_F(IntegrationTest, BackendChoiceTable) {
     }
 }
 
+// The build links no store SDK: a "steam" run takes the no-store backend, quietly.
+TEST_F(IntegrationTest, WithoutTheStoreSdkASteamRunHasNoStore) {
+    ProjectSettings::add_feature("steam");
+    log::Capture capture;
+    start();
+    EXPECT_EQ(backend(), "none");
+    EXPECT_FALSE(capture.contains("init steam integration"));
+    EXPECT_FALSE(capture.contains("ACH_"));
+    EXPECT_FALSE(game::StoreService::get().is_initialised());
+}
+
 TEST_F(IntegrationTest, SettingTurnsTheStoreOff) {
     ProjectSettings::add_feature("steam");
     write_user("config.cfg", "[system]\ndisable_integration=true\n");
@@ -89,6 +100,7 @@ TEST_F(IntegrationTest, WithoutIntegrationTheHintComesOncePerIdPerSave) {
 
 TEST_F(IntegrationTest, StoreGetsEachAchievementOnce) {
     ProjectSettings::add_feature("steam");
+    game::StoreService::get().set_available(true);
     start();
     ASSERT_EQ(backend(), "store");
     auto& store = game::StoreService::get();
@@ -113,6 +125,7 @@ TEST_F(IntegrationTest, StoreGetsEachAchievementOnce) {
 
 TEST_F(IntegrationTest, StoreThatCannotStart) {
     ProjectSettings::add_feature("steam");
+    game::StoreService::get().set_available(true);
     game::StoreService::get().set_init_succeeds(false);
     log::Capture capture;
     start();
@@ -131,6 +144,7 @@ TEST_F(IntegrationTest, StoreThatCannotStart) {
 // dialog never sees a held cancel; while the tree is paused nothing is delivered.
 TEST_F(IntegrationTest, OverlayDeliversOneCancelPressAndItsRelease) {
     ProjectSettings::add_feature("steam");
+    game::StoreService::get().set_available(true);
     deliver_input_each_frame();
     start();
     auto* dialog = tree().get_root()->add_new<CancelWatcher>("Dialog");
@@ -217,6 +231,6 @@ TEST_F(IntegrationTest, SingletonsStartInOrder) {
     EXPECT_TRUE(tree().get_root()->get_node("Config")->has_signal("config_changed"));
     eng->step_ticks(5);
     eng.reset();  // joins the loader's worker before the singletons go
-    EXPECT_EQ(game::Config::instance(), nullptr);
-    EXPECT_EQ(game::Loader::instance(), nullptr);
+    EXPECT_EQ(game::Config::try_get(), nullptr);
+    EXPECT_EQ(game::Loader::try_get(), nullptr);
 }

@@ -25,7 +25,7 @@ public:
     static void bind(ClassBuilder<SaveMember>& b) { b.method("set_savedata", &SaveMember::set_savedata); }
     int64_t set_savedata() {
         ++calls;
-        if (auto* s = Save::instance()) s->SAVEDATA.set("max_health", 7);
+        if (auto* s = Save::try_get()) s->SAVEDATA.set("max_health", 7);
         return result;
     }
     int64_t result = 0;
@@ -310,6 +310,26 @@ TEST_F(SaveTest, FailedWritesAreReportedAndKeepTheOldFile) {
     EXPECT_TRUE(capture.contains("SAVE FAILED: " + slot(0)));
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(read_file(user_dir + "/dreams"), "not a folder");
+}
+
+// A game whose save failed must not look saved: the slot menu and the start island read an empty
+// stamp as "never saved".
+TEST_F(SaveTest, AFailedSaveKeepsTheOldStamp) {
+    std::filesystem::remove_all(user_dir + "/dreams");
+    write_user("dreams", "not a folder");
+    ASSERT_TRUE(save->SAVEDATA.get("save_datetime").to_dictionary().empty());
+    EXPECT_NE(save->save(), Error::OK);
+    EXPECT_TRUE(save->SAVEDATA.get("save_datetime").to_dictionary().empty()) << "never saved";
+
+    std::filesystem::remove(user_dir + "/dreams");
+    ASSERT_EQ(save->save(), Error::OK);
+    EXPECT_FALSE(save->SAVEDATA.get("save_datetime").to_dictionary().empty());
+    const Dictionary old_stamp{{"year", 2000}, {"month", 1}, {"day", 2}, {"hour", 3}, {"minute", 4}, {"second", 5}};
+    save->SAVEDATA.set("save_datetime", old_stamp);
+    std::filesystem::remove_all(user_dir + "/dreams");
+    write_user("dreams", "not a folder");
+    EXPECT_NE(save->save(), Error::OK);
+    EXPECT_EQ(Variant(save->SAVEDATA.get("save_datetime")), Variant(old_stamp));
 }
 
 // A child process saves in a loop and is killed at random moments: every time, the slot holds

@@ -9,6 +9,7 @@
 #include "engine/gui/gui.hpp"
 #include "engine/gui/slider.hpp"
 #include "engine/input/input_event.hpp"
+#include "game/global/Autoload.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/InputManager.hpp"
 #include "game/global/Integration.hpp"
@@ -21,10 +22,12 @@ using game::InputManager;
 
 namespace {
 
-// Counts the events that got past the input pre-pass.
+// Counts the events that reach a game node after the manager in the tree: in its pre-pass
+// (which runs in reverse tree order, so before the manager's place) and past it.
 class Probe : public engine::Node {
 public:
-    int seen = 0;
+    int seen = 0, seen_input = 0;
+    void _input(const engine::InputEvent&) override { ++seen_input; }
     void _unhandled_input(const engine::InputEvent&) override { ++seen; }
 };
 
@@ -48,9 +51,10 @@ protected:
         input.joy_connection_changed(0, true, "Xbox 360 Controller");
         input.joy_connection_changed(1, true, "PS4 Controller");
         input.joy_connection_changed(2, true, "Nintendo Switch Pro Controller");
-        config = root()->add_child(std::make_unique<game::Config>());
-        manager = root()->add_child(std::make_unique<InputManager>());
-        if (with_integration) integration = root()->add_child(std::make_unique<game::Integration>());
+        config = &game::add_singleton(*root(), std::make_unique<game::Config>());
+        manager = &game::add_singleton(*root(), std::make_unique<InputManager>());
+        game::Singletons::add<game::PromptIconSource>(manager->icon_source());
+        if (with_integration) integration = &game::add_singleton(*root(), std::make_unique<game::Integration>());
         probe = root()->add_child(std::make_unique<Probe>());
         frames(1);
         return *manager;
@@ -154,6 +158,7 @@ TEST_F(InputManagerTest, DeviceSwitchRule) {
         EXPECT_EQ(manager->input_device, r.device) << r.label;
         EXPECT_EQ(manager->current_device_index, r.index) << r.label;
         EXPECT_EQ(probe->seen, r.passed) << r.label;
+        EXPECT_EQ(probe->seen_input, r.passed) << r.label << ": a swallowed press reaches no _input";
     }
 }
 
@@ -221,9 +226,9 @@ TEST_F(InputManagerTest, PromptIconPaths) {
     EXPECT_EQ(manager->get_input_action_icon_path("dash", "keys"), "global/UI/assets/keyboard_keys/key_kp 0.png");
     EXPECT_TRUE(engine::ResourceLoader::exists("global/UI/assets/keyboard_keys/key_kp 0.png"));
 
-    // The text parser asks the running manager once the start-up frame is over.
-    ASSERT_EQ(game::PromptIconSource::get() != nullptr, true);
-    EXPECT_EQ(game::PromptIconSource::get()->get_input_action_icon_path("menu"),
+    // The text parser asks the running manager.
+    ASSERT_NE(game::PromptIconSource::try_get(), nullptr);
+    EXPECT_EQ(game::PromptIconSource::get().get_input_action_icon_path("menu"),
               "global/UI/assets/keyboard_keys/key_escape.png");
 }
 

@@ -15,6 +15,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "game/global/Singletons.hpp"
 #include "tests/support/temp_dir.hpp"
 
 // A headless engine with the null audio driver, the game's data folders, a fresh user data
@@ -56,5 +57,6 @@ protected:
     std::unique_ptr<engine::Engine> eng;
 
 private:
+    game::Singletons::Scope singletons_;
     TempDir root_;
 };

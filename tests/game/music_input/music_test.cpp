@@ -23,7 +23,7 @@ namespace {
 class MusicTest : public MusicInputFixture {
 protected:
     Music& add_music() {
-        music = root()->add_child(std::make_unique<Music>());
+        music = &game::add_singleton(*root(), std::make_unique<Music>());
         return *music;
     }
 
@@ -128,6 +128,65 @@ TEST_F(MusicTest, OverwriteStateMachine) {
         EXPECT_DOUBLE_EQ(music->get_beat_period(), 60.0 / r.bpm) << label;
         EXPECT_EQ(started, r.new_players) << label;
     }
+}
+
+// The table is the music manifest that the asset generator reads too: one source for both.
+TEST_F(MusicTest, TheTrackTableIsTheMusicManifest) {
+    const std::vector<Music::TrackRecord>& tracks = Music::track_list();
+    ASSERT_EQ(tracks.size(), 38u);
+    EXPECT_EQ(tracks.front().key, "Intro");
+    EXPECT_EQ(tracks.back().key, "Credits");
+    struct Row {
+        const char* key;
+        const char* intense;
+        double loop, bpm;
+    };
+    const Row rows[] = {
+        {"Farm", "", 117.12, 124},
+        {"FRSTBoss", "", 29, 212},
+        {"ISLBoss", "", 18, 332},
+        {"TheCore", "music/TheCore_Combat.ogg", 0, 72},
+        {"ForestMain", "music/vessa_forest_01_intense_92_BPM_game_master_01.ogg", 94.33, 92},
+    };
+    for (const Row& r : rows) {
+        const Music::TrackRecord* t = Music::find_track(r.key);
+        ASSERT_NE(t, nullptr) << r.key;
+        EXPECT_EQ(t->intense, r.intense) << r.key;
+        EXPECT_DOUBLE_EQ(t->loop, r.loop) << r.key;
+        EXPECT_DOUBLE_EQ(t->bpm, r.bpm) << r.key;
+        EXPECT_TRUE(engine::ResourceLoader::exists(t->ambient)) << t->ambient;
+    }
+}
+
+TEST_F(MusicTest, AFaultyManifestEntryIsNamedAndLeftOut) {
+    struct Row {
+        const char* entry;
+        const char* message;
+    };
+    const Row rows[] = {
+        {R"({"bpm": 120, "loop": 0, "ambient": "music/a.ogg"})", "track 1 has no key"},
+        {R"({"key": "Good", "bpm": 90, "loop": 0, "ambient": "music/b.ogg"})", "track 1 (Good) repeats an earlier key"},
+        {R"({"key": "B", "bpm": 120, "loop": 0})", "track 1 (B) has no ambient layer"},
+        {R"({"key": "B", "bpm": 0, "loop": 0, "ambient": "music/b.ogg"})", "track 1 (B) has no bpm above 0"},
+        {R"({"key": "B", "bpm": "fast", "loop": 0, "ambient": "music/b.ogg"})", "track 1 (B) has no bpm above 0"},
+        {R"({"key": "B", "bpm": 120, "loop": -1, "ambient": "music/b.ogg"})", "has no loop offset of 0 s or more"},
+        {R"("B")", "track 1 is not an object"},
+    };
+    for (const Row& r : rows) {
+        const std::string text = std::string(R"({"music": [{"key": "Good", "bpm": 120, "loop": 1.5, "ambient": )") +
+                                 R"("music/g.ogg", "intense": "music/h.ogg"}, )" + r.entry + "]}";
+        engine::log::Capture log;
+        const std::vector<Music::TrackRecord> tracks = Music::parse_track_list(text, "music.json");
+        ASSERT_EQ(tracks.size(), 1u) << r.entry;
+        EXPECT_EQ(tracks[0].key, "Good");
+        EXPECT_EQ(tracks[0].intense, "music/h.ogg");
+        EXPECT_DOUBLE_EQ(tracks[0].loop, 1.5);
+        EXPECT_TRUE(log.contains("music.json: track 1") && log.contains(r.message)) << log.text();
+    }
+    engine::log::Capture log;
+    EXPECT_TRUE(Music::parse_track_list("[1, 2]", "music.json").empty());
+    EXPECT_TRUE(Music::parse_track_list("{}", "music.json").empty());
+    EXPECT_TRUE(log.contains("music.json")) << log.text();
 }
 
 TEST_F(MusicTest, UnknownTrackIsReportedOnceInTheLogAndOnceAsAnErrorAndChangesNothing) {
@@ -373,10 +432,10 @@ TEST_F(MusicTest, CacheThreadLoadsEveryLayerOnceThreeFramesAfterStart) {
 // joins it before the singletons and the cache go (the sanitizer build checks the rest).
 TEST_F(MusicTest, QuitFourFramesAfterStartJoinsTheCacheThread) {
     game::add_singletons(tree());
-    music = Music::instance();
+    music = Music::try_get();
     ASSERT_TRUE(music);
     frames(4);
     EXPECT_TRUE(music->is_music_cache_running() || music->is_music_cache_done());
     eng.reset();
-    EXPECT_EQ(Music::instance(), nullptr);
+    EXPECT_EQ(Music::try_get(), nullptr);
 }

@@ -139,7 +139,7 @@ TEST_F(LayoutTest, EveryRoomAgreesAcrossLayoutSceneParametersAndTheDesign) {
         auto* poly = dynamic_cast<engine::nav::NavigationPolygonInstance*>(nav->get_child(0));
         ASSERT_TRUE(poly && poly->get_navigation_polygon());
         EXPECT_GT(poly->get_navigation_polygon()->get_polygon_count(), 0);
-        auto* start = room->get_node_as<engine::render::Node2D>(game::ROOM::START_POSITION);
+        auto* start = room->get_node_as<engine::canvas::Node2D>(game::ROOM::START_POSITION);
         ASSERT_NE(start, nullptr);
         EXPECT_EQ(start->get_position(), row.hub);
         EXPECT_TRUE(Rect2(8, 8, w - 16, h - 16).has_point(row.hub)) << "the hub lies on the floor";
@@ -178,7 +178,7 @@ class LookupTest : public WorldFixture {
 protected:
     LookupTest() {
         auto m = std::make_unique<MAP>();
-        auto rooms = std::make_unique<engine::render::Node2D>();
+        auto rooms = std::make_unique<engine::canvas::Node2D>();
         rooms->set_name(MAP::ROOMS);
         rooms_ = rooms.get();
         m->add_child(std::move(rooms));

@@ -51,8 +51,8 @@ TEST_F(RoomTest, CharactersAndLooseWaterLeavingIntoNoRoomAreFreed) {
     engine::Handle<engine::Node> hw(walker), hs(stray), hwater(water), hcarried(carried);
     step_frames(3);
     walker->set_position(at("FRM_Side", {100, 128}));
-    for (engine::render::Node2D* n : {static_cast<engine::render::Node2D*>(stray), static_cast<engine::render::Node2D*>(water),
-                                      static_cast<engine::render::Node2D*>(carried)})
+    for (engine::canvas::Node2D* n : {static_cast<engine::canvas::Node2D*>(stray), static_cast<engine::canvas::Node2D*>(water),
+                                      static_cast<engine::canvas::Node2D*>(carried)})
         n->set_position(n->get_position() - Vector2(600, 0));
     step_frames(4);
     EXPECT_TRUE(hw.is_valid()) << "walked into a loaded neighbour";

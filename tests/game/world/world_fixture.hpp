@@ -20,6 +20,7 @@
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/actors/player/PLAYER.hpp"
+#include "game/global/Singletons.hpp"
 #include "game/global/UIInterface.hpp"
 #include "game/scenes/World.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -41,8 +42,8 @@ public:
 
 // An elevator or dandelion exit as the world sees it: a member of "elevators" with an outdoor
 // flag and, for dandelions, a fly-in that the arrival calls.
-class TestExit : public engine::render::Node2D {
-    VCLASS(TestExit, engine::render::Node2D)
+class TestExit : public engine::canvas::Node2D {
+    VCLASS(TestExit, engine::canvas::Node2D)
 public:
     static void bind(engine::ClassBuilder<TestExit>& b);
     void _enter_tree() override { add_to_group("elevators"); }
@@ -103,6 +104,7 @@ protected:
     game::PLAYER* player() const;
 
     std::string data_dir;
+    game::Singletons::Scope singletons;  // dropped after the engine
     std::unique_ptr<engine::Engine> eng;
     std::unique_ptr<TestUI> ui;
 

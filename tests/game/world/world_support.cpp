@@ -27,7 +27,7 @@ void TestWalker::self_ready() {
 
 void TestWalker::_physics_process(double) { move_and_slide(get_velocity() * WALK_SPEED); }
 
-TestUI::~TestUI() { game::UIInterface::set(nullptr); }
+TestUI::~TestUI() { game::Singletons::remove<game::UIInterface>(*this); }
 
 void TestUI::add_player_ui_entites() {
     ++adds;
@@ -79,7 +79,7 @@ WorldFixture::WorldFixture() {
     write_data("actors/player/Vessa.json", WALKER_SCENE);
     game::add_singletons(tree());
     ui = std::make_unique<TestUI>(tree());
-    game::UIInterface::set(ui.get());
+    game::Singletons::add<game::UIInterface>(*ui);
 }
 
 WorldFixture::~WorldFixture() {

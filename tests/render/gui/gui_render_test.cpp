@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/gui/glyph_textures.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/gui/rich_text_label.hpp"
-#include "engine/render/canvas_layer.hpp"
 #include "engine/render/gl_device.hpp"
 #include "engine/render/render_server.hpp"
 #include "engine/render/window.hpp"
@@ -19,6 +19,7 @@
 #include "tests/engine/text/test_fonts.hpp"
 
 using namespace engine;
+using namespace engine::canvas;
 using namespace engine::render;
 
 // The GL driver and the display connection keep allocations until the process ends, in

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -10,13 +11,13 @@
 #include <vector>
 
 #include "engine/audio/audio_server.hpp"
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/fs.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/os.hpp"
 #include "engine/core/project_settings.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/node2d.hpp"
 #include "engine/render/render_server.hpp"
 #include "engine/render/screen_environment.hpp"
 #include "engine/scene/engine.hpp"
@@ -87,13 +88,14 @@ protected:
             if (at_title()) return tick;
             // The console boot waits for every room scene to load on the loader's thread: give
             // it wall time, as frames paced by the display would.
-            if (game::Loader* loader = game::Loader::instance(); loader && loader->get_queue_size() > 0)
+            if (game::Loader* loader = game::Loader::try_get(); loader && loader->get_queue_size() > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             eng->step(engine::Engine::TICK);
         }
         return at_title() ? TICK_LIMIT : -1;
     }
 
+    game::Singletons::Scope singletons;  // dropped after the engine
     std::unique_ptr<engine::Engine> eng;
 
 private:
@@ -112,7 +114,7 @@ TEST_P(BootScenario, BootsWarmsUpAndReachesTheTitle) {
     ASSERT_NE(cache, nullptr);
     bool warmed_up_while_covered = false;
     cache->connect_fn(game::EffectsCache::ALL_EFFECTS_FINISHED, cache, [&](const engine::Variant*, int) {
-        auto* fade = fx.get_node_as<engine::render::CanvasItem>("Fade");
+        auto* fade = fx.get_node_as<engine::canvas::CanvasItem>("Fade");
         warmed_up_while_covered = audio->is_bus_mute(0) && fade && fade->is_visible() && fade->get_modulate().a > 0.99;
     });
 
@@ -129,6 +131,44 @@ TEST_P(BootScenario, BootsWarmsUpAndReachesTheTitle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndConsole, BootScenario, ::testing::Values("X11", "NX"));
+
+// The warm-up draws every effect shader once, and the player sees none of it: in every frame
+// it draws, an opaque rectangle over the whole view comes after the last of its squares.
+TEST_F(BootScenario, TheWarmUpIsDrawnUnderTheCover) {
+    boot("X11");
+    game::EffectsCache* cache = game::Effects::get().get_effects_cache();
+    ASSERT_NE(cache, nullptr);
+    std::vector<engine::ObjectID> squares;
+    for (engine::Node* child : cache->get_children_list()) squares.push_back(child->get_instance_id());
+    auto is_square = [&](engine::ObjectID id) {
+        return std::find(squares.begin(), squares.end(), id) != squares.end();
+    };
+    auto covers_the_view = [](const engine::render::DrawList& list, const engine::render::DrawCommand& c) {
+        if (c.kind != engine::render::DrawKind::RECT || c.material || c.vertex_count == 0) return false;
+        for (uint32_t v = c.first_vertex; v < c.first_vertex + c.vertex_count; ++v)
+            if (list.vertices[v].a < 0.99f) return false;
+        const engine::Vector2 a = c.transform.xform(c.rect.position);
+        const engine::Vector2 b = c.transform.xform(c.rect.position + c.rect.size);
+        return std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= engine::render::VIEW_WIDTH &&
+               std::max(a.y, b.y) >= engine::render::VIEW_HEIGHT;
+    };
+    int frames_with_squares = 0, uncovered = 0;
+    eng->add_frame_end_hook([&](double) {
+        const engine::render::DrawList& list = engine::render::RenderServer::get_last_frame();
+        int last_square = -1;
+        for (size_t i = 0; i < list.commands.size(); ++i)
+            if (is_square(list.commands[i].item)) last_square = int(i);
+        if (last_square < 0) return;
+        ++frames_with_squares;
+        bool covered = false;
+        for (size_t i = size_t(last_square) + 1; i < list.commands.size() && !covered; ++i)
+            covered = covers_the_view(list, list.commands[i]);
+        if (!covered) ++uncovered;
+    });
+    ASSERT_GE(run_to_title(), 0);
+    EXPECT_GT(frames_with_squares, 30) << "the warm-up draws for about a second";
+    EXPECT_EQ(uncovered, 0) << "frames in which the warm-up squares could be seen";
+}
 
 // The console boot queues every room of the parameter file before it goes on. Rooms that have
 // a scene are loaded by then; the others are reported and skipped.

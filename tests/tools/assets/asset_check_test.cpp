@@ -95,7 +95,7 @@ TEST(AssetCheck, ManifestEntriesThatCannotBeGeneratedAreReported) {
     const Case cases[] = {
         {R"({"sprites": [{"path": "a/b.png", "shape": "dodecahedron"}]})", "unknown shape"},
         {R"({"sprites": [{"path": "../b.png"}]})", "bad path"},
-        {R"({"sprites": [{"path": "a/b.jpg"}]})", "must end in .png"},
+        {R"({"sprites": [{"path": "a/b.gif"}]})", "must end in .png or .jpg"},
         {R"({"sprites": [{"path": "a/b.png", "frame": [0, 4]}]})", "\"frame\""},
         {R"({"sprites": [{"path": "a/b.png", "hframes": 2.5}]})", "\"hframes\""},
         {R"({"sprites": ["a/b.png", "a/b.png"]})", "must be an object"},
@@ -247,6 +247,9 @@ TEST_F(BrokenAssets, SceneFaultsAreNamed) {
         {R"({"root": {"type": "Node", "name": "R", "children": [{"type": "Timer", "name": "T"}]},
              "connections": [{"signal": "timeout", "from": "T", "to": ".", "method": "no_such_method"}]})",
          "no method no_such_method"},
+        {R"({"root": {"type": "Node", "name": "R", "children": [{"type": "Timer", "name": "T"}]},
+             "connections": [{"signal": "timout", "from": "T", "to": "T", "method": "start"}]})",
+         "Timer has no signal \"timout\""},
         {R"({"root": {"type": "Node", "name": "R", "children": [{"instance": "actors/objects/Missing"}]}})",
          "actors/objects/Missing"},
         {R"({"root": {"type": "Node", "name": "R", "children": [{"type": "AnimationPlayer", "name": "A", "props": {

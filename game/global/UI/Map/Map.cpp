@@ -159,16 +159,16 @@ std::shared_ptr<engine::render::Texture> icon_texture(const std::string& icon) {
 }
 
 engine::Dictionary savedata(const char* key) {
-    Save* save = Save::instance();
+    Save* save = Save::try_get();
     return save ? save->SAVEDATA.get(key, engine::Dictionary()).to_dictionary() : engine::Dictionary();
 }
 
 void set_shown(engine::Node* node, bool shown) {
-    if (auto* item = dynamic_cast<engine::render::CanvasItem*>(node)) item->set_visible(shown);
+    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(node)) item->set_visible(shown);
 }
 
 void play_ui_sound(engine::Node* (UIInterface::*which)() const) {
-    if (UIInterface* ui = UIInterface::get())
+    if (UIInterface* ui = UIInterface::try_get())
         if (engine::Node* player = (ui->*which)()) player->call_if_exists("play");
 }
 
@@ -236,7 +236,7 @@ void MAP::_ready() {
         Helper::set_focus_neighbours(items, false);
     }
     set_texts();
-    if (Config* config = Config::instance())
+    if (Config* config = Config::try_get())
         config->connect_fn(names::CONFIG_CHANGED, this, [this](const Variant*, int) { set_texts(); });
 }
 
@@ -251,7 +251,7 @@ void MAP::set_texts() {
         compendium->set_text(tr("G_COMPENDIUM"));
     if (auto* exit = get_node_as<engine::Button>(EXIT)) {
         exit->set_text(tr("G_EXIT"));
-        if (InputManager* im = InputManager::instance())
+        if (InputManager* im = InputManager::try_get())
             exit->set_button_icon(engine::render::Texture::load(im->get_input_action_icon_path("map")));
     }
 }
@@ -290,7 +290,7 @@ void MAP::update_items() {
     engine::Node* items = get_node_or_null(ITEMS);
     if (!items) return;
     const engine::Dictionary abilities = savedata("abilities");
-    Save* save = Save::instance();
+    Save* save = Save::try_get();
     for (engine::Node* item : items->get_children_list()) {
         const std::string name = item->get_name();
         auto* button = dynamic_cast<engine::Button*>(item);
@@ -378,14 +378,14 @@ void MAP::place_player_markers() {
         set_shown(get_rooms(), on_layer);
         set_shown(get_node_or_null(MARKERS), on_layer);
         set_shown(get_node_or_null(NO_MAP), !on_layer);
-        if (auto* marker = get_node_as<engine::render::Node2D>(PLAYER_MARKER)) {
+        if (auto* marker = get_node_as<engine::canvas::Node2D>(PLAYER_MARKER)) {
             marker->set_position(p);
             marker->show();
             marker->raise();
         }
     }
-    auto* guide = dynamic_cast<engine::render::Node2D*>(wm ? wm->get_razezari() : nullptr);
-    if (auto* marker = get_node_as<engine::render::Node2D>(RAZEZARI_MARKER); marker && guide) {
+    auto* guide = dynamic_cast<engine::canvas::Node2D*>(wm ? wm->get_razezari() : nullptr);
+    if (auto* marker = get_node_as<engine::canvas::Node2D>(RAZEZARI_MARKER); marker && guide) {
         marker->set_position(world_to_map(guide->get_global_position()));
         marker->show();
     }
@@ -489,7 +489,7 @@ void MAP::focus_layer(int layer) {
 }
 
 void MAP::play_layer_sample(int layer) {
-    if (Music* music = Music::instance()) music->play_sample(LAYER_SAMPLES[layer]);
+    if (Music* music = Music::try_get()) music->play_sample(LAYER_SAMPLES[layer]);
 }
 
 void MAP::layer_up() {
@@ -514,7 +514,7 @@ void MAP::show_teleport_points() {
     if (auto* overlay = get_node_as<Teleporters>(TELEPORT_OVERLAY)) overlay->show_teleporters();
     if (auto* prompt = get_node_as<engine::Button>(TELEPORT_ACTIVATE)) {
         prompt->set_text(tr("G_TELEPORT"));
-        if (InputManager* im = InputManager::instance())
+        if (InputManager* im = InputManager::try_get())
             prompt->set_button_icon(engine::render::Texture::load(im->get_input_action_icon_path("ui_accept")));
         prompt->show();
     }
@@ -522,7 +522,7 @@ void MAP::show_teleport_points() {
 
 void MAP::_on_Exit_pressed() {
     hide();
-    if (UIInterface* ui = UIInterface::get()) ui->deactivate_ui();
+    if (UIInterface* ui = UIInterface::try_get()) ui->deactivate_ui();
 }
 
 void MAP::_unhandled_input(const engine::InputEvent& event) {
@@ -539,7 +539,7 @@ void MAP::_unhandled_input(const engine::InputEvent& event) {
         return;
     }
     if (motion && motion->axis == STICK_VERTICAL_AXIS) {
-        const InputManager* im = InputManager::instance();
+        const InputManager* im = InputManager::try_get();
         const double ceiling = im ? im->JOY_DEADZONE_CEILING : 0.7;
         if (std::abs(motion->axis_value) <= ceiling) {
             lock_input = false;
@@ -585,7 +585,7 @@ engine::Task<void> MAP::press_item(engine::Node* item) {
         else if (abilities.has("BACKPACK2")) key = "BACKPACK2";
     }
     const std::string text = tr(key) + "\n\n" + tr(key + "_DESC");
-    UIInterface* ui = UIInterface::get();
+    UIInterface* ui = UIInterface::try_get();
     engine::Node* overlay = ui ? ui->TextOverlay() : nullptr;
     if (overlay && overlay->has_method("activate")) {
         constexpr int TEXT_OVERLAY_REGULAR = 0;

@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 
 namespace game {
 
 // An animated marker of the map screen: it fades in ("show", then "idle"), after half a
 // second when time_offset is set, and can be made invisible at once.
-class MapMarker : public engine::render::Node2D {
-    VCLASS(MapMarker, engine::render::Node2D)
+class MapMarker : public engine::canvas::Node2D {
+    VCLASS(MapMarker, engine::canvas::Node2D)
 public:
     static constexpr double TIME_OFFSET_SECONDS = 0.5;
     static void bind(engine::ClassBuilder<MapMarker>& b);

@@ -36,7 +36,7 @@ void Teleporters::bind(engine::ClassBuilder<Teleporters>& b) {
 }
 
 void Teleporters::show_teleporters() {
-    Save* save = Save::instance();
+    Save* save = Save::try_get();
     const engine::Dictionary teleporters =
         save ? save->SAVEDATA.get("teleporters", engine::Dictionary()).to_dictionary() : engine::Dictionary();
     for (const auto& [room_key, stored] : teleporters) {
@@ -53,10 +53,10 @@ void Teleporters::show_teleporters() {
         button->set_name(room);
         button->set_position(MAP::world_to_map(target) - BUTTON_OFFSET);
         button->connect_fn("focus_entered", this, [](const engine::Variant*, int) {
-            if (UIInterface* ui = UIInterface::get()) play_ui_sound(ui->MenuFocus());
+            if (UIInterface* ui = UIInterface::try_get()) play_ui_sound(ui->MenuFocus());
         });
         button->connect_fn("pressed", this, [this, target, room](const engine::Variant*, int) {
-            if (UIInterface* ui = UIInterface::get()) play_ui_sound(ui->MenuActivate());
+            if (UIInterface* ui = UIInterface::try_get()) play_ui_sound(ui->MenuActivate());
             teleport(target, room);
         });
         add_child(std::move(node));
@@ -77,24 +77,24 @@ void Teleporters::show_teleporters() {
 
 void Teleporters::hide_map() {
     hide();
-    if (auto* map = dynamic_cast<engine::render::CanvasItem*>(get_parent())) map->hide();
+    if (auto* map = dynamic_cast<engine::canvas::CanvasItem*>(get_parent())) map->hide();
 }
 
 void Teleporters::teleport(engine::Vector2 target, const std::string& room) {
     WorldManager* wm = WorldManager::try_get();
     PLAYER* player = wm ? wm->get_player() : nullptr;
-    Effects* fx = Effects::instance();
+    Effects* fx = Effects::try_get();
     if (player && player->get_global_position().distance_to(target) < NEAR_DISTANCE) {
         hide_map();
-        if (UIInterface* ui = UIInterface::get()) ui->deactivate_ui();
+        if (UIInterface* ui = UIInterface::try_get()) ui->deactivate_ui();
         if (fx) fx->set_softpause(false);
         return;
     }
     Helper::debug_output("teleporting to:" + room + " " + engine::Variant(target).to_string(), 2);
     hide_map();
-    if (UIInterface* ui = UIInterface::get()) ui->deactivate_ui();
+    if (UIInterface* ui = UIInterface::try_get()) ui->deactivate_ui();
     if (fx) fx->set_softpause(true);
-    if (Music* music = Music::instance()) {
+    if (Music* music = Music::try_get()) {
         music->music_stop();
         music->fade_bus_in();
     }
@@ -104,7 +104,7 @@ void Teleporters::teleport(engine::Vector2 target, const std::string& room) {
 engine::Task<void> Teleporters::teleport_sequence(engine::Vector2 target) {
     WorldManager* wm = WorldManager::try_get();
     World* world = wm ? wm->get_world() : nullptr;
-    Effects* fx = Effects::instance();
+    Effects* fx = Effects::try_get();
     const bool started = world && world->transition_to_room(target, Effects::TELEPORT);
     if (started && fx) {
         co_await engine::wait_signal(fx, Effects::TRANSITION_IN_FINISHED);
@@ -114,7 +114,7 @@ engine::Task<void> Teleporters::teleport_sequence(engine::Vector2 target) {
     // under the soft pause.
     if (PLAYER* player = wm ? wm->get_player() : nullptr) player->set_global_position(target + ARRIVAL_OFFSET);
     co_await engine::wait_seconds(SOFTPAUSE_SECONDS, engine::WAIT_IGNORE_PAUSE);
-    if ((fx = Effects::instance())) fx->set_softpause(false);
+    if ((fx = Effects::try_get())) fx->set_softpause(false);
 }
 
 }  // namespace game

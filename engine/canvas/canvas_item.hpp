@@ -2,13 +2,18 @@
 #include <memory>
 #include <vector>
 
+#include "engine/canvas/canvas_server.hpp"
 #include "engine/core/color.hpp"
+#include "engine/core/rect2.hpp"
 #include "engine/core/transform2d.hpp"
-#include "engine/render/draw_cache.hpp"
-#include "engine/render/shader_material.hpp"
 #include "engine/scene/node.hpp"
 
 namespace engine::render {
+class ShaderMaterial;
+class Texture;
+}  // namespace engine::canvas
+
+namespace engine::canvas {
 
 class CanvasLayer;
 
@@ -19,7 +24,9 @@ class CanvasLayer;
 //
 // Custom drawing: override _draw() (or connect to "draw") and call the draw_* methods there.
 // The drawing is kept until update() asks for a new one; _draw() then runs before the next
-// frame is drawn, once however often update() was called.
+// frame is drawn, once however often update() was called. What is drawn goes to the
+// installed canvas server's drawing for this item. The material is the renderer's type,
+// known here only by name; the canvas server converts it for the "material" property.
 class CanvasItem : public Node {
     VCLASS(CanvasItem, Node)
 public:
@@ -56,12 +63,12 @@ public:
     // --- lights and materials
     void set_light_mask(int mask) { light_mask_ = uint32_t(mask); }
     int get_light_mask() const { return int(light_mask_); }
-    void set_material(std::shared_ptr<ShaderMaterial> m) { material_ = std::move(m); }
-    const std::shared_ptr<ShaderMaterial>& get_material() const { return material_; }
+    void set_material(std::shared_ptr<render::ShaderMaterial> m) { material_ = std::move(m); }
+    const std::shared_ptr<render::ShaderMaterial>& get_material() const { return material_; }
     void set_use_parent_material(bool on) { use_parent_material_ = on; }
     bool get_use_parent_material() const { return use_parent_material_; }
     // The material this item draws with (its own, or its parent's when asked to use that).
-    const ShaderMaterial* get_effective_material() const;
+    const render::ShaderMaterial* get_effective_material() const;
 
     // --- transforms. The base item has none of its own; Node2D adds position, rotation, scale.
     virtual Transform2D get_transform() const { return {}; }
@@ -97,19 +104,21 @@ public:
                   double width = 1);
     void draw_colored_polygon(const std::vector<Vector2>& points, Color color);
     void draw_polygon(const std::vector<Vector2>& points, const std::vector<Color>& colors,
-                      const std::vector<Vector2>& uvs = {}, std::shared_ptr<Texture> texture = nullptr);
+                      const std::vector<Vector2>& uvs = {}, std::shared_ptr<render::Texture> texture = nullptr);
     // An outline through the points, closed back to the first.
     void draw_polygon_outline(const std::vector<Vector2>& points, Color color, double width = 1);
-    void draw_texture(std::shared_ptr<Texture> texture, Vector2 position, Color modulate = Color(1, 1, 1, 1));
-    void draw_texture_rect(std::shared_ptr<Texture> texture, Rect2 rect, Color modulate = Color(1, 1, 1, 1));
-    void draw_texture_rect_region(std::shared_ptr<Texture> texture, Rect2 rect, Rect2 src,
+    void draw_texture(std::shared_ptr<render::Texture> texture, Vector2 position, Color modulate = Color(1, 1, 1, 1));
+    void draw_texture_rect(std::shared_ptr<render::Texture> texture, Rect2 rect, Color modulate = Color(1, 1, 1, 1));
+    void draw_texture_rect_region(std::shared_ptr<render::Texture> texture, Rect2 rect, Rect2 src,
                                   Color modulate = Color(1, 1, 1, 1));
 
     // Runs _draw() when an update is pending. Called by the renderer before each frame.
     void ensure_drawn();
-    const DrawCache& get_draw_cache() const { return cache_; }
-    // Items that redraw every frame (particles) reach their cache directly.
-    DrawCache& draw_cache() { return cache_; }
+    // What this item drew; null until it first draws, or when no canvas server is installed.
+    const ItemDrawing* get_drawing() const { return drawing_.get(); }
+    // Made by the canvas server on first use. Items that redraw every frame (particles)
+    // write to it directly.
+    ItemDrawing* drawing();
 
     void _notification(int what) override;
 
@@ -119,9 +128,11 @@ protected:
 
 private:
     void propagate_visibility_changed();
+    ResourcePtr get_material_resource() const;
+    void set_material_resource(ResourcePtr resource);
 
-    DrawCache cache_;
-    std::shared_ptr<ShaderMaterial> material_;
+    std::unique_ptr<ItemDrawing> drawing_;
+    std::shared_ptr<render::ShaderMaterial> material_;
     Color modulate_{1, 1, 1, 1};
     Color self_modulate_{1, 1, 1, 1};
     int z_index_ = 0;
@@ -132,7 +143,7 @@ private:
     bool use_parent_material_ = false;
     bool toplevel_ = false;
     bool dirty_ = true;
-    bool drawing_ = false;
+    bool in_draw_ = false;
 };
 
-}  // namespace engine::render
+}  // namespace engine::canvas

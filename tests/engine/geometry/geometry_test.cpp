@@ -1,4 +1,4 @@
-#include "engine/nav/geometry.hpp"
+#include "engine/geometry/geometry.hpp"
 
 #include <gtest/gtest.h>
 

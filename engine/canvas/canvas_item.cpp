@@ -1,12 +1,12 @@
-#include "engine/render/canvas_item.hpp"
+#include "engine/canvas/canvas_item.hpp"
 
 #include <algorithm>
 
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/core/log.hpp"
-#include "engine/render/canvas_layer.hpp"
-#include "engine/render/render_server.hpp"
+#include "engine/canvas/signal_names.hpp"
 
-namespace engine::render {
+namespace engine::canvas {
 
 VREGISTER(CanvasItem)
 
@@ -20,7 +20,7 @@ void CanvasItem::bind(ClassBuilder<CanvasItem>& b) {
     b.property("z_as_relative", &CanvasItem::is_z_relative, &CanvasItem::set_z_as_relative);
     b.property("show_behind_parent", &CanvasItem::is_draw_behind_parent_enabled, &CanvasItem::set_draw_behind_parent);
     b.property("light_mask", &CanvasItem::get_light_mask, &CanvasItem::set_light_mask);
-    b.property("material", &CanvasItem::get_material, &CanvasItem::set_material);
+    b.property("material", &CanvasItem::get_material_resource, &CanvasItem::set_material_resource);
     b.property("use_parent_material", &CanvasItem::get_use_parent_material, &CanvasItem::set_use_parent_material);
     b.property("toplevel", &CanvasItem::is_set_as_toplevel, &CanvasItem::set_as_toplevel);
     b.method("show", &CanvasItem::show);
@@ -30,8 +30,8 @@ void CanvasItem::bind(ClassBuilder<CanvasItem>& b) {
     b.method("set_as_toplevel", &CanvasItem::set_as_toplevel);
     b.method("get_global_mouse_position", &CanvasItem::get_global_mouse_position);
     b.method("get_viewport_rect", &CanvasItem::get_viewport_rect);
-    b.signal("visibility_changed");
-    b.signal("draw");
+    b.signal(signals::VISIBILITY_CHANGED);
+    b.signal(signals::DRAW);
 }
 
 void CanvasItem::set_visible(bool v) {
@@ -45,7 +45,7 @@ void CanvasItem::set_visible(bool v) {
 
 void CanvasItem::propagate_visibility_changed() {
     _visibility_changed();
-    emit_signal("visibility_changed");
+    emit_signal(signals::VISIBILITY_CHANGED);
     for (const auto& child : get_children()) {
         auto* ci = dynamic_cast<CanvasItem*>(child.get());
         if (ci && ci->visible_) ci->propagate_visibility_changed();
@@ -71,12 +71,35 @@ int CanvasItem::get_effective_z() const {
     return std::clamp(z, Z_MIN, Z_MAX);
 }
 
-const ShaderMaterial* CanvasItem::get_effective_material() const {
+const render::ShaderMaterial* CanvasItem::get_effective_material() const {
     if (use_parent_material_) {
         CanvasItem* p = get_parent_item();
         return p ? p->get_effective_material() : nullptr;
     }
     return material_.get();
+}
+
+ResourcePtr CanvasItem::get_material_resource() const {
+    CanvasServer* server = CanvasServer::get_installed();
+    return material_ && server ? server->material_to_resource(material_) : nullptr;
+}
+
+void CanvasItem::set_material_resource(ResourcePtr resource) {
+    if (!resource) {
+        material_ = nullptr;
+        return;
+    }
+    CanvasServer* server = CanvasServer::get_installed();
+    if (!server) {
+        log::warning("The material of " + get_name() + " is ignored: nothing draws in this program");
+        return;
+    }
+    auto material = server->material_from_resource(resource);
+    if (!material) {
+        log::error("The material of " + get_name() + " must be a ShaderMaterial, not a " + resource->resource_kind());
+        return;
+    }
+    material_ = std::move(material);
 }
 
 CanvasItem* CanvasItem::get_parent_item() const { return dynamic_cast<CanvasItem*>(get_parent()); }
@@ -97,26 +120,32 @@ void CanvasItem::set_as_toplevel(bool on) { toplevel_ = on; }
 
 Transform2D CanvasItem::get_canvas_transform() const {
     if (CanvasLayer* l = get_canvas_layer_node()) return l->get_layer_transform();
-    return RenderServer::get_canvas_transform();
+    return CanvasServer::canvas_transform();
 }
 
 Rect2 CanvasItem::get_viewport_rect() const { return Rect2(0, 0, VIEW_WIDTH, VIEW_HEIGHT); }
 
 Vector2 CanvasItem::get_global_mouse_position() const {
-    return get_canvas_transform().xform_inv(RenderServer::get_mouse_view_position());
+    return get_canvas_transform().xform_inv(CanvasServer::mouse_view_position());
 }
 
 void CanvasItem::update() {
-    if (!drawing_) dirty_ = true;
+    if (!in_draw_) dirty_ = true;
+}
+
+ItemDrawing* CanvasItem::drawing() {
+    if (!drawing_)
+        if (CanvasServer* server = CanvasServer::get_installed()) drawing_ = server->make_drawing();
+    return drawing_.get();
 }
 
 void CanvasItem::ensure_drawn() {
     if (!dirty_) return;
-    cache_.clear();
-    drawing_ = true;
+    if (ItemDrawing* d = drawing()) d->clear();
+    in_draw_ = true;
     _draw();
-    emit_signal("draw");
-    drawing_ = false;
+    emit_signal(signals::DRAW);
+    in_draw_ = false;
     dirty_ = false;
 }
 
@@ -125,59 +154,62 @@ void CanvasItem::_notification(int what) {
 }
 
 namespace {
-bool may_draw(bool drawing, const CanvasItem* item) {
-    if (drawing) return true;
+// The drawing to add to, or null when the call comes outside _draw() or nothing draws.
+ItemDrawing* target(bool in_draw, CanvasItem* item) {
+    if (in_draw) return item->drawing();
     static bool warned = false;
     if (!warned) {
         warned = true;
         log::warning("draw_* called on " + item->get_name() + " outside _draw(): call update() and draw from _draw()");
     }
-    return false;
+    return nullptr;
 }
 }  // namespace
 
 void CanvasItem::draw_line(Vector2 from, Vector2 to, Color color, double width) {
-    if (may_draw(drawing_, this)) cache_.line(from, to, color, float(width));
+    if (ItemDrawing* d = target(in_draw_, this)) d->draw_line(from, to, color, width);
 }
 void CanvasItem::draw_polyline(const std::vector<Vector2>& points, Color color, double width) {
-    if (may_draw(drawing_, this)) cache_.polyline(points, color, float(width));
+    if (ItemDrawing* d = target(in_draw_, this)) d->draw_polyline(points, color, width, false);
 }
 void CanvasItem::draw_polyline_colors(const std::vector<Vector2>& points, const std::vector<Color>& colors, double width) {
-    if (may_draw(drawing_, this)) cache_.polyline_colors(points, colors, float(width));
+    if (ItemDrawing* d = target(in_draw_, this)) d->draw_polyline_colors(points, colors, width);
 }
 void CanvasItem::draw_multiline(const std::vector<Vector2>& points, Color color, double width) {
-    if (!may_draw(drawing_, this)) return;
-    for (size_t i = 0; i + 1 < points.size(); i += 2) cache_.line(points[i], points[i + 1], color, float(width));
+    ItemDrawing* d = target(in_draw_, this);
+    if (!d) return;
+    for (size_t i = 0; i + 1 < points.size(); i += 2) d->draw_line(points[i], points[i + 1], color, width);
 }
 void CanvasItem::draw_rect(Rect2 rect, Color color, bool filled, double width) {
-    if (may_draw(drawing_, this)) cache_.rect(rect, color, filled, float(width));
+    if (ItemDrawing* d = target(in_draw_, this)) d->draw_rect(rect, color, filled, width);
 }
 void CanvasItem::draw_circle(Vector2 center, double radius, Color color) {
-    if (may_draw(drawing_, this)) cache_.circle(center, float(radius), color);
+    if (ItemDrawing* d = target(in_draw_, this)) d->draw_circle(center, radius, color);
 }
 void CanvasItem::draw_arc(Vector2 center, double radius, double start_angle, double end_angle, int point_count, Color color,
                           double width) {
-    if (may_draw(drawing_, this))
-        cache_.arc(center, float(radius), float(start_angle), float(end_angle), point_count, color, float(width));
+    if (ItemDrawing* d = target(in_draw_, this))
+        d->draw_arc(center, radius, start_angle, end_angle, point_count, color, width);
 }
 void CanvasItem::draw_colored_polygon(const std::vector<Vector2>& points, Color color) {
-    if (may_draw(drawing_, this)) cache_.colored_polygon(points, color);
+    if (ItemDrawing* d = target(in_draw_, this)) d->draw_colored_polygon(points, color);
 }
 void CanvasItem::draw_polygon(const std::vector<Vector2>& points, const std::vector<Color>& colors,
-                              const std::vector<Vector2>& uvs, std::shared_ptr<Texture> texture) {
-    if (may_draw(drawing_, this)) cache_.polygon(points, colors, uvs, std::move(texture));
+                              const std::vector<Vector2>& uvs, std::shared_ptr<render::Texture> texture) {
+    if (ItemDrawing* d = target(in_draw_, this)) d->draw_polygon(points, colors, uvs, std::move(texture));
 }
 void CanvasItem::draw_polygon_outline(const std::vector<Vector2>& points, Color color, double width) {
-    if (may_draw(drawing_, this)) cache_.polyline(points, color, float(width), true);
+    if (ItemDrawing* d = target(in_draw_, this)) d->draw_polyline(points, color, width, true);
 }
-void CanvasItem::draw_texture(std::shared_ptr<Texture> texture, Vector2 position, Color modulate) {
-    if (may_draw(drawing_, this)) cache_.texture(std::move(texture), position, modulate);
+void CanvasItem::draw_texture(std::shared_ptr<render::Texture> texture, Vector2 position, Color modulate) {
+    if (ItemDrawing* d = target(in_draw_, this)) d->draw_texture(std::move(texture), position, modulate);
 }
-void CanvasItem::draw_texture_rect(std::shared_ptr<Texture> texture, Rect2 rect, Color modulate) {
-    if (may_draw(drawing_, this)) cache_.texture_rect(std::move(texture), rect, modulate);
+void CanvasItem::draw_texture_rect(std::shared_ptr<render::Texture> texture, Rect2 rect, Color modulate) {
+    if (ItemDrawing* d = target(in_draw_, this)) d->draw_texture_rect(std::move(texture), rect, modulate);
 }
-void CanvasItem::draw_texture_rect_region(std::shared_ptr<Texture> texture, Rect2 rect, Rect2 src, Color modulate) {
-    if (may_draw(drawing_, this)) cache_.texture_rect_region(std::move(texture), rect, src, modulate);
+void CanvasItem::draw_texture_rect_region(std::shared_ptr<render::Texture> texture, Rect2 rect, Rect2 src,
+                                          Color modulate) {
+    if (ItemDrawing* d = target(in_draw_, this)) d->draw_texture_rect_region(std::move(texture), rect, src, modulate);
 }
 
-}  // namespace engine::render
+}  // namespace engine::canvas

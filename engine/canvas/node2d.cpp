@@ -1,10 +1,10 @@
-#include "engine/render/node2d.hpp"
+#include "engine/canvas/node2d.hpp"
 
 #include <cmath>
 
 #include "engine/core/math.hpp"
 
-namespace engine::render {
+namespace engine::canvas {
 
 VREGISTER(Node2D)
 VREGISTER(YSort)
@@ -82,4 +82,4 @@ Transform2D Node2D::get_relative_transform_to_parent(const Node* ancestor) const
 
 void YSort::bind(ClassBuilder<YSort>& b) { b.property("sort_enabled", &YSort::is_sort_enabled, &YSort::set_sort_enabled); }
 
-}  // namespace engine::render
+}  // namespace engine::canvas

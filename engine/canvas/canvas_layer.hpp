@@ -2,7 +2,7 @@
 #include "engine/core/transform2d.hpp"
 #include "engine/scene/node.hpp"
 
-namespace engine::render {
+namespace engine::canvas {
 
 // A canvas of its own, drawn in view pixels and untouched by the camera. Layers draw in
 // ascending `layer` order (the game world is layer 0); equal layers keep tree order.
@@ -36,26 +36,4 @@ private:
     bool visible_ = true;
 };
 
-// A layer behind the world (layer -100) whose ParallaxLayer children follow the camera,
-// each at its own rate.
-class ParallaxBackground : public CanvasLayer {
-    VCLASS(ParallaxBackground, CanvasLayer)
-public:
-    ParallaxBackground();
-    static void bind(ClassBuilder<ParallaxBackground>& b);
-
-    void set_scroll_base_offset(Vector2 o) { base_offset_ = o; }
-    Vector2 get_scroll_base_offset() const { return base_offset_; }
-    // Added to every layer's shift, for scrolling by code.
-    void set_scroll_offset(Vector2 o) { scroll_offset_ = o; }
-    Vector2 get_scroll_offset() const { return scroll_offset_; }
-
-    // The camera's transform, plus the layer's own offset.
-    Transform2D get_layer_transform() const override;
-
-private:
-    Vector2 base_offset_;
-    Vector2 scroll_offset_;
-};
-
-}  // namespace engine::render
+}  // namespace engine::canvas

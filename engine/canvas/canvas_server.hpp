@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/color.hpp"
+#include "engine/core/rect2.hpp"
+#include "engine/core/resource.hpp"
+#include "engine/core/transform2d.hpp"
+
+namespace engine::render {
+class ShaderMaterial;
+class Texture;
+}  // namespace engine::render
+
+namespace engine::canvas {
+
+// The game's own resolution: everything is drawn at this size, then scaled to the window.
+constexpr int VIEW_WIDTH = 384;
+constexpr int VIEW_HEIGHT = 216;
+
+// What one canvas item drew in its own coordinates, kept by the draw side until the item
+// redraws. The calls are those of CanvasItem::draw_*; widths are in local pixels.
+class ItemDrawing {
+public:
+    virtual ~ItemDrawing() = default;
+    virtual void clear() = 0;
+    virtual void draw_line(Vector2 from, Vector2 to, Color color, double width) = 0;
+    virtual void draw_polyline(const std::vector<Vector2>& points, Color color, double width, bool closed) = 0;
+    virtual void draw_polyline_colors(const std::vector<Vector2>& points, const std::vector<Color>& colors,
+                                      double width) = 0;
+    virtual void draw_rect(Rect2 rect, Color color, bool filled, double width) = 0;
+    virtual void draw_circle(Vector2 center, double radius, Color color) = 0;
+    virtual void draw_arc(Vector2 center, double radius, double start_angle, double end_angle, int point_count,
+                          Color color, double width) = 0;
+    virtual void draw_colored_polygon(const std::vector<Vector2>& points, Color color) = 0;
+    virtual void draw_polygon(const std::vector<Vector2>& points, const std::vector<Color>& colors,
+                              const std::vector<Vector2>& uvs, std::shared_ptr<render::Texture> texture) = 0;
+    virtual void draw_texture(std::shared_ptr<render::Texture> texture, Vector2 position, Color modulate) = 0;
+    virtual void draw_texture_rect(std::shared_ptr<render::Texture> texture, Rect2 rect, Color modulate) = 0;
+    virtual void draw_texture_rect_region(std::shared_ptr<render::Texture> texture, Rect2 rect, Rect2 src,
+                                          Color modulate) = 0;
+};
+
+// What canvas items need from the side that draws them: a place to keep their drawing, and
+// the view the current camera shows. The render module installs its server when it is
+// linked in; without one (physics or audio alone) nothing is drawn and the view is the
+// plain view rectangle without a camera.
+class CanvasServer {
+public:
+    virtual ~CanvasServer() = default;
+
+    virtual std::unique_ptr<ItemDrawing> make_drawing() = 0;
+    // World to view pixels through the current camera (identity without one).
+    virtual Transform2D get_canvas_transform() const = 0;
+    // The world rectangle the current camera shows.
+    virtual Rect2 get_visible_world_rect() const = 0;
+    // The mouse in view pixels.
+    virtual Vector2 get_mouse_view_position() const = 0;
+    // A canvas item's material is the draw side's type; the "material" property carries it
+    // as a resource. The second gives null for a resource that is no material.
+    virtual ResourcePtr material_to_resource(const std::shared_ptr<render::ShaderMaterial>& material) const = 0;
+    virtual std::shared_ptr<render::ShaderMaterial> material_from_resource(const ResourcePtr& resource) const = 0;
+
+    // The server stays owned by whoever installs it and must outlive every canvas item.
+    static void install(CanvasServer* server);
+    // Null when no server is installed.
+    static CanvasServer* get_installed();
+
+    // The same questions, answered without a server as a view with no camera would.
+    static Transform2D canvas_transform();
+    static Rect2 visible_world_rect();
+    static Vector2 mouse_view_position();
+};
+
+}  // namespace engine::canvas

@@ -1,0 +1,116 @@
+// PhysicsSpace: areas, what they overlap, and the enters and exits each step finds.
+#include "engine/physics/physics_space.hpp"
+
+#include "engine/physics/narrow_phase.hpp"
+#include "engine/physics/physics_space_internal.hpp"
+
+namespace engine::physics {
+
+void PhysicsSpace::set_monitoring(ColliderId area, bool on) {
+    if (defer([this, area, on] { set_monitoring(area, on); })) return;
+    if (Collider* c = live(area, "set_monitoring")) c->monitoring = on;
+}
+
+bool PhysicsSpace::is_monitoring(ColliderId area) const {
+    const Collider* c = live(area, "is_monitoring");
+    return c && c->monitoring;
+}
+
+void PhysicsSpace::set_monitorable(ColliderId area, bool on) {
+    if (defer([this, area, on] { set_monitorable(area, on); })) return;
+    if (Collider* c = live(area, "set_monitorable")) c->monitorable = on;
+}
+
+bool PhysicsSpace::is_monitorable(ColliderId area) const {
+    const Collider* c = live(area, "is_monitorable");
+    return c && c->monitorable;
+}
+
+void PhysicsSpace::set_area_callback(ColliderId area, std::function<void(const AreaEvent&)> callback) {
+    if (Collider* c = live(area, "set_area_callback")) c->callback = std::move(callback);
+}
+
+std::vector<Overlap> PhysicsSpace::get_overlaps(ColliderId area) const {
+    std::vector<Overlap> out;
+    const Collider* c = live(area, "get_overlaps");
+    if (!c) return out;
+    for (const OverlapEntry& e : c->overlaps) out.push_back({e.id, e.owner, e.is_area});
+    return out;
+}
+
+bool PhysicsSpace::overlaps(ColliderId area, ColliderId other) const {
+    const Collider* c = live(area, "overlaps");
+    if (!c) return false;
+    return std::any_of(c->overlaps.begin(), c->overlaps.end(), [&](const OverlapEntry& e) { return e.id == other; });
+}
+
+void PhysicsSpace::update_areas() {
+    // Considers one part near the area's part `part`; `found_` collects what overlaps.
+    auto consider = [this](uint32_t area, uint32_t mask, const Part& part, uint32_t pi) {
+        const Part& other = parts_[pi];
+        if (other.collider == area || !(mask & other.layer)) return;
+        Collider& o = colliders_[other.collider];
+        VESSA_ASSERT(other.used && o.serial != 0, "a broad-phase entry outlived its part");
+        if (o.found == stamp_) return;
+        if (o.kind == BodyKind::AREA && !o.monitorable) return;
+        narrow::Separation s = narrow::separation(part.local, part.origin, other.local, other.origin);
+        if (s.distance >= 0) return;
+        o.found = stamp_;
+        found_.push_back(other.collider);
+    };
+    struct Query {
+        const b2DynamicTree* tree;
+        const decltype(consider)* take;
+        uint32_t area;
+        uint32_t mask;
+        const Part* part;
+        bool QueryCallback(int32 proxy) {
+            (*take)(area, mask, *part, uint32_t(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy))));
+            return true;
+        }
+    };
+    std::vector<uint32_t>& found = found_;
+    for (uint32_t ai = 0; ai < colliders_.size(); ++ai) {
+        Collider& a = colliders_[ai];
+        if (a.serial == 0 || a.kind != BodyKind::AREA) continue;
+        ++stamp_;
+        found.clear();
+        if (a.monitoring) {
+            for (const ShapeSlot& s : a.shapes) {
+                for (uint32_t pi : s.parts) {
+                    const Part& p = parts_[pi];
+                    Rect2 b = p.local.bounds();
+                    const Rect2 box{b.position + a.xform.origin, b.size};
+                    Query q{tree_.get(), &consider, ai, a.mask, &p};
+                    tree_->Query(&q, to_aabb(box));
+                    q.tree = area_tree_.get();
+                    area_tree_->Query(&q, to_aabb(box));
+                    grid_visit(box, [&](uint32_t part) { consider(ai, a.mask, p, part); });
+                }
+            }
+        }
+        // Exits first, then enters, each in the order the entries were made.
+        const ColliderId self = id_of(ai);
+        size_t keep = 0;
+        for (size_t i = 0; i < a.overlaps.size(); ++i) {
+            OverlapEntry e = a.overlaps[i];
+            Collider* o = get(e.id);
+            if (o && o->found == stamp_) {
+                o->kept = stamp_;
+                a.overlaps[keep++] = e;
+            } else {
+                events_.push_back({self, e.id, e.owner, e.is_area, false});
+            }
+        }
+        a.overlaps.resize(keep);
+        for (uint32_t oi : found) {
+            Collider& o = colliders_[oi];
+            if (o.kept == stamp_) continue;
+            OverlapEntry e{id_of(oi), o.owner, o.kind == BodyKind::AREA};
+            colliders_[ai].overlaps.push_back(e);
+            events_.push_back({self, e.id, e.owner, e.is_area, true});
+        }
+    }
+}
+
+}  // namespace engine::physics
