@@ -236,6 +236,27 @@ TEST_F(WorldTest, FreeingARoomTakesItsObjectsWhereverTheyWereCarried) {
     EXPECT_EQ(stones, 1) << "a reload makes it once";
 }
 
+TEST_F(WorldTest, HandedOverNamesStayAndAClashTakesTheNextFreeNumber) {
+    for (const char* room : {"DevRoom", "Playground"}) {
+        std::string text;
+        ASSERT_EQ(engine::ResourceLoader::read_file(std::string("scenes/") + room + ".json", text), engine::Error::OK);
+        const size_t at = text.find("\"name\": \"Foreground\"");
+        ASSERT_NE(at, std::string::npos);
+        text.insert(text.find('}', at), R"(, "children": [{"type": "GRABBABLE", "name": "Stone", "props": {"position": [50, 50]}}])");
+        write_data(std::string("scenes/") + room + ".json", text);
+    }
+    begin();
+    teleport("DevRoom", {200, 100});
+    teleport("Playground", {200, 100});
+    engine::canvas::Node2D* fg = world()->Foreground();
+    auto* first = fg->get_node_as<game::GRABBABLE>("Stone");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->get_owner(), world()->get_room_in_tree(std::string("DevRoom")));
+    auto* second = fg->get_node_as<game::GRABBABLE>("Stone2");
+    ASSERT_NE(second, nullptr) << "the smallest free suffix";
+    EXPECT_EQ(second->get_owner(), world()->get_room_in_tree(std::string("Playground")));
+}
+
 TEST_F(WorldTest, ARoomMarkedNotToBeFreedStaysWithItsObjects) {
     begin();
     ROOM* side = world()->get_room_in_tree(std::string("FRM_Side"));
