@@ -300,7 +300,9 @@ def layer_animation(y):
     def track(path):
         return {"type": "value", "path": path, "update": "continuous",
                 "keys": [[0, {"$type": "Vector2", "value": [0, y]}], [0.2, {"$type": "Vector2", "value": [0, y]}]]}
-    return {"$type": "Animation", "length": 0.2, "tracks": [track("Rooms:position"), track("Markers:position")]}
+    # The mailbox buttons lie on the map like the markers, so they move with the layer too.
+    return {"$type": "Animation", "length": 0.2,
+            "tracks": [track("Rooms:position"), track("Markers:position"), track("TeleportOverlay:rect_position")]}
 
 
 def item_button(name):

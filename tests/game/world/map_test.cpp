@@ -281,6 +281,9 @@ TEST_F(TeleportTest, ButtonsFollowTheSaveAndLinkByPlace) {
     EXPECT_EQ(button("CR_MapRoom")->get_focus_neighbour(engine::Control::FOCUS_LEFT), button("FRM_Silo")->get_path());
     EXPECT_FALSE(shown("Items"));
     EXPECT_TRUE(shown("TeleportActivate"));
+    map()->focus_layer(MAP::CORE);
+    step_frames(20);
+    EXPECT_EQ(overlay()->get_position(), Vector2(0, -234)) << "the buttons move with the layer shown";
     EXPECT_EQ(map()->get_node_as<engine::Label>(MAP::QUEST)->get_text(), engine::TranslationServer::tr("G_SELECT_TELEPORT"));
 }
 

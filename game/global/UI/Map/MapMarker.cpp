@@ -31,6 +31,10 @@ engine::Task<void> MapMarker::show_sequence() {
     if (anim->has_animation("idle")) anim->queue("idle");
 }
 
+void MapMarker::_visibility_changed() {
+    if (is_inside_tree() && is_visible_in_tree()) show_marker();
+}
+
 void MapMarker::hide_marker() {
     cancel_tasks();
     if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer")) anim->stop();

@@ -18,6 +18,10 @@ public:
 
     bool time_offset = false;
 
+protected:
+    // The map only shows and hides its markers: a marker that comes into view fades in.
+    void _visibility_changed() override;
+
 private:
     engine::Task<void> show_sequence();
 };
