@@ -311,10 +311,10 @@ def item_button(name):
                            "mouse_filter": 2}}]
     if name == "MAP":
         children += [{"type": "TextureRect", "name": piece,
-                      "props": {"texture": ICONS + piece + ".png", "rect_position": [i * 6, 20], "visible": False,
+                      "props": {"texture": ICONS + piece + ".png", "rect_position": [18 + i * 6, 3], "visible": False,
                                 "mouse_filter": 2}}
                      for i, piece in enumerate(["MAP_CR", "MAP_FRST", "MAP_ISL", "MAP_MNT"])]
-    props = {"rect_min_size": [30, 22]}
+    props = {"rect_min_size": [44 if name == "MAP" else 30, 22]}
     if name in ("MAP", "COMPENDIUM", "PETAL", "INGREDIENTS"):
         props["icon"] = ICONS + name + ".png"
     return {"type": "Button", "name": name, "props": props, "children": children}
