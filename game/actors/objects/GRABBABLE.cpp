@@ -5,6 +5,8 @@
 
 #include "engine/input/input_event.hpp"
 #include "engine/physics/physics_space.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/text/translation_server.hpp"
 #include "game/scenes/WorldNames.hpp"
@@ -28,6 +30,7 @@ void GRABBABLE::bind(engine::ClassBuilder<GRABBABLE>& b) {
     b.method("get_save_parameters", &GRABBABLE::get_save_parameters_bound);
     b.method("set_save_parameters", &GRABBABLE::set_save_parameters_bound);
     b.method("get_description", &GRABBABLE::get_description_bound);
+    b.method("get_atlas_from_sprite", &GRABBABLE::get_atlas_bound);
 }
 
 GRABBABLE::GRABBABLE() {
@@ -96,6 +99,15 @@ void GRABBABLE::on_area_exited(engine::Node*) {
     if (!highlighted_) return;
     highlighted_ = false;
     if (engine::Node* outline = get_node_or_null("Outline")) outline->call_if_exists("activate", false);
+}
+
+std::shared_ptr<engine::render::Texture> GRABBABLE::get_atlas_from_sprite() const {
+    auto* sprite = get_node_as<engine::render::Sprite>("Sprite");
+    const std::shared_ptr<engine::render::Texture> image = sprite ? sprite->get_texture() : nullptr;
+    if (!image) return nullptr;
+    const engine::Vector2 centre = image->get_size() * 0.5;
+    const engine::Vector2 half(ATLAS_SIZE / 2, ATLAS_SIZE / 2);
+    return std::make_shared<engine::render::AtlasTexture>(image, engine::Rect2(centre - half, half * 2.0));
 }
 
 std::string GRABBABLE::get_object_name() const {

@@ -1,11 +1,15 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/physics/area_2d.hpp"
 
 namespace engine {
 class InputEvent;
+namespace render {
+class Texture;
 }
+}  // namespace engine
 
 namespace game {
 
@@ -48,6 +52,10 @@ public:
     // The translation of NAME, two line breaks, the translation of NAME + "_DESC", NAME being
     // the scene file's base name in capitals. Works outside the tree.
     virtual std::string get_description() const;
+    // A 20 x 20 picture cut around the centre of the child Sprite's image (null without one).
+    // Works outside the tree.
+    virtual std::shared_ptr<engine::render::Texture> get_atlas_from_sprite() const;
+    static constexpr double ATLAS_SIZE = 20;
     // The scene file's base name ("StonesSoul" of "actors/objects/StonesSoul").
     std::string get_object_name() const;
 
@@ -73,6 +81,7 @@ private:
     engine::Array get_save_parameters_bound() const { return get_save_parameters(); }
     void set_save_parameters_bound(engine::Array p) { set_save_parameters(p); }
     std::string get_description_bound() const { return get_description(); }
+    std::shared_ptr<engine::render::Texture> get_atlas_bound() const { return get_atlas_from_sprite(); }
     bool highlighted_ = false;
 };
 
