@@ -342,6 +342,10 @@ def map_scene():
                        "props": {"rect_position": [-16, 2], "mouse_filter": 2}}]},
         {"type": "Sprite", "name": "LayerSwitch",
          "props": {"texture": ICONS + "LayerSwitch.png", "hframes": 3, "frame": 1, "position": [370, 108]}},
+        {"type": "TextureButton", "name": "LayerUp",
+         "props": {"texture_normal": ICONS + "LayerUp.png", "rect_position": [364, 80], "rect_size": [12, 8]}},
+        {"type": "TextureButton", "name": "LayerDown",
+         "props": {"texture_normal": ICONS + "LayerDown.png", "rect_position": [364, 128], "rect_size": [12, 8]}},
         {"type": "AnimationPlayer", "name": "AnimationPlayer", "props": {"animations": {
             "layer_core": layer_animation(-234), "layer_center": layer_animation(0), "layer_air": layer_animation(234)}}},
         {"type": "Control", "name": "Compendium", "props": {"visible": False, "mouse_filter": 2}},
@@ -352,6 +356,8 @@ def map_scene():
     ]},
      "connections": [
          {"signal": "pressed", "from": "Exit", "to": ".", "method": "_on_Exit_pressed"},
+         {"signal": "pressed", "from": "LayerUp", "to": ".", "method": "_on_LayerUp_pressed"},
+         {"signal": "pressed", "from": "LayerDown", "to": ".", "method": "_on_LayerDown_pressed"},
          {"signal": "pressed", "from": "TeleportActivate", "to": "TeleportOverlay",
           "method": "_on_TeleportActivate_pressed"},
      ]}
