@@ -156,18 +156,25 @@ Vector2 World::start_position(bool& outside) const {
         }
         temp.erase("load_room");
     }
+    Vector2 fresh(START_X, START_Y);
+    if (map && map->has_room(START_ROOM)) fresh += map->get_room_position(START_ROOM);
+    // A stored point in no room of the layout (a damaged save) would leave her in the void
+    // behind a screen that never uncovers a room: she starts as in a fresh game instead.
+    auto usable = [&](Vector2 p, const char* where) {
+        if (!map || !map->get_room_name_from_position(p).empty()) return true;
+        engine::log::error(std::string("World: the start position ") + Variant(p).to_string() + " from " + where +
+                           " lies in no room; starting at " + START_ROOM);
+        return false;
+    };
     const Vector2 checkpoint = Helper::get_vector2_from_string(temp.get("start_position", Vector2()));
-    if (checkpoint != Vector2()) {
+    if (checkpoint != Vector2() && usable(checkpoint, "TEMPDATA")) {
         outside = temp.get("save_is_outside", true).to_bool();
         return checkpoint;
     }
     outside = save->SAVEDATA.get("save_is_outside", true).to_bool();
-    Vector2 saved = Helper::get_vector2_from_string(save->SAVEDATA.get("saveposition", Vector2()));
-    if (saved == Vector2()) {
-        saved = Vector2(START_X, START_Y);
-        if (map && map->has_room(START_ROOM)) saved += map->get_room_position(START_ROOM);
-    }
-    return saved;
+    const Vector2 saved = Helper::get_vector2_from_string(save->SAVEDATA.get("saveposition", Vector2()));
+    if (saved != Vector2() && usable(saved, "the save")) return saved;
+    return fresh;
 }
 
 void World::_process(double) {

@@ -84,6 +84,15 @@ TEST_F(WorldTest, ACheckpointWinsOverTheSavePositionAndSetsTheOutdoorFlag) {
     EXPECT_TRUE(world()->get_room_in_tree(std::string("FRM_Side"))->is_visible());
 }
 
+TEST_F(WorldTest, AStartPositionInNoRoomFallsBackToTheIsland) {
+    game::Save::get().SAVEDATA.set("saveposition", Vector2(-5000, -5000));
+    engine::log::Capture log;
+    begin();
+    EXPECT_EQ(player()->get_global_position(), Vector2(2544 + 210, 3072 + 150));
+    EXPECT_TRUE(world()->get_room_in_tree(std::string("ISL_Start"))->is_visible());
+    EXPECT_TRUE(log.contains("lies in no room")) << log.text();
+}
+
 TEST_F(WorldTest, TheGuardsDecideWhetherATransitionRuns) {
     begin();
     const Vector2 here = room_point("ISL_Start", {100, 100});
