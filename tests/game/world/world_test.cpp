@@ -1,4 +1,6 @@
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 #include "engine/core/json.hpp"
@@ -7,6 +9,7 @@
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
+#include "game/global/Loader.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/scenes/ROOM.hpp"
@@ -180,6 +183,22 @@ TEST_F(WorldTest, TwoRequestsInOneFrameMakeOneRoom) {
     EXPECT_EQ(tree().get_nodes_in_group("rooms").size(), 5u);
     EXPECT_EQ(world()->load_room(std::string("CR_Boss")), World::Load::PRESENT);
     EXPECT_EQ(announced, 2) << "a present room is announced at once";
+}
+
+TEST_F(WorldTest, APreloadedOrQueuedRoomComesAsFromItsFile) {
+    begin();
+    game::Loader& loader = game::Loader::get();
+    loader.queue_resource("scenes/FRM_Silo");
+    for (int i = 0; i < 500 && !loader.is_ready("scenes/FRM_Silo"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(loader.is_ready("scenes/FRM_Silo"));
+    EXPECT_EQ(world()->load_room(std::string("FRM_Silo")), World::Load::COMING);
+    // A load still queued (or just finished: the worker runs on) gives the room all the same.
+    loader.queue_resource("scenes/CR_Boss");
+    EXPECT_EQ(world()->load_room(std::string("CR_Boss")), World::Load::COMING);
+    step_frames(1);
+    EXPECT_TRUE(loaded("FRM_Silo"));
+    EXPECT_TRUE(loaded("CR_Boss"));
 }
 
 TEST_F(WorldTest, TwentyRecentRoomsStayAndTheOldestGoesOnceFarAway) {
