@@ -161,8 +161,14 @@ void ROOM::_on_RoomArea_body_entered(engine::Node* body) {
     if (auto* player = dynamic_cast<PLAYER*>(body)) {
         Save* save = Save::try_get();
         if (save) {
-            engine::Dictionary rooms = save->SAVEDATA.get(wn::SAVE_ROOMS, engine::Dictionary()).to_dictionary();
-            if (!save->SAVEDATA.has(wn::SAVE_ROOMS)) save->SAVEDATA.set(wn::SAVE_ROOMS, rooms);
+            const Variant stored = save->SAVEDATA.get(wn::SAVE_ROOMS, Variant());
+            if (stored.type() != Variant::Type::DICTIONARY) {
+                if (!stored.is_nil())
+                    engine::log::error(std::string("SAVEDATA[\"") + wn::SAVE_ROOMS + "\"] is a " + stored.type_name() +
+                                       ", not a record of rooms; the visits start afresh");
+                save->SAVEDATA.set(wn::SAVE_ROOMS, engine::Dictionary());
+            }
+            engine::Dictionary rooms = save->SAVEDATA.get(wn::SAVE_ROOMS).to_dictionary();
             if (!rooms.has(get_name())) {
                 rooms.set(get_name(), engine::Dictionary());
                 // Only rooms of the counted band count, as the map counts them: visited
