@@ -319,11 +319,19 @@ TEST_F(WorldTest, AllRoomsCountOnlyInTheBand) {
 }
 
 TEST_F(WorldTest, SetUpFaultsAreNamed) {
+    std::string text;
+    ASSERT_EQ(engine::ResourceLoader::read_file("scenes/DevRoom.json", text), engine::Error::OK);
+    const size_t nav = text.find("\"name\": \"Navigation\"");
+    ASSERT_NE(nav, std::string::npos);
+    text.replace(nav, 20, "\"name\": \"Elsewhere\"");
+    write_data("scenes/DevRoom.json", text);
     game::Config::get().PARAMETERS.set("ROOMS", engine::Dictionary{{"ISL_Start", engine::Dictionary()}});
     engine::log::Capture log;
     begin();
     teleport("DevRoom", {200, 100});
     EXPECT_TRUE(log.contains("DevRoom missing in parameter list")) << log.text();
+    EXPECT_TRUE(log.contains("DevRoom is missing its navigation")) << log.text();
+    EXPECT_TRUE(world()->get_room_in_tree(std::string("DevRoom"))->is_visible()) << "the room works without it";
     ROOM* dev = world()->get_room_in_tree(std::string("DevRoom"));
     EXPECT_EQ(dev->music, "IslandTutorial");
     EXPECT_EQ(dev->weather, "regular");
