@@ -20,6 +20,7 @@
 #include "game/global/StoreIntegration.hpp"
 #include "game/global/UI/FPScounter.hpp"
 #include "game/global/UI/RunTimer.hpp"
+#include "game/scenes/WorldManager.hpp"
 
 namespace game {
 
@@ -58,6 +59,7 @@ void add_singletons(engine::SceneTree& tree) {
     add_singleton(root, Effects::create());
     // UI and WorldManager follow here, in that order, as they are built; an interface a
     // singleton stands behind is registered next to it (as the prompt icons above).
+    add_singleton(root, std::make_unique<WorldManager>());
 }
 
 }  // namespace game

@@ -3,6 +3,10 @@
 
 #include "game/global/Singletons.hpp"
 
+namespace engine {
+class Node;
+}
+
 namespace game {
 
 // What the global services ask of the user interface before the UI singleton exists. The UI is
@@ -14,6 +18,33 @@ public:
 
     // A short message for a few seconds ("SCREENSHOT TAKEN", a new achievement).
     virtual void show_hint(const std::string& text, double time = 2.0) = 0;
+
+    // --- what the world asks of the interface. Every default is the answer of an interface
+    // that has none of it: no screen (null), nothing done.
+    // The screens of one world run, made by add_player_ui_entites() and gone with
+    // remove_player_ui_entites(): the HUD (children "Vignette" and "Minimap"), the map screen
+    // (a MAP: the world layout) and the skip indicator.
+    virtual engine::Node* Hud() const { return nullptr; }
+    virtual engine::Node* Map() const { return nullptr; }
+    virtual engine::Node* Skip() const { return nullptr; }
+    // The dialog control (start_dialog, is_dialog_active, has_translation_id; signal
+    // dialog_finished) and the text overlay (activate(text, caller, type); signal closed).
+    virtual engine::Node* Speech() const { return nullptr; }
+    virtual engine::Node* TextOverlay() const { return nullptr; }
+    // The interface sounds of focus and activation (sound players: play()).
+    virtual engine::Node* MenuFocus() const { return nullptr; }
+    virtual engine::Node* MenuActivate() const { return nullptr; }
+    // Makes the HUD and the map screen afresh and switches the menu and map keys on; the
+    // other one frees them.
+    virtual void add_player_ui_entites() {}
+    virtual void remove_player_ui_entites() {}
+    // Opens the screen `name` ("map") under the tree pause; teleport_mode opens the map for a
+    // mailbox. deactivate_ui() closes what is open and ends the pause.
+    virtual void activate_ui(const std::string& name, bool teleport_mode = false) {
+        (void)name;
+        (void)teleport_mode;
+    }
+    virtual void deactivate_ui() {}
 
     static UIInterface& get() {
         return Singletons::expect<UIInterface>(
