@@ -18,6 +18,7 @@
 #include "game/GameTypes.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/PlatformSettings.hpp"
+#include "game/scenes/WorldManager.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
 #endif
 
@@ -32,7 +33,8 @@ const char* kUsage =
     "  --user-dir DIR     keep settings, saves and screenshots in DIR\n"
     "  --os-name NAME     report another operating-system name (e.g. NX)\n"
     "  --feature TAG      turn on a feature tag (e.g. cheats)\n"
-    "  --data DIR         look for game data in DIR first\n";
+    "  --data DIR         look for game data in DIR first\n"
+    "  --scene PATH       (debug builds) start in this scene, e.g. scenes/ISL_Start\n";
 
 struct Options {
     bool headless = false;
@@ -41,6 +43,7 @@ struct Options {
     std::string os_name;
     std::vector<std::string> features;
     std::vector<std::string> data;
+    std::string scene;
 };
 
 // Returns false (after printing why) when the command line cannot be used.
@@ -90,6 +93,10 @@ bool parse(int argc, char** argv, Options& o, bool& quit_ok) {
             const char* v = value("--data");
             if (!v) return false;
             o.data.emplace_back(v);
+        } else if (a == "--scene") {
+            const char* v = value("--scene");
+            if (!v) return false;
+            o.scene = v;
         } else {
             std::fprintf(stderr, "vessa: unknown option \"%s\"\n%s", argv[i], kUsage);
             return false;
@@ -130,7 +137,12 @@ int main(int argc, char** argv) {
     game::PlatformSettings::set_window(engine::render::RenderServer::get_window());
     game::register_game_types();
     game::add_singletons(eng.tree());
-    game::start_first_scene(eng.tree());
+    // The debug start: a room run by itself makes the world start in it.
+    if (!o.scene.empty() && engine::os::is_debug_build()) {
+        if (game::start_scene(eng.tree(), o.scene) != engine::Error::OK) return 1;
+    } else {
+        game::start_first_scene(eng.tree());
+    }
 #endif
     if (o.headless) {
         // No wall clock: run as fast as the machine goes, one tick per frame.

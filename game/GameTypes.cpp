@@ -1,8 +1,22 @@
 #include "game/GameTypes.hpp"
 
 #include "game/actors/effects/EffectTypes.hpp"
+#include "game/actors/effects/GodRay.hpp"
+#include "game/actors/effects/Rain.hpp"
+#include "game/actors/utils/Darkness.hpp"
+#include "game/actors/npcs/MrRazezariMarker.hpp"
+#include "game/actors/npcs/NPC.hpp"
+#include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/player/PLAYER.hpp"
+#include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/UI/UITypes.hpp"
+#include "game/global/UI/Map/Map.hpp"
+#include "game/global/UI/Map/MapMarker.hpp"
+#include "game/global/UI/Map/Teleporters.hpp"
+#include "game/scenes/ROOM.hpp"
+#include "game/scenes/World.hpp"
+#include "game/scenes/WorldManager.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
 #include "game/scenes/cinematics/IntroStandIn.hpp"
 #include "game/scenes/cinematics/StartScreen.hpp"
@@ -18,6 +32,20 @@ void register_game_types() {
     InitScreen::static_class_info();
     StartScreen::static_class_info();
     IntroStandIn::static_class_info();
+    WorldManager::static_class_info();
+    World::static_class_info();
+    ROOM::static_class_info();
+    MAP::static_class_info();
+    MapMarker::static_class_info();
+    Teleporters::static_class_info();
+    PLAYER::static_class_info();
+    PLAYER_CAMERA::static_class_info();
+    GRABBABLE::static_class_info();
+    NPC::static_class_info();
+    MrRazezariMarker::static_class_info();
+    Rain::static_class_info();
+    GodRay::static_class_info();
+    Darkness::static_class_info();
     draw_collision_polygon::static_class_info();
     draw_collision_shape::static_class_info();
 }

@@ -71,7 +71,7 @@ int main() {
         room->set_name("Room");
         eng.tree().set_current_scene(std::move(room));
         game::UI* ui = game::UI::try_get();
-        auto* speech = ui ? dynamic_cast<game::SpeechControl*>(ui->get_speech()) : nullptr;
+        auto* speech = ui ? dynamic_cast<game::SpeechControl*>(ui->Speech()) : nullptr;
         if (!speech) {
             std::fprintf(stderr, "dialog_bench: no dialog control\n");
             return 4;

@@ -5,53 +5,50 @@
 
 namespace engine {
 class Node;
-class AudioStreamPlayer;
-}  // namespace engine
+}
 
 namespace game {
 
-// What the rest of the game asks of the user interface. The UI is registered under this
-// interface by the start-up; until then (and in tests of the services alone) try_get() is null
-// and every caller skips the call, so the services run without any interface at all.
-//
-// Every operation but show_hint has a default that does nothing or answers "none", so a test
-// double need only record what it cares about.
+// What the global services ask of the user interface before the UI singleton exists. The UI is
+// registered under this interface by the start-up; until then try_get() is null and every
+// caller skips the call, so the services run (and are tested) without any interface at all.
 class UIInterface {
 public:
     virtual ~UIInterface() = default;
 
-    // A short message for `time` seconds ("SCREENSHOT TAKEN", a new achievement); 0 hides the
-    // hint at once. The text is shown as given (callers translate).
+    // A short message for a few seconds ("SCREENSHOT TAKEN", a new achievement).
     virtual void show_hint(const std::string& text, double time = 2.0) = 0;
 
-    // The HUD and the map screen of the running world; null before the first world start and
-    // after the title screen removed them.
-    virtual engine::Node* get_map() const { return nullptr; }
-    virtual engine::Node* get_hud() const { return nullptr; }
-    // The skip indicator (is_skip_active() each frame while "ui_cancel" is held).
-    virtual engine::Node* get_skip() const { return nullptr; }
-    // The dialog control (start_dialog, is_dialog_active, has_translation_id, dialog_finished).
-    virtual engine::Node* get_speech() const { return nullptr; }
-    // The text overlay (activate(text, caller, type), signal closed).
-    virtual engine::Node* get_text_overlay() const { return nullptr; }
-    // The run timer (start, pause, stop, finish).
-    virtual engine::Node* get_run_timer() const { return nullptr; }
-    // Sounds of focus and of a pressed button, shared with the map screen and the item lists.
-    virtual engine::AudioStreamPlayer* get_menu_focus() const { return nullptr; }
-    virtual engine::AudioStreamPlayer* get_menu_activate() const { return nullptr; }
-
-    // Makes the HUD and the map screen of a new world (the world calls remove, then add).
+    // --- what the world asks of the interface. Every default is the answer of an interface
+    // that has none of it: no screen (null), nothing done.
+    // The screens of one world run, made by add_player_ui_entites() and gone with
+    // remove_player_ui_entites(): the HUD (children "Vignette" and "Minimap"), the map screen
+    // (a MAP: the world layout) and the skip indicator.
+    virtual engine::Node* Hud() const { return nullptr; }
+    virtual engine::Node* Map() const { return nullptr; }
+    virtual engine::Node* Skip() const { return nullptr; }
+    // The dialog control (start_dialog, is_dialog_active, has_translation_id; signal
+    // dialog_finished) and the text overlay (activate(text, caller, type); signal closed).
+    virtual engine::Node* Speech() const { return nullptr; }
+    virtual engine::Node* TextOverlay() const { return nullptr; }
+    // The interface sounds of focus and activation (sound players: play()).
+    virtual engine::Node* MenuFocus() const { return nullptr; }
+    virtual engine::Node* MenuActivate() const { return nullptr; }
+    // The run timer (start, pause(bool), stop, finish).
+    virtual engine::Node* RunTimer() const { return nullptr; }
+    // Makes the HUD and the map screen afresh and switches the menu and map keys on; the
+    // other one frees them.
     virtual void add_player_ui_entites() {}
-    // Frees the HUD and the map screen at the end of the frame; they leave their groups at once.
     virtual void remove_player_ui_entites() {}
-    // Opens the pause menu ("menu") or the map ("map") under the tree-wide pause.
-    virtual void activate_ui(const std::string& ui_element, bool teleport_mode = false) {
-        (void)ui_element;
+    // Opens the screen `name` ("map") under the tree pause; teleport_mode opens the map for a
+    // mailbox. deactivate_ui() closes what is open and ends the pause.
+    virtual void activate_ui(const std::string& name, bool teleport_mode = false) {
+        (void)name;
         (void)teleport_mode;
     }
-    // Closes what activate_ui opened and lifts the pause; the caller hides its own screen first.
     virtual void deactivate_ui() {}
-    // Switches the UI's reaction to the "menu" and "map" keys on (world start) or off.
+    // Switches the menu and map keys on or off by themselves (the title screen and the credits
+    // switch them off).
     virtual void set_menu_keys(bool on) { (void)on; }
 
     static UIInterface& get() {

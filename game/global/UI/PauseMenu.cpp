@@ -52,7 +52,7 @@ void PauseMenu::refresh_labels() {
 
 engine::Node* PauseMenu::run_timer() const {
     UI* ui = UI::try_get();
-    return ui ? ui->get_run_timer() : nullptr;
+    return ui ? ui->RunTimer() : nullptr;
 }
 
 void PauseMenu::on_visibility_changed() {

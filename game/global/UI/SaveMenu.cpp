@@ -136,7 +136,7 @@ engine::Task<void> SaveMenu::load_and_leave(int save_index) {
     if (ui) ui->deactivate_ui();
     Config* config = Config::try_get();
     if (ui && config && config->get_setting(names::DISPLAY, "show_runtime", false).to_bool())
-        if (engine::Node* timer = ui->get_run_timer()) {
+        if (engine::Node* timer = ui->RunTimer()) {
             timer->call("start");
             timer->call("pause", false);
         }

@@ -178,7 +178,7 @@ void SpeechControl::_unhandled_input(const engine::InputEvent& event) {
 void SpeechControl::_process(double) {
     if (!is_dialog_active || !engine::Input::get().is_action_pressed(ui::ACTION_CANCEL)) return;
     UI* ui = UI::try_get();
-    engine::Node* skip = ui ? ui->get_skip() : nullptr;
+    engine::Node* skip = ui ? ui->Skip() : nullptr;
     if (skip && skip->has_method("is_skip_active") && skip->call("is_skip_active").to_bool()) _end_dialog();
 }
 

@@ -67,7 +67,7 @@ void StartMenu::_on_Tesk_pressed() {
     if (!tesk) return;
     tesk->release_focus();
     UI* ui = UI::try_get();
-    engine::Node* overlay = ui ? ui->get_text_overlay() : nullptr;
+    engine::Node* overlay = ui ? ui->TextOverlay() : nullptr;
     if (overlay && overlay->has_method("activate")) overlay->call("activate", tesk->license, tesk, int64_t(0));
 }
 

@@ -145,16 +145,14 @@ void UI::_ready() {
 
 Control* UI::child_control(const char* path) const { return get_node_as<Control>(path); }
 
-engine::Node* UI::get_map() const { return map_.get(); }
-engine::Node* UI::get_hud() const { return hud_.get(); }
-engine::Node* UI::get_skip() const { return skip_.get(); }
-engine::Node* UI::get_speech() const { return get_node_or_null(ui::SPEECH); }
-engine::Node* UI::get_text_overlay() const { return get_node_or_null(ui::TEXT_OVERLAY); }
-engine::Node* UI::get_run_timer() const { return get_node_or_null(ui::RUN_TIMER); }
-engine::AudioStreamPlayer* UI::get_menu_focus() const { return get_node_as<engine::AudioStreamPlayer>(ui::MENU_FOCUS); }
-engine::AudioStreamPlayer* UI::get_menu_activate() const {
-    return get_node_as<engine::AudioStreamPlayer>(ui::MENU_ACTIVATE);
-}
+engine::Node* UI::Map() const { return map_.get(); }
+engine::Node* UI::Hud() const { return hud_.get(); }
+engine::Node* UI::Skip() const { return skip_.get(); }
+engine::Node* UI::Speech() const { return get_node_or_null(ui::SPEECH); }
+engine::Node* UI::TextOverlay() const { return get_node_or_null(ui::TEXT_OVERLAY); }
+engine::Node* UI::RunTimer() const { return get_node_or_null(ui::RUN_TIMER); }
+engine::Node* UI::MenuFocus() const { return get_node_or_null(ui::MENU_FOCUS); }
+engine::Node* UI::MenuActivate() const { return get_node_or_null(ui::MENU_ACTIVATE); }
 engine::Tween* UI::get_tween() const { return get_node_as<engine::Tween>(ui::TWEEN); }
 DFSMarker* UI::get_dfs() const { return get_node_as<DFSMarker>(ui::DFS); }
 
@@ -198,7 +196,13 @@ void UI::add_skip_indicator() {
 void UI::add_player_ui_entites() {
     if (Node* hud = instance_scene(HUD_SCENE, "HUD")) hud_ = hud;
     // Added after the HUD, so the map draws above it.
-    if (Node* map = instance_scene(MAP_SCENE, "map")) map_ = map;
+    if (Node* map = instance_scene(MAP_SCENE, "map")) {
+        map_ = map;
+        // The map opens with the map key only.
+        if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(map)) item->hide();
+    }
+    // A world runs from here on: its menu and map keys work.
+    set_menu_keys(true);
 }
 
 void UI::remove_player_ui_entites() {
@@ -271,7 +275,7 @@ void UI::deactivate_ui() {
 }
 
 void UI::_unhandled_input(const engine::InputEvent& event) {
-    Node* speech = get_speech();
+    Node* speech = Speech();
     if (speech && speech->get("is_dialog_active").to_bool()) return;
     if (Effects* fx = Effects::try_get(); fx && fx->softpause_active) return;
     engine::SceneTree* tree = get_tree();

@@ -81,14 +81,14 @@ public:
 
     // --- UIInterface
     void show_hint(const std::string& text, double time = 2.0) override;
-    engine::Node* get_map() const override;
-    engine::Node* get_hud() const override;
-    engine::Node* get_skip() const override;
-    engine::Node* get_speech() const override;
-    engine::Node* get_text_overlay() const override;
-    engine::Node* get_run_timer() const override;
-    engine::AudioStreamPlayer* get_menu_focus() const override;
-    engine::AudioStreamPlayer* get_menu_activate() const override;
+    engine::Node* Map() const override;
+    engine::Node* Hud() const override;
+    engine::Node* Skip() const override;
+    engine::Node* Speech() const override;
+    engine::Node* TextOverlay() const override;
+    engine::Node* RunTimer() const override;
+    engine::Node* MenuFocus() const override;
+    engine::Node* MenuActivate() const override;
     void add_player_ui_entites() override;
     void remove_player_ui_entites() override;
     void activate_ui(const std::string& ui_element, bool teleport_mode = false) override;

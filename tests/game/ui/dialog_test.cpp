@@ -26,7 +26,7 @@ protected:
                    "key,en\nTEST_THREE,\"First line\n\nSecond line\"\nTEST_ONE,Only line\nCONDUCTOR,The Conductor\n");
         boot();
         scene = set_scene("Room");
-        speech = dynamic_cast<SpeechControl*>(ui->get_speech());
+        speech = dynamic_cast<SpeechControl*>(ui->Speech());
         ASSERT_NE(speech, nullptr);
         speech->connect_fn(SpeechControl::DIALOG_FINISHED, nullptr, [this](const engine::Variant*, int) { ++finished; });
         step();

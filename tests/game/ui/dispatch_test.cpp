@@ -49,8 +49,8 @@ TEST_F(Dispatch, MenuKeyOpensOnReleaseOnlyAndNotWhilePausedOrSoftPausedOrInADial
         {"tree paused", [&] { tree().set_pause(true); }, [&] { tree().set_pause(false); }},
         {"soft pause", [] { game::Effects::try_get()->softpause_active = true; },
          [] { game::Effects::try_get()->softpause_active = false; }},
-        {"dialog", [&] { ui->get_speech()->set("is_dialog_active", true); },
-         [&] { ui->get_speech()->set("is_dialog_active", false); }},
+        {"dialog", [&] { ui->Speech()->set("is_dialog_active", true); },
+         [&] { ui->Speech()->set("is_dialog_active", false); }},
         {"keys off (title screen)", [&] { ui->set_menu_keys(false); }, [&] { ui->set_menu_keys(true); }},
     };
     for (Row& row : rows) {

@@ -91,8 +91,8 @@ TEST_F(Menus, TheTitleClearsTheWorldsScreensAndKeys) {
     ui->set_menu_keys(true);
     tree().set_pause(true);
     ASSERT_TRUE(to_title_menu());
-    EXPECT_EQ(ui->get_hud(), nullptr);
-    EXPECT_EQ(ui->get_map(), nullptr);
+    EXPECT_EQ(ui->Hud(), nullptr);
+    EXPECT_EQ(ui->Map(), nullptr);
     EXPECT_FALSE(ui->is_processing_unhandled_input());
     EXPECT_FALSE(tree().is_paused());
     driver->tap_action("menu");
@@ -173,15 +173,18 @@ TEST_F(Menus, AnEmptySlotPlaysTheIntroAndASavedOneTheWorld) {
 
 TEST_F(Menus, ASlotWhoseSceneIsMissingSaysSoAndStaysInTheMenu) {
     write_slot(1, engine::Dictionary{{"playtime", 5.0}});
+    // A build without the world scene: only the generated data and the test's own are left.
     std::filesystem::remove(data_file("scenes/World.json"));
-    engine::ResourceLoader::clear_cache();
-    ASSERT_TRUE(to_title_menu());
+    std::vector<std::string> roots = engine::ResourceLoader::get_data_roots();
+    roots.pop_back();  // the hand-written data folder, which holds scenes/World
+    engine::ResourceLoader::set_data_roots(roots);
+    engine::Node* title = set_scene("StartScreen");
     ui->_on_Start_pressed();
     engine::log::Capture log;
     save_menu()->choose_slot(1);
     EXPECT_TRUE(driver->step_until([&] { return save_menu()->is_visible(); }, 60 * 5));
     EXPECT_TRUE(log.contains("scenes/World")) << log.text();
-    EXPECT_EQ(current_path(), game::ui::START_SCREEN_SCENE);
+    EXPECT_EQ(current(), title) << "the title stays";
     EXPECT_EQ(focus_owner(), slot(1));
 }
 
@@ -358,6 +361,9 @@ TEST_F(Menus, WheelScrollingCarriesTheFraction) {
 TEST_F(Menus, TheExitConfirmationCountsThePlayersUnsavedTimeAndASlotStartsTheRunTimer) {
     StandInWorldManager::static_class_info();
     StandInPlayer::static_class_info();
+    // The running world's manager as the interface sees it (by name): a stand-in that hands out
+    // a protagonist with unsaved play time.
+    if (engine::Node* real = tree().get_root()->get_node_or_null("WorldManager")) real->free();
     auto* wm = tree().get_root()->add_new<StandInWorldManager>("WorldManager");
     engine::Node* world = set_scene("World");
     auto* player = world->add_new<StandInPlayer>("Vessa");

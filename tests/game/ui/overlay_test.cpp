@@ -33,7 +33,7 @@ protected:
         boot();
         scene = set_scene("Room");
         below = scene->add_new<Below>("Below");
-        overlay = dynamic_cast<TEXT_OVERLAY*>(ui->get_text_overlay());
+        overlay = dynamic_cast<TEXT_OVERLAY*>(ui->TextOverlay());
         ASSERT_NE(overlay, nullptr);
         overlay->connect_fn(TEXT_OVERLAY::CLOSED, nullptr, [this](const engine::Variant*, int) { ++closed; });
         step();

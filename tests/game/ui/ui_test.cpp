@@ -54,7 +54,7 @@ TEST_F(UISingleton, TheSceneHoldsEveryNodeTheScreensReachByPath) {
 
     // The frame-rate label and the run timer are placed in the running game.
     EXPECT_TRUE(ui_node<engine::Label>("FPScounter")->is_inside_tree());
-    EXPECT_EQ(ui->get_run_timer(), ui->get_node_or_null("RunTimer"));
+    EXPECT_EQ(ui->RunTimer(), ui->get_node_or_null("RunTimer"));
     auto* cfg = game::Config::try_get();
     cfg->set_setting("display", "show_fps", true);
     EXPECT_TRUE(ui_node("FPScounter")->is_visible());
@@ -242,10 +242,10 @@ TEST_F(UISingleton, OldPlayerScreensLeaveTheirGroupsAtOnce) {
     write_data("global/UI/Hud/Hud.json", STAND_IN_HUD);
     write_data("global/UI/Map/Map.json", STAND_IN_MAP);
     ui->add_player_ui_entites();
-    engine::Node* old_hud = ui->get_hud();
+    engine::Node* old_hud = ui->Hud();
     ASSERT_NE(old_hud, nullptr);
-    ASSERT_NE(ui->get_map(), nullptr);
-    EXPECT_LT(old_hud->get_index(), ui->get_map()->get_index()) << "the map draws above the HUD";
+    ASSERT_NE(ui->Map(), nullptr);
+    EXPECT_LT(old_hud->get_index(), ui->Map()->get_index()) << "the map draws above the HUD";
 
     // The world's restart: remove, then add, in one frame.
     ui->remove_player_ui_entites();
@@ -259,21 +259,29 @@ TEST_F(UISingleton, OldPlayerScreensLeaveTheirGroupsAtOnce) {
     EXPECT_FALSE(old.is_valid()) << "freed at the end of the frame";
 
     ui->remove_player_ui_entites();
-    EXPECT_EQ(ui->get_hud(), nullptr);
-    EXPECT_EQ(ui->get_map(), nullptr);
+    EXPECT_EQ(ui->Hud(), nullptr);
+    EXPECT_EQ(ui->Map(), nullptr);
 }
 
 TEST_F(UISingleton, AMissingHudOrMapSceneIsOneLogLine) {
-    write_data("global/UI/Hud/Hud.json", STAND_IN_HUD);
+    // The data has the map screen but (as yet) no HUD.
     engine::log::Capture log;
     ui->add_player_ui_entites();
-    EXPECT_NE(ui->get_hud(), nullptr);
-    EXPECT_EQ(ui->get_map(), nullptr);
-    EXPECT_EQ(log.lines(), 1) << log.text();
-    EXPECT_TRUE(log.contains("global/UI/Map/Map")) << log.text();
-    // Opening the missing map names the fix instead of pausing the game for nothing.
+    EXPECT_EQ(ui->Hud(), nullptr);
+    ASSERT_NE(ui->Map(), nullptr);
+    EXPECT_FALSE(ui_node<engine::canvas::CanvasItem>("Map")->is_visible()) << "the map waits for its key";
+    int lines = 0;
+    for (size_t at = log.text().find("global/UI/Hud/Hud"); at != std::string::npos;
+         at = log.text().find("global/UI/Hud/Hud", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1) << log.text();
+    EXPECT_TRUE(ui->is_processing_unhandled_input()) << "a world's screens bring its keys";
+    // Without a map screen, opening the map names the fix instead of pausing for nothing.
+    ui->remove_player_ui_entites();
+    log.clear();
     ui->activate_ui("map");
     EXPECT_FALSE(tree().is_paused());
+    EXPECT_TRUE(log.contains("add_player_ui_entites")) << log.text();
 }
 
 TEST_F(UISingleton, ASaveFlashesTheSaveIcon) {

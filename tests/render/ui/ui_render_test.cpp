@@ -148,7 +148,7 @@ TEST_F(UIRender, PauseMenuAndItsExitConfirmation) {
 }
 
 TEST_F(UIRender, BubblesOnEachSideFrameTheirTextAndPointAtTheMouth) {
-    auto* speech = dynamic_cast<game::SpeechControl*>(ui->get_speech());
+    auto* speech = dynamic_cast<game::SpeechControl*>(ui->Speech());
     for (int side = 0; side < 2; ++side) {
         // S = (50, 50) + offset: (80, 130) on the right of it, (320, 130) on the left.
         const Vector2 S = side == 0 ? Vector2(80, 130) : Vector2(320, 130);
@@ -190,7 +190,7 @@ TEST_F(UIRender, SaveMenuWithOneFullSlot) {
 }
 
 TEST_F(UIRender, OverlayRegularIsDarkOnPaperAndItemBrightOnNothing) {
-    auto* overlay = dynamic_cast<game::TEXT_OVERLAY*>(ui->get_text_overlay());
+    auto* overlay = dynamic_cast<game::TEXT_OVERLAY*>(ui->TextOverlay());
     overlay->activate("Some words to read on the paper backing, long enough to wrap.");
     run(0.5);
     Image img = shot("overlay_regular");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -84,6 +86,10 @@ protected:
     int run_to_title() {
         for (int tick = 0; tick < TICK_LIMIT; ++tick) {
             if (at_title()) return tick;
+            // The console boot waits for every room scene to load on the loader's thread: give
+            // it wall time, as frames paced by the display would.
+            if (game::Loader* loader = game::Loader::try_get(); loader && loader->get_queue_size() > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             eng->step(engine::Engine::TICK);
         }
         return at_title() ? TICK_LIMIT : -1;

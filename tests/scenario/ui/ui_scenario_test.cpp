@@ -40,7 +40,8 @@ TEST_P(UIScenario, ARunThroughTheMenus) {
     auto down = [&] { driver->tap_action("ui_down"); };
 
     // Boot, then the first title visit; one cancel press runs the pan twelve times as fast.
-    ASSERT_TRUE(within(10, [&] { return scene_path() == game::ui::START_SCREEN_SCENE; }));
+    // The console loads every room before the title.
+    ASSERT_TRUE(within(120, [&] { return scene_path() == game::ui::START_SCREEN_SCENE; }));
     step_seconds(1);
     driver->tap_action("ui_cancel");
     ASSERT_TRUE(within(3, [&] { return visible("StartMenu"); })) << "22 s of pan at ×12";
@@ -127,7 +128,7 @@ TEST_P(UIScenario, ARunThroughTheMenus) {
     down();
     EXPECT_EQ(focus(), ui_node("StartMenu/Menu/Tesk"));
     driver->tap_key(accept);
-    auto* overlay = dynamic_cast<game::TEXT_OVERLAY*>(ui->get_text_overlay());
+    auto* overlay = dynamic_cast<game::TEXT_OVERLAY*>(ui->TextOverlay());
     ASSERT_TRUE(overlay->is_open());
     driver->tap_action("ui_cancel");
     EXPECT_FALSE(overlay->is_open());
