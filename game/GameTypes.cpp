@@ -1,5 +1,7 @@
 #include "game/GameTypes.hpp"
 
+#include <memory>
+
 #include "game/actors/effects/EffectTypes.hpp"
 #include "game/actors/effects/GodRay.hpp"
 #include "game/actors/effects/Rain.hpp"
@@ -16,7 +18,9 @@
 #include "game/scenes/ROOM.hpp"
 #include "game/scenes/World.hpp"
 #include "game/scenes/WorldManager.hpp"
+#include "game/global/UI/UITypes.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
+#include "game/scenes/cinematics/IntroStandIn.hpp"
 #include "game/scenes/cinematics/StartScreen.hpp"
 #include "game/scenes/draw_collision_polygon.hpp"
 #include "game/scenes/draw_collision_shape.hpp"
@@ -26,6 +30,7 @@ namespace game {
 void register_game_types() {
     register_global_types();
     register_effect_types();
+    register_ui_types();
     InitScreen::static_class_info();
     StartScreen::static_class_info();
     WorldManager::static_class_info();
@@ -42,8 +47,11 @@ void register_game_types() {
     Rain::static_class_info();
     GodRay::static_class_info();
     Darkness::static_class_info();
+    IntroStandIn::static_class_info();
     draw_collision_polygon::static_class_info();
     draw_collision_shape::static_class_info();
 }
+
+void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
 
 }  // namespace game

@@ -20,7 +20,8 @@
 #include "game/global/StoreIntegration.hpp"
 #include "game/global/UI/FPScounter.hpp"
 #include "game/global/UI/RunTimer.hpp"
-#include "game/scenes/WorldManager.hpp"
+#include "game/global/UI/UI.hpp"
+#include "game/global/UIInterface.hpp"
 
 namespace game {
 
@@ -57,9 +58,12 @@ void add_singletons(engine::SceneTree& tree) {
     add_singleton(root, std::make_unique<Loader>());
     add_singleton(root, std::make_unique<Music>());
     add_singleton(root, Effects::create());
-    // UI and WorldManager follow here, in that order, as they are built; an interface a
-    // singleton stands behind is registered next to it (as the prompt icons above).
-    add_singleton(root, std::make_unique<WorldManager>());
+    // Without its scene the game runs on without an interface (UI::create says why).
+    if (std::unique_ptr<UI> ui = UI::create()) {
+        Singletons::add<UIInterface>(*ui);
+        add_singleton(root, std::move(ui));
+    }
+    add_world_singletons(root);
 }
 
 }  // namespace game

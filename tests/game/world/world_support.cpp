@@ -78,6 +78,9 @@ WorldFixture::WorldFixture() {
     TestHudPart::static_class_info();
     write_data("actors/player/Vessa.json", WALKER_SCENE);
     game::add_singletons(tree());
+    // The test interface stands in for the real one, which stays in the tree unreached.
+    if (game::UIInterface* real = game::Singletons::find<game::UIInterface>())
+        game::Singletons::remove<game::UIInterface>(*real);
     ui = std::make_unique<TestUI>(tree());
     game::Singletons::add<game::UIInterface>(*ui);
 }

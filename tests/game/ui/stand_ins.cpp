@@ -1,0 +1,6 @@
+#include "tests/game/ui/stand_ins.hpp"
+
+VREGISTER(StandInSkip)
+VREGISTER(Talker)
+VREGISTER(StandInPlayer)
+VREGISTER(StandInWorldManager)
