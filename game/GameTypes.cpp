@@ -3,8 +3,14 @@
 #include "game/actors/effects/EffectTypes.hpp"
 #include "game/actors/npcs/MrRazezariMarker.hpp"
 #include "game/actors/npcs/NPC.hpp"
+#include "game/actors/objects/DropArea.hpp"
+#include "game/actors/objects/DropEmitter.hpp"
+#include "game/actors/objects/DropPod.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/objects/Ingredients.hpp"
 #include "game/actors/player/PLAYER.hpp"
+#include "game/actors/utils/Hitbox.hpp"
+#include "game/actors/utils/Hurtbox.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/UI/Map/Map.hpp"
@@ -32,6 +38,12 @@ void register_game_types() {
     PLAYER::static_class_info();
     PLAYER_CAMERA::static_class_info();
     GRABBABLE::static_class_info();
+    Hitbox::static_class_info();
+    Hurtbox::static_class_info();
+    DropEmitter::static_class_info();
+    DropArea::static_class_info();
+    DropPod::static_class_info();
+    Ingredients::static_class_info();
     NPC::static_class_info();
     MrRazezariMarker::static_class_info();
 }
