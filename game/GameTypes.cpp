@@ -3,15 +3,20 @@
 #include "game/actors/effects/EffectTypes.hpp"
 #include "game/actors/npcs/MrRazezariMarker.hpp"
 #include "game/actors/npcs/NPC.hpp"
+#include "game/actors/objects/AreaTrigger.hpp"
+#include "game/actors/objects/ChapterTrigger.hpp"
 #include "game/actors/objects/DropArea.hpp"
 #include "game/actors/objects/DropEmitter.hpp"
 #include "game/actors/objects/DropPod.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/objects/Ingredients.hpp"
+#include "game/actors/objects/MusicTrigger.hpp"
+#include "game/actors/objects/TeleportTrigger.hpp"
 #include "game/actors/player/PLAYER.hpp"
 #include "game/actors/utils/Hitbox.hpp"
 #include "game/actors/utils/Hurtbox.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
+#include "game/actors/utils/TRIGGER.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/global/UI/Map/MapMarker.hpp"
@@ -44,6 +49,11 @@ void register_game_types() {
     DropArea::static_class_info();
     DropPod::static_class_info();
     Ingredients::static_class_info();
+    TRIGGER::static_class_info();
+    AreaTrigger::static_class_info();
+    TeleportTrigger::static_class_info();
+    ChapterTrigger::static_class_info();
+    MusicTrigger::static_class_info();
     NPC::static_class_info();
     MrRazezariMarker::static_class_info();
 }
