@@ -5,16 +5,20 @@
 #include "game/actors/npcs/NPC.hpp"
 #include "game/actors/objects/AreaTrigger.hpp"
 #include "game/actors/objects/ChapterTrigger.hpp"
+#include "game/actors/objects/DialogTrigger.hpp"
 #include "game/actors/objects/DropArea.hpp"
 #include "game/actors/objects/DropEmitter.hpp"
 #include "game/actors/objects/DropPod.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/objects/Ingredients.hpp"
+#include "game/actors/objects/InputHint.hpp"
+#include "game/actors/objects/InteractionTrigger.hpp"
 #include "game/actors/objects/MusicTrigger.hpp"
 #include "game/actors/objects/TeleportTrigger.hpp"
 #include "game/actors/player/PLAYER.hpp"
 #include "game/actors/utils/Hitbox.hpp"
 #include "game/actors/utils/Hurtbox.hpp"
+#include "game/actors/utils/InfoBubble.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/actors/utils/TRIGGER.hpp"
 #include "game/global/Autoload.hpp"
@@ -54,6 +58,10 @@ void register_game_types() {
     TeleportTrigger::static_class_info();
     ChapterTrigger::static_class_info();
     MusicTrigger::static_class_info();
+    InfoBubble::static_class_info();
+    InteractionTrigger::static_class_info();
+    DialogTrigger::static_class_info();
+    InputHint::static_class_info();
     NPC::static_class_info();
     MrRazezariMarker::static_class_info();
 }
