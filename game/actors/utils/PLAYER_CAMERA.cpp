@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/core/rng.hpp"
@@ -211,7 +212,7 @@ void PLAYER_CAMERA::change_limits(const engine::Array& newlimits, double duratio
     const uint64_t id = tw->interpolate_property(this, "limit_box", get_limit_box(), box, duration, engine::Trans::SINE,
                                                  engine::Ease::IN_OUT);
     tw->start();
-    animation_waits_.push_back(start(finish_after(id, box, true)));
+    track(start(finish_after(id, box, true)));
 }
 
 // --- animations
@@ -220,6 +221,11 @@ engine::Task<void> PLAYER_CAMERA::finish_after(uint64_t interpolation, engine::R
     co_await tween()->wait_for(interpolation);
     if (set_rect) camera_rect = rect_after;
     emit_signal(CAM_FINISHED);
+}
+
+void PLAYER_CAMERA::track(engine::TaskHandle handle) {
+    std::erase_if(animation_waits_, [](const engine::TaskHandle& h) { return !h.is_running(); });
+    animation_waits_.push_back(std::move(handle));
 }
 
 void PLAYER_CAMERA::cancel_animation_waits() {
@@ -232,7 +238,7 @@ void PLAYER_CAMERA::change_zoom(double newzoom, double duration) {
     const uint64_t id = tw->interpolate_property(this, "zoom", get_zoom(), Vector2(newzoom, newzoom), duration,
                                                  engine::Trans::CUBIC, engine::Ease::IN_OUT);
     tw->start();
-    animation_waits_.push_back(start(finish_after(id, {}, false)));
+    track(start(finish_after(id, {}, false)));
 }
 
 void PLAYER_CAMERA::change_follow_offset(Vector2 offset) {
@@ -258,7 +264,7 @@ void PLAYER_CAMERA::pan_to(Vector2 new_position, double duration) {
         }
         const Vector2 at = target->get_position();
         if (camera_rect.has_point(at)) {
-            animation_waits_.push_back(start(return_pan(duration)));
+            track(start(return_pan(duration)));
             return;
         }
         World* world = WorldManager::try_get() ? WorldManager::try_get()->get_world() : nullptr;
@@ -274,7 +280,7 @@ void PLAYER_CAMERA::pan_to(Vector2 new_position, double duration) {
     }
     if (get_limit_box().has_point(new_position)) {
         _is_following = false;
-        animation_waits_.push_back(start(animate_pan(new_position, duration)));
+        track(start(animate_pan(new_position, duration)));
         return;
     }
     start(cross_room_pan(new_position, false));

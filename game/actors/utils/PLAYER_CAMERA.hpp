@@ -98,6 +98,8 @@ private:
     void follow();
     void update_shake(double delta);
     void move_polygon(double l, double t, double r, double b);
+    // Remembers a task that waits on the tween, so that a new pan can end it unreported.
+    void track(engine::TaskHandle handle);
     void cancel_animation_waits();
 
     // The limits as one animatable value: position (left, top), size (right - left, bottom - top).

@@ -285,6 +285,11 @@ TEST_F(DropTest, ADropAreaDropsOnePodPerBeatUntilASoftPause) {
     engine::Node* pod = foreground->get_child(foreground->get_child_count() - 1);
     const Vector2 p = static_cast<engine::render::Node2D*>(pod)->get_global_position();
     EXPECT_TRUE(p.x >= 150 && p.x <= 250 && p.y >= 150 && p.y <= 250) << p.x << "," << p.y;
+    // Its fall ends with one draw of the area's weights, all of them carried objects.
+    const int before = foreground->get_child_count();
+    step_frames(60);
+    ASSERT_EQ(foreground->get_child_count(), before + 1);
+    EXPECT_NE(dynamic_cast<game::GRABBABLE*>(foreground->get_child(before)), nullptr);
     game::Effects::get().set_softpause(true);
     music.emit_signal(game::Music::SIGNAL_MUSIC_BEAT);
     game::Effects::get().set_softpause(false);
