@@ -1,6 +1,7 @@
 #include "game/actors/utils/InfoBubble.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/gui/control.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
@@ -20,6 +21,9 @@ void InfoBubble::bind(engine::ClassBuilder<InfoBubble>& b) {
 }
 
 void InfoBubble::_ready() {
+    // Its own frame style, so that changing one bubble's frame leaves the others alone.
+    if (auto* panel = dynamic_cast<engine::Control*>(get_node_or_null("Panel")))
+        if (auto style = panel->get_stylebox("panel")) panel->add_stylebox_override("panel", style->duplicate_box());
     set_visible(true);
     if (_icon_hint != "none") {
         set_hint_icon(_icon_hint);

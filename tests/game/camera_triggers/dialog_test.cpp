@@ -251,6 +251,8 @@ TEST_F(DialogTest, AnInteractionBubbleReopensASecondLaterOnlyWithHerInside) {
     step_frames(30);
     auto* anim = static_cast<engine::AnimationPlayer*>(t->Bubble()->get_node("AnimationPlayer"));
     EXPECT_EQ(anim->get_assigned_animation(), "grow") << "open while she is close";
+    auto* panel = static_cast<engine::Control*>(t->Bubble()->get_node("Panel"));
+    EXPECT_TRUE(panel->has_stylebox_override("panel")) << "each bubble has its own frame style";
 
     // Only releases use it.
     t->self_unhandled_input(*engine::InputEventAction::make("interact", true), player());
