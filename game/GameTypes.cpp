@@ -8,9 +8,24 @@
 #include "game/actors/utils/Darkness.hpp"
 #include "game/actors/npcs/MrRazezariMarker.hpp"
 #include "game/actors/npcs/NPC.hpp"
+#include "game/actors/objects/AreaTrigger.hpp"
+#include "game/actors/objects/ChapterTrigger.hpp"
+#include "game/actors/objects/DialogTrigger.hpp"
+#include "game/actors/objects/DropArea.hpp"
+#include "game/actors/objects/DropEmitter.hpp"
+#include "game/actors/objects/DropPod.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/objects/Ingredients.hpp"
+#include "game/actors/objects/InputHint.hpp"
+#include "game/actors/objects/InteractionTrigger.hpp"
+#include "game/actors/objects/MusicTrigger.hpp"
+#include "game/actors/objects/TeleportTrigger.hpp"
 #include "game/actors/player/PLAYER.hpp"
+#include "game/actors/utils/Hitbox.hpp"
+#include "game/actors/utils/Hurtbox.hpp"
+#include "game/actors/utils/InfoBubble.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
+#include "game/actors/utils/TRIGGER.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/global/UI/Map/MapMarker.hpp"
@@ -42,6 +57,21 @@ void register_game_types() {
     PLAYER::static_class_info();
     PLAYER_CAMERA::static_class_info();
     GRABBABLE::static_class_info();
+    Hitbox::static_class_info();
+    Hurtbox::static_class_info();
+    DropEmitter::static_class_info();
+    DropArea::static_class_info();
+    DropPod::static_class_info();
+    Ingredients::static_class_info();
+    TRIGGER::static_class_info();
+    AreaTrigger::static_class_info();
+    TeleportTrigger::static_class_info();
+    ChapterTrigger::static_class_info();
+    MusicTrigger::static_class_info();
+    InfoBubble::static_class_info();
+    InteractionTrigger::static_class_info();
+    DialogTrigger::static_class_info();
+    InputHint::static_class_info();
     NPC::static_class_info();
     MrRazezariMarker::static_class_info();
     Rain::static_class_info();
