@@ -28,6 +28,7 @@ public:
     bool is_in_limits(engine::Vector2 point) const { return camera_rect.has_point(point); }
     // Two frames later the smoothed view snaps onto the camera's point.
     void reset_to_target();
+    void shake(double dur = 0.2, double strength = 1.0, engine::Variant caller_pos = {}, engine::Vector2 direction = {}) { (void)dur, (void)strength, (void)caller_pos, (void)direction; }
 
     engine::Handle<engine::Node> follow_target;
     bool _is_following = true;

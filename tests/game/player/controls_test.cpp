@@ -1,0 +1,1 @@
+#include "tests/game/player/player_fixture.hpp"
