@@ -120,11 +120,11 @@ void GrabControl::drop(engine::Vector2 direction) {
     object->get_dropped(direction);
     if (!owned) return;
     if (!world) return;  // nowhere to put it: it is freed with the handle
+    // The holder frees the object if the deferred add never runs (the world went first).
     engine::Handle<engine::Node> target(world);
-    auto* raw = owned.release();
-    world->defer([target, raw] {
-        std::unique_ptr<engine::Node> node(raw);
-        if (engine::Node* w = target.get()) w->add_child(std::move(node));
+    auto holder = std::make_shared<std::unique_ptr<engine::Node>>(std::move(owned));
+    world->defer([target, holder] {
+        if (engine::Node* w = target.get(); w && *holder) w->add_child(std::move(*holder));
     });
 }
 

@@ -671,7 +671,8 @@ void Vessa::route_input(const engine::InputEvent& event) {
         _use_backpack(&event);
     }
     if (routed_to_trigger) return;
-    if ((state == AIM || idle_or_walk || state == IDLE || state == WALK) && g && g->held()) g->self_unhandled_input(event);
+    // The state after the rules decides: a press that just started a grab is not passed on.
+    if ((state == AIM || state == IDLE || state == WALK) && g && g->held()) g->self_unhandled_input(event);
 }
 
 engine::Task<void> Vessa::quick_grab_sequence() {
