@@ -6,6 +6,9 @@
 #include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/objects/PLATFORM.hpp"
 #include "game/actors/player/AirDetector.hpp"
+#include "game/actors/player/BansheeProjectile.hpp"
+#include "game/actors/player/ClimbArea.hpp"
+#include "game/actors/player/FootstepTrigger.hpp"
 #include "game/actors/player/CopyParentFrame.hpp"
 #include "game/actors/player/GrabControl.hpp"
 #include "game/actors/player/HolyLight.hpp"
@@ -15,7 +18,9 @@
 #include "game/actors/player/Pointer.hpp"
 #include "game/actors/player/SoundPlayer.hpp"
 #include "game/actors/player/Vessa.hpp"
+#include "game/actors/utils/AimPointer.hpp"
 #include "game/actors/utils/Hurtbox.hpp"
+#include "game/actors/utils/Projectile.hpp"
 #include "game/actors/utils/TRIGGER.hpp"
 #include "game/global/UI/Hud/HUD.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
@@ -53,6 +58,11 @@ void register_game_types() {
     HolyLight::static_class_info();
     CopyParentFrame::static_class_info();
     PLATFORM::static_class_info();
+    ClimbArea::static_class_info();
+    FootstepTrigger::static_class_info();
+    Projectile::static_class_info();
+    BansheeProjectile::static_class_info();
+    AimPointer::static_class_info();
     TRIGGER::static_class_info();
     Hurtbox::static_class_info();
     HUD::static_class_info();

@@ -254,6 +254,9 @@ void Vessa::_notification(int what) {
 // --- the tick
 
 void Vessa::_physics_process(double delta) {
+    // A climb area freed while she stood in it (a room unloading) lets her go.
+    if (is_climbing && std::any_of(climb_areas.begin(), climb_areas.end(), [](const auto& h) { return !h.get(); }))
+        set_climbing(nullptr, false);
     const engine::Vector2 v = get_velocity();
     switch (state) {
         case IDLE:

@@ -35,7 +35,11 @@ class TestSleeper : public engine::physics::KinematicBody2D {
 public:
     static void bind(engine::ClassBuilder<TestSleeper>& b);
     void wake_up(engine::Node*) { ++wake_ups; }
-    void get_hurt(double damage, engine::Node*, engine::Vector2) { hurt += damage; }
+    void get_hurt(double damage, engine::Node*, engine::Vector2) {
+        hurt += damage;
+        if (free_on_hurt) free();
+    }
+    bool free_on_hurt = false;
     int wake_ups = 0;
     double hurt = 0;
 };
