@@ -207,3 +207,21 @@ TEST_F(Controller, ASoftPauseStandsHerStillAndCancelsTheCharge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Controller, TheUnpauseClearsAChargeBuiltBeforeThePause) {
+    ASSERT_NE(spawn(), nullptr);
+    vessa->has_jump = true;
+    key("dash", true);
+    step_frames(30);
+    ASSERT_TRUE(vessa->Jump()->can_jump());
+    tree().set_pause(true);
+    key("dash", false);
+    step_frames(2);
+    tree().set_pause(false);
+    EXPECT_FALSE(vessa->Jump()->can_jump()) << "released during the pause: no jump afterwards";
+    EXPECT_EQ(vessa->state, game::PLAYER::IDLE);
+}
+
+}  // namespace

@@ -58,7 +58,7 @@ TEST_F(WorldRender, ARoomStartedByItselfShowsItsFloor) {
     ASSERT_FALSE(world->is_transition_locked());
     RenderServer::draw_frame(eng->tree().get_root(), 1.0 / 60);
     Image img = RenderServer::capture_frame();
-    const Color c = img.get_pixel(img.get_width() / 2, img.get_height() / 2);
+    const Color c = img.get_pixel(img.get_width() / 2, img.get_height() / 4);  // above her, on the floor
     // The farm's ground colour, #a8a060, as graded by the start gradient: not the black of a
     // covered screen.
     EXPECT_GT(c.r + c.g + c.b, 0.5) << c.r << " " << c.g << " " << c.b;
