@@ -9,7 +9,14 @@
 #include "game/actors/player/LightControl.hpp"
 #include "game/actors/player/Pointer.hpp"
 #include "game/actors/player/SoundPlayer.hpp"
+#include "game/actors/utils/AimPointer.hpp"
+#include "game/actors/objects/PLATFORM.hpp"
+#include "engine/physics/collision_shape_2d.hpp"
+#include "engine/physics/rectangle_shape_2d.hpp"
+#include "engine/physics/area_2d.hpp"
 #include "game/actors/utils/Hurtbox.hpp"
+#include "engine/scene/packed_scene.hpp"
+#include <cmath>
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Save.hpp"
@@ -115,6 +122,27 @@ TEST_F(Controls, AReturnStillOverAirAfterFourSecondsPutsHerWhereSheEnteredTheRoo
     EXPECT_EQ(vessa->jump_fail_timer, 0);
 }
 
+TEST_F(Controls, AFailedJumpFromAPlatformReturnsToWhereThePlatformIsNow) {
+    auto platform = std::make_unique<game::PLATFORM>();
+    auto carrier = std::make_unique<engine::physics::Area2D>();
+    carrier->set_collision_layer(1u << 14);
+    auto shape = std::make_unique<engine::physics::CollisionShape2D>();
+    auto rect = std::make_shared<engine::physics::RectangleShape2D>();
+    rect->set_extents({10, 10});
+    shape->set_shape(rect);
+    carrier->add_child(std::move(shape));
+    carrier->set_position({100, 100});
+    engine::physics::Area2D* area = platform->add_child(std::move(carrier));
+    room()->add_child(std::move(platform));
+    ASSERT_NE(spawn({100, 100}), nullptr);
+    step_frames(2);
+    vessa->has_jump = true;
+    vessa->jump();
+    EXPECT_EQ(vessa->Jump()->start_platform.get(), area);
+    area->set_position({130, 100});  // the platform moves on meanwhile
+    EXPECT_EQ(vessa->Jump()->get_return_position(), Vector2(130, 100));
+}
+
 TEST_F(Controls, GrabAThrowableAimAndThrowItThroughTheKeys) {
     ASSERT_NE(spawn({100, 100}), nullptr);
     vessa->_set_direction({1, 0});
@@ -135,6 +163,28 @@ TEST_F(Controls, GrabAThrowableAimAndThrowItThroughTheKeys) {
     EXPECT_EQ(stone->throws, 1);
     EXPECT_EQ(vessa->Grabber()->held(), nullptr) << "a spent object leaves the hand";
     ASSERT_TRUE(step_until([this] { return vessa->state == PLAYER::IDLE; }, 60));
+}
+
+TEST_F(Controls, HerAimDrawsTheHeldThrowablesGuideAlongHerFacing) {
+    ASSERT_NE(spawn({100, 100}), nullptr);
+    game::Config::get().set_setting("system", "disable_mouse_aiming", true);
+    vessa->_set_direction({1, 0});
+    TestThrowable* stone = add_throwable({112, 96});
+    auto* guide = dynamic_cast<game::AimPointer*>(stone->add_child(engine::PackedScene::load("actors/utils/AimPointer")->instance()));
+    ASSERT_NE(guide, nullptr);
+    step_frames(2);
+    tap("interact");
+    ASSERT_TRUE(step_until([this] { return vessa->state == PLAYER::IDLE; }, 60));
+    key("interact", true);
+    key("ui_down", true);
+    step_frames(40);
+    EXPECT_EQ(vessa->state, PLAYER::AIM);
+    EXPECT_GT(guide->current_length, 100) << "grown while she aims";
+    EXPECT_NEAR(guide->get_rotation(), M_PI / 2, 1e-6) << "turned with her facing";
+    EXPECT_NEAR(stone->direction.y, 1, 1e-6);
+    key("ui_down", false);
+    key("interact", false);
+    EXPECT_EQ(vessa->state, PLAYER::THROW);
 }
 
 TEST_F(Controls, APlainObjectDropsIntoTheWorldEvenFromOutsideTheTree) {

@@ -24,7 +24,10 @@ public:
     static void bind(engine::ClassBuilder<TestThrowable>&) {}
     void get_dropped(engine::Vector2 d) override;
     void self_unhandled_input(const engine::InputEvent& event, engine::Node* interaction_object) override;
+    // While aimed, the direction goes through its AimPointer child, when it has one.
+    void set_direction(engine::Vector2 d) override;
     bool throwable = true;
+    bool aiming = false;
     int drops = 0, aims = 0, throws = 0;
     bool dropped_outside_tree = false;
 };

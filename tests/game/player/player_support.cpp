@@ -39,12 +39,22 @@ void TestThrowable::self_unhandled_input(const engine::InputEvent& event, engine
     if (!throwable || !carrier) return GRABBABLE::self_unhandled_input(event, interaction_object);
     if (event.is_action_pressed("interact")) {
         ++aims;
+        aiming = true;
+        if (engine::Node* guide = get_node_or_null("AimPointer")) guide->call("activate", true);
         carrier->call("aim");
     } else if (event.is_action_released("interact")) {
         ++throws;
+        aiming = false;
+        if (engine::Node* guide = get_node_or_null("AimPointer")) guide->call("activate", false);
         grabbable_uses = 0;
         carrier->call("throw");
     }
+}
+
+void TestThrowable::set_direction(engine::Vector2 d) {
+    engine::Node* guide = get_node_or_null("AimPointer");
+    if (aiming && guide) d = guide->call("aim", d).to_vector2();
+    GRABBABLE::set_direction(d);
 }
 
 PlayerFixture::PlayerFixture() {
