@@ -22,7 +22,6 @@
 #include "game/global/UI/RunTimer.hpp"
 #include "game/global/UI/UI.hpp"
 #include "game/global/UIInterface.hpp"
-#include "game/scenes/WorldManager.hpp"
 
 namespace game {
 
@@ -59,17 +58,12 @@ void add_singletons(engine::SceneTree& tree) {
     add_singleton(root, std::make_unique<Loader>());
     add_singleton(root, std::make_unique<Music>());
     add_singleton(root, Effects::create());
-    // Without its scene the game runs on without an interface (UI::create says why). An
-    // interface registered before the start-up (a test's recorder) stands in for the UI.
-    if (UIInterface::try_get() == nullptr) {
-        if (std::unique_ptr<UI> ui = UI::create()) {
-            Singletons::add<UIInterface>(*ui);
-            add_singleton(root, std::move(ui));
-        }
+    // Without its scene the game runs on without an interface (UI::create says why).
+    if (std::unique_ptr<UI> ui = UI::create()) {
+        Singletons::add<UIInterface>(*ui);
+        add_singleton(root, std::move(ui));
     }
-    // An interface a singleton stands behind is registered next to it (as the prompt icons and
-    // the UI above).
-    add_singleton(root, std::make_unique<WorldManager>());
+    add_world_singletons(root);
 }
 
 }  // namespace game

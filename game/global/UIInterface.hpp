@@ -5,18 +5,23 @@
 
 namespace engine {
 class Node;
-}
+class AudioStreamPlayer;
+}  // namespace engine
 
 namespace game {
 
-// What the global services ask of the user interface before the UI singleton exists. The UI is
-// registered under this interface by the start-up; until then try_get() is null and every
-// caller skips the call, so the services run (and are tested) without any interface at all.
+// What the rest of the game asks of the user interface. The UI is registered under this
+// interface by the start-up; until then (and in tests of the services alone) try_get() is null
+// and every caller skips the call, so the services run without any interface at all.
+//
+// Every operation but show_hint has a default that does nothing or answers "none", so a test
+// double need only record what it cares about.
 class UIInterface {
 public:
     virtual ~UIInterface() = default;
 
-    // A short message for a few seconds ("SCREENSHOT TAKEN", a new achievement).
+    // A short message for `time` seconds ("SCREENSHOT TAKEN", a new achievement); 0 hides the
+    // hint at once. The text is shown as given (callers translate).
     virtual void show_hint(const std::string& text, double time = 2.0) = 0;
 
     // --- what the world asks of the interface. Every default is the answer of an interface
@@ -31,11 +36,11 @@ public:
     // dialog_finished) and the text overlay (activate(text, caller, type); signal closed).
     virtual engine::Node* Speech() const { return nullptr; }
     virtual engine::Node* TextOverlay() const { return nullptr; }
-    // The interface sounds of focus and activation (sound players: play()).
-    virtual engine::Node* MenuFocus() const { return nullptr; }
-    virtual engine::Node* MenuActivate() const { return nullptr; }
-    // The run timer (start, pause(bool), stop, finish).
+    // The run timer (start, pause, stop, finish).
     virtual engine::Node* RunTimer() const { return nullptr; }
+    // Sounds of focus and of a pressed button, shared with the map screen and the item lists.
+    virtual engine::AudioStreamPlayer* MenuFocus() const { return nullptr; }
+    virtual engine::AudioStreamPlayer* MenuActivate() const { return nullptr; }
     // Makes the HUD and the map screen afresh and switches the menu and map keys on; the
     // other one frees them.
     virtual void add_player_ui_entites() {}
@@ -47,8 +52,7 @@ public:
         (void)teleport_mode;
     }
     virtual void deactivate_ui() {}
-    // Switches the menu and map keys on or off by themselves (the title screen and the credits
-    // switch them off).
+    // Switches the UI's reaction to the "menu" and "map" keys on (world start) or off.
     virtual void set_menu_keys(bool on) { (void)on; }
 
     static UIInterface& get() {

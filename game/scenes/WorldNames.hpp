@@ -39,5 +39,6 @@ inline constexpr int BIT_GRABBABLES = 10;
 // The player stays on this bit in every state, so that a hit (which clears bit 5 for a while)
 // never reads as leaving the room.
 inline constexpr int BIT_PLAYER_PRESENCE = 13;
+inline constexpr int BIT_PLATFORM_CARRIER = 14;  // the carrier areas of moving platforms (air detectors see them)
 
 }  // namespace game::world_names

@@ -8,6 +8,7 @@
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/GlobalNames.hpp"
+#include "game/global/InputManager.hpp"
 #include "game/global/Music.hpp"
 #include "game/scenes/WorldManager.hpp"
 #include "game/scenes/WorldNames.hpp"
@@ -81,8 +82,15 @@ void PLAYER::_exit_tree() {
 
 engine::Vector2 PLAYER::get_velocity() const {
     if (softpause || inputlock) return {};
-    engine::Vector2 sum;
     const engine::Input& input = engine::Input::get();
+    // The left stick is taken as it stands (a half tilt walks at half speed); under the dead
+    // zone the keys decide.
+    InputManager* im = InputManager::try_get();
+    const int device = player_index >= 0 ? player_index : (im ? im->current_device_index : 0);
+    const engine::Vector2 stick(input.get_joy_axis(device, 0), input.get_joy_axis(device, 1));
+    const double floor = im ? im->JOY_DEADZONE_FLOOR : 0.2;
+    if (stick.length() >= floor && stick.length_squared() > 0) return stick;
+    engine::Vector2 sum;
     for (const ActionVector& a : ACTIONS)
         if (input.is_action_pressed(a.action)) sum += a.v;
     return sum.length_squared() > 0 ? sum.normalized() : sum;
@@ -95,8 +103,11 @@ void PLAYER::play_sample(const std::string& path) {
 }
 
 PLAYER::Orientations PLAYER::get_orientation_from_vector(engine::Vector2 v) {
-    const double a = std::atan2(v.y, v.x) * 180.0 / M_PI;
-    const int sector = a >= 0 ? int(a / 45.0) : int(8 + a / 45.0);
+    if (v.length_squared() == 0) return E;
+    // In single precision, as the game's vectors are: a hair below east gives 8 + a / 45 = 8,
+    // which the modulo turns back into E.
+    const float a = float(std::atan2(v.y, v.x) * 180.0 / M_PI);
+    const int sector = a >= 0 ? int(a / 45.0f) : int(8.0f + a / 45.0f);
     return Orientations(((sector % 8) + 8) % 8);
 }
 

@@ -151,8 +151,10 @@ engine::Node* UI::Skip() const { return skip_.get(); }
 engine::Node* UI::Speech() const { return get_node_or_null(ui::SPEECH); }
 engine::Node* UI::TextOverlay() const { return get_node_or_null(ui::TEXT_OVERLAY); }
 engine::Node* UI::RunTimer() const { return get_node_or_null(ui::RUN_TIMER); }
-engine::Node* UI::MenuFocus() const { return get_node_or_null(ui::MENU_FOCUS); }
-engine::Node* UI::MenuActivate() const { return get_node_or_null(ui::MENU_ACTIVATE); }
+engine::AudioStreamPlayer* UI::MenuFocus() const { return get_node_as<engine::AudioStreamPlayer>(ui::MENU_FOCUS); }
+engine::AudioStreamPlayer* UI::MenuActivate() const {
+    return get_node_as<engine::AudioStreamPlayer>(ui::MENU_ACTIVATE);
+}
 engine::Tween* UI::get_tween() const { return get_node_as<engine::Tween>(ui::TWEEN); }
 DFSMarker* UI::get_dfs() const { return get_node_as<DFSMarker>(ui::DFS); }
 

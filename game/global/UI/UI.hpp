@@ -87,8 +87,8 @@ public:
     engine::Node* Speech() const override;
     engine::Node* TextOverlay() const override;
     engine::Node* RunTimer() const override;
-    engine::Node* MenuFocus() const override;
-    engine::Node* MenuActivate() const override;
+    engine::AudioStreamPlayer* MenuFocus() const override;
+    engine::AudioStreamPlayer* MenuActivate() const override;
     void add_player_ui_entites() override;
     void remove_player_ui_entites() override;
     void activate_ui(const std::string& ui_element, bool teleport_mode = false) override;

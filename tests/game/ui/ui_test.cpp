@@ -264,20 +264,19 @@ TEST_F(UISingleton, OldPlayerScreensLeaveTheirGroupsAtOnce) {
 }
 
 TEST_F(UISingleton, AMissingHudOrMapSceneIsOneLogLine) {
-    // The data has the map screen but (as yet) no HUD.
+    // A build whose data lacks both scenes: only the generated data and the test's own are left.
+    std::vector<std::string> roots = engine::ResourceLoader::get_data_roots();
+    roots.pop_back();  // the hand-written data folder
+    engine::ResourceLoader::set_data_roots(roots);
     engine::log::Capture log;
     ui->add_player_ui_entites();
     EXPECT_EQ(ui->Hud(), nullptr);
-    ASSERT_NE(ui->Map(), nullptr);
-    EXPECT_FALSE(ui_node<engine::canvas::CanvasItem>("Map")->is_visible()) << "the map waits for its key";
-    int lines = 0;
-    for (size_t at = log.text().find("global/UI/Hud/Hud"); at != std::string::npos;
-         at = log.text().find("global/UI/Hud/Hud", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 1) << log.text();
+    EXPECT_EQ(ui->Map(), nullptr);
+    EXPECT_EQ(log.lines(), 2) << log.text();
+    EXPECT_TRUE(log.contains("global/UI/Hud/Hud")) << log.text();
+    EXPECT_TRUE(log.contains("global/UI/Map/Map")) << log.text();
     EXPECT_TRUE(ui->is_processing_unhandled_input()) << "a world's screens bring its keys";
-    // Without a map screen, opening the map names the fix instead of pausing for nothing.
-    ui->remove_player_ui_entites();
+    // Opening the missing map names the fix instead of pausing the game for nothing.
     log.clear();
     ui->activate_ui("map");
     EXPECT_FALSE(tree().is_paused());

@@ -77,11 +77,12 @@ WorldFixture::WorldFixture() {
     TestExit::static_class_info();
     TestHudPart::static_class_info();
     write_data("actors/player/Vessa.json", WALKER_SCENE);
-    // The recording interface stands in for the UI: registered first, so the start-up makes
-    // no interface of its own.
+    game::add_singletons(tree());
+    // The test interface stands in for the real one, which stays in the tree unreached.
+    if (game::UIInterface* real = game::Singletons::find<game::UIInterface>())
+        game::Singletons::remove<game::UIInterface>(*real);
     ui = std::make_unique<TestUI>(tree());
     game::Singletons::add<game::UIInterface>(*ui);
-    game::add_singletons(tree());
 }
 
 WorldFixture::~WorldFixture() {

@@ -1,5 +1,6 @@
 #include "game/global/UI/Map/Map.hpp"
 
+#include "engine/audio/audio_stream_player.hpp"
 #include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/sprite.hpp"
@@ -167,9 +168,9 @@ void set_shown(engine::Node* node, bool shown) {
     if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(node)) item->set_visible(shown);
 }
 
-void play_ui_sound(engine::Node* (UIInterface::*which)() const) {
+void play_ui_sound(engine::AudioStreamPlayer* (UIInterface::*which)() const) {
     if (UIInterface* ui = UIInterface::try_get())
-        if (engine::Node* player = (ui->*which)()) player->call_if_exists("play");
+        if (engine::AudioStreamPlayer* player = (ui->*which)()) player->call_if_exists("play");
 }
 
 // Markers made from the save: source, name (the key itself unless a suffix is given), icon.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_stream_player.hpp"
 #include "engine/core/log.hpp"
 #include "engine/gui/base_button.hpp"
 #include "engine/scene/packed_scene.hpp"

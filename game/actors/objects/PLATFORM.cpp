@@ -1,0 +1,5 @@
+#include "game/actors/objects/PLATFORM.hpp"
+
+namespace game {
+VREGISTER(PLATFORM)
+}  // namespace game

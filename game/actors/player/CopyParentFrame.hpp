@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/render/sprite.hpp"
+
+namespace game {
+
+// An overlay sprite that keeps its parent sprite's frame (her hair follows her body).
+class CopyParentFrame : public engine::render::Sprite {
+    VCLASS(CopyParentFrame, engine::render::Sprite)
+public:
+    static void bind(engine::ClassBuilder<CopyParentFrame>&) {}
+    void _enter_tree() override;
+    void _process(double delta) override;
+};
+
+}  // namespace game

@@ -1,0 +1,169 @@
+#include <cmath>
+
+#include "engine/physics/collision_shape_2d.hpp"
+#include "engine/physics/rectangle_shape_2d.hpp"
+#include "engine/physics/static_body_2d.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/scene/packed_scene.hpp"
+#include "game/actors/player/BansheeProjectile.hpp"
+#include "game/actors/player/ClimbArea.hpp"
+#include "game/actors/player/LightControl.hpp"
+#include "game/actors/player/Pointer.hpp"
+#include "game/actors/utils/AimPointer.hpp"
+#include "game/global/Config.hpp"
+#include "tests/game/player/player_fixture.hpp"
+
+namespace {
+
+using engine::Vector2;
+using game::AimPointer;
+
+class Accessories : public PlayerFixture {
+protected:
+    // A guide under a carried object at `at`.
+    AimPointer* guide(Vector2 at, const char* style = "line") {
+        TestThrowable* holder = add_throwable(at);
+        auto node = engine::PackedScene::load("actors/utils/AimPointer")->instance();
+        auto* g = dynamic_cast<AimPointer*>(node.get());
+        g->style = style;
+        holder->add_child(std::move(node));
+        return g;
+    }
+    void aim_for(AimPointer* g, Vector2 d, int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            g->aim(d);
+            step_frames(1);
+        }
+    }
+    TestSleeper* sleeper(Vector2 at) {
+        auto* s = room()->add_new<TestSleeper>("Sleeper");
+        s->set_position(at);
+        s->set_collision_layer(1u << 7);
+        auto shape = std::make_unique<engine::physics::CollisionShape2D>();
+        auto rect = std::make_shared<engine::physics::RectangleShape2D>();
+        rect->set_extents({4, 4});
+        shape->set_shape(rect);
+        s->add_child(std::move(shape));
+        return s;
+    }
+};
+
+TEST_F(Accessories, TheLineGrowsToItsLengthStopsAtWallsAndRegrows) {
+    AimPointer* g = guide({100, 104});
+    step_frames(1);
+    aim_for(g, {1, 0}, 60);
+    EXPECT_GE(g->current_length, 150);
+    ASSERT_EQ(g->points.size(), 30u);
+    EXPECT_EQ(g->points.back().position, Vector2(145, 0));
+    add_box({144, 100}, {4, 40}, 0);  // its face 40 px ahead of the guide
+    step_frames(2);
+    aim_for(g, {1, 0}, 1);
+    EXPECT_NEAR(g->current_length, 40, 1e-6);
+    EXPECT_EQ(g->points.size(), 8u);
+    EXPECT_NEAR(g->get_node_as<engine::canvas::Node2D>("ArrowTip")->get_position().x, 40, 1e-6);
+    for (engine::Node* n : room()->get_children_list())
+        if (dynamic_cast<engine::physics::StaticBody2D*>(n)) n->free();
+    step_frames(2);
+    aim_for(g, {1, 0}, 1);
+    EXPECT_NEAR(g->current_length, 40 + 200.0 / 60, 1e-6) << "grows again from where it stopped";
+    const double kept = g->current_length;
+    g->activate(false);
+    g->activate(true);
+    EXPECT_EQ(g->current_length, kept) << "a second aim starts at the kept length";
+    const double alphas[] = {0, 0.2, 0.4, 0.6, 0.8, 1, 1};
+    for (int i = 0; i < 7; ++i) EXPECT_NEAR(AimPointer::dot_color(i).a, alphas[i], 1e-6);
+}
+
+TEST_F(Accessories, TheAssistTestsTheCentreThenTheLeftThenTheRightRay) {
+    AimPointer* g = guide({100, 104});
+    step_frames(1);
+    // Only the +36 degree ray reaches this one.
+    TestSleeper* right = sleeper(Vector2(100, 100) + Vector2(200, 0).rotated(M_PI / 5));
+    step_frames(2);
+    game::Config::get().set_setting("accessibility", "aim_assist", true);
+    Vector2 d = g->aim({1, 0});
+    EXPECT_NEAR(d.angle_to((right->get_global_position() - g->get_global_position()).normalized()), 0, 1e-6);
+    TestSleeper* left = sleeper(Vector2(100, 100) + Vector2(200, 0).rotated(-M_PI / 5));
+    step_frames(2);
+    d = g->aim({1, 0});
+    EXPECT_NEAR(d.angle_to((left->get_global_position() - g->get_global_position()).normalized()), 0, 1e-6)
+        << "the -36 degree ray is tested first";
+    EXPECT_EQ(g->aim({0, -1}), Vector2(0, -1)) << "nothing hit: the vector itself";
+}
+
+TEST_F(Accessories, TheArcLaunchesAt45DegreesAndNeverStraightUp) {
+    AimPointer* g = guide({100, 104}, "arc");
+    step_frames(1);
+    g->aim({1, 0});
+    ASSERT_EQ(g->points.size(), 20u);
+    // A level throw at 45 degrees climbs as far as it goes in the first step.
+    EXPECT_NEAR(-g->points[1].position.y, g->points[1].position.x, 1.01);
+    g->aim({0, -1});
+    EXPECT_EQ(g->get_node_as<engine::canvas::Node2D>("Marker")->get_position().x, 1);
+}
+
+TEST_F(Accessories, ALightShotFlipsLeftAndHurtsAndWakesItsVictimOnce) {
+    ASSERT_NE(spawn({100, 100}), nullptr);
+    vessa->has_banshee = true;
+    vessa->Banshee()->activate_light();
+    game::Config::get().set_setting("system", "disable_mouse_aiming", true);  // the pad's facing, not the mouse
+    TestSleeper* s = sleeper({60, 100});
+    vessa->get_pointer()->set_direction({-1, 0});
+    vessa->_set_direction({-1, 0});
+    key("interact", true);
+    key("interact", false);
+    ASSERT_EQ(vessa->state, game::PLAYER::SHOOT);
+    game::BansheeProjectile* shot = nullptr;
+    for (engine::Node* n : room()->get_children_list())
+        if (auto* p = dynamic_cast<game::BansheeProjectile*>(n)) shot = p;
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(shot->get_node_as<engine::render::Sprite>("Sprite")->is_flipped_v());
+    engine::Handle<game::BansheeProjectile> sh(shot);
+    ASSERT_TRUE(step_until([&] { return s->wake_ups > 0; }, 60))
+        << (sh.get() ? sh->get_position().x : -1) << " state " << (sh.get() ? int(sh->state) : -1);
+    EXPECT_EQ(s->wake_ups, 1);
+}
+
+TEST_F(Accessories, AHitOnAVictimFreedByItsHurtWakesNothing) {
+    auto shot = engine::PackedScene::load("actors/player/BansheeProjectile")->instance();
+    auto* p = room()->add_child(std::unique_ptr<game::BansheeProjectile>(
+        dynamic_cast<game::BansheeProjectile*>(shot.release())));
+    TestSleeper* victim = sleeper({0, 0});
+    // The victim frees itself when hurt, as a dying breakable may.
+    victim->free_on_hurt = true;
+    engine::Handle<TestSleeper> h(victim);
+    p->hit(victim, nullptr);
+    EXPECT_FALSE(h.get());
+    EXPECT_EQ(p->state, game::Projectile::BURST);
+}
+
+TEST_F(Accessories, AClimbAreaBlocksOthersAndFreedAreasLetHerGo) {
+    auto made = std::make_unique<game::ClimbArea>();
+    made->set_position({100, 100});
+    made->set_collision_mask(1u << 5);
+    auto shape = std::make_unique<engine::physics::CollisionShape2D>();
+    auto rect = std::make_shared<engine::physics::RectangleShape2D>();
+    rect->set_extents({20, 16});
+    shape->set_shape(rect);
+    made->add_child(std::move(shape));
+    game::ClimbArea* area = room()->add_child(std::move(made));
+    step_frames(1);
+    auto* body = area->get_node_as<engine::physics::StaticBody2D>("ClimbCollision");
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->get_child_count(), 1);
+    auto* copy = dynamic_cast<engine::physics::CollisionShape2D*>(body->get_child(0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<engine::physics::RectangleShape2D>(copy->get_shape())->get_extents(), Vector2(20, 36));
+    EXPECT_EQ(body->get_collision_layer(), (1u << 5) | (1u << 6));
+    EXPECT_EQ(body->get_collision_mask(), 0u);
+    ASSERT_NE(spawn({100, 100}), nullptr);
+    step_frames(2);
+    EXPECT_TRUE(vessa->is_climbing);
+    vessa->set_climbing(area, true);
+    EXPECT_EQ(vessa->climb_areas.size(), 1u) << "entering twice adds once";
+    area->free();
+    step_frames(2);
+    EXPECT_FALSE(vessa->is_climbing);
+}
+
+}  // namespace
