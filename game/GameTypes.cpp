@@ -2,6 +2,8 @@
 
 #include "game/actors/effects/EffectTypes.hpp"
 #include "game/global/Autoload.hpp"
+#include "game/global/UI/InputList.hpp"
+#include "game/global/UI/Settings.hpp"
 #include "game/global/UI/UITypes.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
 #include "game/scenes/cinematics/StartScreen.hpp"
@@ -14,6 +16,9 @@ void register_game_types() {
     register_ui_types();
     InitScreen::static_class_info();
     StartScreen::static_class_info();
+    Settings::static_class_info();
+    InputList::static_class_info();
+    InputOverview::static_class_info();
 }
 
 }  // namespace game
