@@ -2,6 +2,7 @@
 
 #include "game/actors/effects/EffectTypes.hpp"
 #include "game/global/Autoload.hpp"
+#include "game/global/UI/AchievementsList.hpp"
 #include "game/global/UI/InputList.hpp"
 #include "game/global/UI/Settings.hpp"
 #include "game/global/UI/UITypes.hpp"
@@ -19,6 +20,8 @@ void register_game_types() {
     Settings::static_class_info();
     InputList::static_class_info();
     InputOverview::static_class_info();
+    AchievementsList::static_class_info();
+    AchievementItem::static_class_info();
 }
 
 }  // namespace game

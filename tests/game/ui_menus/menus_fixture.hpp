@@ -10,6 +10,7 @@
 #include "engine/gui/range.hpp"
 #include "game/global/PlatformSettings.hpp"
 #include "game/global/UI/InputList.hpp"
+#include "game/global/UI/PauseMenu.hpp"
 #include "game/global/UI/Settings.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
