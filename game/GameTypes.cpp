@@ -3,7 +3,9 @@
 #include "game/actors/effects/EffectTypes.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/UI/AchievementsList.hpp"
+#include "game/global/UI/ITEM_LIST.hpp"
 #include "game/global/UI/InputList.hpp"
+#include "game/global/UI/Shop.hpp"
 #include "game/global/UI/Settings.hpp"
 #include "game/global/UI/UITypes.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
@@ -22,6 +24,9 @@ void register_game_types() {
     InputOverview::static_class_info();
     AchievementsList::static_class_info();
     AchievementItem::static_class_info();
+    ITEM_LIST::static_class_info();
+    Shop::static_class_info();
+    ShopItem::static_class_info();
 }
 
 }  // namespace game
