@@ -5,6 +5,7 @@
 #include "game/global/UI/AchievementsList.hpp"
 #include "game/global/UI/ITEM_LIST.hpp"
 #include "game/global/UI/InputList.hpp"
+#include "game/global/UI/LetterList.hpp"
 #include "game/global/UI/Shop.hpp"
 #include "game/global/UI/Settings.hpp"
 #include "game/global/UI/UITypes.hpp"
@@ -27,6 +28,10 @@ void register_game_types() {
     ITEM_LIST::static_class_info();
     Shop::static_class_info();
     ShopItem::static_class_info();
+    LetterList::static_class_info();
+    LetterItem::static_class_info();
+    Compendium::static_class_info();
+    CompendiumItem::static_class_info();
 }
 
 }  // namespace game
