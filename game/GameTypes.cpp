@@ -3,6 +3,7 @@
 #include "game/actors/effects/EffectTypes.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/UI/AchievementsList.hpp"
+#include "game/global/UI/Cheats.hpp"
 #include "game/global/UI/ITEM_LIST.hpp"
 #include "game/global/UI/InputList.hpp"
 #include "game/global/UI/LetterList.hpp"
@@ -32,6 +33,7 @@ void register_game_types() {
     LetterItem::static_class_info();
     Compendium::static_class_info();
     CompendiumItem::static_class_info();
+    Cheats::static_class_info();
 }
 
 }  // namespace game
