@@ -173,7 +173,9 @@ TEST_F(Menus, AnEmptySlotPlaysTheIntroAndASavedOneTheWorld) {
 
 TEST_F(Menus, ASlotWhoseSceneIsMissingSaysSoAndStaysInTheMenu) {
     write_slot(1, engine::Dictionary{{"playtime", 5.0}});
-    std::filesystem::remove(data_file("scenes/World.json"));
+    // The world's scene exists in the game's data: an empty one in the test's data folder,
+    // found first, stands for a missing one.
+    write_data("scenes/World.json", "");
     engine::ResourceLoader::clear_cache();
     ASSERT_TRUE(to_title_menu());
     ui->_on_Start_pressed();
@@ -358,6 +360,8 @@ TEST_F(Menus, WheelScrollingCarriesTheFraction) {
 TEST_F(Menus, TheExitConfirmationCountsThePlayersUnsavedTimeAndASlotStartsTheRunTimer) {
     StandInWorldManager::static_class_info();
     StandInPlayer::static_class_info();
+    // The stand-in takes the place of the game's world manager, whose player must be a PLAYER.
+    if (engine::Node* real = tree().get_root()->get_node_or_null("WorldManager")) real->free();
     auto* wm = tree().get_root()->add_new<StandInWorldManager>("WorldManager");
     engine::Node* world = set_scene("World");
     auto* player = world->add_new<StandInPlayer>("Vessa");

@@ -265,12 +265,17 @@ TEST_F(UISingleton, OldPlayerScreensLeaveTheirGroupsAtOnce) {
 
 TEST_F(UISingleton, AMissingHudOrMapSceneIsOneLogLine) {
     write_data("global/UI/Hud/Hud.json", STAND_IN_HUD);
+    // The map's scene exists in the game's data: an empty one in the test's data folder, found
+    // first, stands for one that cannot be made. The loader names the file's fault; the
+    // interface adds one line of its own.
+    write_data("global/UI/Map/Map.json", "");
     engine::log::Capture log;
     ui->add_player_ui_entites();
     EXPECT_NE(ui->Hud(), nullptr);
     EXPECT_EQ(ui->Map(), nullptr);
-    EXPECT_EQ(log.lines(), 1) << log.text();
-    EXPECT_TRUE(log.contains("global/UI/Map/Map")) << log.text();
+    EXPECT_TRUE(log.contains("UI: the map scene global/UI/Map/Map cannot be made")) << log.text();
+    const std::string text = log.text();
+    EXPECT_EQ(text.find("UI: "), text.rfind("UI: ")) << "one line of the interface's own: " << text;
     // Opening the missing map names the fix instead of pausing the game for nothing.
     ui->activate_ui("map");
     EXPECT_FALSE(tree().is_paused());
