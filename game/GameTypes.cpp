@@ -49,6 +49,13 @@
 #include "game/scenes/ROOM.hpp"
 #include "game/scenes/World.hpp"
 #include "game/scenes/WorldManager.hpp"
+#include "game/global/UI/AchievementsList.hpp"
+#include "game/global/UI/Cheats.hpp"
+#include "game/global/UI/ITEM_LIST.hpp"
+#include "game/global/UI/InputList.hpp"
+#include "game/global/UI/LetterList.hpp"
+#include "game/global/UI/Shop.hpp"
+#include "game/global/UI/Settings.hpp"
 #include "game/global/UI/UITypes.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
 #include "game/scenes/cinematics/IntroStandIn.hpp"
@@ -112,6 +119,19 @@ void register_game_types() {
     IntroStandIn::static_class_info();
     draw_collision_polygon::static_class_info();
     draw_collision_shape::static_class_info();
+    Settings::static_class_info();
+    InputList::static_class_info();
+    InputOverview::static_class_info();
+    AchievementsList::static_class_info();
+    AchievementItem::static_class_info();
+    ITEM_LIST::static_class_info();
+    Shop::static_class_info();
+    ShopItem::static_class_info();
+    LetterList::static_class_info();
+    LetterItem::static_class_info();
+    Compendium::static_class_info();
+    CompendiumItem::static_class_info();
+    Cheats::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }

@@ -31,6 +31,9 @@ public:
     void set_bus_bypass_effects(int bus, bool bypass) override {
         if (auto* audio = engine::AudioServer::get()) audio->set_bus_bypass_effects(bus, bypass);
     }
+    void set_fullscreen(bool on) override {
+        if (g_window) g_window->set_fullscreen(on);
+    }
 };
 
 std::unique_ptr<PlatformSettings>& installed() {

@@ -25,6 +25,8 @@ public:
     virtual int get_bus_count() const = 0;
     virtual void set_bus_volume_db(int bus, double db) = 0;
     virtual void set_bus_bypass_effects(int bus, bool bypass) = 0;
+    // The window mode; asked for by the settings screen only. Headless: nothing to switch.
+    virtual void set_fullscreen(bool) {}
 
     // The implementation in use: the one given to set(), else the engine's.
     static PlatformSettings& get();

@@ -151,17 +151,16 @@ engine::Task<void> SaveMenu::load_and_leave(int save_index) {
     }
     loading_ = false;
     const char* next = never_saved(save) ? ui::INTRO_SCENE : ui::WORLD_SCENE;
-    if (!engine::ResourceLoader::exists(next)) {
-        // A build without that scene: say so and come back to the menu rather than leave the
-        // player before a covered screen.
-        engine::log::error(std::string("SaveMenu: the scene ") + next + " is not in the game's data; slot " +
+    // A build without that scene, or with a damaged one: say so and come back to the menu
+    // rather than leave the player before a covered screen.
+    if (!engine::ResourceLoader::exists(next) || tree->change_scene(next) != engine::Error::OK) {
+        engine::log::error(std::string("SaveMenu: the scene ") + next + " cannot be made from the game's data; slot " +
                            std::to_string(save_index) + " cannot be played");
         if (Effects* fx = Effects::try_get()) fx->transition_out(Effects::SLOW);
         show();
         if (SaveNode* s = slot(save_index)) s->grab_focus();
         co_return;
     }
-    tree->change_scene(next);
 }
 
 void SaveMenu::ask_delete(int save_index) {

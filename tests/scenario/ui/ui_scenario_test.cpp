@@ -2,8 +2,12 @@
 // empty slot to the intro, the title again, a saved slot to the world, the pause menu, the
 // settings and back, leaving for the title, deleting a slot, the licence text, and quitting.
 // Once on the desktop and once on the console, whose start menu has no Exit.
+#include <chrono>
+#include <thread>
+
 #include "engine/gui/button.hpp"
 #include "engine/gui/label.hpp"
+#include "game/global/Loader.hpp"
 #include "game/global/UI/SaveMenu.hpp"
 #include "game/global/UI/SaveNode.hpp"
 #include "game/global/UI/TextOverlay.hpp"
@@ -24,7 +28,15 @@ protected:
     // Steps until `done`, at most `seconds` of game time.
     template <class F>
     bool within(double seconds, F done) {
-        return driver->step_until(done, int(seconds * 60));
+        return driver->step_until(
+            [&] {
+                // The console boot waits for every room scene to load on the loader's thread:
+                // give it wall time, as frames paced by the display would.
+                if (game::Loader* loader = game::Loader::try_get(); loader && loader->get_queue_size() > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return done();
+            },
+            int(seconds * 60));
     }
     bool visible(const char* path) { return ui_node(path)->is_visible_in_tree(); }
     engine::Control* focus() { return focus_owner(); }
