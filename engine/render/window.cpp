@@ -127,6 +127,13 @@ Vector2 Window::get_size() const {
     return {double(w), double(h)};
 }
 
+Vector2 Window::get_screen_size() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return {};
+    return {double(mode.w), double(mode.h)};
+}
+
 Vector2 Window::get_drawable_size() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -46,6 +46,8 @@ public:
     bool is_fullscreen() const;
     void set_size(int width, int height);
     Vector2 get_size() const;
+    // The size of the screen the window is on (its display's current mode), not the window's.
+    Vector2 get_screen_size() const;
     // The size in pixels of what GL draws into (differs from get_size on high-density screens).
     Vector2 get_drawable_size() const;
 

@@ -414,3 +414,14 @@ TEST_F(GLDeviceTest, LightRunsShareACallAndAddUpAsSingleLights) {
     expect_rgb(runs, 5, 200, 15, 13, 20);  // far from any light: darkness only
     EXPECT_GT(int(runs.get_pixel_rgba8(20, 40) >> 24), 15 + 30) << "the first light's centre is lit";
 }
+
+TEST_F(GLDeviceTest, TheScreenSizeIsTheDisplaysNotTheWindows) {
+    if (!window_) GTEST_SKIP() << "no display";
+    // The suite's window is the bare 384 x 216 view on a larger test display.
+    const engine::Vector2 screen = window_->get_screen_size();
+    EXPECT_EQ(window_->get_size(), engine::Vector2(384, 216));
+    EXPECT_GE(screen.x, 384);
+    EXPECT_GE(screen.y, 216);
+    EXPECT_NE(screen, window_->get_size());
+}
+
