@@ -12,8 +12,8 @@
 #include "engine/core/project_settings.hpp"
 #include "engine/core/strings.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/scene/engine.hpp"
 #include "engine/render/render_server.hpp"
+#include "engine/scene/engine.hpp"
 #if VESSA_HAS_GAME
 #include "game/GameTypes.hpp"
 #include "game/global/Autoload.hpp"
@@ -63,7 +63,8 @@ bool parse(int argc, char** argv, Options& o, bool& quit_ok) {
             quit_ok = true;
             return false;
         } else if (a == "--version") {
-            std::printf("%s %s\n", engine::ProjectSettings::get_name().c_str(), engine::ProjectSettings::get_version().c_str());
+            std::printf("%s %s\n", engine::ProjectSettings::get_name().c_str(),
+                        engine::ProjectSettings::get_version().c_str());
             quit_ok = true;
             return false;
         } else if (a == "--headless") {
@@ -128,8 +129,7 @@ int main(int argc, char** argv) {
     if (engine::Error err = engine::platform_start(eng, po); err != engine::Error::OK) {
         if (err == engine::Error::ERR_CANT_CONNECT)
             std::fprintf(stderr, "vessa: no display could be opened; start with --headless to run without a window\n");
-        else
-            std::fprintf(stderr, "vessa: the game window could not be made (%s)\n", engine::error_name(err));
+        else std::fprintf(stderr, "vessa: the game window could not be made (%s)\n", engine::error_name(err));
         return 1;
     }
 #if VESSA_HAS_GAME

@@ -21,12 +21,12 @@
 #include "engine/gui/range.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/scene/packed_scene.hpp"
 #include "game/GameTypes.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/LetterList.hpp"
-#include "engine/scene/packed_scene.hpp"
 #include "game/global/UI/UI.hpp"
 
 namespace {
@@ -69,8 +69,9 @@ int main() {
         title->set_name("StartScreen");
         eng.tree().set_current_scene(std::move(title));
         game::UI* ui = game::UI::try_get();
-        auto* slider = ui ? ui->get_node_as<engine::Range>("Settings/SettingsList/VBoxContainer/MusicVolume/MusicVolume")
-                          : nullptr;
+        auto* slider =
+            ui ? ui->get_node_as<engine::Range>("Settings/SettingsList/VBoxContainer/MusicVolume/MusicVolume")
+               : nullptr;
         if (!slider) {
             std::fprintf(stderr, "menus_bench: no music slider in the settings screen\n");
             return 4;

@@ -32,7 +32,8 @@ std::vector<float> music(int rate, int channels, double seconds, double base) {
     unsigned noise = 12345;
     for (size_t i = 0; i < frames; ++i) {
         double t = double(i) / rate;
-        double s = 0.2 * std::sin(2 * std::numbers::pi * base * t) + 0.15 * std::sin(2 * std::numbers::pi * base * 1.5 * t) +
+        double s = 0.2 * std::sin(2 * std::numbers::pi * base * t) +
+                   0.15 * std::sin(2 * std::numbers::pi * base * 1.5 * t) +
                    0.1 * std::sin(2 * std::numbers::pi * base * 2.01 * t);
         for (int c = 0; c < channels; ++c) {
             noise = noise * 1664525u + 1013904223u;

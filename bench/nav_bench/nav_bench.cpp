@@ -22,9 +22,10 @@ int main() {
     constexpr real W = 424, H = 256;
     nav::NavMesh mesh;
     // The room outline has doorway stubs on each side so that rooms meet only there.
-    std::vector<Polygon> outlines = {rect(8, 8, W - 16, H - 16), rect(0, H / 2 - 24, 8, 48), rect(W - 8, H / 2 - 24, 8, 48),
-                                     rect(W / 2 - 24, 0, 48, 8), rect(W / 2 - 24, H - 8, 48, 8),
-                                     rect(100, 60, 40, 120), rect(280, 70, 60, 60)};
+    std::vector<Polygon> outlines = {rect(8, 8, W - 16, H - 16),     rect(0, H / 2 - 24, 8, 48),
+                                     rect(W - 8, H / 2 - 24, 8, 48), rect(W / 2 - 24, 0, 48, 8),
+                                     rect(W / 2 - 24, H - 8, 48, 8), rect(100, 60, 40, 120),
+                                     rect(280, 70, 60, 60)};
     auto merged = geometry::merge_polygons({outlines[0], outlines[1], outlines[2], outlines[3], outlines[4]});
     merged.push_back(outlines[5]);
     merged.push_back(outlines[6]);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/fs.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
@@ -20,7 +21,6 @@
 #include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/canvas/node2d.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -81,7 +81,8 @@ int main() {
     engine::Node* scene = eng.tree().set_current_scene(std::move(room));
 
     // The corner: a wall to the right and one below her, both on the wall layer.
-    for (auto [at, ext] : {std::pair{Vector2(230, 200), Vector2(4, 80)}, std::pair{Vector2(200, 230), Vector2(80, 4)}}) {
+    for (auto [at, ext] :
+         {std::pair{Vector2(230, 200), Vector2(4, 80)}, std::pair{Vector2(200, 230), Vector2(80, 4)}}) {
         auto* wall = add_with_shape(scene, std::make_unique<engine::physics::StaticBody2D>(), at, box(ext));
         wall->set_collision_layer(1);
     }

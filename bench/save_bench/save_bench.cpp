@@ -28,8 +28,8 @@ Dictionary late_game(const game::Save& save) {
     set_all("eyeballs", "eyeball_", 12);
     set_all("recipes", "RECIPE_", 15);
     set_all("achievements", "ACH_", 20);
-    for (const char* a : {"BACKPACK", "BACKPACK2", "BACKPACK3", "BONEROOT", "COPPERFEATHER", "BANSHEESTREAK", "MAP_FRST",
-                          "MAP_MNT", "MAP_ISL", "MAP_CR"})
+    for (const char* a : {"BACKPACK", "BACKPACK2", "BACKPACK3", "BONEROOT", "COPPERFEATHER", "BANSHEESTREAK",
+                          "MAP_FRST", "MAP_MNT", "MAP_ISL", "MAP_CR"})
         d["abilities"].to_dictionary().set(a, true);
     Dictionary rooms = d["rooms"].to_dictionary();
     Dictionary teleporters = d["teleporters"].to_dictionary();

@@ -85,8 +85,9 @@ double time_one(const char* self, bool headless) {
     if (pipe(fds) != 0) return -1;
     std::string fd_text = std::to_string(fds[1]);
     const char* mode = headless ? "headless" : "window";
-    char* argv[] = {const_cast<char*>(self), const_cast<char*>(CHILD_FLAG), const_cast<char*>(mode),
-                    tmpl.data(), fd_text.data(), nullptr};
+    char* argv[] = {const_cast<char*>(self), const_cast<char*>(CHILD_FLAG),
+                    const_cast<char*>(mode), tmpl.data(),
+                    fd_text.data(),          nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -118,7 +119,8 @@ double median_of_runs(const char* self, bool headless) {
     for (int i = 0; i < RUNS; ++i) {
         double ms = time_one(self, headless);
         if (ms < 0) {
-            std::fprintf(stderr, "startup_bench: a %s start did not reach the title\n", headless ? "headless" : "window");
+            std::fprintf(stderr, "startup_bench: a %s start did not reach the title\n",
+                         headless ? "headless" : "window");
             return -1;
         }
         times.push_back(ms);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/scene/engine.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
 
 using namespace engine;
@@ -39,7 +39,8 @@ std::string scene_json() {
     }
     for (int i = 0; i < 50; ++i) {
         s += R"(,{"type": "Area2D", "name": "Area)" + std::to_string(i) + R"(", "props": {"position": [)" +
-             std::to_string(i * 3) + R"(, 8], "collision_mask": 32}, "children": [{"type": "CollisionShape2D", "name": "Shape", )" +
+             std::to_string(i * 3) +
+             R"(, 8], "collision_mask": 32}, "children": [{"type": "CollisionShape2D", "name": "Shape", )" +
              R"("props": {"shape": {"$type": "CircleShape2D", "radius": 24.0}}}]})";
     }
     return s + "]}}";

@@ -78,9 +78,7 @@ private:
 };
 VREGISTER(BenchSlider)
 
-double ms_since(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 bool step_until(engine::Engine& eng, const std::function<bool()>& done, int limit = 3000) {
     for (int i = 0; i < limit && !done(); ++i) eng.step(engine::Engine::TICK);

@@ -62,7 +62,8 @@ Error AudioBusLayout::parse_json(std::string_view text, std::string_view source,
                     if (key == "type" || key == "enabled") continue;
                     int idx = AudioEffect::find_param(*kind, key);
                     if (idx < 0 || !val.is_number()) {
-                        message = std::string(source) + ": bus " + b.name + ": bad " + type + " parameter \"" + key + "\"";
+                        message =
+                            std::string(source) + ": bus " + b.name + ": bad " + type + " parameter \"" + key + "\"";
                         return Error::ERR_INVALID_DATA;
                     }
                     e.params[size_t(idx)] = val.get<double>();

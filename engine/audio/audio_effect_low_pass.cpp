@@ -21,9 +21,7 @@ void AudioEffectLowPass::prepare(int mix_rate) {
     reset();
 }
 
-void AudioEffectLowPass::reset() {
-    z1_[0] = z1_[1] = z2_[0] = z2_[1] = 0;
-}
+void AudioEffectLowPass::reset() { z1_[0] = z1_[1] = z2_[0] = z2_[1] = 0; }
 
 void AudioEffectLowPass::set_param(int index, double value) {
     if (index < 0 || index >= int(std::size(PARAMS))) return;

@@ -367,9 +367,11 @@ void AudioServer::flush_notifications() {
                 Entry e = std::move(it->second);
                 entries_.erase(it);
                 if (ev.error)
-                    log::warning("audio: " + (e.stream->get_path().empty() ? std::string("a stream") : e.stream->get_path()) +
-                                 " could not be looped; it stopped");
-                if (ev.kind == MixerEvent::FINISHED && !e.stopped && e.on_event) e.on_event(ev.id, PlaybackEvent::FINISHED);
+                    log::warning(
+                        "audio: " + (e.stream->get_path().empty() ? std::string("a stream") : e.stream->get_path()) +
+                        " could not be looped; it stopped");
+                if (ev.kind == MixerEvent::FINISHED && !e.stopped && e.on_event)
+                    e.on_event(ev.id, PlaybackEvent::FINISHED);
                 break;
             }
         }

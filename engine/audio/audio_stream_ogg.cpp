@@ -160,7 +160,7 @@ private:
 }  // namespace
 
 std::shared_ptr<AudioStreamOgg> AudioStreamOgg::from_bytes(std::vector<uint8_t> bytes, Error& err,
-                                                          std::string& message) {
+                                                           std::string& message) {
     if (!check_pages(bytes, message)) {
         err = Error::ERR_FILE_CORRUPT;
         return nullptr;
@@ -190,7 +190,7 @@ std::shared_ptr<AudioStreamOgg> AudioStreamOgg::from_bytes(std::vector<uint8_t> 
 }
 
 std::shared_ptr<AudioStreamOgg> AudioStreamOgg::load_file(const std::string& file_path, Error& err,
-                                                         std::string& message) {
+                                                          std::string& message) {
     std::ifstream in(file_path, std::ios::binary);
     if (!in) {
         err = Error::ERR_FILE_CANT_OPEN;

@@ -42,7 +42,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<AudioStreamSample> AudioStreamSample::from_frames(int sample_rate, int channels, std::vector<float> frames) {
+std::shared_ptr<AudioStreamSample> AudioStreamSample::from_frames(int sample_rate, int channels,
+                                                                  std::vector<float> frames) {
     auto s = std::make_shared<AudioStreamSample>();
     s->rate_ = sample_rate > 0 ? sample_rate : 48000;
     s->channels_ = channels == 2 ? 2 : 1;

@@ -144,7 +144,8 @@ void Mixer::apply(MixerCommand& c) {
                 }
                 break;
             case MixerCommand::SET_EFFECT_PARAM:
-                if (c.index >= 0 && c.index < int(b.effects.size())) b.effects[size_t(c.index)]->set_param(c.param, c.a);
+                if (c.index >= 0 && c.index < int(b.effects.size()))
+                    b.effects[size_t(c.index)]->set_param(c.param, c.a);
                 break;
             default: break;
         }
@@ -233,7 +234,8 @@ void Mixer::mix_block(float* out, int n) {
             double dist = d.length();
             double att = 1.0;
             if (v.max_distance > 0.0)
-                att = dist >= v.max_distance ? 0.0 : std::pow(1.0 - dist / v.max_distance, std::max(v.attenuation, 0.0));
+                att =
+                    dist >= v.max_distance ? 0.0 : std::pow(1.0 - dist / v.max_distance, std::max(v.attenuation, 0.0));
             float pan = float(std::clamp(d.x / PAN_WIDTH, -1.0, 1.0));
             gl *= float(att) * (pan > 0 ? 1.0f - (1.0f - PAN_FLOOR) * pan : 1.0f);
             gr *= float(att) * (pan < 0 ? 1.0f + (1.0f - PAN_FLOOR) * pan : 1.0f);

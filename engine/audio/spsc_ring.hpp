@@ -28,7 +28,9 @@ public:
         return true;
     }
 
-    size_t free_space() const { return N - (head_.load(std::memory_order_acquire) - tail_.load(std::memory_order_acquire)); }
+    size_t free_space() const {
+        return N - (head_.load(std::memory_order_acquire) - tail_.load(std::memory_order_acquire));
+    }
 
 private:
     std::array<T, N> items_{};

@@ -113,7 +113,8 @@ void StreamPlayerCore::set_pitch_scale(double pitch) {
 
 void StreamPlayerCore::set_bus(const std::string& bus) {
     bus_ = bus;
-    if (AudioServer* s = AudioServer::get(); s && s->is_playing(playback_)) s->set_playback_bus(playback_, resolve_bus(true));
+    if (AudioServer* s = AudioServer::get(); s && s->is_playing(playback_))
+        s->set_playback_bus(playback_, resolve_bus(true));
 }
 
 void StreamPlayerCore::set_stream_paused(bool paused) {

@@ -66,7 +66,7 @@ private:
     std::vector<float> buf_;
     std::vector<int64_t> frame_index_;  // source frame of each buffered frame (loops make it jump)
     int64_t buf_len_ = 0;
-    double pos_ = 0.0;  // read cursor, in buffered frames
+    double pos_ = 0.0;    // read cursor, in buffered frames
     int64_t cursor_ = 0;  // source frame the decoder reads next
     bool ended_ = false;
     bool just_looped_ = false;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/canvas/canvas_layer.hpp"
-#include "engine/core/log.hpp"
 #include "engine/canvas/signal_names.hpp"
+#include "engine/core/log.hpp"
 
 namespace engine::canvas {
 
@@ -60,7 +60,8 @@ bool CanvasItem::is_visible_in_tree() const {
 }
 
 void CanvasItem::set_z_index(int z) {
-    if (z < Z_MIN || z > Z_MAX) log::warning("z_index " + std::to_string(z) + " of " + get_name() + " is clamped to the range -4096..4096");
+    if (z < Z_MIN || z > Z_MAX)
+        log::warning("z_index " + std::to_string(z) + " of " + get_name() + " is clamped to the range -4096..4096");
     z_index_ = std::clamp(z, Z_MIN, Z_MAX);
 }
 
@@ -172,7 +173,8 @@ void CanvasItem::draw_line(Vector2 from, Vector2 to, Color color, double width) 
 void CanvasItem::draw_polyline(const std::vector<Vector2>& points, Color color, double width) {
     if (ItemDrawing* d = target(in_draw_, this)) d->draw_polyline(points, color, width, false);
 }
-void CanvasItem::draw_polyline_colors(const std::vector<Vector2>& points, const std::vector<Color>& colors, double width) {
+void CanvasItem::draw_polyline_colors(const std::vector<Vector2>& points, const std::vector<Color>& colors,
+                                      double width) {
     if (ItemDrawing* d = target(in_draw_, this)) d->draw_polyline_colors(points, colors, width);
 }
 void CanvasItem::draw_multiline(const std::vector<Vector2>& points, Color color, double width) {
@@ -186,8 +188,8 @@ void CanvasItem::draw_rect(Rect2 rect, Color color, bool filled, double width) {
 void CanvasItem::draw_circle(Vector2 center, double radius, Color color) {
     if (ItemDrawing* d = target(in_draw_, this)) d->draw_circle(center, radius, color);
 }
-void CanvasItem::draw_arc(Vector2 center, double radius, double start_angle, double end_angle, int point_count, Color color,
-                          double width) {
+void CanvasItem::draw_arc(Vector2 center, double radius, double start_angle, double end_angle, int point_count,
+                          Color color, double width) {
     if (ItemDrawing* d = target(in_draw_, this))
         d->draw_arc(center, radius, start_angle, end_angle, point_count, color, width);
 }

@@ -11,7 +11,7 @@
 namespace engine::render {
 class ShaderMaterial;
 class Texture;
-}  // namespace engine::canvas
+}  // namespace engine::render
 
 namespace engine::canvas {
 

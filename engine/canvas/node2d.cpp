@@ -80,6 +80,8 @@ Transform2D Node2D::get_relative_transform_to_parent(const Node* ancestor) const
     return t;
 }
 
-void YSort::bind(ClassBuilder<YSort>& b) { b.property("sort_enabled", &YSort::is_sort_enabled, &YSort::set_sort_enabled); }
+void YSort::bind(ClassBuilder<YSort>& b) {
+    b.property("sort_enabled", &YSort::is_sort_enabled, &YSort::set_sort_enabled);
+}
 
 }  // namespace engine::canvas

@@ -16,12 +16,24 @@ static int hexval(char c) {
 
 std::optional<Color> Color::parse(std::string_view text) {
     std::string lower = str::to_lower(str::strip_edges(text));
-    struct Named { const char* name; Color c; };
+    struct Named {
+        const char* name;
+        Color c;
+    };
     static const Named names[] = {
-        {"white", {1, 1, 1}}, {"black", {0, 0, 0}}, {"red", {1, 0, 0}}, {"green", {0, 1, 0}},
-        {"blue", {0, 0, 1}}, {"yellow", {1, 1, 0}}, {"cyan", {0, 1, 1}}, {"magenta", {1, 0, 1}},
-        {"gray", {0.75f, 0.75f, 0.75f}}, {"grey", {0.75f, 0.75f, 0.75f}}, {"orange", {1, 0.65f, 0}},
-        {"purple", {0.63f, 0.13f, 0.94f}}, {"transparent", {1, 1, 1, 0}},
+        {"white", {1, 1, 1}},
+        {"black", {0, 0, 0}},
+        {"red", {1, 0, 0}},
+        {"green", {0, 1, 0}},
+        {"blue", {0, 0, 1}},
+        {"yellow", {1, 1, 0}},
+        {"cyan", {0, 1, 1}},
+        {"magenta", {1, 0, 1}},
+        {"gray", {0.75f, 0.75f, 0.75f}},
+        {"grey", {0.75f, 0.75f, 0.75f}},
+        {"orange", {1, 0.65f, 0}},
+        {"purple", {0.63f, 0.13f, 0.94f}},
+        {"transparent", {1, 1, 1, 0}},
     };
     for (const auto& n : names)
         if (lower == n.name) return n.c;

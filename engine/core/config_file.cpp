@@ -128,12 +128,13 @@ Error ConfigFile::parse(std::string_view text, std::string_view source) {
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
 
         auto skip = [&](const char* why) {
-            log::warning(std::string(source) + ":" + std::to_string(line_no) + ": " + why + ", line skipped: " +
-                         excerpt(line));
+            log::warning(std::string(source) + ":" + std::to_string(line_no) + ": " + why +
+                         ", line skipped: " + excerpt(line));
             result = Error::ERR_PARSE_ERROR;
         };
         if (line[0] == '[') {
-            std::string name = line.size() >= 2 && line.back() == ']' ? str::strip_edges(line.substr(1, line.size() - 2)) : "";
+            std::string name =
+                line.size() >= 2 && line.back() == ']' ? str::strip_edges(line.substr(1, line.size() - 2)) : "";
             if (name.empty() || !valid_section(name)) {
                 skip("bad section header");
                 // Keys that follow a broken header must not land in the previous section.

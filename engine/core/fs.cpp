@@ -69,12 +69,12 @@ std::string parent_dir(const std::string& path) {
 }  // namespace
 
 bool file_exists(std::string_view path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(std::string(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool dir_exists(std::string_view path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -95,7 +95,7 @@ Error read_file(std::string_view path_in, std::string& out) {
     std::string path(path_in);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return error_from_errno(errno, Error::ERR_FILE_CANT_OPEN);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return Error::ERR_FILE_CANT_OPEN;
@@ -175,7 +175,8 @@ Error list_dir(std::string_view path, std::vector<std::string>& out) {
         if (ec) return Error::ERR_FILE_CANT_READ;
         out.push_back(it->path().filename().string());
     }
-    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return str::less_by_codes(a, b); });
+    std::sort(out.begin(), out.end(),
+              [](const std::string& a, const std::string& b) { return str::less_by_codes(a, b); });
     return Error::OK;
 }
 
@@ -207,7 +208,7 @@ Error open_user_data_dir(std::string* reason) {
         g_user_dir_writable = false;
         return e;
     };
-    struct stat st{};
+    struct stat st {};
     if (::stat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
         return refuse(Error::ERR_ALREADY_EXISTS, "is a file, not a folder");
     std::error_code ec;

@@ -43,7 +43,10 @@ public:
     const std::string& text() const { return text_; }
     bool contains(std::string_view s) const { return text_.find(s) != std::string::npos; }
     int lines() const { return lines_; }
-    void clear() { text_.clear(); lines_ = 0; }
+    void clear() {
+        text_.clear();
+        lines_ = 0;
+    }
 
 private:
     std::string text_;

@@ -16,7 +16,9 @@ constexpr double rad2deg(double r) { return r * 180.0 / PI; }
 constexpr double lerp(double a, double b, double w) { return a + (b - a) * w; }
 constexpr double inverse_lerp(double a, double b, double v) { return a == b ? 0.0 : (v - a) / (b - a); }
 template <class T>
-constexpr T clamp(T v, T lo, T hi) { return v < lo ? lo : (v > hi ? hi : v); }
+constexpr T clamp(T v, T lo, T hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 // s clamped to 0..1, then s^2 (3 - 2s).
 inline double smoothstep(double from, double to, double v) {
     if (from == to) return v < from ? 0.0 : 1.0;

@@ -68,8 +68,8 @@ bool is_debug_build() {
 void set_debug_build_override(int value) { g_debug_override = value < 0 ? -1 : (value ? 1 : 0); }
 
 Dictionary DateTime::to_dictionary() const {
-    return Dictionary{{"year", year},     {"month", month},   {"day", day},       {"weekday", weekday},
-                      {"dst", dst},       {"hour", hour},     {"minute", minute}, {"second", second}};
+    return Dictionary{{"year", year}, {"month", month}, {"day", day},       {"weekday", weekday},
+                      {"dst", dst},   {"hour", hour},   {"minute", minute}, {"second", second}};
 }
 
 DateTime datetime_from_unix(int64_t seconds, bool utc) {

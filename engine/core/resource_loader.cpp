@@ -216,7 +216,8 @@ std::unique_ptr<ResourceLoader::SteppedLoad> ResourceLoader::load_stepped(std::s
     }
     if (lister && !has_cached(path)) {
         for (auto& d : lister(file))
-            if (d != path && std::find(load->deps_.begin(), load->deps_.end(), d) == load->deps_.end()) load->deps_.push_back(d);
+            if (d != path && std::find(load->deps_.begin(), load->deps_.end(), d) == load->deps_.end())
+                load->deps_.push_back(d);
     }
     return load;
 }

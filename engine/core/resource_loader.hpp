@@ -18,7 +18,8 @@ class ResourceLoader {
 public:
     // Builds a resource from the file at `file_path` (an OS path). On failure returns null and
     // sets `err`; the loader logs nothing itself, the caller does.
-    using LoadFn = std::function<ResourcePtr(const std::string& resource_path, const std::string& file_path, Error& err)>;
+    using LoadFn =
+        std::function<ResourcePtr(const std::string& resource_path, const std::string& file_path, Error& err)>;
 
     // Registers a loader for file extensions without the dot ("png", "wav", "ogg", "json").
     static void add_format_loader(std::vector<std::string> extensions, LoadFn fn);

@@ -1,9 +1,9 @@
 #include "engine/core/strings.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cctype>
 #include <cstring>
 
 namespace engine::str {
@@ -96,7 +96,9 @@ std::string strip_edges(std::string_view s) {
 }
 
 bool begins_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-bool ends_with(std::string_view s, std::string_view p) { return s.size() >= p.size() && s.substr(s.size() - p.size()) == p; }
+bool ends_with(std::string_view s, std::string_view p) {
+    return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
+}
 bool contains(std::string_view s, std::string_view w) { return s.find(w) != std::string_view::npos; }
 int64_t find(std::string_view s, std::string_view w, int64_t from) {
     if (from < 0) from = 0;
@@ -260,17 +262,36 @@ std::vector<uint32_t> to_codepoints(std::string_view s) {
         unsigned char c = (unsigned char)s[i];
         uint32_t cp;
         int extra;
-        if (c < 0x80) { cp = c; extra = 0; }
-        else if ((c >> 5) == 6) { cp = c & 0x1f; extra = 1; }
-        else if ((c >> 4) == 14) { cp = c & 0x0f; extra = 2; }
-        else if ((c >> 3) == 30) { cp = c & 0x07; extra = 3; }
-        else { out.push_back(0xfffd); ++i; continue; }
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if ((c >> 5) == 6) {
+            cp = c & 0x1f;
+            extra = 1;
+        } else if ((c >> 4) == 14) {
+            cp = c & 0x0f;
+            extra = 2;
+        } else if ((c >> 3) == 30) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
-            if (i + size_t(k) >= s.size() || ((unsigned char)s[i + size_t(k)] >> 6) != 2) { ok = false; break; }
+            if (i + size_t(k) >= s.size() || ((unsigned char)s[i + size_t(k)] >> 6) != 2) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | ((unsigned char)s[i + size_t(k)] & 0x3f);
         }
-        if (!ok) { out.push_back(0xfffd); ++i; continue; }
+        if (!ok) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
         out.push_back(cp);
         i += size_t(extra) + 1;
     }
@@ -280,9 +301,19 @@ std::string from_codepoints(const std::vector<uint32_t>& cps) {
     std::string out;
     for (uint32_t cp : cps) {
         if (cp < 0x80) out += char(cp);
-        else if (cp < 0x800) { out += char(0xc0 | (cp >> 6)); out += char(0x80 | (cp & 0x3f)); }
-        else if (cp < 0x10000) { out += char(0xe0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3f)); out += char(0x80 | (cp & 0x3f)); }
-        else { out += char(0xf0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 0x3f)); out += char(0x80 | ((cp >> 6) & 0x3f)); out += char(0x80 | (cp & 0x3f)); }
+        else if (cp < 0x800) {
+            out += char(0xc0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3f));
+        } else if (cp < 0x10000) {
+            out += char(0xe0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3f));
+            out += char(0x80 | (cp & 0x3f));
+        } else {
+            out += char(0xf0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3f));
+            out += char(0x80 | ((cp >> 6) & 0x3f));
+            out += char(0x80 | (cp & 0x3f));
+        }
     }
     return out;
 }

@@ -68,7 +68,9 @@ int64_t Array::count(const Variant& v) const {
 bool Array::has(const Variant& v) const { return find(v) >= 0; }
 void Array::clear() { data_->clear(); }
 void Array::resize(int64_t n) { data_->resize(size_t(std::max<int64_t>(n, 0))); }
-void Array::sort() { std::stable_sort(data_->begin(), data_->end(), [](const Variant& a, const Variant& b) { return a < b; }); }
+void Array::sort() {
+    std::stable_sort(data_->begin(), data_->end(), [](const Variant& a, const Variant& b) { return a < b; });
+}
 void Array::invert() { std::reverse(data_->begin(), data_->end()); }
 Array Array::duplicate(bool deep) const {
     std::vector<Variant> out;
@@ -281,7 +283,9 @@ Color Variant::to_color() const {
     return Color{};
 }
 Array Variant::to_array() const { return type() == Type::ARRAY ? std::get<Array>(v_) : Array{}; }
-Dictionary Variant::to_dictionary() const { return type() == Type::DICTIONARY ? std::get<Dictionary>(v_) : Dictionary{}; }
+Dictionary Variant::to_dictionary() const {
+    return type() == Type::DICTIONARY ? std::get<Dictionary>(v_) : Dictionary{};
+}
 ObjectID Variant::to_object_id() const { return type() == Type::OBJECT ? std::get<ObjectRef>(v_).id : ObjectID{}; }
 ResourcePtr Variant::to_resource() const { return type() == Type::RESOURCE ? std::get<ResourcePtr>(v_) : nullptr; }
 
@@ -368,7 +372,8 @@ size_t Variant::hash() const {
         }
         case Type::COLOR: {
             auto c = std::get<Color>(v_);
-            return mix(mix(std::hash<float>{}(c.r), std::hash<float>{}(c.g)), mix(std::hash<float>{}(c.b), std::hash<float>{}(c.a)));
+            return mix(mix(std::hash<float>{}(c.r), std::hash<float>{}(c.g)),
+                       mix(std::hash<float>{}(c.b), std::hash<float>{}(c.a)));
         }
         case Type::ARRAY: {
             size_t h = 17;

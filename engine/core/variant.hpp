@@ -119,7 +119,20 @@ struct ObjectRef {
 // The dynamic value of the engine. Ints and floats are distinct kinds but compare equal by value.
 class Variant {
 public:
-    enum class Type : uint8_t { NIL, BOOL, INT, FLOAT, STRING, VECTOR2, RECT2, COLOR, ARRAY, DICTIONARY, OBJECT, RESOURCE };
+    enum class Type : uint8_t {
+        NIL,
+        BOOL,
+        INT,
+        FLOAT,
+        STRING,
+        VECTOR2,
+        RECT2,
+        COLOR,
+        ARRAY,
+        DICTIONARY,
+        OBJECT,
+        RESOURCE
+    };
 
     Variant() = default;
     Variant(std::nullptr_t) {}
@@ -144,8 +157,7 @@ public:
     Variant(const Object* o);
     Variant(ResourcePtr r) : v_(std::move(r)) {}
     template <class R>
-        requires std::is_base_of_v<Resource, R>
-    Variant(std::shared_ptr<R> r) : v_(ResourcePtr(std::move(r))) {}
+    requires std::is_base_of_v<Resource, R> Variant(std::shared_ptr<R> r) : v_(ResourcePtr(std::move(r))) {}
 
     Type type() const { return Type(v_.index()); }
     bool is_nil() const { return type() == Type::NIL; }
@@ -171,7 +183,9 @@ public:
     Object* to_object() const;
     ResourcePtr to_resource() const;
     template <class R>
-    std::shared_ptr<R> to_resource_as() const { return std::dynamic_pointer_cast<R>(to_resource()); }
+    std::shared_ptr<R> to_resource_as() const {
+        return std::dynamic_pointer_cast<R>(to_resource());
+    }
 
     // Direct access for code that already checked the type.
     const std::string& as_string() const { return std::get<std::string>(v_); }

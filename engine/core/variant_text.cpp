@@ -30,8 +30,14 @@ void append_real_suffix(std::string& out, const char* begin, const char* end) {
 }
 
 void write_double(std::string& out, double d) {
-    if (std::isnan(d)) { out += "nan"; return; }
-    if (std::isinf(d)) { out += d > 0 ? "inf" : "-inf"; return; }
+    if (std::isnan(d)) {
+        out += "nan";
+        return;
+    }
+    if (std::isinf(d)) {
+        out += d > 0 ? "inf" : "-inf";
+        return;
+    }
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, d);
     append_real_suffix(out, buf, res.ptr);
@@ -39,8 +45,14 @@ void write_double(std::string& out, double d) {
 
 // Colour components are floats: their own shortest form reads back exactly as a float.
 void write_float(std::string& out, float f) {
-    if (std::isnan(f)) { out += "nan"; return; }
-    if (std::isinf(f)) { out += f > 0 ? "inf" : "-inf"; return; }
+    if (std::isnan(f)) {
+        out += "nan";
+        return;
+    }
+    if (std::isinf(f)) {
+        out += f > 0 ? "inf" : "-inf";
+        return;
+    }
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, f);
     append_real_suffix(out, buf, res.ptr);
@@ -145,7 +157,8 @@ void write_value(std::string& out, const Variant& v, int depth) {
         }
         case Variant::Type::OBJECT:
         case Variant::Type::RESOURCE:
-            log::warning(std::string("var_to_str: a value of kind ") + v.type_name() + " has no text form, written as null");
+            log::warning(std::string("var_to_str: a value of kind ") + v.type_name() +
+                         " has no text form, written as null");
             out += "null";
             break;
     }
@@ -187,7 +200,8 @@ private:
     }
 
     void skip_space() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) ++pos_;
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
+            ++pos_;
     }
     bool eat(char c) {
         skip_space();
@@ -239,9 +253,18 @@ private:
 
     template <class T>
     bool parse_real(std::string_view tok, T& out) {
-        if (tok == "inf") { out = std::numeric_limits<T>::infinity(); return true; }
-        if (tok == "-inf") { out = -std::numeric_limits<T>::infinity(); return true; }
-        if (tok == "nan") { out = std::numeric_limits<T>::quiet_NaN(); return true; }
+        if (tok == "inf") {
+            out = std::numeric_limits<T>::infinity();
+            return true;
+        }
+        if (tok == "-inf") {
+            out = -std::numeric_limits<T>::infinity();
+            return true;
+        }
+        if (tok == "nan") {
+            out = std::numeric_limits<T>::quiet_NaN();
+            return true;
+        }
         if (tok.empty() || !(tok[0] == '-' || (tok[0] >= '0' && tok[0] <= '9'))) return fail("malformed number");
         auto res = std::from_chars(tok.data(), tok.data() + tok.size(), out);
         if (res.ec != std::errc() || res.ptr != tok.data() + tok.size()) return fail("malformed number");
@@ -388,9 +411,18 @@ private:
         }
         size_t word_at = pos_;
         std::string_view word = read_word();
-        if (word == "null") { out = Variant(); return true; }
-        if (word == "true") { out = true; return true; }
-        if (word == "false") { out = false; return true; }
+        if (word == "null") {
+            out = Variant();
+            return true;
+        }
+        if (word == "true") {
+            out = true;
+            return true;
+        }
+        if (word == "false") {
+            out = false;
+            return true;
+        }
         if (word == "inf" || word == "nan") {
             pos_ = word_at;
             return read_number(out);

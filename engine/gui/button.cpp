@@ -99,7 +99,8 @@ void Button::draw_label(GuiPainter& p, Rect2 content) {
         p.texture(icon_, Rect2(x, y, icon_w, icon_->get_height()), {}, modulate);
     }
     if (!font || text_.empty()) return;
-    const double baseline = content.position.y + std::floor((content.size.y - font->get_height()) / 2) + font->get_ascent();
+    const double baseline =
+        content.position.y + std::floor((content.size.y - font->get_height()) / 2) + font->get_ascent();
     const Vector2 pen(x + icon_w + gap, baseline);
     if (clip_text_) {
         // Text that does not fit is cut at the content's edges.

@@ -210,17 +210,29 @@ private:
 
     // Property forms of the per-side members.
     template <int S>
-    float anchor_getter() const { return anchors_[S]; }
+    float anchor_getter() const {
+        return anchors_[S];
+    }
     template <int S>
-    void anchor_setter(float v) { set_anchor(Side(S), v); }
+    void anchor_setter(float v) {
+        set_anchor(Side(S), v);
+    }
     template <int S>
-    float margin_getter() const { return margins_[S]; }
+    float margin_getter() const {
+        return margins_[S];
+    }
     template <int S>
-    void margin_setter(float v) { set_margin(Side(S), v); }
+    void margin_setter(float v) {
+        set_margin(Side(S), v);
+    }
     template <int S>
-    std::string neighbour_getter() const { return neighbours_[S]; }
+    std::string neighbour_getter() const {
+        return neighbours_[S];
+    }
     template <int S>
-    void neighbour_setter(std::string v) { neighbours_[S] = std::move(v); }
+    void neighbour_setter(std::string v) {
+        neighbours_[S] = std::move(v);
+    }
 
     Vector2 position_, size_, custom_min_size_;
     Vector2 scale_{1, 1}, pivot_;

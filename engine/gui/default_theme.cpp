@@ -60,10 +60,10 @@ std::shared_ptr<StyleBox> DefaultTheme::stylebox(std::string_view name) {
 std::shared_ptr<render::Texture> DefaultTheme::icon(std::string_view name) {
     // Never destroyed, like every texture kept for the whole run: see GlyphTextures.
     static const auto& icons = *new std::map<std::string, std::shared_ptr<render::Texture>, std::less<>>{
-        {"unchecked", picture({"########", "#++++++#", "#++++++#", "#++++++#", "#++++++#", "#++++++#", "#++++++#",
-                               "########"})},
-        {"checked", picture({"########", "#++++++#", "#+####+#", "#+####+#", "#+####+#", "#+####+#", "#++++++#",
-                             "########"})},
+        {"unchecked",
+         picture({"########", "#++++++#", "#++++++#", "#++++++#", "#++++++#", "#++++++#", "#++++++#", "########"})},
+        {"checked",
+         picture({"########", "#++++++#", "#+####+#", "#+####+#", "#+####+#", "#+####+#", "#++++++#", "########"})},
         {"off", picture({"################", "#++++++++++++++#", "#+####+++++++++#", "#+####+++++++++#",
                          "#+####+++++++++#", "#+####+++++++++#", "#++++++++++++++#", "################"})},
         {"on", picture({"################", "#++++++++++++++#", "#+++++++++####+#", "#+++++++++####+#",

@@ -49,9 +49,9 @@ std::shared_ptr<render::Texture> GlyphTextures::page(const Font& font, int index
     auto it = map.find(&font);
     std::weak_ptr<const Resource> self = font.weak_from_this();
     // Fonts are made shared; one that is not (a font on the stack) is known by its address.
-    bool same_font = it != map.end() && (self.expired() || (!it->second.owner.owner_before(self) &&
-                                                             !self.owner_before(it->second.owner) &&
-                                                             !it->second.owner.expired()));
+    bool same_font =
+        it != map.end() && (self.expired() || (!it->second.owner.owner_before(self) &&
+                                               !self.owner_before(it->second.owner) && !it->second.owner.expired()));
     if (it == map.end() || !same_font) {
         // Drop fonts that are gone while we are here: the map stays as small as the live fonts.
         for (auto e = map.begin(); e != map.end();) {

@@ -9,7 +9,6 @@
 #include "engine/gui/signal_names.hpp"
 #include "engine/gui/theme.hpp"
 #include "engine/input/input_event.hpp"
-#include "engine/canvas/canvas_layer.hpp"
 #include "engine/scene/object_db.hpp"
 #include "engine/scene/scene_tree.hpp"
 
@@ -28,8 +27,12 @@ struct NavAction {
     int neighbour;  // Control::Neighbour, or -1 next, -2 previous
 };
 constexpr NavAction NAV_ACTIONS[] = {
-    {"ui_up", Control::FOCUS_TOP},     {"ui_down", Control::FOCUS_BOTTOM}, {"ui_left", Control::FOCUS_LEFT},
-    {"ui_right", Control::FOCUS_RIGHT}, {"ui_focus_next", -1},            {"ui_focus_prev", -2},
+    {"ui_up", Control::FOCUS_TOP},
+    {"ui_down", Control::FOCUS_BOTTOM},
+    {"ui_left", Control::FOCUS_LEFT},
+    {"ui_right", Control::FOCUS_RIGHT},
+    {"ui_focus_next", -1},
+    {"ui_focus_prev", -2},
 };
 
 // Every control of the subtree in tree order (parents before children).
@@ -213,7 +216,8 @@ void Gui::set_hover(Control* now) {
     Control* old = hover_.get();
     if (now == old) return;
     hover_ = Handle<Control>(now);
-    MouseCursor::get().set_hovered_shape(now ? std::optional<CursorShape>(now->get_default_cursor_shape()) : std::nullopt);
+    MouseCursor::get().set_hovered_shape(now ? std::optional<CursorShape>(now->get_default_cursor_shape())
+                                             : std::nullopt);
     if (old) old->emit_signal(gui::signals::MOUSE_EXITED);
     if (now && hover_.get() == now) now->emit_signal(gui::signals::MOUSE_ENTERED);
 }

@@ -22,10 +22,10 @@ class Theme;
 // while the mouse filter is PASS; STOP ends the event there, IGNORE controls are never hit.
 // "Topmost" is the canvas's own draw order turned round: the highest canvas layer first, then
 // the highest z, then the later in tree order (later siblings, and children before their
-// parent). Hidden controls and layers, and whatever a clipping control cuts away, are never hit. Keyboard, joypad and action events go to the focus owner; what
-// it does not accept moves the focus on "ui_up/down/left/right" (only through the explicit
-// neighbours: there is no search by position) and "ui_focus_next/prev". A service of its
-// tree: made on first use, which also installs the dispatch, and destroyed with the tree.
+// parent). Hidden controls and layers, and whatever a clipping control cuts away, are never hit. Keyboard, joypad and
+// action events go to the focus owner; what it does not accept moves the focus on "ui_up/down/left/right" (only through
+// the explicit neighbours: there is no search by position) and "ui_focus_next/prev". A service of its tree: made on
+// first use, which also installs the dispatch, and destroyed with the tree.
 class Gui {
 public:
     // The tree's GUI (made on first use), or null without a tree.

@@ -63,13 +63,12 @@ void GuiPainter::texture(const std::shared_ptr<render::Texture>& tex, Rect2 dst,
     }
     // Cut: the corners carry their own texture coordinates.
     const Vector2 a = dst.position, e = dst.end();
-    cache_.triangles({a, {e.x, a.y}, e, a, e, {a.x, e.y}},
-                     {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v0}, {u1, v1}, {u0, v1}}, {modulate}, tex,
-                     render::DrawKind::TEXTURE, dst);
+    cache_.triangles({a, {e.x, a.y}, e, a, e, {a.x, e.y}}, {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v0}, {u1, v1}, {u0, v1}},
+                     {modulate}, tex, render::DrawKind::TEXTURE, dst);
 }
 
-void GuiPainter::nine_patch(const std::shared_ptr<render::Texture>& tex, Rect2 dst, Rect2 src,
-                            std::array<float, 4> m, bool draw_center, Color modulate) {
+void GuiPainter::nine_patch(const std::shared_ptr<render::Texture>& tex, Rect2 dst, Rect2 src, std::array<float, 4> m,
+                            bool draw_center, Color modulate) {
     if (!tex || dst.size.x <= 0 || dst.size.y <= 0) return;
     if (src.size == Vector2()) src = Rect2({}, tex->get_size());
     // Margins larger than the rectangle shrink together so the corners meet.

@@ -79,14 +79,17 @@ const RichTextLayout& Label::get_layout() const {
         layout_ = RichTextLayout();
         return layout_;
     }
-    TextAlign a = align_ == Align::CENTER ? TextAlign::CENTER : align_ == Align::RIGHT ? TextAlign::RIGHT : TextAlign::LEFT;
+    TextAlign a = align_ == Align::CENTER  ? TextAlign::CENTER
+                  : align_ == Align::RIGHT ? TextAlign::RIGHT
+                                           : TextAlign::LEFT;
     RichTextDocument doc = RichTextParser::plain(uppercase_ ? str::to_upper(text_) : text_, a);
     // Without autowrap the lines still align inside the label's own width.
     layout_.layout(doc, *font, autowrap_ ? width : 0, float(get_constant("line_spacing")));
     if (!autowrap_ && a != TextAlign::LEFT) {
         // Re-lay with the label's width as the box so that centring uses the label, not the text.
-        if (get_size().x > 0) layout_.layout(doc, *font, std::max(float(get_size().x), layout_.content_width()),
-                                              float(get_constant("line_spacing")));
+        if (get_size().x > 0)
+            layout_.layout(doc, *font, std::max(float(get_size().x), layout_.content_width()),
+                           float(get_constant("line_spacing")));
     }
     return layout_;
 }

@@ -111,7 +111,6 @@ Vector2 LineEdit::_get_minimum_size() const {
     return m;
 }
 
-
 Rect2 LineEdit::draw_box(GuiPainter& p) {
     const Rect2 r({}, get_size());
     auto box = editable_ ? get_stylebox("normal") : get_stylebox("read_only");
@@ -121,9 +120,7 @@ Rect2 LineEdit::draw_box(GuiPainter& p) {
     return box ? box->content_rect(r) : r;
 }
 
-Color LineEdit::text_color() const {
-    return editable_ ? get_color("font_color") : get_color("font_color_uneditable");
-}
+Color LineEdit::text_color() const { return editable_ ? get_color("font_color") : get_color("font_color_uneditable"); }
 
 void LineEdit::_draw() {
     GuiPainter p(*this);
@@ -137,7 +134,8 @@ void LineEdit::_draw() {
     const int caret_x = font->get_string_width(str::from_codepoints({cps.begin(), cps.begin() + caret_}));
     // Scrolled so the caret (one pixel wide) stays inside the field.
     const double scroll = std::max(0.0, caret_x + 1 - content.size.x);
-    const double baseline = content.position.y + std::floor((content.size.y - font->get_height()) / 2) + font->get_ascent();
+    const double baseline =
+        content.position.y + std::floor((content.size.y - font->get_height()) / 2) + font->get_ascent();
     std::optional<Rect2> clip = p.get_clip() ? p.get_clip()->clip(content) : content;
     p.flush();
     GuiPainter text(draw_cache(), clip);

@@ -31,7 +31,6 @@ Vector2 NinePatchRect::_get_minimum_size() const {
     return {margins_[MARGIN_LEFT] + margins_[MARGIN_RIGHT], margins_[MARGIN_TOP] + margins_[MARGIN_BOTTOM]};
 }
 
-
 void NinePatchRect::_draw() {
     GuiPainter(*this).nine_patch(texture_, Rect2({}, get_size()), region_, margins_, draw_center_);
 }

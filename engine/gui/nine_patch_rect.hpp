@@ -37,9 +37,13 @@ public:
 
 private:
     template <int S>
-    float patch_getter() const { return margins_[S]; }
+    float patch_getter() const {
+        return margins_[S];
+    }
     template <int S>
-    void patch_setter(float v) { set_patch_margin(Side(S), v); }
+    void patch_setter(float v) {
+        set_patch_margin(Side(S), v);
+    }
     std::shared_ptr<render::Texture> texture_;
     std::array<float, 4> margins_{0, 0, 0, 0};
     Rect2 region_;

@@ -30,7 +30,6 @@ void PanelContainer::_sort_children() {
     for (Control* c : get_layout_children()) fit_child_in_rect(c, area);
 }
 
-
 void PanelContainer::_draw() { GuiPainter(*this).style_box(get_stylebox("panel").get(), Rect2({}, get_size())); }
 
 }  // namespace engine

@@ -108,7 +108,8 @@ void RichTextLabel::relayout() const {
     laid_font_ = font.get();
     laid_width_ = width;
     if (!font) return;  // get_layout() only lays out with a font
-    RichTextDocument doc = bbcode_ && !plain_ ? RichTextParser::parse(bbcode_text_) : RichTextParser::plain(bbcode_text_);
+    RichTextDocument doc =
+        bbcode_ && !plain_ ? RichTextParser::parse(bbcode_text_) : RichTextParser::plain(bbcode_text_);
     // A width of zero would mean "no wrapping": a label not yet sized wraps at one pixel instead.
     layout_.layout(doc, *font, std::max(width, 1.f), float(get_constant("line_separation")));
     has_wave_ = false;

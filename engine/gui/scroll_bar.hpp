@@ -28,7 +28,7 @@ public:
 private:
     Orientation orientation_;
     bool dragging_ = false;
-    double drag_from_ = 0;       // pointer coordinate at the press
+    double drag_from_ = 0;  // pointer coordinate at the press
     double drag_value_from_ = 0;
 };
 

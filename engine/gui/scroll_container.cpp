@@ -14,7 +14,8 @@ VREGISTER(ScrollContainer)
 void ScrollContainer::bind(ClassBuilder<ScrollContainer>& b) {
     b.property("scroll_vertical", &ScrollContainer::get_v_scroll, &ScrollContainer::set_v_scroll);
     b.property("scroll_horizontal", &ScrollContainer::get_h_scroll, &ScrollContainer::set_h_scroll);
-    b.property("scroll_horizontal_enabled", &ScrollContainer::is_h_scroll_enabled, &ScrollContainer::set_enable_h_scroll);
+    b.property("scroll_horizontal_enabled", &ScrollContainer::is_h_scroll_enabled,
+               &ScrollContainer::set_enable_h_scroll);
     b.property("scroll_vertical_enabled", &ScrollContainer::is_v_scroll_enabled, &ScrollContainer::set_enable_v_scroll);
     b.property("follow_focus", &ScrollContainer::is_following_focus, &ScrollContainer::set_follow_focus);
     b.method("get_v_scrollbar", &ScrollContainer::get_v_scrollbar);
@@ -120,7 +121,8 @@ void ScrollContainer::ensure_control_visible(Control* c) {
     Rect2 theirs = c->get_global_rect();
     double dy = 0;
     if (theirs.position.y < mine.position.y) dy = theirs.position.y - mine.position.y;
-    else if (theirs.end().y > mine.end().y) dy = std::min(theirs.end().y - mine.end().y, theirs.position.y - mine.position.y);
+    else if (theirs.end().y > mine.end().y)
+        dy = std::min(theirs.end().y - mine.end().y, theirs.position.y - mine.position.y);
     if (dy != 0) set_v_scroll(int(std::lround(vbar_->get_value() + dy)));
 }
 

@@ -25,7 +25,8 @@ double Slider::key_step() const { return get_step() > 0 ? get_step() : (get_max(
 
 void Slider::set_from_pointer(Vector2 local) {
     Vector2 s = get_size();
-    double r = orientation_ == Orientation::HORIZONTAL ? (s.x > 0 ? local.x / s.x : 0) : (s.y > 0 ? 1 - local.y / s.y : 0);
+    double r =
+        orientation_ == Orientation::HORIZONTAL ? (s.x > 0 ? local.x / s.x : 0) : (s.y > 0 ? 1 - local.y / s.y : 0);
     set_as_ratio(r);
 }
 
@@ -72,7 +73,6 @@ Vector2 Slider::_get_minimum_size() const {
     return m;
 }
 
-
 void Slider::_draw() {
     GuiPainter p(*this);
     if (p.is_clipped_away()) return;
@@ -83,7 +83,8 @@ void Slider::_draw() {
     if (!grabber) grabber = get_icon("grabber");
     const Vector2 gsize = grabber ? grabber->get_size() : Vector2();
     // The track is as thick as its box needs, at least 4 pixels, centred across the control.
-    const double thick = std::max(4.0, track ? (horizontal ? track->get_minimum_size().y : track->get_minimum_size().x) : 0);
+    const double thick =
+        std::max(4.0, track ? (horizontal ? track->get_minimum_size().y : track->get_minimum_size().x) : 0);
     const double ratio = get_as_ratio();
     if (horizontal) {
         const Rect2 t(0, std::floor((size.y - thick) / 2), size.x, thick);
@@ -96,7 +97,8 @@ void Slider::_draw() {
         p.style_box(track.get(), t);
         // Vertical sliders grow upwards.
         const double at = std::round((size.y - gsize.y) * (1 - ratio));
-        p.style_box(get_stylebox("grabber_area").get(), Rect2(t.position.x, at + gsize.y / 2, thick, size.y - at - gsize.y / 2));
+        p.style_box(get_stylebox("grabber_area").get(),
+                    Rect2(t.position.x, at + gsize.y / 2, thick, size.y - at - gsize.y / 2));
         if (grabber) p.texture(grabber, Rect2(std::floor((size.x - gsize.x) / 2), at, gsize.x, gsize.y));
     }
 }

@@ -11,7 +11,6 @@ VREGISTER(TextEdit)
 
 int TextEdit::get_line_count() const { return 1 + int(std::count(text_.begin(), text_.end(), '\n')); }
 
-
 void TextEdit::_draw() {
     GuiPainter p(*this);
     if (p.is_clipped_away()) return;
@@ -36,7 +35,8 @@ void TextEdit::_draw() {
     for (size_t i = 0; i < lines.size(); ++i) {
         const double top = content.position.y + double(i) * step - scroll;
         if (top + step < content.position.y || top > content.end().y) continue;
-        text.string(*font, Vector2(content.position.x, top + font->get_ascent()), str::from_codepoints(lines[i]), text_color());
+        text.string(*font, Vector2(content.position.x, top + font->get_ascent()), str::from_codepoints(lines[i]),
+                    text_color());
     }
     if (has_focus() && is_editable()) {
         const auto& line = lines[size_t(caret_line)];

@@ -46,7 +46,6 @@ TextureButton::TexturePtr TextureButton::get_current_texture() const {
     return *pick ? *pick : normal_;
 }
 
-
 void TextureButton::_draw() {
     GuiPainter p(*this);
     if (p.is_clipped_away()) return;

@@ -52,7 +52,6 @@ Rect2 TextureProgress::get_progress_region() const {
     return {};
 }
 
-
 void TextureProgress::_draw() {
     GuiPainter p(*this);
     if (p.is_clipped_away()) return;

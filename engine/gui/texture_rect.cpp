@@ -36,7 +36,6 @@ void TextureRect::set_expand(bool on) {
 
 Vector2 TextureRect::_get_minimum_size() const { return !expand_ && texture_ ? texture_->get_size() : Vector2(); }
 
-
 void TextureRect::_draw() {
     if (!texture_) return;
     GuiPainter p(*this);
@@ -50,7 +49,8 @@ void TextureRect::_draw() {
             for (double y = 0; y < size.y; y += tex.y)
                 for (double x = 0; x < size.x; x += tex.x) {
                     Vector2 part{std::min(tex.x, size.x - x), std::min(tex.y, size.y - y)};
-                    p.texture(texture_, Rect2(x, y, part.x, part.y), Rect2({}, part), Color(1, 1, 1, 1), flip_h_, flip_v_);
+                    p.texture(texture_, Rect2(x, y, part.x, part.y), Rect2({}, part), Color(1, 1, 1, 1), flip_h_,
+                              flip_v_);
                 }
             return;
         }

@@ -10,7 +10,14 @@ namespace engine {
 class TextureRect : public Control {
     VCLASS(TextureRect, Control)
 public:
-    enum class StretchMode { SCALE = 0, TILE = 1, KEEP = 2, KEEP_CENTERED = 3, KEEP_ASPECT = 4, KEEP_ASPECT_CENTERED = 5 };
+    enum class StretchMode {
+        SCALE = 0,
+        TILE = 1,
+        KEEP = 2,
+        KEEP_CENTERED = 3,
+        KEEP_ASPECT = 4,
+        KEEP_ASPECT_CENTERED = 5
+    };
     TextureRect();
     static void bind(ClassBuilder<TextureRect>& b);
 

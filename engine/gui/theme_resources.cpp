@@ -39,7 +39,8 @@ public:
     bool get_bool(const char* name, bool& out) {
         if (!has(name)) return true;
         Variant v = f_.get(name);
-        if (v.type() != Variant::Type::BOOL) return fail(std::string(name) + " must be true or false, got " + v.to_string());
+        if (v.type() != Variant::Type::BOOL)
+            return fail(std::string(name) + " must be true or false, got " + v.to_string());
         out = v.to_bool();
         return true;
     }
@@ -47,14 +48,16 @@ public:
         if (!has(name)) return true;
         Variant v = coerce_variant(f_.get(name), Variant::Type::COLOR);
         if (v.type() != Variant::Type::COLOR)
-            return fail(std::string(name) + " must be a colour (\"#rrggbb\" or [r, g, b(, a)]), got " + f_.get(name).to_string());
+            return fail(std::string(name) + " must be a colour (\"#rrggbb\" or [r, g, b(, a)]), got " +
+                        f_.get(name).to_string());
         out = v.to_color();
         return true;
     }
     bool get_rect(const char* name, Rect2& out) {
         if (!has(name)) return true;
         Variant v = coerce_variant(f_.get(name), Variant::Type::RECT2);
-        if (v.type() != Variant::Type::RECT2) return fail(std::string(name) + " must be [x, y, w, h], got " + f_.get(name).to_string());
+        if (v.type() != Variant::Type::RECT2)
+            return fail(std::string(name) + " must be [x, y, w, h], got " + f_.get(name).to_string());
         out = v.to_rect2();
         return true;
     }
@@ -88,8 +91,9 @@ public:
         if (v.type() == Variant::Type::RESOURCE) {
             if (auto r = v.to_resource_as<R>()) return r;
             // A broken inline resource has been reported where it was read.
-            fail(what + (v.to_resource() ? std::string(" is a ") + v.to_resource()->resource_kind() + ", not the kind asked for"
-                                         : std::string(" could not be made")));
+            fail(what + (v.to_resource()
+                             ? std::string(" is a ") + v.to_resource()->resource_kind() + ", not the kind asked for"
+                             : std::string(" could not be made")));
             return nullptr;
         }
         if (!v.is_string()) {
@@ -205,7 +209,8 @@ std::shared_ptr<Theme> Theme::from_fields(const Dictionary& f, std::string& erro
     });
     section("colors", [&](const Key& k, const Variant& v) {
         Variant c = coerce_variant(v, Variant::Type::COLOR);
-        if (c.type() != Variant::Type::COLOR) in.fail("colour " + k.second + " of " + k.first + " is not a colour: " + v.to_string());
+        if (c.type() != Variant::Type::COLOR)
+            in.fail("colour " + k.second + " of " + k.first + " is not a colour: " + v.to_string());
         else theme->colors_[k] = c.to_color();
     });
     section("styles", [&](const Key& k, const Variant& v) {
@@ -217,14 +222,16 @@ std::shared_ptr<Theme> Theme::from_fields(const Dictionary& f, std::string& erro
         if (auto tex = in.resource<render::Texture>(v, "icon " + k.second + " of " + k.first)) theme->icons_[k] = tex;
     });
     section("constants", [&](const Key& k, const Variant& v) {
-        if (v.type() != Variant::Type::INT) in.fail("constant " + k.second + " of " + k.first + " must be a whole number, got " + v.to_string());
+        if (v.type() != Variant::Type::INT)
+            in.fail("constant " + k.second + " of " + k.first + " must be a whole number, got " + v.to_string());
         else theme->constants_[k] = int(v.to_int());
     });
     return in.ok() ? theme : nullptr;
 }
 
 void register_theme_resources() {
-    ResourceFactory::add("Theme", [](const Dictionary& f, std::string& err) -> ResourcePtr { return Theme::from_fields(f, err); });
+    ResourceFactory::add(
+        "Theme", [](const Dictionary& f, std::string& err) -> ResourcePtr { return Theme::from_fields(f, err); });
     ResourceFactory::add("Font", make_font);
     ResourceFactory::add("StyleBoxFlat", make_flat);
     ResourceFactory::add("StyleBoxTexture", make_texture_box);

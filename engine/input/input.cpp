@@ -125,10 +125,8 @@ void Input::set_hold(std::string_view action, const InputEventPtr& binding, int 
     auto h = std::find_if(st.holds.begin(), st.holds.end(), same);
     if (pressed) {
         double s = math::clamp(strength, 0.0, 1.0);
-        if (h == st.holds.end())
-            st.holds.push_back({binding, device, s});
-        else
-            h->strength = s;
+        if (h == st.holds.end()) st.holds.push_back({binding, device, s});
+        else h->strength = s;
     } else if (h != st.holds.end()) {
         st.holds.erase(h);
     }
@@ -334,10 +332,8 @@ std::vector<InputEventPtr> Input::flush_events() {
         const auto* a = e->as<InputEventAction>();
         if (!a) continue;
         auto it = std::find_if(last.begin(), last.end(), [&](const auto& p) { return p.first == a->action; });
-        if (it == last.end())
-            last.emplace_back(a->action, a->pressed);
-        else
-            it->second = a->pressed;
+        if (it == last.end()) last.emplace_back(a->action, a->pressed);
+        else it->second = a->pressed;
     }
     for (auto& [name, pressed] : last)
         if (pressed) pending_releases_.push_back(name);
@@ -362,10 +358,8 @@ void Input::update_from_event(const InputEvent& event) {
             const auto& k = static_cast<const InputEventKey&>(event);
             auto set = [&](std::unordered_set<int32_t>& s, Key key) {
                 if (key == Key::NONE) return;
-                if (k.pressed)
-                    s.insert(static_cast<int32_t>(key));
-                else
-                    s.erase(static_cast<int32_t>(key));
+                if (k.pressed) s.insert(static_cast<int32_t>(key));
+                else s.erase(static_cast<int32_t>(key));
             };
             set(keys_, k.keycode);
             set(physical_keys_, k.physical_keycode);
@@ -376,10 +370,8 @@ void Input::update_from_event(const InputEvent& event) {
             int m = MouseButton::mask(mb.button_index);
             // Wheel "buttons" never stay down.
             bool wheel = mb.button_index >= MouseButton::WHEEL_UP && mb.button_index <= MouseButton::WHEEL_RIGHT;
-            if (mb.pressed && !wheel)
-                mouse_button_mask_ |= m;
-            else
-                mouse_button_mask_ &= ~m;
+            if (mb.pressed && !wheel) mouse_button_mask_ |= m;
+            else mouse_button_mask_ &= ~m;
             mouse_position_ = mb.global_position;
             break;
         }
@@ -396,10 +388,8 @@ void Input::update_from_event(const InputEvent& event) {
             if (jb.button_index >= 0 && jb.button_index < JoyButton::MAX) {
                 uint32_t bit = 1u << jb.button_index;
                 Joypad& pad = joypads_[jb.device()];
-                if (jb.pressed)
-                    pad.buttons |= bit;
-                else
-                    pad.buttons &= ~bit;
+                if (jb.pressed) pad.buttons |= bit;
+                else pad.buttons &= ~bit;
             }
             break;
         }
@@ -414,8 +404,7 @@ void Input::update_from_event(const InputEvent& event) {
             set_hold(a.action, nullptr, SOURCE_EVENT, a.pressed, a.strength);
             return;
         }
-        default:
-            return;  // touches and drags hold no action
+        default: return;  // touches and drags hold no action
     }
 
     // An echo repeats a press the state already holds.

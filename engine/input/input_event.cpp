@@ -57,9 +57,7 @@ bool modifiers_allow(const InputEventWithModifiers& event, const InputEventWithM
 
 std::optional<ActionMatch> InputEvent::action_match(const InputEvent&, double) const { return std::nullopt; }
 
-bool InputEvent::is_action(std::string_view action) const {
-    return InputMap::get().event_is_action(*this, action);
-}
+bool InputEvent::is_action(std::string_view action) const { return InputMap::get().event_is_action(*this, action); }
 
 bool InputEvent::is_action_pressed(std::string_view action, bool allow_echo) const {
     if (is_echo() && !allow_echo) return false;
@@ -224,8 +222,8 @@ std::shared_ptr<InputEventJoypadMotion> InputEventJoypadMotion::make(int device,
 }
 
 std::string InputEventJoypadMotion::as_text() const {
-    return "Joypad axis " + std::to_string(axis) + " " + str::num(axis_value) + " (device " +
-           std::to_string(device()) + ")";
+    return "Joypad axis " + std::to_string(axis) + " " + str::num(axis_value) + " (device " + std::to_string(device()) +
+           ")";
 }
 
 std::optional<ActionMatch> InputEventJoypadMotion::action_match(const InputEvent& binding, double deadzone) const {
@@ -267,9 +265,7 @@ std::shared_ptr<InputEventAction> InputEventAction::make(std::string action, boo
     return e;
 }
 
-std::string InputEventAction::as_text() const {
-    return "Action " + action + (pressed ? " pressed" : " released");
-}
+std::string InputEventAction::as_text() const { return "Action " + action + (pressed ? " pressed" : " released"); }
 
 bool InputEventAction::matches(const InputEvent& other) const {
     const auto* o = other.as<InputEventAction>();

@@ -129,9 +129,13 @@ public:
     bool shortcut_match(const InputEvent& other) const { return matches(other); }
 
     template <class T>
-    const T* as() const { return dynamic_cast<const T*>(this); }
+    const T* as() const {
+        return dynamic_cast<const T*>(this);
+    }
     template <class T>
-    T* as() { return dynamic_cast<T*>(this); }
+    T* as() {
+        return dynamic_cast<T*>(this);
+    }
 
 protected:
     InputEvent() = default;

@@ -156,7 +156,8 @@ bool InputMap::action_has_event(std::string_view action, const InputEvent& event
 void InputMap::action_erase_event(std::string_view action, const InputEvent& event) {
     Action* a = find(action);
     if (!a) return;
-    auto it = std::find_if(a->events.begin(), a->events.end(), [&](const InputEventPtr& e) { return e->matches(event); });
+    auto it =
+        std::find_if(a->events.begin(), a->events.end(), [&](const InputEventPtr& e) { return e->matches(event); });
     if (it != a->events.end()) {
         a->events.erase(it);
         ++version_;

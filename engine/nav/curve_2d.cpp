@@ -84,7 +84,7 @@ void Curve2D::bake() const {
     if (points_.empty()) return;
     baked_.push_back(points_[0].position);
     baked_dist_.push_back(0);
-    double along = 0;        // arc length walked so far
+    double along = 0;  // arc length walked so far
     double next = bake_interval_;
     Vector2 prev = points_[0].position;
     for (size_t i = 0; i + 1 < points_.size(); ++i) {

@@ -113,7 +113,8 @@ void NavMesh::rebuild() const {
             Edge e{i, pts[k], pts[(k + 1) % pts.size()]};
             int ei = int(edges.size());
             edges.push_back(e);
-            for_cells(Rect2{e.a, {}}.expand(e.b).grow(JOIN_DISTANCE), [&](int64_t key) { edge_cells[key].push_back(ei); });
+            for_cells(Rect2{e.a, {}}.expand(e.b).grow(JOIN_DISTANCE),
+                      [&](int64_t key) { edge_cells[key].push_back(ei); });
         }
     }
     std::unordered_set<uint64_t> tried;
@@ -131,7 +132,8 @@ void NavMesh::rebuild() const {
                 Vector2 dn = d / len;
                 Vector2 db = (B.b - B.a).normalized();
                 if (dn.dot(db) > -0.99) continue;  // not running back along A
-                if (std::abs(dn.cross(B.a - A.a)) > JOIN_DISTANCE || std::abs(dn.cross(B.b - A.a)) > JOIN_DISTANCE) continue;
+                if (std::abs(dn.cross(B.a - A.a)) > JOIN_DISTANCE || std::abs(dn.cross(B.b - A.a)) > JOIN_DISTANCE)
+                    continue;
                 real ta = (B.a - A.a).dot(dn), tb = (B.b - A.a).dot(dn);
                 real lo = std::max(0.0, std::min(ta, tb)), hi = std::min(len, std::max(ta, tb));
                 if (hi - lo < JOIN_DISTANCE) continue;
@@ -275,7 +277,8 @@ Vector2 NavMesh::get_closest_point(Vector2 p) const {
     real best_d = 1e300;
     for (const Poly& poly : polys_) {
         // Skip polygons whose box is already further than the best point.
-        Vector2 c{std::clamp(p.x, poly.box.position.x, poly.box.end().x), std::clamp(p.y, poly.box.position.y, poly.box.end().y)};
+        Vector2 c{std::clamp(p.x, poly.box.position.x, poly.box.end().x),
+                  std::clamp(p.y, poly.box.position.y, poly.box.end().y)};
         if (c.distance_squared_to(p) >= best_d) continue;
         const auto& pts = poly.points;
         for (size_t i = 0; i < pts.size(); ++i) {

@@ -15,7 +15,8 @@ void Navigation2D::bind(ClassBuilder<Navigation2D>& b) {
     b.method("navpoly_remove", &Navigation2D::navpoly_remove);
 }
 
-int Navigation2D::navpoly_add(const std::shared_ptr<NavigationPolygon>& poly, const Transform2D& xform, ObjectID owner) {
+int Navigation2D::navpoly_add(const std::shared_ptr<NavigationPolygon>& poly, const Transform2D& xform,
+                              ObjectID owner) {
     const int id = next_id_++;
     entries_[id] = {poly, xform, owner};
     mesh_.add_region(id, poly ? poly->get_polygon_points() : std::vector<geometry::Polygon>{}, xform);
@@ -26,7 +27,8 @@ void Navigation2D::navpoly_set_transform(int id, const Transform2D& xform) {
     auto it = entries_.find(id);
     if (it == entries_.end()) return;
     it->second.xform = xform;
-    mesh_.add_region(id, it->second.poly ? it->second.poly->get_polygon_points() : std::vector<geometry::Polygon>{}, xform);
+    mesh_.add_region(id, it->second.poly ? it->second.poly->get_polygon_points() : std::vector<geometry::Polygon>{},
+                     xform);
 }
 
 void Navigation2D::navpoly_remove(int id) {
@@ -65,7 +67,8 @@ Array Navigation2D::simple_path_array(Vector2 from, Vector2 to, bool optimize) {
 }
 
 void NavigationPolygonInstance::bind(ClassBuilder<NavigationPolygonInstance>& b) {
-    b.property("navpoly", &NavigationPolygonInstance::get_navigation_polygon, &NavigationPolygonInstance::set_navigation_polygon);
+    b.property("navpoly", &NavigationPolygonInstance::get_navigation_polygon,
+               &NavigationPolygonInstance::set_navigation_polygon);
     b.property("enabled", &NavigationPolygonInstance::is_enabled, &NavigationPolygonInstance::set_enabled);
 }
 

@@ -68,10 +68,8 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     std::string line(data, n);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     // A status line starts the headers of a new answer (after "100 Continue", say).
-    if (str::begins_with(line, "HTTP/"))
-        t->response->headers.clear();
-    else if (!line.empty())
-        t->response->headers.push_back(line);
+    if (str::begins_with(line, "HTTP/")) t->response->headers.clear();
+    else if (!line.empty()) t->response->headers.push_back(line);
     return n;
 }
 
@@ -123,7 +121,8 @@ const char* http_result_name(HttpResult r) {
 
 HttpWorker::~HttpWorker() { cancel(); }
 
-Error HttpWorker::check_url(const std::string& url, bool allow_plain_http, std::string* why, bool* plain_http, bool* loopback) {
+Error HttpWorker::check_url(const std::string& url, bool allow_plain_http, std::string* why, bool* plain_http,
+                            bool* loopback) {
     auto say = [&](std::string msg) {
         if (why) *why = std::move(msg);
     };

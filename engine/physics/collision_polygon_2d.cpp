@@ -22,9 +22,7 @@ Array CollisionPolygon2D::get_polygon_array() const {
     return a;
 }
 
-void CollisionPolygon2D::set_polygon_array(const Array& a) {
-    set_polygon(geometry::to_points(Variant(a)));
-}
+void CollisionPolygon2D::set_polygon_array(const Array& a) { set_polygon(geometry::to_points(Variant(a))); }
 
 void CollisionPolygon2D::set_polygon(std::vector<Vector2> points) {
     polygon_ = std::move(points);

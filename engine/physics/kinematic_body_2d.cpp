@@ -95,7 +95,8 @@ void KinematicBody2D::add_collision_exception_with(Node* body) {
         return;
     }
     exceptions_.push_back(other->get_instance_id());
-    if (get_collider() && other->get_collider()) get_space()->add_collision_exception(get_collider(), other->get_collider());
+    if (get_collider() && other->get_collider())
+        get_space()->add_collision_exception(get_collider(), other->get_collider());
 }
 
 void KinematicBody2D::remove_collision_exception_with(Node* body) {

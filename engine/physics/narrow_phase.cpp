@@ -185,7 +185,8 @@ bool contains_point(const ConvexPart& b, Vector2 pos_b, Vector2 p) {
     if (inside) return true;
     if (b.radius <= 0) return false;
     for (int i = 0; i < b.count; ++i) {
-        if (point_segment_distance(q, b.points[size_t(i)], b.points[size_t((i + 1) % b.count)]) <= b.radius) return true;
+        if (point_segment_distance(q, b.points[size_t(i)], b.points[size_t((i + 1) % b.count)]) <= b.radius)
+            return true;
     }
     return false;
 }
@@ -229,7 +230,8 @@ bool ray(Vector2 from, Vector2 to, const ConvexPart& b, Vector2 pos_b, real& fra
         }
     } else {
         for (int i = 0; i < (b.count == 2 ? 1 : b.count); ++i) {
-            take(ray_segment(from, dir, b.points[size_t(i)] + pos_b, b.points[size_t((i + 1) % b.count)] + pos_b, t, n));
+            take(
+                ray_segment(from, dir, b.points[size_t(i)] + pos_b, b.points[size_t((i + 1) % b.count)] + pos_b, t, n));
         }
     }
     if (best > 1) return false;

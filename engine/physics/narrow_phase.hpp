@@ -9,9 +9,9 @@
 namespace engine::physics::narrow {
 
 struct Separation {
-    real distance = 0;   // signed gap between the two parts
-    Vector2 normal;      // unit direction that moves `a` away from `b`
-    Vector2 point;       // the point of `b` nearest to `a` (world)
+    real distance = 0;  // signed gap between the two parts
+    Vector2 normal;     // unit direction that moves `a` away from `b`
+    Vector2 point;      // the point of `b` nearest to `a` (world)
 };
 
 Separation separation(const ConvexPart& a, Vector2 pos_a, const ConvexPart& b, Vector2 pos_b);

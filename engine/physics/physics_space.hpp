@@ -160,8 +160,8 @@ public:
     bool move_and_collide(ColliderId id, Vector2 motion, KinematicCollision* out = nullptr, bool test_only = false);
     // Moves by velocity x delta, sliding along what it touches (at most `max_slides` times),
     // and returns the velocity left after the slides. Each contact is appended to `slides`.
-    Vector2 move_and_slide(ColliderId id, Vector2 velocity, real delta, std::vector<KinematicCollision>* slides = nullptr,
-                           int max_slides = 4);
+    Vector2 move_and_slide(ColliderId id, Vector2 velocity, real delta,
+                           std::vector<KinematicCollision>* slides = nullptr, int max_slides = 4);
     // Would this motion from `from` collide? The object does not move.
     bool test_move(ColliderId id, const Transform2D& from, Vector2 motion, KinematicCollision* out = nullptr);
 
@@ -271,7 +271,7 @@ private:
     // grows, so that filling it never pays for constructing entries).
     std::vector<Candidate> scratch_;
     size_t scratch_count_ = 0;
-    std::vector<uint32_t> picks_;  // grid keys kept from one bucket
+    std::vector<uint32_t> picks_;                 // grid keys kept from one bucket
     mutable std::vector<uint32_t> bucket_marks_;  // buckets seen by the current ray
     mutable uint32_t bucket_stamp_ = 0;
     std::vector<uint32_t> found_;  // colliders seen by the current area

@@ -117,8 +117,8 @@ struct PhysicsSpace::Part {
     bool left_cell = false;  // moved out of its grid cell since its entry was last settled
     bool used = false;
     int shape = 0;
-    Vector2 origin;  // the body origin
-    Rect2 box;       // world bounds
+    Vector2 origin;      // the body origin
+    Rect2 box;           // world bounds
     int32_t proxy = -1;  // in the tree, when not in the grid
     uint32_t bucket = 0;
     uint32_t cell_slot = 0;
@@ -237,8 +237,8 @@ struct PhysicsSpace::Collider {
     uint32_t layer = 1;
     uint32_t mask = 1;
     ObjectID owner;
-    b2Body* body = nullptr;  // rigid bodies and the Box2D mirrors of static and kinematic ones
-    Vector2 velocity;        // of the last kinematic slide, px/s
+    b2Body* body = nullptr;        // rigid bodies and the Box2D mirrors of static and kinematic ones
+    Vector2 velocity;              // of the last kinematic slide, px/s
     uint32_t solo_part = NO_PART;  // the only part, when there is exactly one
     // Shape2D::edit_count() when the parts last matched the shapes' versions.
     uint64_t shape_edits = UINT64_MAX;

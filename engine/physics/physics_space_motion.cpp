@@ -80,7 +80,8 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
             size_t kept = 0;
             for (size_t i = 0; i < n; ++i) {
                 const GridKey& k = keys[i];
-                const int keep = int(key_touches(k.bounds, query)) & int(k.collider != index) & int((mask & k.layer) != 0);
+                const int keep =
+                    int(key_touches(k.bounds, query)) & int(k.collider != index) & int((mask & k.layer) != 0);
                 picked[kept] = uint32_t(i);
                 kept += size_t(keep);
             }
@@ -89,8 +90,10 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
                 const GridKey& k = keys[picked[j]];
                 const GridEntry& e = entries[picked[j]];
                 if (!boxes_touch(e.box, box)) continue;
-                if ((int(self_exceptions) | int(k.has_exceptions)) != 0 && excluded(k.collider, k.has_exceptions != 0)) continue;
-                scratch_[scratch_count_++] = {e.box, e.box.end(), k.part, e.circle, e.radius, e.centre, k.collider, e.shape};
+                if ((int(self_exceptions) | int(k.has_exceptions)) != 0 && excluded(k.collider, k.has_exceptions != 0))
+                    continue;
+                scratch_[scratch_count_++] = {e.box,    e.box.end(), k.part,     e.circle,
+                                              e.radius, e.centre,    k.collider, e.shape};
             }
         });
     });
@@ -185,7 +188,8 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
                 }
                 const int leaving = int(gap.dot(motion) >= 0) & int(gap.length_squared() > near2);
                 if ((leaving | int(!boxes_touch(swept, swept_end, cand.box, cand.box_end))) != 0) continue;
-                if (!narrow::cast_circles(centre, mine.radius, motion, cand.centre, cand.radius, SAFE_MARGIN, h)) continue;
+                if (!narrow::cast_circles(centre, mine.radius, motion, cand.centre, cand.radius, SAFE_MARGIN, h))
+                    continue;
             } else {
                 if (!boxes_touch(swept, cand.box)) continue;
                 const Part& o = parts_[cand.part];
@@ -217,7 +221,8 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
         out->normal = hit.normal;
         out->travel = end - start;
         out->remainder = motion * (1 - t);
-        out->collider_velocity = oc.body && oc.kind == BodyKind::RIGID ? to_pixels(oc.body->GetLinearVelocity()) : oc.velocity;
+        out->collider_velocity =
+            oc.body && oc.kind == BodyKind::RIGID ? to_pixels(oc.body->GetLinearVelocity()) : oc.velocity;
         out->collider = id_of(hit_cand->collider);
         out->collider_owner = oc.owner;
         out->collider_shape = hit_cand->shape;
@@ -234,8 +239,8 @@ bool PhysicsSpace::move_and_collide(ColliderId id, Vector2 motion, KinematicColl
     return move_internal(id.index, motion, out, test_only);
 }
 
-Vector2 PhysicsSpace::move_and_slide(ColliderId id, Vector2 velocity, real delta, std::vector<KinematicCollision>* slides,
-                                     int max_slides) {
+Vector2 PhysicsSpace::move_and_slide(ColliderId id, Vector2 velocity, real delta,
+                                     std::vector<KinematicCollision>* slides, int max_slides) {
     Collider* c = live(id, "move_and_slide");
     if (!c || c->kind == BodyKind::AREA) return velocity;
     sync_versions(id.index);

@@ -142,14 +142,17 @@ std::vector<PointResult> PhysicsSpace::intersect_point(Vector2 p, const QueryFil
             const Collider& o = space->colliders_[part.collider];
             ColliderId id = space->id_of(part.collider);
             if (!passes(*filter, id, o.kind, o.layer)) return true;
-            if (std::any_of(out.begin(), out.end(), [&](const PointResult& r) { return r.collider == id; })) return true;
+            if (std::any_of(out.begin(), out.end(), [&](const PointResult& r) { return r.collider == id; }))
+                return true;
             if (!narrow::contains_point(part.local, o.xform.origin, p)) return true;
             out.push_back({id, o.owner, part.shape});
             full = int(out.size()) >= max;
             return !full;
         }
         const b2DynamicTree* tree = nullptr;
-        bool QueryCallback(int32 proxy) { return test(uint32_t(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy)))); }
+        bool QueryCallback(int32 proxy) {
+            return test(uint32_t(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy))));
+        }
     };
     Query q{this, &filter, p, max_results, {}};
     b2AABB box;

@@ -44,7 +44,8 @@ void PhysicsSpace::make_mirror(uint32_t index) {
     Collider& c = colliders_[index];
     if (c.body || !world_) return;
     b2BodyDef def;
-    def.type = c.kind == BodyKind::RIGID ? b2_dynamicBody : (c.kind == BodyKind::KINEMATIC ? b2_kinematicBody : b2_staticBody);
+    def.type =
+        c.kind == BodyKind::RIGID ? b2_dynamicBody : (c.kind == BodyKind::KINEMATIC ? b2_kinematicBody : b2_staticBody);
     def.position = to_metres(c.xform.origin);
     def.angle = float(c.xform.get_rotation());
     def.linearDamping = float(c.linear_damp);
@@ -61,8 +62,9 @@ void PhysicsSpace::drop_mirror(Collider& c) {
     VESSA_ASSERT(world_ != nullptr, "a Box2D body without a world");
     // Box2D frees the joints of a body with it; forget ours first.
     for (b2JointEdge* je = c.body->GetJointList(); je; je = je->next) {
-        joints_.erase(std::remove_if(joints_.begin(), joints_.end(), [&](const JointRec& r) { return r.joint == je->joint; }),
-                      joints_.end());
+        joints_.erase(
+            std::remove_if(joints_.begin(), joints_.end(), [&](const JointRec& r) { return r.joint == je->joint; }),
+            joints_.end());
     }
     world_->DestroyBody(c.body);
     c.body = nullptr;
@@ -103,8 +105,10 @@ void PhysicsSpace::rebuild_fixtures(uint32_t index) {
                 // Polygons, and the straight middle of a capsule.
                 std::vector<b2Vec2> pts;
                 if (p.count == 2) {
-                    Vector2 n = Vector2(-(p.points[1] - p.points[0]).y, (p.points[1] - p.points[0]).x).normalized() * p.radius;
-                    for (Vector2 v : {p.points[0] + n, p.points[1] + n, p.points[1] - n, p.points[0] - n}) pts.push_back(to_metres(v));
+                    Vector2 n =
+                        Vector2(-(p.points[1] - p.points[0]).y, (p.points[1] - p.points[0]).x).normalized() * p.radius;
+                    for (Vector2 v : {p.points[0] + n, p.points[1] + n, p.points[1] - n, p.points[0] - n})
+                        pts.push_back(to_metres(v));
                 } else {
                     for (int k = 0; k < p.count; ++k) pts.push_back(to_metres(p.points[size_t(k)]));
                 }

@@ -44,7 +44,8 @@ void PinJoint2D::_physics_process(double) {
     if (!a->get_collider() || (b && !b->get_collider())) return;
     world_ = &PhysicsWorld::of(get_tree());
     world_->sync_transforms();
-    joint_ = world_->space().create_pin_joint(a->get_collider(), b ? b->get_collider() : ColliderId{}, get_global_position());
+    joint_ = world_->space().create_pin_joint(a->get_collider(), b ? b->get_collider() : ColliderId{},
+                                              get_global_position());
     set_physics_process(false);
 }
 

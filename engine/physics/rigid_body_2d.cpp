@@ -19,9 +19,9 @@ void RigidBody2D::bind(ClassBuilder<RigidBody2D>& b) {
     b.method("apply_impulse", &RigidBody2D::apply_impulse);
 }
 
-#define RIGID_SETTER(name, field, call)                 \
-    void RigidBody2D::name(double v) {                  \
-        field = v;                                      \
+#define RIGID_SETTER(name, field, call)                           \
+    void RigidBody2D::name(double v) {                            \
+        field = v;                                                \
         if (get_collider()) get_space()->call(get_collider(), v); \
     }
 RIGID_SETTER(set_mass, mass_, set_mass)

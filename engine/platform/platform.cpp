@@ -13,8 +13,8 @@
 #include "engine/gui/register_gui_types.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/sdl_input.hpp"
-#include "engine/net/net_types.hpp"
 #include "engine/nav/nav_types.hpp"
+#include "engine/net/net_types.hpp"
 #include "engine/physics/physics_types.hpp"
 #include "engine/physics/view_rect.hpp"
 #include "engine/render/gl_device.hpp"
@@ -122,7 +122,8 @@ Error platform_start(Engine& engine, const PlatformOptions& options) {
     engine.add_physics_tick_begin_hook([] { Input::get().begin_physics_tick(); });
     engine.add_process_begin_hook([] { Input::get().begin_process(); });
     engine.add_frame_end_hook([tree](double delta) {
-        if (AudioServer* audio = AudioServer::get()) audio->set_listener_position(render::RenderServer::get_camera_screen_center());
+        if (AudioServer* audio = AudioServer::get())
+            audio->set_listener_position(render::RenderServer::get_camera_screen_center());
         render::RenderServer::draw_frame(tree->get_root(), delta);
         if (g_window) g_window->limit_frame_rate();
     });

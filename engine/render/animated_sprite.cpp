@@ -1,8 +1,8 @@
 #include "engine/render/animated_sprite.hpp"
 
 #include "engine/core/log.hpp"
-#include "engine/render/signal_names.hpp"
 #include "engine/render/draw_cache.hpp"
+#include "engine/render/signal_names.hpp"
 
 namespace engine::render {
 
@@ -45,7 +45,8 @@ void AnimatedSprite::set_animation(const std::string& name) {
 void AnimatedSprite::set_frame(int f) {
     int count = frames_ ? frames_->get_frame_count(animation_) : 0;
     if (f < 0 || (count > 0 && f >= count)) {
-        log::error("AnimatedSprite " + get_name() + ": frame " + std::to_string(f) + " is outside '" + animation_ + "'");
+        log::error("AnimatedSprite " + get_name() + ": frame " + std::to_string(f) + " is outside '" + animation_ +
+                   "'");
         return;
     }
     if (f == frame_) return;

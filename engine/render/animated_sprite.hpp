@@ -25,13 +25,25 @@ public:
     // Plays `name` (the current one when empty).
     void play(const std::string& name = {});
     void stop() { playing_ = false; }
-    void set_centered(bool on) { centered_ = on; update(); }
+    void set_centered(bool on) {
+        centered_ = on;
+        update();
+    }
     bool is_centered() const { return centered_; }
-    void set_offset(Vector2 o) { offset_ = o; update(); }
+    void set_offset(Vector2 o) {
+        offset_ = o;
+        update();
+    }
     Vector2 get_offset() const { return offset_; }
-    void set_flip_h(bool on) { flip_h_ = on; update(); }
+    void set_flip_h(bool on) {
+        flip_h_ = on;
+        update();
+    }
     bool is_flipped_h() const { return flip_h_; }
-    void set_flip_v(bool on) { flip_v_ = on; update(); }
+    void set_flip_v(bool on) {
+        flip_v_ = on;
+        update();
+    }
     bool is_flipped_v() const { return flip_v_; }
 
     void _process(double delta) override;

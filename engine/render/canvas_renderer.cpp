@@ -96,7 +96,9 @@ void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
     if ((kind & KIND_YSORT) && static_cast<canvas::YSort*>(ci)->is_sort_enabled() && children.size() > 1) {
         sorted.reserve(children.size());
         for (const auto& c : children) sorted.push_back(c.get());
-        auto y_of = [this](Node* c) { return (kind_of(c) & KIND_NODE2D) ? static_cast<canvas::Node2D*>(c)->get_position().y : 0.0; };
+        auto y_of = [this](Node* c) {
+            return (kind_of(c) & KIND_NODE2D) ? static_cast<canvas::Node2D*>(c)->get_position().y : 0.0;
+        };
         std::stable_sort(sorted.begin(), sorted.end(), [&](Node* a, Node* b) { return y_of(a) < y_of(b); });
     }
     auto for_children = [&](auto&& fn) {
@@ -209,7 +211,8 @@ void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const S
             const Texture* tex = light->get_texture().get();
             Vector2 size = tex ? tex->get_size() : Vector2(128, 128);
             Transform2D t = b.xform * b.lights[li].xform *
-                            Transform2D::make(0, light->get_texture_offset(), {light->get_texture_scale(), light->get_texture_scale()});
+                            Transform2D::make(0, light->get_texture_offset(),
+                                              {light->get_texture_scale(), light->get_texture_scale()});
             Color c = light->get_color();
             float e = float(light->get_energy()) * c.a;
             Color lc(c.r * e, c.g * e, c.b * e, 1);
@@ -225,11 +228,16 @@ void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const S
             cmd.first_vertex = uint32_t(out.vertices.size());
             cmd.vertex_count = 6;
             Rect2 src = tex ? tex->map_region(Rect2({}, size)) : Rect2({}, size);
-            const Vector2 corners[4] = {{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {size.x / 2, size.y / 2}, {-size.x / 2, size.y / 2}};
-            const Vector2 uvs[4] = {src.position, {src.end().x, src.position.y}, src.end(), {src.position.x, src.end().y}};
+            const Vector2 corners[4] = {{-size.x / 2, -size.y / 2},
+                                        {size.x / 2, -size.y / 2},
+                                        {size.x / 2, size.y / 2},
+                                        {-size.x / 2, size.y / 2}};
+            const Vector2 uvs[4] = {
+                src.position, {src.end().x, src.position.y}, src.end(), {src.position.x, src.end().y}};
             for (int k : {0, 1, 2, 0, 2, 3}) {
                 Vector2 p = t.xform(corners[k]);
-                out.vertices.push_back(Vertex{float(p.x), float(p.y), float(uvs[k].x), float(uvs[k].y), lc.r, lc.g, lc.b, 1});
+                out.vertices.push_back(
+                    Vertex{float(p.x), float(p.y), float(uvs[k].x), float(uvs[k].y), lc.r, lc.g, lc.b, 1});
             }
             out.lights.push_back(cmd);
         }

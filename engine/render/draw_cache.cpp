@@ -79,7 +79,8 @@ void DrawCache::polyline_colors(const std::vector<Vector2>& points, const std::v
         if (colors.empty()) return Color(1, 1, 1, 1);
         return colors[std::min(i, colors.size() - 1)];
     };
-    for (size_t i = 0; i + 1 < points.size(); ++i) segment(points[i], points[i + 1], color_at(i), color_at(i + 1), width);
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        segment(points[i], points[i + 1], color_at(i), color_at(i + 1), width);
 }
 
 void DrawCache::rect(Rect2 r, Color color, bool filled, float width) {
@@ -253,7 +254,8 @@ void DrawCache::draw_line(Vector2 from, Vector2 to, Color color, double width) {
 void DrawCache::draw_polyline(const std::vector<Vector2>& points, Color color, double width, bool closed) {
     polyline(points, color, float(width), closed);
 }
-void DrawCache::draw_polyline_colors(const std::vector<Vector2>& points, const std::vector<Color>& colors, double width) {
+void DrawCache::draw_polyline_colors(const std::vector<Vector2>& points, const std::vector<Color>& colors,
+                                     double width) {
     polyline_colors(points, colors, float(width));
 }
 void DrawCache::draw_rect(Rect2 r, Color color, bool filled, double width) { rect(r, color, filled, float(width)); }
@@ -262,7 +264,9 @@ void DrawCache::draw_arc(Vector2 center, double radius, double start_angle, doub
                          Color color, double width) {
     arc(center, float(radius), float(start_angle), float(end_angle), point_count, color, float(width));
 }
-void DrawCache::draw_colored_polygon(const std::vector<Vector2>& points, Color color) { colored_polygon(points, color); }
+void DrawCache::draw_colored_polygon(const std::vector<Vector2>& points, Color color) {
+    colored_polygon(points, color);
+}
 void DrawCache::draw_polygon(const std::vector<Vector2>& points, const std::vector<Color>& colors,
                              const std::vector<Vector2>& uvs, std::shared_ptr<Texture> tex) {
     polygon(points, colors, uvs, std::move(tex));

@@ -65,8 +65,8 @@ public:
                  DrawKind kind = DrawKind::POLYGON);
     void colored_polygon(const std::vector<Vector2>& points, Color color);
     // Pre-triangulated geometry (three vertices per triangle).
-    void triangles(const std::vector<Vector2>& points, const std::vector<Vector2>& uvs, const std::vector<Color>& colors,
-                   std::shared_ptr<Texture> texture, DrawKind kind, Rect2 bounds);
+    void triangles(const std::vector<Vector2>& points, const std::vector<Vector2>& uvs,
+                   const std::vector<Color>& colors, std::shared_ptr<Texture> texture, DrawKind kind, Rect2 bounds);
     void texture(std::shared_ptr<Texture> tex, Vector2 position, Color modulate = Color(1, 1, 1, 1));
     void texture_rect(std::shared_ptr<Texture> tex, Rect2 r, Color modulate = Color(1, 1, 1, 1));
     // `src` in pixels of `tex`; flips mirror the picture inside `r`.

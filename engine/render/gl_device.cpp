@@ -56,7 +56,10 @@ std::unique_ptr<GLDevice> GLDevice::create(Window& window, Error* err) {
         return nullptr;
     };
     int version = epoxy_gl_version();
-    if (version < 33) return fail("OpenGL 3.3 is needed, the context offers " + std::to_string(version / 10) + "." + std::to_string(version % 10), Error::ERR_UNAVAILABLE);
+    if (version < 33)
+        return fail("OpenGL 3.3 is needed, the context offers " + std::to_string(version / 10) + "." +
+                        std::to_string(version % 10),
+                    Error::ERR_UNAVAILABLE);
 
     std::unique_ptr<GLDevice> d(new GLDevice(window));
     Impl& m = *d->impl_;

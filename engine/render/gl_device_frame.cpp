@@ -15,9 +15,7 @@ Span GLDevice::Impl::append(const DrawList& list, uint32_t first, uint32_t n, fl
     if (first >= total) return s;
     n = uint32_t(std::min<size_t>(n, total - first));
     const Vertex* v = list.vertices.data() + first;
-    auto put = [&](const Vertex& p) {
-        vertices.push_back(GLVertex{p.x, p.y, p.u, p.v, layer, p.r, p.g, p.b, p.a});
-    };
+    auto put = [&](const Vertex& p) { vertices.push_back(GLVertex{p.x, p.y, p.u, p.v, layer, p.r, p.g, p.b, p.a}); };
     auto same = [](const Vertex& a, const Vertex& b) { return std::memcmp(&a, &b, sizeof(Vertex)) == 0; };
     uint32_t i = 0;
     if (n % 6 == 0) {
@@ -58,7 +56,8 @@ void GLDevice::Impl::plan(const DrawList& list) {
     for (const LayerDraw& layer : list.layers) {
         const uint32_t first_batch = uint32_t(batches.size());
         size_t cur = SIZE_MAX;
-        const uint32_t end = std::min<uint32_t>(layer.first_command + layer.command_count, uint32_t(list.commands.size()));
+        const uint32_t end =
+            std::min<uint32_t>(layer.first_command + layer.command_count, uint32_t(list.commands.size()));
         for (uint32_t i = layer.first_command; i < end; ++i) {
             const DrawCommand& cmd = list.commands[i];
             if (cmd.kind == DrawKind::BACK_BUFFER_COPY) {
@@ -85,15 +84,11 @@ void GLDevice::Impl::plan(const DrawList& list) {
                         (!prog.shader || b.cmd->material == cmd.material);
                 if (joins) {
                     switch (slot.kind) {
-                        case TextureSlot::WHITE:
-                            joins = b.mode == Batch::ARRAY || b.mode == Batch::UNDECIDED;
-                            break;
+                        case TextureSlot::WHITE: joins = b.mode == Batch::ARRAY || b.mode == Batch::UNDECIDED; break;
                         case TextureSlot::POOLED:
                             joins = b.mode == Batch::UNDECIDED || (b.mode == Batch::ARRAY && b.pool == slot.pool);
                             break;
-                        case TextureSlot::SINGLE:
-                            joins = b.mode == Batch::SINGLE && b.tex == slot.tex;
-                            break;
+                        case TextureSlot::SINGLE: joins = b.mode == Batch::SINGLE && b.tex == slot.tex; break;
                     }
                 }
             }

@@ -124,7 +124,6 @@ struct TextureSlot {
 
 using namespace gl_detail;
 
-
 struct GLDevice::Impl {
     Window* window = nullptr;
     uint64_t context = 0;

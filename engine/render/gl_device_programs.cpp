@@ -129,7 +129,8 @@ bool GLDevice::Impl::build_canvas_program(CanvasProgram& p, const CanvasShader* 
     fs += CANVAS_FS_HEAD;
     std::string name = shader ? shader->name : array ? "canvas (array)" : "canvas";
     if (shader) {
-        for (const auto& param : shader->params) fs += std::string("uniform ") + glsl_type(param.type) + " p_" + param.name + ";\n";
+        for (const auto& param : shader->params)
+            fs += std::string("uniform ") + glsl_type(param.type) + " p_" + param.name + ";\n";
         fs += shader->body;
     } else {
         fs += array ? ARRAY_BODY : PLAIN_BODY;
@@ -150,7 +151,8 @@ bool GLDevice::Impl::build_canvas_program(CanvasProgram& p, const CanvasShader* 
     p.canvas_modulate = glGetUniformLocation(p.id, "u_canvas_modulate");
     p.lightmap = glGetUniformLocation(p.id, "u_lightmap");
     if (shader)
-        for (const auto& param : shader->params) p.params.push_back(glGetUniformLocation(p.id, ("p_" + param.name).c_str()));
+        for (const auto& param : shader->params)
+            p.params.push_back(glGetUniformLocation(p.id, ("p_" + param.name).c_str()));
     glUseProgram(p.id);
     glUniform1i(p.texture, 0);
     glUniform1i(p.screen, 1);

@@ -29,7 +29,8 @@ GLuint GLDevice::Impl::ensure(const Texture* t) {
     auto img = t->get_image();
     if (img->is_empty()) return white_tex;
     if (g.context != context || g.id == 0) {
-        g.id = make_texture(img->get_width(), img->get_height(), img->get_data().data(), t->get_filter(), t->get_repeat());
+        g.id =
+            make_texture(img->get_width(), img->get_height(), img->get_data().data(), t->get_filter(), t->get_repeat());
         g.context = context;
     } else {
         glBindTexture(GL_TEXTURE_2D, g.id);
@@ -77,7 +78,9 @@ void GLDevice::Impl::resize_pool(TexturePool& pool, int layers) {
 
 bool GLDevice::Impl::take_layer(int w, int h, bool filter, bool repeat, int& pool_index, int& layer) {
     size_t i = 0;
-    while (i < pools.size() && !(pools[i].w == w && pools[i].h == h && pools[i].filter == filter && pools[i].repeat == repeat)) ++i;
+    while (i < pools.size() &&
+           !(pools[i].w == w && pools[i].h == h && pools[i].filter == filter && pools[i].repeat == repeat))
+        ++i;
     if (i == pools.size()) {
         TexturePool p;
         p.w = w;

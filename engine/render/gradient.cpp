@@ -14,13 +14,14 @@ Gradient::Gradient() : points_{{0.0f, Color(0, 0, 0, 1)}, {1.0f, Color(1, 1, 1, 
 Gradient::Gradient(std::vector<Point> points) : points_(std::move(points)) { sort_points(); }
 
 void Gradient::sort_points() {
-    std::stable_sort(points_.begin(), points_.end(), [](const Point& a, const Point& b) { return a.offset < b.offset; });
+    std::stable_sort(points_.begin(), points_.end(),
+                     [](const Point& a, const Point& b) { return a.offset < b.offset; });
     ++version_;
 }
 
 int Gradient::add_point(float offset, Color color) {
-    auto it = std::upper_bound(points_.begin(), points_.end(), offset,
-                               [](float o, const Point& p) { return o < p.offset; });
+    auto it =
+        std::upper_bound(points_.begin(), points_.end(), offset, [](float o, const Point& p) { return o < p.offset; });
     int index = int(it - points_.begin());
     points_.insert(it, Point{offset, color});
     ++version_;
@@ -71,8 +72,8 @@ Color Gradient::interpolate(float offset) const {
     if (points_.empty()) return Color(1, 1, 1, 1);
     if (offset <= points_.front().offset) return points_.front().color;
     if (offset >= points_.back().offset) return points_.back().color;
-    auto hi = std::upper_bound(points_.begin(), points_.end(), offset,
-                               [](float o, const Point& p) { return o < p.offset; });
+    auto hi =
+        std::upper_bound(points_.begin(), points_.end(), offset, [](float o, const Point& p) { return o < p.offset; });
     auto lo = hi - 1;
     float span = hi->offset - lo->offset;
     float w = span > 0 ? (offset - lo->offset) / span : 0.0f;

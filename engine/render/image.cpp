@@ -168,7 +168,9 @@ void Image::resize(int width, int height, Interpolation interp) {
                 int x1 = std::min(x0 + 1, width_ - 1), y1 = std::min(y0 + 1, height_ - 1);
                 double tx = fx - x0, ty = fy - y0;
                 for (int c = 0; c < 4; ++c) {
-                    auto at = [&](int px, int py) { return double(data_[(size_t(py) * size_t(width_) + size_t(px)) * 4 + size_t(c)]); };
+                    auto at = [&](int px, int py) {
+                        return double(data_[(size_t(py) * size_t(width_) + size_t(px)) * 4 + size_t(c)]);
+                    };
                     double top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * tx;
                     double bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * tx;
                     dst[c] = uint8_t(std::lround(top + (bottom - top) * ty));

@@ -14,7 +14,10 @@ class Line2D : public canvas::Node2D {
 public:
     static void bind(ClassBuilder<Line2D>& b);
 
-    void set_points(const std::vector<Vector2>& pts) { points_ = pts; update(); }
+    void set_points(const std::vector<Vector2>& pts) {
+        points_ = pts;
+        update();
+    }
     const std::vector<Vector2>& get_points() const { return points_; }
     void set_points_array(const Array& a);
     Array get_points_array() const;
@@ -24,12 +27,24 @@ public:
     void set_point_position(int index, Vector2 p);
     Vector2 get_point_position(int index) const;
     int get_point_count() const { return int(points_.size()); }
-    void clear_points() { points_.clear(); update(); }
-    void set_width(double w) { width_ = w; update(); }
+    void clear_points() {
+        points_.clear();
+        update();
+    }
+    void set_width(double w) {
+        width_ = w;
+        update();
+    }
     double get_width() const { return width_; }
-    void set_default_color(Color c) { default_color_ = c; update(); }
+    void set_default_color(Color c) {
+        default_color_ = c;
+        update();
+    }
     Color get_default_color() const { return default_color_; }
-    void set_gradient(std::shared_ptr<Gradient> g) { gradient_ = std::move(g); update(); }
+    void set_gradient(std::shared_ptr<Gradient> g) {
+        gradient_ = std::move(g);
+        update();
+    }
     const std::shared_ptr<Gradient>& get_gradient() const { return gradient_; }
 
     // Gradient stops edited in place take effect here, without an update() call.

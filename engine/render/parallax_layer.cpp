@@ -10,7 +10,8 @@ VREGISTER(ParallaxBackground)
 ParallaxBackground::ParallaxBackground() { set_layer(-100); }
 
 void ParallaxBackground::bind(ClassBuilder<ParallaxBackground>& b) {
-    b.property("scroll_base_offset", &ParallaxBackground::get_scroll_base_offset, &ParallaxBackground::set_scroll_base_offset);
+    b.property("scroll_base_offset", &ParallaxBackground::get_scroll_base_offset,
+               &ParallaxBackground::set_scroll_base_offset);
     b.property("scroll_offset", &ParallaxBackground::get_scroll_offset, &ParallaxBackground::set_scroll_offset);
 }
 

@@ -26,7 +26,6 @@ private:
     Vector2 scroll_offset_;
 };
 
-
 // A child of a ParallaxBackground that moves at `motion_scale` times the camera's motion:
 // 1 moves with the world, 0 stays on the screen, 0.25 drifts at a quarter. `motion_offset`
 // shifts the layer in world pixels (set by code, e.g. a room position times the motion

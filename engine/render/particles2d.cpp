@@ -193,7 +193,7 @@ void NinePatchFrame::bind(ClassBuilder<NinePatchFrame>& b) {
 void NinePatchFrame::_draw() {
     if (!texture_) return;
     draw_cache(*this).nine_patch(texture_, Rect2({}, size_), region_, float(margins_[0]), float(margins_[1]),
-                            float(margins_[2]), float(margins_[3]), Color(1, 1, 1, 1), draw_center_);
+                                 float(margins_[2]), float(margins_[3]), Color(1, 1, 1, 1), draw_center_);
 }
 
 }  // namespace engine::render

@@ -90,9 +90,15 @@ class BackBufferCopy : public canvas::Node2D {
 public:
     enum CopyMode { COPY_MODE_DISABLED = 0, COPY_MODE_RECT = 1, COPY_MODE_VIEWPORT = 2 };
     static void bind(ClassBuilder<BackBufferCopy>& b);
-    void set_copy_mode(int m) { mode_ = CopyMode(m); update(); }
+    void set_copy_mode(int m) {
+        mode_ = CopyMode(m);
+        update();
+    }
     int get_copy_mode() const { return mode_; }
-    void set_rect(Rect2 r) { rect_ = r; update(); }
+    void set_rect(Rect2 r) {
+        rect_ = r;
+        update();
+    }
     Rect2 get_rect() const { return rect_; }
     void _draw() override;
 
@@ -106,21 +112,45 @@ class NinePatchFrame : public canvas::Node2D {
     VCLASS(NinePatchFrame, canvas::Node2D)
 public:
     static void bind(ClassBuilder<NinePatchFrame>& b);
-    void set_texture(std::shared_ptr<Texture> t) { texture_ = std::move(t); update(); }
+    void set_texture(std::shared_ptr<Texture> t) {
+        texture_ = std::move(t);
+        update();
+    }
     const std::shared_ptr<Texture>& get_texture() const { return texture_; }
-    void set_size(Vector2 s) { size_ = s; update(); }
+    void set_size(Vector2 s) {
+        size_ = s;
+        update();
+    }
     Vector2 get_size() const { return size_; }
-    void set_region_rect(Rect2 r) { region_ = r; update(); }
+    void set_region_rect(Rect2 r) {
+        region_ = r;
+        update();
+    }
     Rect2 get_region_rect() const { return region_; }
-    void set_margin_left(int m) { margins_[0] = m; update(); }
+    void set_margin_left(int m) {
+        margins_[0] = m;
+        update();
+    }
     int get_margin_left() const { return margins_[0]; }
-    void set_margin_top(int m) { margins_[1] = m; update(); }
+    void set_margin_top(int m) {
+        margins_[1] = m;
+        update();
+    }
     int get_margin_top() const { return margins_[1]; }
-    void set_margin_right(int m) { margins_[2] = m; update(); }
+    void set_margin_right(int m) {
+        margins_[2] = m;
+        update();
+    }
     int get_margin_right() const { return margins_[2]; }
-    void set_margin_bottom(int m) { margins_[3] = m; update(); }
+    void set_margin_bottom(int m) {
+        margins_[3] = m;
+        update();
+    }
     int get_margin_bottom() const { return margins_[3]; }
-    void set_draw_center(bool on) { draw_center_ = on; update(); }
+    void set_draw_center(bool on) {
+        draw_center_ = on;
+        update();
+    }
     bool is_draw_center_enabled() const { return draw_center_; }
     void _draw() override;
 

@@ -65,7 +65,8 @@ void Polygon2D::_draw() {
         colors = {color_};
     } else {
         colors.reserve(pts.size());
-        for (size_t i = 0; i < pts.size(); ++i) colors.push_back(i < vertex_colors_.size() ? color_ * vertex_colors_[i] : color_);
+        for (size_t i = 0; i < pts.size(); ++i)
+            colors.push_back(i < vertex_colors_.size() ? color_ * vertex_colors_[i] : color_);
     }
     std::vector<Vector2> uvs;
     if (texture_) {

@@ -36,7 +36,9 @@ public:
     Transform2D get_canvas_transform() const override { return RenderServer::get_canvas_transform(); }
     Rect2 get_visible_world_rect() const override { return RenderServer::get_visible_world_rect(); }
     Vector2 get_mouse_view_position() const override { return RenderServer::get_mouse_view_position(); }
-    ResourcePtr material_to_resource(const std::shared_ptr<ShaderMaterial>& material) const override { return material; }
+    ResourcePtr material_to_resource(const std::shared_ptr<ShaderMaterial>& material) const override {
+        return material;
+    }
     std::shared_ptr<ShaderMaterial> material_from_resource(const ResourcePtr& resource) const override {
         return std::dynamic_pointer_cast<ShaderMaterial>(resource);
     }
@@ -52,7 +54,8 @@ void RenderServer::install_canvas_server() { canvas::CanvasServer::install(&canv
 
 DrawCache& draw_cache(canvas::CanvasItem& item) {
     canvas::ItemDrawing* d = item.drawing();
-    VESSA_ASSERT(d && dynamic_cast<DrawCache*>(d), "canvas item drawn through a canvas server other than the renderer's");
+    VESSA_ASSERT(d && dynamic_cast<DrawCache*>(d),
+                 "canvas item drawn through a canvas server other than the renderer's");
     return *static_cast<DrawCache*>(d);
 }
 

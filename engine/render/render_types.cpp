@@ -61,8 +61,8 @@ void register_render_types() {
             error = "AtlasTexture needs an \"atlas\" path";
             return nullptr;
         }
-        return std::make_shared<AtlasTexture>(Texture::load(atlas),
-                                              coerce_variant(f.get("region", Rect2()), Variant::Type::RECT2).to_rect2());
+        return std::make_shared<AtlasTexture>(
+            Texture::load(atlas), coerce_variant(f.get("region", Rect2()), Variant::Type::RECT2).to_rect2());
     });
 }
 

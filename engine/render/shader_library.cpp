@@ -70,7 +70,9 @@ vec4 shade() {
                    true});
     // Falling streaks over a tint; "zoom" keeps the streaks a whole number of screen pixels.
     lib.push_back({"waterfall",
-                   {{"water_tint", P::COLOR, Color(0.6f, 0.5f, 0.2f, 1)}, {"scale", P::VEC2, Vector2(1, 1)}, {"zoom", P::FLOAT, 1.0}},
+                   {{"water_tint", P::COLOR, Color(0.6f, 0.5f, 0.2f, 1)},
+                    {"scale", P::VEC2, Vector2(1, 1)},
+                    {"zoom", P::FLOAT, 1.0}},
                    std::string(OUTLINE_FN) + R"(
 vec4 shade() {
     vec4 t = texture(TEXTURE, UV);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
-#include "engine/render/signal_names.hpp"
 #include "engine/render/draw_cache.hpp"
+#include "engine/render/signal_names.hpp"
 
 namespace engine::render {
 

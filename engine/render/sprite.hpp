@@ -25,17 +25,35 @@ public:
     int get_frame() const { return frame_; }
     void set_frame_coords(Vector2 c) { set_frame(int(c.y) * hframes_ + int(c.x)); }
     Vector2 get_frame_coords() const { return {double(frame_ % hframes_), double(frame_ / hframes_)}; }
-    void set_centered(bool on) { centered_ = on; update(); }
+    void set_centered(bool on) {
+        centered_ = on;
+        update();
+    }
     bool is_centered() const { return centered_; }
-    void set_offset(Vector2 o) { offset_ = o; update(); }
+    void set_offset(Vector2 o) {
+        offset_ = o;
+        update();
+    }
     Vector2 get_offset() const { return offset_; }
-    void set_flip_h(bool on) { flip_h_ = on; update(); }
+    void set_flip_h(bool on) {
+        flip_h_ = on;
+        update();
+    }
     bool is_flipped_h() const { return flip_h_; }
-    void set_flip_v(bool on) { flip_v_ = on; update(); }
+    void set_flip_v(bool on) {
+        flip_v_ = on;
+        update();
+    }
     bool is_flipped_v() const { return flip_v_; }
-    void set_region(bool on) { region_ = on; update(); }
+    void set_region(bool on) {
+        region_ = on;
+        update();
+    }
     bool is_region() const { return region_; }
-    void set_region_rect(Rect2 r) { region_rect_ = r; update(); }
+    void set_region_rect(Rect2 r) {
+        region_rect_ = r;
+        update();
+    }
     Rect2 get_region_rect() const { return region_rect_; }
 
     // The drawn rectangle in local coordinates (offset and centring applied).

@@ -11,7 +11,8 @@ namespace engine::render {
 
 Texture::~Texture() {
     if (gpu_.id != 0) TextureUploadQueue::push_release(gpu_.context, gpu_.id);
-    if (gpu_.layer >= 0) TextureUploadQueue::push_layer_release(gpu_.layer_context, uint32_t(gpu_.pool), uint32_t(gpu_.layer));
+    if (gpu_.layer >= 0)
+        TextureUploadQueue::push_layer_release(gpu_.layer_context, uint32_t(gpu_.pool), uint32_t(gpu_.layer));
 }
 
 std::shared_ptr<Texture> Texture::create_from_image(Image image) {
@@ -86,7 +87,9 @@ AtlasTexture::AtlasTexture(std::shared_ptr<Texture> atlas, Rect2 region) : atlas
 Rect2 AtlasTexture::map_region(Rect2 src) const {
     Rect2 r{src.position + region_.position, src.size};
     // A source larger than the region is cut to it, so a neighbouring cell never bleeds in.
-    Rect2 clipped{r.position, {std::min(r.size.x, region_.end().x - r.position.x), std::min(r.size.y, region_.end().y - r.position.y)}};
+    Rect2 clipped{
+        r.position,
+        {std::min(r.size.x, region_.end().x - r.position.x), std::min(r.size.y, region_.end().y - r.position.y)}};
     return atlas_ ? atlas_->map_region(clipped) : clipped;
 }
 

@@ -54,9 +54,15 @@ public:
 
     // Linear filtering instead of the pixel-art default, and repeat instead of clamp.
     bool get_filter() const { return filter_; }
-    void set_filter(bool on) { filter_ = on; version_.fetch_add(1, std::memory_order_acq_rel); }
+    void set_filter(bool on) {
+        filter_ = on;
+        version_.fetch_add(1, std::memory_order_acq_rel);
+    }
     bool get_repeat() const { return repeat_; }
-    void set_repeat(bool on) { repeat_ = on; version_.fetch_add(1, std::memory_order_acq_rel); }
+    void set_repeat(bool on) {
+        repeat_ = on;
+        version_.fetch_add(1, std::memory_order_acq_rel);
+    }
 
     // GPU bookkeeping, main thread only, owned by the render device: the context that made
     // the GPU object, its name and the version it holds.

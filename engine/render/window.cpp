@@ -62,8 +62,7 @@ std::unique_ptr<Window> Window::create(const WindowSettings& settings, Error* er
         int scale = 3;  // a size that suits most screens, when the screen cannot be asked
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
             scale = first_window_scale({double(usable.w), double(usable.h)}, {double(VIEW_WIDTH), double(VIEW_HEIGHT)});
-        else
-            log::warning(std::string("The screen size is unknown (") + SDL_GetError() + "); the window opens at 3x");
+        else log::warning(std::string("The screen size is unknown (") + SDL_GetError() + "); the window opens at 3x");
         width = VIEW_WIDTH * scale;
         height = VIEW_HEIGHT * scale;
     }
@@ -172,9 +171,9 @@ bool Window::is_cursor_visible() const { return SDL_ShowCursor(SDL_QUERY) == SDL
 Error Window::set_custom_cursor(const Image* image, Vector2 hotspot) {
     SDL_Cursor* next = nullptr;
     if (image && !image->is_empty()) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint8_t*>(image->get_data().data()), image->get_width(), image->get_height(), 32,
-            image->get_width() * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image->get_data().data()), image->get_width(),
+                                               image->get_height(), 32, image->get_width() * 4, SDL_PIXELFORMAT_RGBA32);
         if (!surface) {
             log::error(std::string("Cannot make the cursor picture: ") + SDL_GetError());
             return Error::ERR_CANT_CREATE;
@@ -215,7 +214,8 @@ bool Window::poll_events() {
             quit_requested_ = true;
         } else if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_requested_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && on_resize_) on_resize_(e.window.data1, e.window.data2);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && on_resize_)
+                on_resize_(e.window.data1, e.window.data2);
         }
         if (auto& cb = input_callback()) cb(e);
     }
@@ -241,7 +241,9 @@ int Window::first_window_scale(Vector2 usable, Vector2 view_size) {
     return fit >= 1 ? int(std::floor(fit)) : 1;
 }
 
-Rect2 Window::get_view_rect() const { return compute_view_rect(get_drawable_size(), {double(VIEW_WIDTH), double(VIEW_HEIGHT)}); }
+Rect2 Window::get_view_rect() const {
+    return compute_view_rect(get_drawable_size(), {double(VIEW_WIDTH), double(VIEW_HEIGHT)});
+}
 
 Vector2 Window::window_to_view(Vector2 p) const {
     // Mouse positions come in window units; the view rect is in drawable pixels.

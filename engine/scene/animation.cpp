@@ -18,7 +18,9 @@ void Animation::track_set_enabled(int track, bool on) {
 
 bool Animation::track_is_enabled(int track) const { return valid_track(track) && tracks[size_t(track)].enabled; }
 
-int Animation::track_get_key_count(int track) const { return valid_track(track) ? int(tracks[size_t(track)].keys.size()) : 0; }
+int Animation::track_get_key_count(int track) const {
+    return valid_track(track) ? int(tracks[size_t(track)].keys.size()) : 0;
+}
 
 Variant Animation::track_get_key_value(int track, int key) const {
     if (!valid_track(track) || key < 0 || key >= track_get_key_count(track)) return {};
@@ -58,7 +60,8 @@ int Animation::add_method_track(const std::string& node_path) {
 }
 
 static void insert_sorted(std::vector<Animation::Key>& keys, Animation::Key k) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), k.time, [](double t, const Animation::Key& e) { return t < e.time; });
+    auto it = std::upper_bound(keys.begin(), keys.end(), k.time,
+                               [](double t, const Animation::Key& e) { return t < e.time; });
     keys.insert(it, std::move(k));
 }
 
@@ -111,8 +114,9 @@ std::shared_ptr<Animation> Animation::from_fields(const Dictionary& f, std::stri
                 error = "value track " + std::to_string(ti) + " needs a path of the form \"Node:property\"";
                 return nullptr;
             }
-            index = anim->add_value_track(path, tj.get("update", "continuous").to_string() == "discrete" ? UpdateMode::DISCRETE
-                                                                                                         : UpdateMode::CONTINUOUS);
+            index = anim->add_value_track(path, tj.get("update", "continuous").to_string() == "discrete"
+                                                    ? UpdateMode::DISCRETE
+                                                    : UpdateMode::CONTINUOUS);
         } else {
             error = "unknown track type " + type;
             return nullptr;
@@ -155,7 +159,8 @@ std::shared_ptr<Animation> Animation::from_fields(const Dictionary& f, std::stri
 }
 
 void Animation::register_factory() {
-    ResourceFactory::add("Animation", [](const Dictionary& f, std::string& err) -> ResourcePtr { return from_fields(f, err); });
+    ResourceFactory::add("Animation",
+                         [](const Dictionary& f, std::string& err) -> ResourcePtr { return from_fields(f, err); });
 }
 
 }  // namespace engine

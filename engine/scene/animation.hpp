@@ -22,9 +22,9 @@ public:
 
     struct Key {
         double time = 0;
-        Variant value;        // value tracks
-        std::string method;   // method tracks
-        VariantList args;     // method tracks
+        Variant value;       // value tracks
+        std::string method;  // method tracks
+        VariantList args;    // method tracks
     };
     struct Track {
         TrackType type = TrackType::VALUE;

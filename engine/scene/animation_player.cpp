@@ -4,8 +4,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
-#include "engine/scene/variant_coerce.hpp"
 #include "engine/scene/signal_names.hpp"
+#include "engine/scene/variant_coerce.hpp"
 
 namespace engine {
 
@@ -16,7 +16,8 @@ void AnimationPlayer::bind(ClassBuilder<AnimationPlayer>& b) {
     b.property("autoplay", &AnimationPlayer::get_autoplay, &AnimationPlayer::set_autoplay);
     b.property("root_node", &AnimationPlayer::get_root_path, &AnimationPlayer::set_root_path);
     b.property("playback_speed", &AnimationPlayer::get_speed_scale, &AnimationPlayer::set_speed_scale);
-    b.property("playback_process_mode", &AnimationPlayer::get_player_process_mode, &AnimationPlayer::set_player_process_mode);
+    b.property("playback_process_mode", &AnimationPlayer::get_player_process_mode,
+               &AnimationPlayer::set_player_process_mode);
     b.property("ignore_time_scale", &AnimationPlayer::is_ignoring_time_scale, &AnimationPlayer::set_ignore_time_scale);
     b.property("current_animation", &AnimationPlayer::get_current_animation, &AnimationPlayer::set_current_animation);
     b.method("play", &AnimationPlayer::play, {std::string(), 1.0, false});
@@ -145,7 +146,8 @@ Node* AnimationPlayer::track_target(const Animation::Track& t) const {
 
 void AnimationPlayer::apply_continuous(const Animation& a, double time) {
     for (const auto& t : a.tracks) {
-        if (!t.enabled || t.type != Animation::TrackType::VALUE || t.update != Animation::UpdateMode::CONTINUOUS || t.keys.empty())
+        if (!t.enabled || t.type != Animation::TrackType::VALUE || t.update != Animation::UpdateMode::CONTINUOUS ||
+            t.keys.empty())
             continue;
         if (Node* n = track_target(t)) {
             Variant v = a.value_at(t, time);
@@ -157,7 +159,8 @@ void AnimationPlayer::apply_continuous(const Animation& a, double time) {
 void AnimationPlayer::apply_all(const Animation& a, double time) {
     for (const auto& t : a.tracks) {
         if (!t.enabled || t.type != Animation::TrackType::VALUE || t.keys.empty()) continue;
-        if (Node* n = track_target(t)) n->set_indexed(t.property, coerce_for_property(n, t.property, a.value_at(t, time)));
+        if (Node* n = track_target(t))
+            n->set_indexed(t.property, coerce_for_property(n, t.property, a.value_at(t, time)));
     }
 }
 
@@ -181,9 +184,8 @@ void AnimationPlayer::fire_between(const Animation& a, double from, double to, b
             if (in) hits.push_back({kt, ti, ki});
         }
     }
-    std::stable_sort(hits.begin(), hits.end(), [forward](const Hit& x, const Hit& y) {
-        return forward ? x.time < y.time : x.time > y.time;
-    });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [forward](const Hit& x, const Hit& y) { return forward ? x.time < y.time : x.time > y.time; });
     // The animation may be replaced by a key; hold it while its keys run.
     for (const Hit& h : hits) {
         const auto& t = a.tracks[h.track];

@@ -189,10 +189,12 @@ Variant invoke_bound(M m, Object* obj, const char* name, const Variant* args, in
         (self->*m)(method_arg<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)), obj, name, int(I))...);
         return {};
     } else if constexpr (is_task<R>::value) {
-        start_task_on(obj, (self->*m)(method_arg<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)), obj, name, int(I))...));
+        start_task_on(
+            obj, (self->*m)(method_arg<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)), obj, name, int(I))...));
         return {};
     } else {
-        return to_variant((self->*m)(method_arg<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)), obj, name, int(I))...));
+        return to_variant(
+            (self->*m)(method_arg<std::tuple_element_t<I, typename Tr::args>>(arg(int(I)), obj, name, int(I))...));
     }
 }
 
@@ -212,9 +214,7 @@ public:
         PropertyInfo p;
         p.name = name;
         p.type = detail::variant_type_of<V>();
-        p.getter = [getter](const Object* o) -> Variant {
-            return to_variant((static_cast<const T*>(o)->*getter)());
-        };
+        p.getter = [getter](const Object* o) -> Variant { return to_variant((static_cast<const T*>(o)->*getter)()); };
         p.setter = [setter](Object* o, const Variant& v) {
             using A = std::tuple_element_t<0, typename detail::member_traits<S>::args>;
             (static_cast<T*>(o)->*setter)(from_variant<A>(v));
@@ -229,9 +229,7 @@ public:
         PropertyInfo p;
         p.name = name;
         p.type = detail::variant_type_of<V>();
-        p.getter = [getter](const Object* o) -> Variant {
-            return to_variant((static_cast<const T*>(o)->*getter)());
-        };
+        p.getter = [getter](const Object* o) -> Variant { return to_variant((static_cast<const T*>(o)->*getter)()); };
         info_->add_property(std::move(p));
         return *this;
     }
@@ -269,7 +267,9 @@ public:
         mi.name = name;
         mi.max_args = 255;
         mi.min_args = 0;
-        mi.call = [fn = std::move(fn)](Object* o, const Variant* args, int argc) { return fn(static_cast<T*>(o), args, argc); };
+        mi.call = [fn = std::move(fn)](Object* o, const Variant* args, int argc) {
+            return fn(static_cast<T*>(o), args, argc);
+        };
         info_->add_method(std::move(mi));
         return *this;
     }
@@ -333,23 +333,23 @@ const ClassInfo* register_class_info(const char* name, const ClassInfo* base) {
 
 // In a class body: VCLASS(Sprite, Node2D). The class may define
 // `static void bind(engine::ClassBuilder<Sprite>& b)` to register its members.
-#define VCLASS(Name, Base)                                                                          \
-public:                                                                                             \
-    using Self = Name;                                                                              \
-    using Super = Base;                                                                             \
-    static const ::engine::ClassInfo* static_class_info();                                          \
-    const ::engine::ClassInfo* get_class_info() const override { return static_class_info(); }     \
-    static constexpr const char* static_class_name() { return #Name; }                              \
-    template <class>                                                                                \
-    friend struct ::engine::detail::HookProbe;                                                      \
-                                                                                                    \
+#define VCLASS(Name, Base)                                                                     \
+public:                                                                                        \
+    using Self = Name;                                                                         \
+    using Super = Base;                                                                        \
+    static const ::engine::ClassInfo* static_class_info();                                     \
+    const ::engine::ClassInfo* get_class_info() const override { return static_class_info(); } \
+    static constexpr const char* static_class_name() { return #Name; }                         \
+    template <class>                                                                           \
+    friend struct ::engine::detail::HookProbe;                                                 \
+                                                                                               \
 private:
 
 // In the class's source file: VREGISTER(Sprite). Registration happens on the first call of
 // static_class_info(); each module's register_*_types() calls it for all its classes.
-#define VREGISTER(Name)                                                                             \
-    const ::engine::ClassInfo* Name::static_class_info() {                                          \
-        static const ::engine::ClassInfo* info =                                                    \
-            ::engine::detail::register_class_info<Name>(#Name, Super::static_class_info());         \
-        return info;                                                                                \
+#define VREGISTER(Name)                                                                     \
+    const ::engine::ClassInfo* Name::static_class_info() {                                  \
+        static const ::engine::ClassInfo* info =                                            \
+            ::engine::detail::register_class_info<Name>(#Name, Super::static_class_info()); \
+        return info;                                                                        \
     }

@@ -4,7 +4,19 @@
 namespace engine {
 
 // Transition curves, numbered as scene files write them.
-enum class Trans { LINEAR = 0, SINE = 1, QUINT = 2, QUART = 3, QUAD = 4, EXPO = 5, ELASTIC = 6, CUBIC = 7, CIRC = 8, BOUNCE = 9, BACK = 10 };
+enum class Trans {
+    LINEAR = 0,
+    SINE = 1,
+    QUINT = 2,
+    QUART = 3,
+    QUAD = 4,
+    EXPO = 5,
+    ELASTIC = 6,
+    CUBIC = 7,
+    CIRC = 8,
+    BOUNCE = 9,
+    BACK = 10
+};
 enum class Ease { IN = 0, OUT = 1, IN_OUT = 2, OUT_IN = 3 };
 
 // The eased progress for t in [0, 1]: 0 at t = 0 and 1 at t = 1 (BACK and ELASTIC overshoot between).

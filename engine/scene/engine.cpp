@@ -100,7 +100,8 @@ int Engine::run(uint64_t max_ticks) {
         last = now;
         step(dt);
         if (target_fps_ > 0) {
-            auto frame_end = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target_fps_));
+            auto frame_end =
+                now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target_fps_));
             std::this_thread::sleep_until(frame_end);
         }
     }

@@ -20,7 +20,8 @@ void InstancePlaceholder::set_stored_value(std::string node_path, std::string pr
 Node* InstancePlaceholder::replace_by_instance() {
     Node* parent = get_parent();
     if (!parent) {
-        log::error("InstancePlaceholder " + get_name() + ": replace_by_instance needs a parent; add the placeholder first");
+        log::error("InstancePlaceholder " + get_name() +
+                   ": replace_by_instance needs a parent; add the placeholder first");
         return nullptr;
     }
     auto scene = PackedScene::load(instance_path_);

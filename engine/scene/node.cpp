@@ -188,7 +188,8 @@ Node* Node::get_node_or_null(std::string_view path) const {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view seg = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view seg =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (seg == "..") {
             cur = cur->parent_;
             if (!cur) return nullptr;
@@ -285,7 +286,8 @@ Node* Node::add_child(std::unique_ptr<Node> child) { return add_child_at(std::mo
 
 Node* Node::add_child_below_node(Node* sibling, std::unique_ptr<Node> child) {
     int at = sibling && sibling->parent_ == this ? sibling->get_index() + 1 : -1;
-    if (sibling && sibling->parent_ != this) log::error("add_child_below_node: " + sibling->get_name() + " is not a child of " + name_);
+    if (sibling && sibling->parent_ != this)
+        log::error("add_child_below_node: " + sibling->get_name() + " is not a child of " + name_);
     return add_child_at(std::move(child), at);
 }
 
@@ -303,7 +305,8 @@ Node* Node::add_child_at(std::unique_ptr<Node> child, int index) {
         return nullptr;
     }
     if (blocked_ > 0) {
-        log::error("add_child: " + name_ + " is busy setting up its children; use call_deferred(\"add_child\", ...) instead");
+        log::error("add_child: " + name_ +
+                   " is busy setting up its children; use call_deferred(\"add_child\", ...) instead");
         return nullptr;
     }
     Node* raw = child.get();
@@ -334,7 +337,8 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
         return nullptr;
     }
     if (blocked_ > 0) {
-        log::error("remove_child: " + name_ + " is busy setting up its children; use call_deferred(\"remove_child\", ...) instead");
+        log::error("remove_child: " + name_ +
+                   " is busy setting up its children; use call_deferred(\"remove_child\", ...) instead");
         return nullptr;
     }
     if (child->tree_) {
@@ -618,13 +622,13 @@ void TaskHandle::cancel() {
 }
 
 bool detail::accept_signal_wait(Object* source, const std::string& signal, std::weak_ptr<TaskState> root) {
-    std::string problem = source ? source->get_class_info()->check_signal(signal)
-                                 : "a null object has no signal \"" + signal + "\"";
+    std::string problem =
+        source ? source->get_class_info()->check_signal(signal) : "a null object has no signal \"" + signal + "\"";
     if (problem.empty()) return true;
     Node* owner = dynamic_cast<Node*>(ObjectDB::get(root_owner(root)));
     // Logged first: ending the chain may destroy the frame that holds `signal`.
-    log::error("wait_signal: " + problem + "; the task of " + (owner ? owner->get_path() : std::string("a freed node")) +
-               " ends here");
+    log::error("wait_signal: " + problem + "; the task of " +
+               (owner ? owner->get_path() : std::string("a freed node")) + " ends here");
     TaskHandle(std::move(root)).cancel();
     return false;
 }

@@ -87,8 +87,7 @@ public:
     bool is_inside_tree() const { return tree_ != nullptr; }
     Node* add_child(std::unique_ptr<Node> child);
     template <class T>
-        requires std::is_base_of_v<Node, T>
-    T* add_child(std::unique_ptr<T> child) {
+    requires std::is_base_of_v<Node, T> T* add_child(std::unique_ptr<T> child) {
         T* raw = child.get();
         add_child(std::unique_ptr<Node>(std::move(child)));
         return raw;
@@ -139,9 +138,7 @@ public:
     void set_process_input(bool on);
     bool is_processing_input() const { return process_input_ && (hooks() & HOOK_INPUT); }
     void set_process_unhandled_input(bool on);
-    bool is_processing_unhandled_input() const {
-        return process_unhandled_input_ && (hooks() & HOOK_UNHANDLED_INPUT);
-    }
+    bool is_processing_unhandled_input() const { return process_unhandled_input_ && (hooks() & HOOK_UNHANDLED_INPUT); }
     void set_process_unhandled_key_input(bool on);
     bool is_processing_unhandled_key_input() const {
         return process_unhandled_key_input_ && (hooks() & HOOK_UNHANDLED_KEY_INPUT);
@@ -169,7 +166,8 @@ public:
     // --- deferred calls
     template <class... A>
     void call_deferred(std::string_view method, A&&... args) {
-        MessageQueue::get().push_call(get_instance_id(), std::string(method), VariantList{to_variant(std::forward<A>(args))...});
+        MessageQueue::get().push_call(get_instance_id(), std::string(method),
+                                      VariantList{to_variant(std::forward<A>(args))...});
     }
     void set_deferred(std::string_view property, const Variant& value) {
         MessageQueue::get().push_set(get_instance_id(), std::string(property), value);

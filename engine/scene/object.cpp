@@ -83,22 +83,46 @@ bool get_sub(const Variant& base, std::string_view key, Variant& out) {
     switch (base.type()) {
         case Variant::Type::VECTOR2: {
             Vector2 v = base.to_vector2();
-            if (key == "x") { out = v.x; return true; }
-            if (key == "y") { out = v.y; return true; }
+            if (key == "x") {
+                out = v.x;
+                return true;
+            }
+            if (key == "y") {
+                out = v.y;
+                return true;
+            }
             return false;
         }
         case Variant::Type::COLOR: {
             Color c = base.to_color();
-            if (key == "r") { out = double(c.r); return true; }
-            if (key == "g") { out = double(c.g); return true; }
-            if (key == "b") { out = double(c.b); return true; }
-            if (key == "a") { out = double(c.a); return true; }
+            if (key == "r") {
+                out = double(c.r);
+                return true;
+            }
+            if (key == "g") {
+                out = double(c.g);
+                return true;
+            }
+            if (key == "b") {
+                out = double(c.b);
+                return true;
+            }
+            if (key == "a") {
+                out = double(c.a);
+                return true;
+            }
             return false;
         }
         case Variant::Type::RECT2: {
             Rect2 r = base.to_rect2();
-            if (key == "position") { out = r.position; return true; }
-            if (key == "size") { out = r.size; return true; }
+            if (key == "position") {
+                out = r.position;
+                return true;
+            }
+            if (key == "size") {
+                out = r.size;
+                return true;
+            }
             return false;
         }
         case Variant::Type::DICTIONARY: {
@@ -260,8 +284,8 @@ Error Object::connect(std::string_view signal, Object* target, std::string_view 
     return Error::OK;
 }
 
-uint64_t Object::connect_fn(std::string_view signal, const Object* lifetime, std::function<void(const Variant*, int)> fn,
-                            uint32_t flags) {
+uint64_t Object::connect_fn(std::string_view signal, const Object* lifetime,
+                            std::function<void(const Variant*, int)> fn, uint32_t flags) {
     return connect_member(signal, lifetime, std::move(fn), MemberKey{}, flags);
 }
 

@@ -2,11 +2,11 @@
 
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <tuple>
 #include <unordered_set>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
@@ -210,12 +210,13 @@ struct Compiler {
                     if (!r) errors.push_back(where(node) + ": " + err);
                     if (r && local) {
                         if (resource_depth > 0)
-                            warnings.push_back(where(node) + ": a " + t +
-                                               " inside another resource cannot be local to the scene; mark the outer one");
+                            warnings.push_back(
+                                where(node) + ": a " + t +
+                                " inside another resource cannot be local to the scene; mark the outer one");
                         else if (!r->duplicate())
-                            errors.push_back(where(node) + ": a " + t + " cannot be local to the scene (it cannot be copied)");
-                        else
-                            locals.insert(r.get());
+                            errors.push_back(where(node) + ": a " + t +
+                                             " cannot be local to the scene (it cannot be copied)");
+                        else locals.insert(r.get());
                     }
                     return Variant(r);
                 }
@@ -309,7 +310,8 @@ struct Compiler {
         return v;
     }
 
-    std::vector<PackedScene::NodeTemplate::Prop> props_for(const ClassInfo* cls, const json& props, const std::string& node) {
+    std::vector<PackedScene::NodeTemplate::Prop> props_for(const ClassInfo* cls, const json& props,
+                                                           const std::string& node) {
         std::vector<PackedScene::NodeTemplate::Prop> out;
         if (props.is_null()) return out;
         if (!props.is_object()) {
@@ -341,9 +343,11 @@ struct Compiler {
             return index;
         }
         t->name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string();
-        const bool placeholder = j.contains("placeholder") && j["placeholder"].is_boolean() && j["placeholder"].get<bool>();
+        const bool placeholder =
+            j.contains("placeholder") && j["placeholder"].is_boolean() && j["placeholder"].get<bool>();
         std::string ipath;
-        if (j.contains("instance")) ipath = j["instance"].is_string() ? j["instance"].get<std::string>() : std::string();
+        if (j.contains("instance"))
+            ipath = j["instance"].is_string() ? j["instance"].get<std::string>() : std::string();
         if (t->name.empty()) {
             if (!ipath.empty()) t->name = str::get_basename(ipath);
             else if (j.contains("type") && j["type"].is_string()) t->name = j["type"].get<std::string>();
@@ -367,7 +371,8 @@ struct Compiler {
                 for (auto it = j["overrides"].begin(); it != j["overrides"].end(); ++it)
                     if (it.value().is_object())
                         for (auto p = it.value().begin(); p != it.value().end(); ++p)
-                            t->placeholder_values.emplace_back(it.key(), p.key(), plain(p.value(), label + "/" + it.key()));
+                            t->placeholder_values.emplace_back(it.key(), p.key(),
+                                                               plain(p.value(), label + "/" + it.key()));
             if (j.contains("groups") && j["groups"].is_array())
                 for (const auto& g : j["groups"])
                     if (g.is_string()) t->groups.push_back(g.get<std::string>());
@@ -401,7 +406,8 @@ struct Compiler {
             else
                 for (auto it = j["overrides"].begin(); it != j["overrides"].end(); ++it) {
                     RawOverride o{index, it.key(), {}};
-                    if (!it.value().is_object()) errors.push_back(where(label) + ": override " + it.key() + " must be an object");
+                    if (!it.value().is_object())
+                        errors.push_back(where(label) + ": override " + it.key() + " must be an object");
                     else
                         for (auto p = it.value().begin(); p != it.value().end(); ++p)
                             o.values.emplace_back(p.key(), plain(p.value(), label + "/" + it.key()));
@@ -495,7 +501,8 @@ struct Compiler {
                                 warnings.push_back(where(labels[i]) + ": animation " + name.to_string() + ", key " +
                                                    key.method + " at " + str::num(key.time) + ": argument " +
                                                    std::to_string(a + 1) + " should be a " +
-                                                   Variant::type_name(m->arg_types[a]) + ", got " + key.args[a].to_string());
+                                                   Variant::type_name(m->arg_types[a]) + ", got " +
+                                                   key.args[a].to_string());
                     }
                 }
             }
@@ -555,7 +562,9 @@ std::shared_ptr<PackedScene> PackedScene::compile(const std::string& path, const
         } else {
             for (const auto& cj : doc["connections"]) {
                 ConnectionTemplate ct;
-                auto text = [&](const char* k) { return cj.contains(k) && cj[k].is_string() ? cj[k].get<std::string>() : std::string(); };
+                auto text = [&](const char* k) {
+                    return cj.contains(k) && cj[k].is_string() ? cj[k].get<std::string>() : std::string();
+                };
                 ct.signal = text("signal");
                 ct.from = text("from");
                 ct.to = text("to");
@@ -573,7 +582,8 @@ std::shared_ptr<PackedScene> PackedScene::compile(const std::string& path, const
                         if (f == "deferred") ct.flags |= 1;
                         else if (f == "oneshot") ct.flags |= 4;
                     }
-                c.refs.push_back({Reference::METHOD, ct.method, path + " (connection " + ct.from + ":" + ct.signal + " -> " + ct.to + ")"});
+                c.refs.push_back({Reference::METHOD, ct.method,
+                                  path + " (connection " + ct.from + ":" + ct.signal + " -> " + ct.to + ")"});
                 scene->connections_.push_back(std::move(ct));
             }
         }
@@ -607,8 +617,9 @@ std::shared_ptr<PackedScene> PackedScene::compile(const std::string& path, const
         for (size_t b = 0; b < ct.binds.size(); ++b) {
             size_t param = sig->args.size() + b;
             if (param < m->arg_types.size() && !fits_parameter(ct.binds[b], m->arg_types[param]))
-                warnings.push_back(what + ": bound argument " + std::to_string(b + 1) + " of " + ct.method + " should be a " +
-                                   Variant::type_name(m->arg_types[param]) + ", got " + ct.binds[b].to_string());
+                warnings.push_back(what + ": bound argument " + std::to_string(b + 1) + " of " + ct.method +
+                                   " should be a " + Variant::type_name(m->arg_types[param]) + ", got " +
+                                   ct.binds[b].to_string());
         }
     }
     c.check_overrides(scene->nodes_);
@@ -682,7 +693,8 @@ std::unique_ptr<Node> PackedScene::instance() const {
         Node* from = root->get_node_or_null(ct.from);
         Node* to = root->get_node_or_null(ct.to);
         if (!from || !to) {
-            log::error(scene_path_ + ": connection " + ct.from + ":" + ct.signal + " -> " + ct.to + " has a missing end");
+            log::error(scene_path_ + ": connection " + ct.from + ":" + ct.signal + " -> " + ct.to +
+                       " has a missing end");
             continue;
         }
         from->connect(ct.signal, to, ct.method, ct.binds, ct.flags);
@@ -699,10 +711,12 @@ namespace {
 // placeholder's scene is read only when it is replaced.
 void collect_dependencies(const json& j, std::vector<std::string>& out) {
     if (j.is_object()) {
-        const bool placeholder = j.contains("placeholder") && j["placeholder"].is_boolean() && j["placeholder"].get<bool>();
+        const bool placeholder =
+            j.contains("placeholder") && j["placeholder"].is_boolean() && j["placeholder"].get<bool>();
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() == "instance" && placeholder) continue;
-            if ((it.key() == "instance" || it.key() == "$res") && it.value().is_string()) out.push_back(it.value().get<std::string>());
+            if ((it.key() == "instance" || it.key() == "$res") && it.value().is_string())
+                out.push_back(it.value().get<std::string>());
             else collect_dependencies(it.value(), out);
         }
     } else if (j.is_array()) {
@@ -721,36 +735,38 @@ void PackedScene::register_format() {
         if (!doc.is_discarded()) collect_dependencies(doc, out);
         return out;
     });
-    ResourceLoader::add_format_loader({"json"}, [](const std::string& res_path, const std::string& file, Error& err) -> ResourcePtr {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            err = Error::ERR_FILE_CANT_OPEN;
-            return nullptr;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::vector<std::string> errors, warnings;
-        // The resource path without its extension is the scene path.
-        std::string scene_path = res_path;
-        if (str::ends_with(scene_path, ".json")) scene_path.resize(scene_path.size() - 5);
-        auto scene = compile(scene_path, ss.str(), errors, warnings);
-        for (const auto& w : warnings) log::warning(w);
-        for (const auto& e : errors) log::error(e);
-        if (!scene) {
-            err = Error::ERR_PARSE_ERROR;
-            return nullptr;
-        }
-        return scene;
-    });
+    ResourceLoader::add_format_loader(
+        {"json"}, [](const std::string& res_path, const std::string& file, Error& err) -> ResourcePtr {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) {
+                err = Error::ERR_FILE_CANT_OPEN;
+                return nullptr;
+            }
+            std::stringstream ss;
+            ss << in.rdbuf();
+            std::vector<std::string> errors, warnings;
+            // The resource path without its extension is the scene path.
+            std::string scene_path = res_path;
+            if (str::ends_with(scene_path, ".json")) scene_path.resize(scene_path.size() - 5);
+            auto scene = compile(scene_path, ss.str(), errors, warnings);
+            for (const auto& w : warnings) log::warning(w);
+            for (const auto& e : errors) log::error(e);
+            if (!scene) {
+                err = Error::ERR_PARSE_ERROR;
+                return nullptr;
+            }
+            return scene;
+        });
 }
 
 std::unique_ptr<Node> instance_checked(std::string_view path, std::string_view allowed_prefix) {
     std::string p(path);
-    bool ok = str::begins_with(p, allowed_prefix) && p.size() > allowed_prefix.size() && p.find("..") == std::string::npos &&
-              p.find('\\') == std::string::npos && p.front() != '/' &&
+    bool ok = str::begins_with(p, allowed_prefix) && p.size() > allowed_prefix.size() &&
+              p.find("..") == std::string::npos && p.find('\\') == std::string::npos && p.front() != '/' &&
               p.find('/', allowed_prefix.size()) == std::string::npos;
     if (!ok) {
-        log::error("Refused to instance " + p + ": only scenes under " + std::string(allowed_prefix) + " are allowed here");
+        log::error("Refused to instance " + p + ": only scenes under " + std::string(allowed_prefix) +
+                   " are allowed here");
         return nullptr;
     }
     auto scene = PackedScene::load(p);

@@ -55,8 +55,7 @@ public:
     // Compiles a parsed scene file. Errors (unknown type, missing field, bad path) are
     // collected with the file and node named; a scene with errors does not instance.
     static std::shared_ptr<PackedScene> compile(const std::string& path, const std::string& json_text,
-                                                std::vector<std::string>& errors,
-                                                std::vector<std::string>& warnings);
+                                                std::vector<std::string>& errors, std::vector<std::string>& warnings);
     static std::shared_ptr<PackedScene> load(std::string_view path);
     // Registers the JSON scene loader with ResourceLoader.
     static void register_format();

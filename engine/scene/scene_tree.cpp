@@ -453,13 +453,16 @@ void SceneTree::input_event(const InputEvent& event, bool is_key_event) {
     };
     if (first_input_hook) first_input_hook(event);
     if (input_handled_) return;
-    dispatch(input_list_, [&](Node* n) { n->_input(event); }, &Node::process_input_);
+    dispatch(
+        input_list_, [&](Node* n) { n->_input(event); }, &Node::process_input_);
     if (input_handled_) return;
     if (gui_input_hook) gui_input_hook(event);
     if (input_handled_) return;
-    dispatch(unhandled_list_, [&](Node* n) { n->_unhandled_input(event); }, &Node::process_unhandled_input_);
+    dispatch(
+        unhandled_list_, [&](Node* n) { n->_unhandled_input(event); }, &Node::process_unhandled_input_);
     if (input_handled_ || !is_key_event) return;
-    dispatch(unhandled_key_list_, [&](Node* n) { n->_unhandled_key_input(event); }, &Node::process_unhandled_key_input_);
+    dispatch(
+        unhandled_key_list_, [&](Node* n) { n->_unhandled_key_input(event); }, &Node::process_unhandled_key_input_);
 }
 
 // --- coroutine waits

@@ -21,7 +21,8 @@ void Tween::bind(ClassBuilder<Tween>& b) {
         if (n < 5) return Variant(0);
         return int64_t(t->interpolate_property(a[0].to_object(), a[1].to_string(), a[2], a[3], a[4].to_float(),
                                                n > 5 ? Trans(a[5].to_int()) : Trans::LINEAR,
-                                               n > 6 ? Ease(a[6].to_int()) : Ease::IN_OUT, n > 7 ? a[7].to_float() : 0.0));
+                                               n > 6 ? Ease(a[6].to_int()) : Ease::IN_OUT,
+                                               n > 7 ? a[7].to_float() : 0.0));
     });
     b.signal(scene::signals::TWEEN_STARTED, {"object", "key"});
     b.signal(scene::signals::TWEEN_COMPLETED, {"object", "key"});
@@ -31,7 +32,8 @@ void Tween::bind(ClassBuilder<Tween>& b) {
 Tween::Tween() { set_name("Tween"); }
 
 uint64_t Tween::interpolate_property(Object* object, const std::string& property, const Variant& initial,
-                                     const Variant& final_value, double duration, Trans trans, Ease ease, double delay) {
+                                     const Variant& final_value, double duration, Trans trans, Ease ease,
+                                     double delay) {
     if (!object) {
         log::error("Tween " + get_name() + ": interpolate_property on a null object (" + property + ")");
         return 0;

@@ -23,8 +23,9 @@ public:
     static void bind(ClassBuilder<Tween>& b);
 
     // Returns the interpolation's id (0 when refused).
-    uint64_t interpolate_property(Object* object, const std::string& property, const Variant& initial, const Variant& final_value,
-                                  double duration, Trans trans = Trans::LINEAR, Ease ease = Ease::IN_OUT, double delay = 0);
+    uint64_t interpolate_property(Object* object, const std::string& property, const Variant& initial,
+                                  const Variant& final_value, double duration, Trans trans = Trans::LINEAR,
+                                  Ease ease = Ease::IN_OUT, double delay = 0);
     // Starts from the property's value at the moment the interpolation begins (after its delay).
     uint64_t follow_current(Object* object, const std::string& property, const Variant& final_value, double duration,
                             Trans trans = Trans::LINEAR, Ease ease = Ease::IN_OUT, double delay = 0);

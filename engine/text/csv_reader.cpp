@@ -11,8 +11,8 @@ std::vector<CsvRow> CsvReader::parse(std::string_view text, std::vector<std::str
     int line = 1;
     row.line = 1;
     bool in_quotes = false;
-    bool was_quoted = false;  // the current field began with a quote
-    bool after_quote = false; // the closing quote of the current field was seen
+    bool was_quoted = false;   // the current field began with a quote
+    bool after_quote = false;  // the closing quote of the current field was seen
     bool reported_trailing = false;
     int quote_line = 0;
 

@@ -21,7 +21,8 @@ namespace {
 int ft_round(FT_Pos v) { return int((v + 32) >> 6); }  // 26.6 fixed point to whole pixels
 
 FT_Int32 load_flags(Font::Antialias aa) {
-    return aa == Font::Antialias::NONE ? (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT);
+    return aa == Font::Antialias::NONE ? (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO)
+                                       : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT);
 }
 
 }  // namespace
@@ -81,8 +82,8 @@ Font::Face* Font::face_for(int source) {
         const FontData& d = source == 0 ? *data_ : *fallbacks_[size_t(source - 1)];
         auto face = std::make_unique<Face>();
         FT_Library lib = FreetypeLibrary::get();
-        if (!lib || FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(d.bytes().data()), FT_Long(d.bytes().size()),
-                                       d.face_index(), &face->face) != 0) {
+        if (!lib || FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(d.bytes().data()),
+                                       FT_Long(d.bytes().size()), d.face_index(), &face->face) != 0) {
             face->face = nullptr;
         } else if (FT_Set_Pixel_Sizes(face->face, 0, FT_UInt(size_)) != 0) {
             // A bitmap font without this size: take its first strike.

@@ -25,17 +25,16 @@ public:
 
     struct Glyph {
         uint32_t codepoint = 0;
-        int source = -1;          // 0 the main file, 1.. the fallbacks; -1 when no file has it
-        uint32_t index = 0;       // glyph index inside that file
-        int advance = 0;          // pen advance in pixels
-        int offset_x = 0;         // from the pen position on the baseline to the bitmap's left
-        int offset_y = 0;         // from the baseline to the bitmap's top (negative: above)
-        GlyphAtlas::Slot slot;    // page -1 for glyphs without ink (space)
+        int source = -1;        // 0 the main file, 1.. the fallbacks; -1 when no file has it
+        uint32_t index = 0;     // glyph index inside that file
+        int advance = 0;        // pen advance in pixels
+        int offset_x = 0;       // from the pen position on the baseline to the bitmap's left
+        int offset_y = 0;       // from the baseline to the bitmap's top (negative: above)
+        GlyphAtlas::Slot slot;  // page -1 for glyphs without ink (space)
     };
 
     // Null when the data is null or the size is not positive (logged).
-    static std::shared_ptr<Font> create(std::shared_ptr<FontData> data, int size_px,
-                                        Antialias aa = Antialias::NONE);
+    static std::shared_ptr<Font> create(std::shared_ptr<FontData> data, int size_px, Antialias aa = Antialias::NONE);
     ~Font() override;
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

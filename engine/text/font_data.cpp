@@ -21,8 +21,7 @@ std::shared_ptr<FontData> FontData::load_file(const std::string& os_path, Error*
     return from_bytes(ss.str(), os_path, err, face_index);
 }
 
-std::shared_ptr<FontData> FontData::from_bytes(std::string bytes, std::string_view name, Error* err,
-                                               int face_index) {
+std::shared_ptr<FontData> FontData::from_bytes(std::string bytes, std::string_view name, Error* err, int face_index) {
     FT_Library lib = FreetypeLibrary::get();
     std::shared_ptr<FontData> data(new FontData());
     data->bytes_ = std::move(bytes);

@@ -12,7 +12,7 @@ enum class TextAlign { LEFT, CENTER, RIGHT };
 struct RichTextItem {
     enum class Kind { TEXT, IMAGE, NEWLINE };
     Kind kind = Kind::TEXT;
-    std::string text;  // TEXT: UTF-8 without markup; IMAGE: the image's resource path
+    std::string text;        // TEXT: UTF-8 without markup; IMAGE: the image's resource path
     bool has_color = false;  // false: the label's own font colour
     Color color;
     TextAlign align = TextAlign::LEFT;

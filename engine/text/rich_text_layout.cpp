@@ -132,7 +132,8 @@ void RichTextLayout::layout(const RichTextDocument& doc, Font& font, float width
             atoms.push_back(a);
         });
     }
-    if (!doc.items.empty()) lay_paragraph(doc, font, atoms, para_open ? para_align : TextAlign::LEFT, width, line_separation);
+    if (!doc.items.empty())
+        lay_paragraph(doc, font, atoms, para_open ? para_align : TextAlign::LEFT, width, line_separation);
     content_height_ = cursor_y_;
 
     // Alignment, once the box width is known.
@@ -236,8 +237,8 @@ void RichTextLayout::emit_line(const RichTextDocument& doc, Font& font, const st
             continue;
         }
         if (i > begin && atoms[i - 1].cp) x += float(font.get_kerning(atoms[i - 1].cp, a.cp));
-        bool extend = !runs_.empty() && int(runs_.size()) > line.first_run && runs_.back().kind == RichRun::Kind::TEXT &&
-                      runs_.back().item == a.item;
+        bool extend = !runs_.empty() && int(runs_.size()) > line.first_run &&
+                      runs_.back().kind == RichRun::Kind::TEXT && runs_.back().item == a.item;
         if (!extend) {
             RichRun run;
             run.item = a.item;

@@ -75,14 +75,14 @@ public:
 
 private:
     struct Atom {
-        uint32_t cp = 0;     // 0 for an image
+        uint32_t cp = 0;  // 0 for an image
         int item = 0;
         int char_index = 0;
         float advance = 0;   // glyph advance or image width
         Vector2 image_size;  // images only
     };
-    void lay_paragraph(const RichTextDocument& doc, Font& font, std::vector<Atom>& atoms, TextAlign align,
-                       float width, float line_separation);
+    void lay_paragraph(const RichTextDocument& doc, Font& font, std::vector<Atom>& atoms, TextAlign align, float width,
+                       float line_separation);
     void emit_line(const RichTextDocument& doc, Font& font, const std::vector<Atom>& atoms, size_t begin, size_t end,
                    TextAlign align, float line_separation);
 

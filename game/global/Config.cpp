@@ -71,7 +71,7 @@ Config* Config::try_get() { return Singletons::find<Config>(); }
 
 int Config::default_debuglevel() {
     return engine::os::is_debug_build() || engine::str::begins_with(engine::ProjectSettings::get_version(), "0") ? 2
-                                                                                                                : 1;
+                                                                                                                 : 1;
 }
 
 int Config::joypad_device_count() { return is_console() ? 4 : 1; }
@@ -329,16 +329,14 @@ void Config::print_input_map() const {
         Helper::print("action > " + action);
         std::string line = "\t";
         for (const engine::InputEventPtr& e : map.get_action_list(action)) {
-            if (const auto* k = e->as<engine::InputEventKey>())
-                line += "key: " + engine::key_to_name(k->keycode);
+            if (const auto* k = e->as<engine::InputEventKey>()) line += "key: " + engine::key_to_name(k->keycode);
             else if (const auto* jb = e->as<engine::InputEventJoypadButton>())
                 line += "btn: " + std::to_string(jb->button_index);
             else if (const auto* jm = e->as<engine::InputEventJoypadMotion>())
                 line += "axis: " + std::to_string(jm->axis);
             else if (const auto* mb = e->as<engine::InputEventMouseButton>())
                 line += "mouse: " + std::to_string(mb->button_index);
-            else
-                line += e->as_text();
+            else line += e->as_text();
             line += "\t";
         }
         Helper::print(line);

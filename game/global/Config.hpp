@@ -48,7 +48,8 @@ public:
     // Replaces a whole section (a reset of the bindings); one emission.
     void set_section(const std::string& section, const engine::Dictionary& values);
     // A setting, or `fallback` when it is missing.
-    engine::Variant get_setting(std::string_view section, std::string_view key, const engine::Variant& fallback = {}) const;
+    engine::Variant get_setting(std::string_view section, std::string_view key,
+                                const engine::Variant& fallback = {}) const;
     // A whole section (shared, not a copy); empty when missing.
     engine::Dictionary get_section(std::string_view section) const;
     // A whole-number setting as an int. The file holds 64-bit numbers: one beyond the int

@@ -12,8 +12,8 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
-#include "engine/scene/tween.hpp"
 #include "engine/scene/signal_names.hpp"
+#include "engine/scene/tween.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/EffectsCache.hpp"
 #include "game/global/EffectsEnvironment.hpp"
@@ -216,19 +216,15 @@ bool Effects::play(const std::string& node_path, const std::string& anim, bool b
         report_missing("animation \"" + anim + "\" at " + node_path);
         return false;
     }
-    if (backwards)
-        p->play_backwards(anim);
-    else
-        p->play(anim);
+    if (backwards) p->play_backwards(anim);
+    else p->play(anim);
     return true;
 }
 
 engine::Task<void> Effects::wait_end(const std::string& node_path, bool played) {
     engine::AnimationPlayer* p = played ? player_of(node_path) : nullptr;
-    if (p)
-        co_await engine::wait_signal(p, engine::scene::signals::ANIMATION_FINISHED);
-    else
-        co_await engine::wait_frames(1);
+    if (p) co_await engine::wait_signal(p, engine::scene::signals::ANIMATION_FINISHED);
+    else co_await engine::wait_frames(1);
 }
 
 void Effects::write_adjustment_keys(const std::string& node_path, const std::string& anim, int key,
@@ -238,7 +234,8 @@ void Effects::write_adjustment_keys(const std::string& node_path, const std::str
     if (!a) return;  // play() names what is missing
     for (int track = 0; track < 3 && track < int(values.size()); ++track) {
         if (track >= a->get_track_count() || key >= a->track_get_key_count(track)) {
-            report_missing("key " + std::to_string(key) + " of track " + std::to_string(track) + " of \"" + anim + "\"");
+            report_missing("key " + std::to_string(key) + " of track " + std::to_string(track) + " of \"" + anim +
+                           "\"");
             continue;
         }
         a->track_set_key_value(track, key, values[track]);
@@ -259,24 +256,16 @@ engine::Task<void> Effects::transition_in_sequence(int kind) {
             co_await wait_end(TELEPORT_NODE, played);
             break;
         }
-        case ELEVATOR_DOWN:
-            co_await elevator_in("transitionIn_down", FALL_DOWN);
-            break;
-        case ELEVATOR_UP:
-            co_await elevator_in("transitionIn_up", FALL_UP);
-            break;
-        case SLOW:
-            co_await wait_end(ENVIRONMENT_PLAYER, play(ENVIRONMENT_PLAYER, "transitionIn_slow"));
-            break;
+        case ELEVATOR_DOWN: co_await elevator_in("transitionIn_down", FALL_DOWN); break;
+        case ELEVATOR_UP: co_await elevator_in("transitionIn_up", FALL_UP); break;
+        case SLOW: co_await wait_end(ENVIRONMENT_PLAYER, play(ENVIRONMENT_PLAYER, "transitionIn_slow")); break;
         case GLOW: {
             bool played = play(GLOW_PLAYER, "transitionIn_glow");
             if (Music* m = Music::try_get()) m->play_sample(GLOW_SAMPLE);
             co_await wait_end(GLOW_PLAYER, played);
             break;
         }
-        case PIXEL:
-            co_await wait_end(PIXEL_SHADER, play(PIXEL_SHADER, "transition_in"));
-            break;
+        case PIXEL: co_await wait_end(PIXEL_SHADER, play(PIXEL_SHADER, "transition_in")); break;
         default:  // REGULAR, both dandelion kinds and any other value
             co_await wait_end(ENVIRONMENT_PLAYER, play(ENVIRONMENT_PLAYER, "transitionIn"));
             break;
@@ -286,25 +275,15 @@ engine::Task<void> Effects::transition_in_sequence(int kind) {
 
 engine::Task<void> Effects::transition_out_sequence(int kind) {
     switch (kind) {
-        case TELEPORT:
-            co_await wait_end(TELEPORT_NODE, play(TELEPORT_NODE, "transitionOut"));
-            break;
-        case ELEVATOR_DOWN:
-            co_await elevator_out(FALL_DOWN, "transitionOut_down");
-            break;
-        case ELEVATOR_UP:
-            co_await elevator_out(FALL_UP, "transitionOut_up");
-            break;
+        case TELEPORT: co_await wait_end(TELEPORT_NODE, play(TELEPORT_NODE, "transitionOut")); break;
+        case ELEVATOR_DOWN: co_await elevator_out(FALL_DOWN, "transitionOut_down"); break;
+        case ELEVATOR_UP: co_await elevator_out(FALL_UP, "transitionOut_up"); break;
         case SLOW:
             write_adjustment_keys(ENVIRONMENT_PLAYER, "transitionOut_slow", 0, current_adjustment);
             co_await wait_end(ENVIRONMENT_PLAYER, play(ENVIRONMENT_PLAYER, "transitionOut_slow"));
             break;
-        case GLOW:
-            co_await wait_end(GLOW_PLAYER, play(GLOW_PLAYER, "transitionOut_glow"));
-            break;
-        case PIXEL:
-            co_await wait_end(PIXEL_SHADER, play(PIXEL_SHADER, "transition_out"));
-            break;
+        case GLOW: co_await wait_end(GLOW_PLAYER, play(GLOW_PLAYER, "transitionOut_glow")); break;
+        case PIXEL: co_await wait_end(PIXEL_SHADER, play(PIXEL_SHADER, "transition_out")); break;
         default:
             write_adjustment_keys(ENVIRONMENT_PLAYER, "transitionOut", 0, current_adjustment);
             co_await wait_end(ENVIRONMENT_PLAYER, play(ENVIRONMENT_PLAYER, "transitionOut"));
@@ -318,7 +297,10 @@ engine::Task<void> Effects::elevator_in(const char* in_anim, const char* fall_an
     if (auto* hair = get_node_as<engine::render::Sprite>(std::string(VESSA_DUMMY) + "/Hair")) {
         Array switches;
         if (Save* save = Save::try_get())
-            switches = save->SAVEDATA.get("quests", engine::Dictionary()).to_dictionary().get("rainbowcolor", Array()).to_array();
+            switches = save->SAVEDATA.get("quests", engine::Dictionary())
+                           .to_dictionary()
+                           .get("rainbowcolor", Array())
+                           .to_array();
         hair->set_texture_path(std::string(HAIR_TEXTURE_PREFIX) + Helper::get_color_string(switches) + ".png");
     }
     play(VESSA_DUMMY, "fall_loop");
@@ -330,7 +312,8 @@ engine::Task<void> Effects::elevator_in(const char* in_anim, const char* fall_an
 
 engine::Task<void> Effects::elevator_out(const char* fall_anim, const char* out_anim) {
     engine::AnimationPlayer* p = player_of(ELEVATOR);
-    if (p && p->is_playing() && p->get_current_animation() == fall_anim) co_await engine::wait_signal(p, engine::scene::signals::ANIMATION_FINISHED);
+    if (p && p->is_playing() && p->get_current_animation() == fall_anim)
+        co_await engine::wait_signal(p, engine::scene::signals::ANIMATION_FINISHED);
     co_await wait_end(ELEVATOR, play(ELEVATOR, out_anim));
     if (engine::AnimationPlayer* dummy = player_of(VESSA_DUMMY)) dummy->stop();
 }
@@ -369,10 +352,8 @@ void Effects::flash_adjustment(const Array& adjustment) {
 }
 
 void Effects::set_glow(bool on) {
-    if (EffectsEnvironment* env = get_environment_node())
-        env->set_glow_enabled(on);
-    else
-        report_missing(ENVIRONMENT);
+    if (EffectsEnvironment* env = get_environment_node()) env->set_glow_enabled(on);
+    else report_missing(ENVIRONMENT);
 }
 
 void Effects::reset() {
@@ -430,7 +411,8 @@ void Effects::micro_slowdown(double time, double speed) {
     }
     // The last call wins: its ramps replace whatever an earlier hit stop had left to run.
     tween->stop_all();
-    tween->interpolate_property(this, "time_scale", 1.0, speed, time * 0.25, engine::Trans::LINEAR, engine::Ease::IN_OUT);
+    tween->interpolate_property(this, "time_scale", 1.0, speed, time * 0.25, engine::Trans::LINEAR,
+                                engine::Ease::IN_OUT);
     tween->interpolate_property(this, "time_scale", speed, 1.0, 0.3, engine::Trans::LINEAR, engine::Ease::IN_OUT,
                                 time * 1.25);
     tween->start();

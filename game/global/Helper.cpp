@@ -10,8 +10,8 @@
 #include "engine/input/input_event.hpp"
 #include "engine/input/input_map.hpp"
 #include "engine/scene/scene_tree.hpp"
-#include "engine/scene/timer.hpp"
 #include "engine/scene/signal_names.hpp"
+#include "engine/scene/timer.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/PromptIconSource.hpp"
@@ -41,8 +41,8 @@ struct ColorSwitch {
     const char* name;
 };
 constexpr ColorSwitch COLOR_SWITCHES[] = {
-    {0, 0, 0, "0c0512", "black"}, {1, 0, 0, "ff0040", "red"},    {0, 1, 0, "0ac58d", "green"},
-    {0, 0, 1, "503eff", "blue"},  {0, 1, 1, "07a8f1", "cyan"},   {1, 0, 1, "4c009f", "purple"},
+    {0, 0, 0, "0c0512", "black"},  {1, 0, 0, "ff0040", "red"},  {0, 1, 0, "0ac58d", "green"},
+    {0, 0, 1, "503eff", "blue"},   {0, 1, 1, "07a8f1", "cyan"}, {1, 0, 1, "4c009f", "purple"},
     {1, 1, 0, "ff915b", "yellow"}, {1, 1, 1, nullptr, "white"},
 };
 
@@ -137,10 +137,8 @@ void Helper::_ready() {
 void Helper::_unhandled_input(const engine::InputEvent& event) {
     const auto* key = event.as<engine::InputEventKey>();
     if (!key || !key->pressed || key->echo || key->is_command()) return;
-    if (key->keycode == engine::Key::F6)
-        take_screenshot();
-    else if (key->keycode == engine::Key::F7)
-        toggle_frame_capture();
+    if (key->keycode == engine::Key::F6) take_screenshot();
+    else if (key->keycode == engine::Key::F7) toggle_frame_capture();
 }
 
 void Helper::take_screenshot() {
@@ -278,9 +276,7 @@ std::vector<engine::Node*> Helper::sort_by_distance(std::vector<engine::Node*> o
 }
 
 Array Helper::sort_matrix(Array objects) {
-    objects.sort_custom([](const Variant& a, const Variant& b) {
-        return a.to_array().get(0) < b.to_array().get(0);
-    });
+    objects.sort_custom([](const Variant& a, const Variant& b) { return a.to_array().get(0) < b.to_array().get(0); });
     return objects;
 }
 

@@ -70,7 +70,7 @@ public:
     // nearest first, and returns the same array.
     engine::Array sort_by_distance(engine::Array objects, engine::Vector2 reference_point);
     static std::vector<engine::Node*> sort_by_distance(std::vector<engine::Node*> objects,
-                                                        engine::Vector2 reference_point);
+                                                       engine::Vector2 reference_point);
     // Sorts rows in place by their element 0, ascending.
     static engine::Array sort_matrix(engine::Array objects);
     engine::Vector2 sort_ref_point;

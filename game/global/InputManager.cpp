@@ -37,14 +37,16 @@ bool gates_device_switch() {
     return os == names::OS_CONSOLE || os == "Android";
 }
 
-std::string keyboard_icon(std::string_view file) { return std::string(InputManager::ICON_ROOT) + "keyboard_keys/" + std::string(file); }
+std::string keyboard_icon(std::string_view file) {
+    return std::string(InputManager::ICON_ROOT) + "keyboard_keys/" + std::string(file);
+}
 
 }  // namespace
 
 const std::array<const char*, 16> InputManager::BUTTON_INDEX_MAP = {
-    "button_a",      "button_b",      "button_x",      "button_y",     "shoulder_l",   "shoulder_r",
-    "trigger_l",     "trigger_r",     "stick_click_l", "stick_click_r", "button_select", "button_start",
-    "stick_dpad_n",  "stick_dpad_s",  "stick_dpad_w",  "stick_dpad_e",
+    "button_a",     "button_b",     "button_x",      "button_y",      "shoulder_l",    "shoulder_r",
+    "trigger_l",    "trigger_r",    "stick_click_l", "stick_click_r", "button_select", "button_start",
+    "stick_dpad_n", "stick_dpad_s", "stick_dpad_w",  "stick_dpad_e",
 };
 
 VREGISTER(InputManager)
@@ -136,17 +138,16 @@ void InputManager::_process(double delta) {
     // Cursor auto-hide: the cursor goes at the first frame after 3 s without mouse use.
     Input& input = Input::get();
     if (input.get_mouse_mode() == engine::MouseMode::VISIBLE) {
-        if (mouse_active_timer < 0)
-            input.set_mouse_mode(engine::MouseMode::HIDDEN);
-        else
-            mouse_active_timer -= real;
+        if (mouse_active_timer < 0) input.set_mouse_mode(engine::MouseMode::HIDDEN);
+        else mouse_active_timer -= real;
     }
     step_focus();
 }
 
 void InputManager::step_focus() {
     Input& input = Input::get();
-    const engine::Vector2 stick(input.get_joy_axis(current_device_index, 0), input.get_joy_axis(current_device_index, 1));
+    const engine::Vector2 stick(input.get_joy_axis(current_device_index, 0),
+                                input.get_joy_axis(current_device_index, 1));
     const double length = stick.length();
     if (length <= JOY_DEADZONE_FLOOR) {
         lock_input = false;
@@ -168,15 +169,11 @@ void InputManager::step_focus() {
     } else if (stick.y > c) {
         gui->navigate(focus, engine::Control::FOCUS_BOTTOM);
     } else if (stick.x < -c) {
-        if (range)
-            range->set_value(range->get_value() - range->get_step());
-        else
-            gui->navigate(focus, engine::Control::FOCUS_LEFT);
+        if (range) range->set_value(range->get_value() - range->get_step());
+        else gui->navigate(focus, engine::Control::FOCUS_LEFT);
     } else if (stick.x > c) {
-        if (range)
-            range->set_value(range->get_value() + range->get_step());
-        else
-            gui->navigate(focus, engine::Control::FOCUS_RIGHT);
+        if (range) range->set_value(range->get_value() + range->get_step());
+        else gui->navigate(focus, engine::Control::FOCUS_RIGHT);
     }
 }
 
@@ -255,8 +252,10 @@ std::string InputManager::get_input_action_icon_path(const std::string& action, 
     // pictures are named by position, so its confirm is button_b and its cancel button_a.
     const bool console = is_console();
     const std::string base = std::string(ICON_ROOT) + folder + "/";
-    if (action == "ui_accept") return console ? std::string(ICON_ROOT) + "switch_buttons/button_b.png" : base + "button_a.png";
-    if (action == "ui_cancel") return console ? std::string(ICON_ROOT) + "switch_buttons/button_a.png" : base + "button_b.png";
+    if (action == "ui_accept")
+        return console ? std::string(ICON_ROOT) + "switch_buttons/button_b.png" : base + "button_a.png";
+    if (action == "ui_cancel")
+        return console ? std::string(ICON_ROOT) + "switch_buttons/button_a.png" : base + "button_b.png";
     if (config) {
         const engine::Variant stored = config->get_setting(names::JOY_INPUT, action);
         if (stored.is_num()) {

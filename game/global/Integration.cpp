@@ -30,11 +30,11 @@ void Integration::bind(engine::ClassBuilder<Integration>& b) {
 
 const std::vector<std::string>& Integration::ACHIEVEMENTS() {
     static const std::vector<std::string> ids = {
-        "ACH_ACTIVATE_DFS",      "ACH_DEFEAT_DRUMMER",    "ACH_DEFEAT_QUARTET", "ACH_DEFEAT_PIANIST",
-        "ACH_DEFEAT_CONDUCTOR",  "ACH_LIBERATE_MONKEY",   "ACH_LIBERATE_ELEPHANT", "ACH_LIBERATE_PARTRIDGE",
-        "ACH_LIBERATE_HARE",     "ACH_REACH_ENDING",      "ACH_ALL_ROOMS",      "ACH_ALL_PINATAS",
-        "ACH_ALL_EYEBALLS",      "ACH_ALL_GIFTS",         "ACH_ALL_PETALS",     "ACH_ALL_LETTER",
-        "ACH_ALL_RECIPE",        "ACH_NUMBER_ONE",        "ACH_RESCUE_P",       "ACH_DEV",
+        "ACH_ACTIVATE_DFS",     "ACH_DEFEAT_DRUMMER",  "ACH_DEFEAT_QUARTET",    "ACH_DEFEAT_PIANIST",
+        "ACH_DEFEAT_CONDUCTOR", "ACH_LIBERATE_MONKEY", "ACH_LIBERATE_ELEPHANT", "ACH_LIBERATE_PARTRIDGE",
+        "ACH_LIBERATE_HARE",    "ACH_REACH_ENDING",    "ACH_ALL_ROOMS",         "ACH_ALL_PINATAS",
+        "ACH_ALL_EYEBALLS",     "ACH_ALL_GIFTS",       "ACH_ALL_PETALS",        "ACH_ALL_LETTER",
+        "ACH_ALL_RECIPE",       "ACH_NUMBER_ONE",      "ACH_RESCUE_P",          "ACH_DEV",
     };
     return ids;
 }
@@ -57,7 +57,8 @@ Integration& Integration::get() {
 Integration* Integration::try_get() { return Singletons::find<Integration>(); }
 
 Integration::Backend Integration::choose_backend(bool disable_integration) {
-    if (engine::ProjectSettings::has_feature(names::FEATURE_NO_INTEGRATION) || disable_integration) return Backend::NONE;
+    if (engine::ProjectSettings::has_feature(names::FEATURE_NO_INTEGRATION) || disable_integration)
+        return Backend::NONE;
     const std::string os = engine::os::get_name();
     if (os == "OSX" || os == "Windows" || os == "X11") {
         if (engine::ProjectSettings::has_feature(names::FEATURE_STEAM) && StoreService::get().is_available())

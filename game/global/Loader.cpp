@@ -30,9 +30,7 @@ void Loader::bind(engine::ClassBuilder<Loader>& b) {
     b.method("get_queue_size", &Loader::get_queue_size);
 }
 
-Loader::Loader() {
-    set_name(names::LOADER);
-}
+Loader::Loader() { set_name(names::LOADER); }
 
 Loader::~Loader() {
     stop();
@@ -145,10 +143,8 @@ void Loader::queue_resource(const std::string& path, bool p_in_front) {
     {
         std::lock_guard lock(mutex_);
         if (pending_.count(path)) return;
-        if (p_in_front)
-            queue_.push_front(load);
-        else
-            queue_.push_back(load);
+        if (p_in_front) queue_.push_front(load);
+        else queue_.push_back(load);
         pending_[path] = Entry{load, nullptr, false};
     }
     semaphore_.release();

@@ -11,8 +11,8 @@
 #include "engine/core/strings.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
-#include "engine/scene/timer.hpp"
 #include "engine/scene/signal_names.hpp"
+#include "engine/scene/timer.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
 #include "game/global/Singletons.hpp"
@@ -102,16 +102,11 @@ std::vector<Music::TrackRecord> Music::parse_track_list(std::string_view text, c
         // The beat period is 60 / bpm: a tempo that is not a positive number would stop the
         // beat timer or run it on every frame.
         const char* fault = nullptr;
-        if (t.key.empty())
-            fault = "has no key";
-        else if (find_in(tracks, t.key))
-            fault = "repeats an earlier key";
-        else if (t.ambient.empty())
-            fault = "has no ambient layer";
-        else if (!positive(bpm, false))
-            fault = "has no bpm above 0";
-        else if (!positive(loop, true))
-            fault = "has no loop offset of 0 s or more";
+        if (t.key.empty()) fault = "has no key";
+        else if (find_in(tracks, t.key)) fault = "repeats an earlier key";
+        else if (t.ambient.empty()) fault = "has no ambient layer";
+        else if (!positive(bpm, false)) fault = "has no bpm above 0";
+        else if (!positive(loop, true)) fault = "has no loop offset of 0 s or more";
         if (fault) {
             engine::log::error(where_text + (t.key.empty() ? "" : " (" + t.key + ")") + " " + fault + "; left out");
             continue;
@@ -133,8 +128,7 @@ const std::vector<Music::TrackRecord>& Music::track_list() {
         if (err != Error::OK)
             engine::log::error(std::string(TRACK_MANIFEST) + " cannot be read (" + engine::error_name(err) +
                                "); no music plays");
-        else
-            tracks = parse_track_list(text, TRACK_MANIFEST);
+        else tracks = parse_track_list(text, TRACK_MANIFEST);
     }
     return tracks;
 }
@@ -269,10 +263,8 @@ void Music::music_stop() {
 void Music::music_change_intensity(INTENSITY direction, engine::Node* npc) {
     if (npc) {
         const bool in_group = npc->is_in_group(GROUP_ALERT_NPCS);
-        if (direction == INTENSITY::UP && !in_group)
-            npc->add_to_group(GROUP_ALERT_NPCS);
-        else if (direction == INTENSITY::DOWN && in_group)
-            npc->remove_from_group(GROUP_ALERT_NPCS);
+        if (direction == INTENSITY::UP && !in_group) npc->add_to_group(GROUP_ALERT_NPCS);
+        else if (direction == INTENSITY::DOWN && in_group) npc->remove_from_group(GROUP_ALERT_NPCS);
     }
     if (MusicPlayer* active = get_active_musicplayer()) active->music_change_intensity();
 }

@@ -270,14 +270,10 @@ void MusicPlayer::music_change_intensity() {
 }
 
 void MusicPlayer::music_change_speed(int new_speed) {
-    if (new_speed == -1)
-        play_animation("die");
-    else if (new_speed == 1 && speed != 2)
-        play_animation("speedup");
-    else if (new_speed == 2)
-        play_animation("speedup2");
-    else
-        play_animation("speednormal");
+    if (new_speed == -1) play_animation("die");
+    else if (new_speed == 1 && speed != 2) play_animation("speedup");
+    else if (new_speed == 2) play_animation("speedup2");
+    else play_animation("speednormal");
     speed = new_speed;
 }
 

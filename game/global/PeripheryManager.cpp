@@ -11,9 +11,9 @@
 #include "engine/core/project_settings.hpp"
 #include "engine/core/strings.hpp"
 #include "engine/net/http_request.hpp"
-#include "engine/scene/timer.hpp"
-#include "engine/scene/signal_names.hpp"
 #include "engine/net/signal_names.hpp"
+#include "engine/scene/signal_names.hpp"
+#include "engine/scene/timer.hpp"
 #include "game/global/Helper.hpp"
 
 namespace game {
@@ -115,8 +115,8 @@ void PeripheryManager::init_periphery() {
 
     const std::string url = service_url(address.as_string());
     if (url.empty()) {
-        engine::log::warning("PeripheryManager: the lighting service address \"" + address.as_string() + "\" in " + path +
-                             " is not a loopback host with a port; the lighting stays off");
+        engine::log::warning("PeripheryManager: the lighting service address \"" + address.as_string() + "\" in " +
+                             path + " is not a loopback host with a port; the lighting stays off");
         return;
     }
     ip_address = url;
@@ -145,12 +145,13 @@ Dictionary flash_handler(const char* device, const char* zone) {
     // The last two ranges are sent as the service has always received them: 14 to 14, and
     // 16 to 15 with the low end above the high end.
     static const int ranges[][5] = {
-        {0, 1, 237, 0, 112},   {2, 3, 118, 18, 159},  {4, 5, 0, 237, 112},
-        {6, 7, 31, 198, 229},  {8, 9, 253, 208, 71},  {10, 11, 205, 172, 81},
+        {0, 1, 237, 0, 112},    {2, 3, 118, 18, 159},   {4, 5, 0, 237, 112},
+        {6, 7, 31, 198, 229},   {8, 9, 253, 208, 71},   {10, 11, 205, 172, 81},
         {12, 13, 138, 37, 100}, {14, 14, 205, 172, 81}, {16, 15, 129, 232, 252},
     };
     Array colors;
-    for (const auto& r : ranges) colors.push_back(Dictionary{{"low", r[0]}, {"high", r[1]}, {"color", rgb(r[2], r[3], r[4])}});
+    for (const auto& r : ranges)
+        colors.push_back(Dictionary{{"low", r[0]}, {"high", r[1]}, {"color", rgb(r[2], r[3], r[4])}});
     return Dictionary{{"device-type", device}, {"zone", zone}, {"mode", "color"}, {"color", colors}, {"rate", rate()}};
 }
 
@@ -161,16 +162,24 @@ Dictionary definition(const char* icon, Array handlers) {
 }  // namespace
 
 std::vector<std::pair<std::string, Dictionary>> PeripheryManager::event_definitions() {
-    Dictionary health_keys{{"device-type", "keyboard"},
-                           {"zone", "function-keys"},
-                           {"mode", "percent"},
-                           {"color", Dictionary{{"gradient", Dictionary{{"zero", rgb(255, 0, 0)}, {"hundred", rgb(0, 255, 0)}}}}}};
-    Dictionary death_keys{
-        {"device-type", "keyboard"}, {"zone", "main-keyboard"}, {"mode", "color"}, {"color", rgb(255, 0, 0)}, {"rate", rate()}};
-    Dictionary kill_keys{
-        {"device-type", "keyboard"}, {"zone", "main-keyboard"}, {"mode", "color"}, {"color", rgb(255, 255, 255)}, {"rate", rate()}};
-    Dictionary bitmap_keys{
-        {"device-type", "rgb-per-key-zones"}, {"mode", "partial-bitmap"}, {"excluded-events", Array{Variant("HEALTH")}}};
+    Dictionary health_keys{
+        {"device-type", "keyboard"},
+        {"zone", "function-keys"},
+        {"mode", "percent"},
+        {"color", Dictionary{{"gradient", Dictionary{{"zero", rgb(255, 0, 0)}, {"hundred", rgb(0, 255, 0)}}}}}};
+    Dictionary death_keys{{"device-type", "keyboard"},
+                          {"zone", "main-keyboard"},
+                          {"mode", "color"},
+                          {"color", rgb(255, 0, 0)},
+                          {"rate", rate()}};
+    Dictionary kill_keys{{"device-type", "keyboard"},
+                         {"zone", "main-keyboard"},
+                         {"mode", "color"},
+                         {"color", rgb(255, 255, 255)},
+                         {"rate", rate()}};
+    Dictionary bitmap_keys{{"device-type", "rgb-per-key-zones"},
+                           {"mode", "partial-bitmap"},
+                           {"excluded-events", Array{Variant("HEALTH")}}};
     return {
         {"HEALTH", definition("1", Array{health_keys, screen_handler(" health", 1)})},
         {"DEATH", definition("1", Array{screen_handler(" death", 7), death_keys})},

@@ -20,7 +20,9 @@ public:
         if (auto* eng = engine::Engine::get()) eng->set_target_fps(fps);
         if (g_window) g_window->set_target_fps(fps);
     }
-    engine::Vector2 get_screen_size() const override { return g_window ? g_window->get_screen_size() : engine::Vector2(); }
+    engine::Vector2 get_screen_size() const override {
+        return g_window ? g_window->get_screen_size() : engine::Vector2();
+    }
     int get_bus_count() const override {
         auto* audio = engine::AudioServer::get();
         return audio ? audio->get_bus_count() : 0;

@@ -1,6 +1,5 @@
 #include "game/global/Save.hpp"
 
-
 #include "engine/core/encrypted_file.hpp"
 #include "engine/core/fs.hpp"
 #include "engine/core/log.hpp"
@@ -151,10 +150,8 @@ Error Save::save() {
         err = engine::EncryptedFile::write(path, engine::var_to_str(SAVEDATA), passphrase_);
     }
     if (err != Error::OK) {
-        if (had_stamp)
-            SAVEDATA.set("save_datetime", old_stamp);
-        else
-            SAVEDATA.erase("save_datetime");
+        if (had_stamp) SAVEDATA.set("save_datetime", old_stamp);
+        else SAVEDATA.erase("save_datetime");
         Helper::debug_output("SAVE FAILED: " + path, 1);
         return err;
     }
@@ -216,10 +213,8 @@ Dictionary Save::read_slot(int save_index) {
 Dictionary Save::load_savedata_from_file(int save_index, bool make_active) {
     Helper::debug_output("LOADING SAVEGAME " + std::to_string(save_index), 1);
     Dictionary result = read_slot(save_index);
-    if (result.empty())
-        Helper::debug_output("SAVEGAME NOT FOUND: " + slot_path(save_index), 3);
-    else
-        complete_save(result, _create_save_dict());
+    if (result.empty()) Helper::debug_output("SAVEGAME NOT FOUND: " + slot_path(save_index), 3);
+    else complete_save(result, _create_save_dict());
     if (make_active) {
         if (result.empty()) result = _create_save_dict();
         current_save_index = save_index;

@@ -14,10 +14,8 @@ std::vector<std::optional<engine::render::Image>> ViewportCapture::capture_curre
         auto* camera = dynamic_cast<engine::render::Camera2D*>(n);
         if (!camera || !camera->is_current()) continue;
         engine::render::Image frame = engine::render::RenderServer::capture_frame();
-        if (frame.is_empty())
-            views.emplace_back(std::nullopt);
-        else
-            views.emplace_back(std::move(frame));
+        if (frame.is_empty()) views.emplace_back(std::nullopt);
+        else views.emplace_back(std::move(frame));
     }
     return views;
 }

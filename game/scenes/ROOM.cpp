@@ -1,12 +1,12 @@
 #include "game/scenes/ROOM.hpp"
 
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/os.hpp"
 #include "engine/nav/navigation_2d.hpp"
 #include "engine/physics/area_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
-#include "engine/canvas/canvas_layer.hpp"
 #include "engine/render/parallax_layer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/actors/npcs/NPC.hpp"
@@ -61,7 +61,8 @@ void ROOM::_ready() {
     if (area)
         for (const auto& c : area->get_children())
             if ((shape_node = dynamic_cast<engine::physics::CollisionShape2D*>(c.get()))) break;
-    auto rect = shape_node ? std::dynamic_pointer_cast<engine::physics::RectangleShape2D>(shape_node->get_shape()) : nullptr;
+    auto rect =
+        shape_node ? std::dynamic_pointer_cast<engine::physics::RectangleShape2D>(shape_node->get_shape()) : nullptr;
     if (rect) {
         const Vector2 c = shape_node->get_global_position();
         const Vector2 e = rect->get_extents();

@@ -150,7 +150,8 @@ Vector2 World::start_position(bool& outside) const {
     if (temp.has("load_room") && map) {
         const std::string room = temp.get("load_room").to_string();
         if (map->has_room(room)) {
-            temp.set("start_position", Helper::get_vector2_from_string(temp.get("start_position")) + map->get_room_position(room));
+            temp.set("start_position",
+                     Helper::get_vector2_from_string(temp.get("start_position")) + map->get_room_position(room));
         } else {
             engine::log::error("World: the debug start's room \"" + room + "\" is not in the layout");
         }
@@ -194,9 +195,8 @@ MAP* World::get_map() const {
         fallback_map_ = scene ? scene->instance() : nullptr;
         if (auto* map = dynamic_cast<MAP*>(fallback_map_.get())) {
             map->count_rooms();
-            Helper::debug_output("World: no map screen from the interface; the layout is read from " +
-                                     std::string(wn::MAP_SCENE),
-                                 2);
+            Helper::debug_output(
+                "World: no map screen from the interface; the layout is read from " + std::string(wn::MAP_SCENE), 2);
         } else {
             engine::log::error(std::string("World: the map scene ") + wn::MAP_SCENE +
                                " cannot be made; no room can be found");
@@ -457,7 +457,8 @@ void World::remove_all_rooms() {
 }
 
 void World::set_environment(bool is_outside, const Variant& weather, engine::Node* roof) {
-    if (get_tree()) get_tree()->call_group(wn::GROUP_ENVIRONMENT, "set_environment", {is_outside, weather, Variant(roof)});
+    if (get_tree())
+        get_tree()->call_group(wn::GROUP_ENVIRONMENT, "set_environment", {is_outside, weather, Variant(roof)});
     _player_is_outside = is_outside;
 }
 

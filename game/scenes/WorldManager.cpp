@@ -1,11 +1,11 @@
 #include "game/scenes/WorldManager.hpp"
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/os.hpp"
 #include "engine/nav/navigation_2d.hpp"
 #include "engine/scene/packed_scene.hpp"
-#include "engine/canvas/node2d.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/actors/player/PLAYER.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
@@ -98,7 +98,9 @@ bool WorldManager::debug_start_room() {
     save->TEMPDATA.set("load_room", room->get_name());
     auto* start = room->get_node_as<engine::canvas::Node2D>(ROOM::START_POSITION);
     save->TEMPDATA.set("start_position", start ? start->get_position() : engine::Vector2());
-    if (!start) engine::log::error(room->get_name() + " has no " + ROOM::START_POSITION + "; the debug start uses its top-left");
+    if (!start)
+        engine::log::error(room->get_name() + " has no " + ROOM::START_POSITION +
+                           "; the debug start uses its top-left");
     tree->change_scene(WORLD_SCENE);
     if (Effects* fx = Effects::try_get()) fx->set_glow(true);
     return true;

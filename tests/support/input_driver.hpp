@@ -63,7 +63,9 @@ public:
         e->pressure = pressed ? 1.0 : 0.0;
         push(e);
     }
-    void pad_axis(int axis, double value, int device = 0) { push(engine::InputEventJoypadMotion::make(device, axis, value)); }
+    void pad_axis(int axis, double value, int device = 0) {
+        push(engine::InputEventJoypadMotion::make(device, axis, value));
+    }
     void mouse_button(int button, bool pressed, engine::Vector2 position) {
         auto e = engine::InputEventMouseButton::make(button, pressed, position);
         push(e);

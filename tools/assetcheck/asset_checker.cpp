@@ -9,8 +9,8 @@
 #include <set>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
 #include <sndfile.h>
+#include <nlohmann/json.hpp>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -76,7 +76,8 @@ void check_png(const std::string& file, const std::string& path, int want_w, int
     std::vector<unsigned char> pixels(px, px + size_t(w) * size_t(h) * 4);
     stbi_image_free(px);
     if ((want_w > 0 && w != want_w) || h != want_h) {
-        problems.push_back(path + ": " + std::to_string(w) + "x" + std::to_string(h) + " pixels, the manifest asks for " +
+        problems.push_back(path + ": " + std::to_string(w) + "x" + std::to_string(h) +
+                           " pixels, the manifest asks for " +
                            (want_w > 0 ? std::to_string(want_w) : std::string("any")) + "x" + std::to_string(want_h));
         return;
     }
@@ -113,7 +114,8 @@ bool read_audio(const std::string& file, const std::string& path, SF_INFO& info,
     sf_count_t got = sf_readf_float(f, samples.data(), info.frames);
     sf_close(f);
     if (got != info.frames) {
-        problems.push_back(path + ": ends early (" + std::to_string(got) + " of " + std::to_string(info.frames) + " frames)");
+        problems.push_back(path + ": ends early (" + std::to_string(got) + " of " + std::to_string(info.frames) +
+                           " frames)");
         return false;
     }
     return true;
@@ -180,40 +182,41 @@ void AssetChecker::check_generated(std::vector<std::string>& problems) const {
             problems.push_back(o.path + ": listed in " + o.manifest + " but not generated");
             continue;
         }
-        std::visit(Overload{
-                       [&](const assetgen::SpriteSpec& s) {
-                           check_png(file, o.path, s.frame_w * s.hframes, s.frame_h * s.vframes, s.hframes, s.vframes,
-                                     !s.distinct, problems);
-                       },
-                       [&](const assetgen::IconSpec& s) { check_png(file, o.path, 0, s.height, 1, 1, false, problems); },
-                       [&](const assetgen::SoundSpec&) {
-                           SF_INFO info;
-                           std::vector<float> s;
-                           if (!read_audio(file, o.path, info, s, problems)) return;
-                           if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV)
-                               problems.push_back(o.path + ": not a WAV file");
-                           if (info.samplerate != assetgen::SOUND_RATE || info.channels != 1)
-                               problems.push_back(o.path + ": not 44.1 kHz mono");
-                           if (peak(s) < 0.05f) problems.push_back(o.path + ": silent");
-                           uint64_t h = 1469598103934665603ull;
-                           for (float v : s) h = (h ^ uint64_t(int64_t(v * 32767.0f))) * 1099511628211ull;
-                           auto [it, fresh] = sounds_by_hash.emplace(h, o.path);
-                           if (!fresh) problems.push_back(o.path + ": sounds exactly like " + it->second);
-                       },
-                       [&](const assetgen::MusicLayerSpec& spec) {
-                           SF_INFO info;
-                           std::vector<float> s;
-                           if (!read_audio(file, o.path, info, s, problems)) return;
-                           if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_OGG)
-                               problems.push_back(o.path + ": not an Ogg file");
-                           auto layout = assetgen::music_layout(spec);
-                           if (size_t(info.frames) != layout.total())
-                               problems.push_back(o.path + ": " + std::to_string(info.frames) + " frames, its layout has " +
-                                                  std::to_string(layout.total()));
-                           if (peak(s) < 0.05f) problems.push_back(o.path + ": silent");
-                       },
-                   },
-                   o.spec);
+        std::visit(
+            Overload{
+                [&](const assetgen::SpriteSpec& s) {
+                    check_png(file, o.path, s.frame_w * s.hframes, s.frame_h * s.vframes, s.hframes, s.vframes,
+                              !s.distinct, problems);
+                },
+                [&](const assetgen::IconSpec& s) { check_png(file, o.path, 0, s.height, 1, 1, false, problems); },
+                [&](const assetgen::SoundSpec&) {
+                    SF_INFO info;
+                    std::vector<float> s;
+                    if (!read_audio(file, o.path, info, s, problems)) return;
+                    if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV)
+                        problems.push_back(o.path + ": not a WAV file");
+                    if (info.samplerate != assetgen::SOUND_RATE || info.channels != 1)
+                        problems.push_back(o.path + ": not 44.1 kHz mono");
+                    if (peak(s) < 0.05f) problems.push_back(o.path + ": silent");
+                    uint64_t h = 1469598103934665603ull;
+                    for (float v : s) h = (h ^ uint64_t(int64_t(v * 32767.0f))) * 1099511628211ull;
+                    auto [it, fresh] = sounds_by_hash.emplace(h, o.path);
+                    if (!fresh) problems.push_back(o.path + ": sounds exactly like " + it->second);
+                },
+                [&](const assetgen::MusicLayerSpec& spec) {
+                    SF_INFO info;
+                    std::vector<float> s;
+                    if (!read_audio(file, o.path, info, s, problems)) return;
+                    if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_OGG)
+                        problems.push_back(o.path + ": not an Ogg file");
+                    auto layout = assetgen::music_layout(spec);
+                    if (size_t(info.frames) != layout.total())
+                        problems.push_back(o.path + ": " + std::to_string(info.frames) + " frames, its layout has " +
+                                           std::to_string(layout.total()));
+                    if (peak(s) < 0.05f) problems.push_back(o.path + ": silent");
+                },
+            },
+            o.spec);
     }
 }
 
@@ -252,7 +255,8 @@ void AssetChecker::check_parameters(std::vector<std::string>& problems) const {
         }
         if (r.contains("music") && (!r["music"].is_string() || !tracks.count(r["music"].get<std::string>())))
             problems.push_back(where + ": \"music\" must be a track key");
-        if (r.contains("weather") && !r["weather"].is_string()) problems.push_back(where + ": \"weather\" must be a text");
+        if (r.contains("weather") && !r["weather"].is_string())
+            problems.push_back(where + ": \"weather\" must be a text");
         if (r.contains("ground") && (!r["ground"].is_string() || !GROUNDS.count(r["ground"].get<std::string>())))
             problems.push_back(where + ": \"ground\" must be one of dirt, forest, grass, metal, water, wood");
         if (r.contains("darkness") && !r["darkness"].is_boolean())
@@ -267,7 +271,8 @@ void AssetChecker::check_parameters(std::vector<std::string>& problems) const {
         }
         if (n.contains("max_health") && (!n["max_health"].is_number() || n["max_health"].get<double>() <= 0))
             problems.push_back(where + ": \"max_health\" must be a number above 0");
-        if (n.contains("fraction") && (!n["fraction"].is_string() || !FRACTIONS.count(n["fraction"].get<std::string>())))
+        if (n.contains("fraction") &&
+            (!n["fraction"].is_string() || !FRACTIONS.count(n["fraction"].get<std::string>())))
             problems.push_back(where + ": \"fraction\" must be one of none, forest, mountain, islands, core, soldiers");
     }
     auto prices = [&](const json& d, const std::string& where) {
@@ -301,7 +306,8 @@ void AssetChecker::check_parameters(std::vector<std::string>& problems) const {
             if (it.value().is_object() && it.value().contains("Recipes") && it.value()["Recipes"].is_object())
                 for (auto r = it.value()["Recipes"].begin(); r != it.value()["Recipes"].end(); ++r)
                     if (!shops["Printer"].contains(r.key()))
-                        problems.push_back(name + ": SHOPS." + it.key() + " sells " + r.key() + ", which has no Printer price");
+                        problems.push_back(name + ": SHOPS." + it.key() + " sells " + r.key() +
+                                           ", which has no Printer price");
 }
 
 void AssetChecker::check_translations(std::vector<std::string>& problems) const {
@@ -347,7 +353,8 @@ void AssetChecker::check_translations(std::vector<std::string>& problems) const 
                 continue;
             }
             if (r.fields[0].empty()) problems.push_back(where + ": no key");
-            else if (!all_keys.insert(r.fields[0]).second) problems.push_back(where + ": key " + r.fields[0] + " again");
+            else if (!all_keys.insert(r.fields[0]).second)
+                problems.push_back(where + ": key " + r.fields[0] + " again");
             if (r.fields[en].empty()) problems.push_back(where + ": " + r.fields[0] + " has no English text");
         }
     }
@@ -404,7 +411,8 @@ void AssetChecker::check_scenes(std::vector<std::string>& problems) const {
             std::string where = path + " (node " + std::string(root->get_path_to(n)) + ")";
             if (const engine::PropertyInfo* p = n->get_class_info()->find_property("text"); p && p->getter) {
                 engine::Variant v = p->getter(n);
-                if (v.is_string() && std::regex_match(v.as_string(), translation_key_form()) && !keys.count(v.as_string()))
+                if (v.is_string() && std::regex_match(v.as_string(), translation_key_form()) &&
+                    !keys.count(v.as_string()))
                     problems.push_back(where + ": text " + v.as_string() + " is not a key of the English table");
             }
             auto* player = dynamic_cast<engine::AnimationPlayer*>(n);

@@ -15,9 +15,7 @@ public:
     static constexpr int GLYPH_H = 5;
     static constexpr int ADVANCE = 4;
 
-    static int text_width(std::string_view text) {
-        return text.empty() ? 0 : int(text.size()) * ADVANCE - 1;
-    }
+    static int text_width(std::string_view text) { return text.empty() ? 0 : int(text.size()) * ADVANCE - 1; }
     // Draws `text` with its top-left at (x, y); with `shadow`, a dark copy one pixel down and
     // right first, so the label reads on any colour.
     static void draw(Image& img, int x, int y, std::string_view text, Rgba color, bool shadow = true);

@@ -33,15 +33,14 @@ double cost(const Output& o) {
 
 bool generate(const Output& o, const std::string& out_dir, std::string& error) {
     std::string file = out_dir + "/" + o.path;
-    bool ok = std::visit(Overload{
-                             [&](const SpriteSpec& s) { return render_sprite(o.path, s).write(file); },
-                             [&](const IconSpec& s) { return render_icon(s).write_png(file); },
-                             [&](const SoundSpec& s) { return write_wav(file, synth_sound(o.path, s), SOUND_RATE); },
-                             [&](const MusicLayerSpec& s) {
-                                 return write_ogg(file, render_music_layer(s), MUSIC_RATE);
-                             },
-                         },
-                         o.spec);
+    bool ok =
+        std::visit(Overload{
+                       [&](const SpriteSpec& s) { return render_sprite(o.path, s).write(file); },
+                       [&](const IconSpec& s) { return render_icon(s).write_png(file); },
+                       [&](const SoundSpec& s) { return write_wav(file, synth_sound(o.path, s), SOUND_RATE); },
+                       [&](const MusicLayerSpec& s) { return write_ogg(file, render_music_layer(s), MUSIC_RATE); },
+                   },
+                   o.spec);
     if (!ok) error = o.path + ": cannot write " + file;
     return ok;
 }

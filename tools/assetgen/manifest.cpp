@@ -110,9 +110,9 @@ void add(Reader& r, std::string path, decltype(Output::spec) spec, const char* e
 }
 
 const std::set<std::string> SHAPES = {
-    "blob",    "circle", "box",     "crate",   "diamond", "triangle", "humanoid", "quadruped", "bird",
-    "tree",    "door",   "pot",     "gem",     "star",    "ring",     "cross",    "arrow",     "tile",
-    "panel",   "bar",    "flame",   "drop",    "cursor_arrow", "cursor_cross", "leaf", "eye", "text"};
+    "blob",  "circle", "box",   "crate", "diamond",      "triangle",     "humanoid", "quadruped", "bird",
+    "tree",  "door",   "pot",   "gem",   "star",         "ring",         "cross",    "arrow",     "tile",
+    "panel", "bar",    "flame", "drop",  "cursor_arrow", "cursor_cross", "leaf",     "eye",       "text"};
 
 void read_sprites(const json& list, Reader& r) {
     if (!list.is_array()) {

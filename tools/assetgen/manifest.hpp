@@ -16,10 +16,10 @@ struct SpriteSpec {
     std::string shape = "blob";
     int frame_w = 16, frame_h = 16;
     int hframes = 1, vframes = 1;
-    std::optional<Rgba> color;       // unset: a hue chosen from the path
-    std::string label;               // drawn on frames large enough for it
+    std::optional<Rgba> color;  // unset: a hue chosen from the path
+    std::string label;          // drawn on frames large enough for it
     bool distinct = false;
-    std::vector<std::string> labels; // per frame of a distinct sheet
+    std::vector<std::string> labels;  // per frame of a distinct sheet
 };
 
 // A prompt icon: a key cap, a mouse button or a joypad button.
@@ -27,25 +27,25 @@ struct IconSpec {
     enum class Kind { Key, Mouse, PadButton };
     Kind kind = Kind::Key;
     std::string text;  // what the icon shows: key name, "@cross" style symbol, or a short label
-    std::string pad;     // device kind of a pad icon ("xbox", ...)
+    std::string pad;   // device kind of a pad icon ("xbox", ...)
     int height = 16;
     std::string button;  // icon name of a pad button ("button_a", "trigger_l", "stick_dpad_n", ...)
 };
 
 struct SoundSpec {
-    std::string kind;   // empty: chosen from the name
-    double duration = 0; // seconds; 0: chosen by the kind
-    bool loop = false;   // the end joins the start (engine or machine hums)
+    std::string kind;     // empty: chosen from the name
+    double duration = 0;  // seconds; 0: chosen by the kind
+    bool loop = false;    // the end joins the start (engine or machine hums)
 };
 
 // One layer file of a music track. The whole track's numbers travel with each layer so that
 // ambient and intense layers come out the same length and on the same grid.
 struct MusicLayerSpec {
-    std::string key;          // track key
-    std::string layer;        // "ambient" or "intense"
-    double bpm = 120;         // tempo of the beat signal the game derives from the track
-    double music_bpm = 120;   // tempo the music is played at (half the signal for some bosses)
-    double loop_offset = 0;   // seconds; playback jumps here from the end
+    std::string key;         // track key
+    std::string layer;       // "ambient" or "intense"
+    double bpm = 120;        // tempo of the beat signal the game derives from the track
+    double music_bpm = 120;  // tempo the music is played at (half the signal for some bosses)
+    double loop_offset = 0;  // seconds; playback jumps here from the end
 };
 
 struct Output {

@@ -26,13 +26,13 @@ private:
 };
 
 struct Style {
-    int root = 45;             // MIDI note of the key's root, bass octave
+    int root = 45;  // MIDI note of the key's root, bass octave
     bool minor = true;
     int progression[4] = {0, 5, 3, 4};
     Wave pad_wave = Wave::Triangle;
     Wave lead_wave = Wave::Square;
     int arp_pattern = 0;
-    uint32_t stab_mask = 0;    // sixteenth steps of a bar where the intense layer stabs
+    uint32_t stab_mask = 0;  // sixteenth steps of a bar where the intense layer stabs
 };
 
 Style style_for(const std::string& key) {
@@ -101,9 +101,7 @@ void noise_hit(Ring& ring, size_t start, double seconds, double gain, double dec
     }
 }
 
-void kick(Ring& ring, size_t at, double gain) {
-    tone(ring, at, 0.22, 150, 48, 0.03, Wave::Sine, gain, 0.002, 0.09);
-}
+void kick(Ring& ring, size_t at, double gain) { tone(ring, at, 0.22, 150, 48, 0.03, Wave::Sine, gain, 0.002, 0.09); }
 
 void render_ambient(Ring& ring, const Style& st, const Grid& g, int bars) {
     for (int bar = 0; bar < bars; ++bar) {

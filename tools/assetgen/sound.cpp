@@ -72,7 +72,10 @@ std::vector<float> make(double seconds) { return std::vector<float>(size_t(secon
 std::vector<float> ui_sound(Rng& r, uint64_t seed, const std::string& name, double dur) {
     // interface_pluck_n, interface_rise_n, interface_fade_n: the family sets the contour, the
     // hash the note and colour.
-    double d = dur > 0 ? dur : has(name, "rise") ? r.range(0.25, 0.4) : has(name, "fade") ? r.range(0.3, 0.5) : r.range(0.08, 0.16);
+    double d = dur > 0             ? dur
+               : has(name, "rise") ? r.range(0.25, 0.4)
+               : has(name, "fade") ? r.range(0.3, 0.5)
+                                   : r.range(0.08, 0.16);
     auto s = make(d);
     Voice v;
     v.wave = pick_wave(r);
@@ -231,7 +234,8 @@ std::vector<float> animal_sound(Rng& r, uint64_t seed, double dur) {
 // "broken" key plays a sour, detuned thud.
 std::vector<float> note_sound(const std::string& name, uint64_t seed) {
     auto s = make(1.0);
-    static const std::pair<char, int> NOTES[] = {{'c', 0}, {'d', 2}, {'e', 4}, {'f', 5}, {'g', 7}, {'a', 9}, {'h', 11}, {'b', 11}};
+    static const std::pair<char, int> NOTES[] = {{'c', 0}, {'d', 2}, {'e', 4},  {'f', 5},
+                                                 {'g', 7}, {'a', 9}, {'h', 11}, {'b', 11}};
     size_t pos = name.rfind("key_");
     int semis = -1;
     if (pos != std::string::npos && pos + 4 < name.size())
@@ -284,8 +288,8 @@ std::string sound_kind_for(const std::string& path) {
     if (has(n, "pickup") || has(n, "collect") || has(n, "gethealth") || has(n, "buy") || has(n, "insert") ||
         has(n, "full"))
         return "pickup";
-    if (has(n, "teleport") || has(n, "fly") || has(n, "dash") || has(n, "appear") || has(n, "fade") ||
-        has(n, "hole") || has(n, "activate") || has(n, "wake") || has(n, "init"))
+    if (has(n, "teleport") || has(n, "fly") || has(n, "dash") || has(n, "appear") || has(n, "fade") || has(n, "hole") ||
+        has(n, "activate") || has(n, "wake") || has(n, "init"))
         return "whoosh";
     if (has(n, "work") || has(n, "move") || has(n, "loop") || has(n, "hum")) return "machine";
     if (has(n, "bah") || has(n, "bark") || has(n, "growl")) return "animal";

@@ -49,7 +49,12 @@ void shape_mask(Mask& m, const std::string& shape, double x0, double y0, double 
         m.rect(cx - t / 2, y0, cx + t / 2, y1);
         m.rect(x0, cy - t / 2, x1, cy + t / 2);
     } else if (shape == "arrow") {
-        m.polygon({{x0, cy - h * 0.15}, {cx, cy - h * 0.15}, {cx, y0}, {x1, cy}, {cx, y1}, {cx, cy + h * 0.15},
+        m.polygon({{x0, cy - h * 0.15},
+                   {cx, cy - h * 0.15},
+                   {cx, y0},
+                   {x1, cy},
+                   {cx, y1},
+                   {cx, cy + h * 0.15},
                    {x0, cy + h * 0.15}});
     } else if (shape == "bar") {
         m.rect(x0, cy - h / 4, x1, cy + h / 4);
@@ -104,8 +109,13 @@ void shape_mask(Mask& m, const std::string& shape, double x0, double y0, double 
         m.ellipse(cx, cy, w / 2, h / 2 * open);
         m.ellipse(cx + s * w * 0.15, cy, std::max(1.0, w * 0.15), std::max(1.0, h * 0.15 * open), false);
     } else if (shape == "cursor_arrow") {
-        m.polygon({{x0, y0}, {x0, y1}, {x0 + w * 0.3, y1 - h * 0.3}, {x0 + w * 0.55, y1}, {x0 + w * 0.7, y1 - h * 0.1},
-                   {x0 + w * 0.45, y1 - h * 0.38}, {x1, y1 - h * 0.38}});
+        m.polygon({{x0, y0},
+                   {x0, y1},
+                   {x0 + w * 0.3, y1 - h * 0.3},
+                   {x0 + w * 0.55, y1},
+                   {x0 + w * 0.7, y1 - h * 0.1},
+                   {x0 + w * 0.45, y1 - h * 0.38},
+                   {x1, y1 - h * 0.38}});
     } else if (shape == "cursor_cross") {
         double t = std::max(2.0, std::min(w, h) / 10);
         m.rect(cx - t / 2, y0, cx + t / 2, cy - t * 1.5);
@@ -121,8 +131,7 @@ void shape_mask(Mask& m, const std::string& shape, double x0, double y0, double 
 // Shapes that must not move inside their frame: the cursors (hot spots are fixed pixels),
 // tiles and panels that are laid edge to edge.
 bool is_static(const std::string& shape) {
-    return shape == "cursor_arrow" || shape == "cursor_cross" || shape == "tile" || shape == "panel" ||
-           shape == "text";
+    return shape == "cursor_arrow" || shape == "cursor_cross" || shape == "tile" || shape == "panel" || shape == "text";
 }
 
 void render_frame(Image& img, int ox, int oy, const SpriteSpec& spec, Rgba fill, double phase,

@@ -20,7 +20,7 @@ struct Options {
 };
 
 struct Result {
-    int polygons = 0;   // nodes whose type or colour changed, by kind
+    int polygons = 0;  // nodes whose type or colour changed, by kind
     int shapes = 0;
     bool changed = false;
     std::string error;  // non-empty: nothing was written

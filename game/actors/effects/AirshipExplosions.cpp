@@ -14,14 +14,13 @@ void AirshipExplosions::bind(engine::ClassBuilder<AirshipExplosions>& b) {
 
 void AirshipExplosions::self_ready() {
     EffectEmitter::self_ready();
-    if (Effects* bus = Effects::try_get()) bus->connect(Effects::EVENT_TRIGGERED, this, &AirshipExplosions::_on_event_triggered);
+    if (Effects* bus = Effects::try_get())
+        bus->connect(Effects::EVENT_TRIGGERED, this, &AirshipExplosions::_on_event_triggered);
 }
 
 void AirshipExplosions::_on_event_triggered(std::string name, engine::Variant) {
-    if (name == EVENT_START)
-        activate(true);
-    else if (name == EVENT_STOP)
-        activate(false);
+    if (name == EVENT_START) activate(true);
+    else if (name == EVENT_STOP) activate(false);
 }
 
 void AirshipExplosions::_on_timer_timeout() {

@@ -63,10 +63,8 @@ void EFFECT::finish_after_animation(bool played) {
 
 engine::Task<void> EFFECT::emit_when_finished(bool played) {
     engine::AnimationPlayer* anim = played ? get_anim() : nullptr;
-    if (anim)
-        co_await engine::wait_signal(anim, engine::scene::signals::ANIMATION_FINISHED);
-    else
-        co_await engine::wait_frames(1);
+    if (anim) co_await engine::wait_signal(anim, engine::scene::signals::ANIMATION_FINISHED);
+    else co_await engine::wait_frames(1);
     emit_signal(EFFECT_FINISHED);
 }
 

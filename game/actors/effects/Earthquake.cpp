@@ -18,10 +18,8 @@ void Earthquake::activate(bool new_state, const engine::Variant&) {
     if (!new_state) return;
     push_direction = engine::Vector2(0, 1).rotated(engine::rng::get("earthquake").randf_range(0, engine::math::TAU));
     play_animation(ANIM_ACTIVATE);
-    if (engine::Node* shockwave = get_node_or_null(SHOCKWAVE))
-        shockwave->call_if_exists("activate", true);
-    else
-        report_missing(std::string("child effect ") + SHOCKWAVE);
+    if (engine::Node* shockwave = get_node_or_null(SHOCKWAVE)) shockwave->call_if_exists("activate", true);
+    else report_missing(std::string("child effect ") + SHOCKWAVE);
     effect_world::shake_camera(this, 0.5, 0.5, get_global_position(), engine::Vector2(0, 1));
 }
 

@@ -25,12 +25,9 @@ void shake_camera(const engine::Node* from, double duration, double strength, co
                   const engine::Variant& direction) {
     engine::Node* cam = camera(from);
     if (!cam || !cam->has_method("shake")) return;
-    if (caller_pos.is_nil())
-        cam->call("shake", duration, strength);
-    else if (direction.is_nil())
-        cam->call("shake", duration, strength, caller_pos);
-    else
-        cam->call("shake", duration, strength, caller_pos, direction);
+    if (caller_pos.is_nil()) cam->call("shake", duration, strength);
+    else if (direction.is_nil()) cam->call("shake", duration, strength, caller_pos);
+    else cam->call("shake", duration, strength, caller_pos, direction);
 }
 
 }  // namespace game::effect_world

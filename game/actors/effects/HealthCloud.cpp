@@ -17,7 +17,8 @@ void HealthCloud::activate(bool new_state, const engine::Variant& arg) {
 }
 
 engine::Task<void> HealthCloud::flight(engine::Vector2 offset) {
-    if (play_animation(ANIM_ACTIVATE)) co_await engine::wait_signal(get_anim(), engine::scene::signals::ANIMATION_FINISHED);
+    if (play_animation(ANIM_ACTIVATE))
+        co_await engine::wait_signal(get_anim(), engine::scene::signals::ANIMATION_FINISHED);
     auto* flies = get_node_as<engine::render::Particles2D>(BLOODERFLIES);
     if (flies) {
         auto* tween = first_child<engine::Tween>();

@@ -33,7 +33,9 @@ void Rain::bind(engine::ClassBuilder<Rain>& b) {
 
 Rain::Rain() { set_name("Rain"); }
 
-engine::render::Particles2D* Rain::particles() const { return get_node_as<engine::render::Particles2D>("RainParticles"); }
+engine::render::Particles2D* Rain::particles() const {
+    return get_node_as<engine::render::Particles2D>("RainParticles");
+}
 engine::AudioStreamPlayer* Rain::audio() const { return get_node_as<engine::AudioStreamPlayer>("AudioRain"); }
 engine::Timer* Rain::intensity_timer() const { return get_node_as<engine::Timer>("IntensityTimer"); }
 engine::Timer* Rain::thunder_timer() const { return get_node_as<engine::Timer>("ThunderTimer"); }
@@ -106,7 +108,8 @@ void Rain::set_rain_intensity(int intensity, bool force) {
     if (!tween) return;
     tween->remove_all();
     if (auto* p = particles())
-        tween->interpolate_property(p, "amount", int64_t(p->get_amount()), int64_t(PARTICLE_AMOUNT[intensity]), FADE_SECONDS);
+        tween->interpolate_property(p, "amount", int64_t(p->get_amount()), int64_t(PARTICLE_AMOUNT[intensity]),
+                                    FADE_SECONDS);
     if (auto* a = audio())
         tween->interpolate_property(a, "volume_db", a->get_volume_db(), volume_db(intensity), FADE_SECONDS);
     tween->interpolate_fn(FADE_SECONDS, [this] { fade_finished(); });
@@ -134,7 +137,8 @@ void Rain::_on_IntensityTimer_timeout() {
 void Rain::_on_ThunderTimer_timeout() {
     Effects* fx = Effects::try_get();
     if (!(fx && fx->softpause_active))
-        if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("thunder"))
+        if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer");
+            anim && anim->has_animation("thunder"))
             anim->play("thunder");
     if (engine::Timer* t = thunder_timer())
         t->start(engine::rng::get(RNG_PURPOSE).randf_range(THUNDER_MIN, THUNDER_MAX));

@@ -37,19 +37,15 @@ std::vector<engine::physics::RigidBody2D*> ShardEmitter::get_shards() const {
 
 engine::Vector2 ShardEmitter::snap_to_edges(engine::Vector2 p, const engine::Rect2& rect) {
     engine::Vector2 end = rect.position + rect.size;
-    if (p.x < rect.position.x + EDGE_SNAP)
-        p.x = rect.position.x;
-    else if (p.x > end.x - EDGE_SNAP)
-        p.x = end.x;
-    if (p.y < rect.position.y + EDGE_SNAP)
-        p.y = rect.position.y;
-    else if (p.y > end.y - EDGE_SNAP)
-        p.y = end.y;
+    if (p.x < rect.position.x + EDGE_SNAP) p.x = rect.position.x;
+    else if (p.x > end.x - EDGE_SNAP) p.x = end.x;
+    if (p.y < rect.position.y + EDGE_SNAP) p.y = rect.position.y;
+    else if (p.y > end.y - EDGE_SNAP) p.y = end.y;
     return p;
 }
 
 std::vector<engine::Vector2> ShardEmitter::shard_points(const engine::Rect2& rect, int count,
-                                                         engine::RandomNumberGenerator& rng) {
+                                                        engine::RandomNumberGenerator& rng) {
     engine::Vector2 end = rect.position + rect.size;
     std::vector<engine::Vector2> points{rect.position, {end.x, rect.position.y}, {rect.position.x, end.y}, end};
     for (int i = 0; i < count; ++i) {
@@ -129,7 +125,8 @@ void ShardEmitter::_ready() {
     auto scene = engine::PackedScene::load(SHARD_SCENE);
     std::unique_ptr<engine::Node> prototype = scene ? scene->instance() : nullptr;
     if (!prototype || !dynamic_cast<engine::physics::RigidBody2D*>(prototype.get())) {
-        engine::log::error(std::string("ShardEmitter: ") + SHARD_SCENE + " must be a scene whose root is a RigidBody2D");
+        engine::log::error(std::string("ShardEmitter: ") + SHARD_SCENE +
+                           " must be a scene whose root is a RigidBody2D");
         return;
     }
     engine::Rect2 rect = sprite->get_rect();
@@ -190,10 +187,8 @@ void ShardEmitter::shatter() {
 }
 
 void ShardEmitter::on_delete_timeout() {
-    if (engine::Node* parent = get_parent())
-        parent->queue_free();
-    else
-        queue_free();
+    if (engine::Node* parent = get_parent()) parent->queue_free();
+    else queue_free();
 }
 
 void ShardEmitter::_draw() {
@@ -202,7 +197,8 @@ void ShardEmitter::_draw() {
     engine::Transform2D to_local = get_transform().affine_inverse();
     for (const Triangle& t : triangles)
         for (int i = 0; i < 3; ++i)
-            draw_line(to_local.xform(t[size_t(i)]), to_local.xform(t[size_t((i + 1) % 3)]), engine::Color(1, 1, 1, 1), 1);
+            draw_line(to_local.xform(t[size_t(i)]), to_local.xform(t[size_t((i + 1) % 3)]), engine::Color(1, 1, 1, 1),
+                      1);
 }
 
 }  // namespace game

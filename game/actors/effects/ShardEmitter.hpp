@@ -67,7 +67,7 @@ public:
     // The corner points (top-left, top-right, bottom-left, bottom-right) and `count` random
     // points snapped to the edges.
     static std::vector<engine::Vector2> shard_points(const engine::Rect2& rect, int count,
-                                                      engine::RandomNumberGenerator& rng);
+                                                     engine::RandomNumberGenerator& rng);
     static engine::Vector2 snap_to_edges(engine::Vector2 p, const engine::Rect2& rect);
     // Delaunay triangles of the points, each in the reverse of the triangulation's order.
     static std::vector<Triangle> triangulate(const std::vector<engine::Vector2>& points);

@@ -11,10 +11,8 @@ void Smoke::bind(engine::ClassBuilder<Smoke>& b) { b.field("size", &Smoke::size)
 void Smoke::self_ready() {
     // Particle settings are members of each emitter, never shared: setting the scale here is
     // the per-instance copy.
-    if (engine::render::Particles2D* p = particles())
-        p->scale_amount = size;
-    else
-        report_missing("particle system");
+    if (engine::render::Particles2D* p = particles()) p->scale_amount = size;
+    else report_missing("particle system");
 }
 
 }  // namespace game

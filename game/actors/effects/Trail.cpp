@@ -65,9 +65,8 @@ void Trail::_process(double) {
     line->set_position(start_pos);
     if (is_active) {
         line->add_point(get_global_position() - start_pos);
-        while (line->get_point_count() > 2 &&
-               line->get_point_position(0).distance_to(line->get_point_position(line->get_point_count() - 1)) >
-                   trail_length)
+        while (line->get_point_count() > 2 && line->get_point_position(0).distance_to(
+                                                  line->get_point_position(line->get_point_count() - 1)) > trail_length)
             line->remove_point(0);
         while (line->get_point_count() > MAX_POINTS) line->remove_point(0);
     } else {

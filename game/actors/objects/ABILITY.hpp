@@ -10,7 +10,7 @@ namespace game {
 struct ABILITY {
     static constexpr std::array<std::string_view, 11> Abilities = {
         "BACKPACK", "BACKPACK2", "BACKPACK3", "BONEROOT", "COPPERFEATHER", "BANSHEESTREAK",
-        "MAP_FRM",  "MAP_FRST",  "MAP_MNT",   "MAP_ISL", "MAP_CR"};
+        "MAP_FRM",  "MAP_FRST",  "MAP_MNT",   "MAP_ISL",  "MAP_CR"};
 
     // The number of an ability name, or -1.
     static constexpr int index_of(std::string_view name) {

@@ -1,8 +1,8 @@
 #include "game/actors/objects/ChapterTrigger.hpp"
 
+#include "engine/canvas/canvas_item.hpp"
 #include "engine/core/log.hpp"
 #include "engine/gui/label.hpp"
-#include "engine/canvas/canvas_item.hpp"
 #include "engine/text/translation_server.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Helper.hpp"

@@ -30,7 +30,8 @@ void DropPod::drop_item() {
         if (PLAYER_CAMERA* cam = wm->get_player_camera()) cam->shake(0.5, 0.5, get_global_position());
     auto* emitter = dynamic_cast<DropEmitter*>(get_node_or_null(EMITTER));
     if (!emitter) return;
-    const double turn = engine::rng::get(DropEmitter::RNG_PURPOSE).randf_range(-std::numbers::pi / 2, std::numbers::pi / 2);
+    const double turn =
+        engine::rng::get(DropEmitter::RNG_PURPOSE).randf_range(-std::numbers::pi / 2, std::numbers::pi / 2);
     emitter->drop(engine::Vector2(0, 1).rotated(turn));
 }
 

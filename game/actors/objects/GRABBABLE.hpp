@@ -19,8 +19,24 @@ class GRABBABLE : public engine::physics::Area2D {
     VCLASS(GRABBABLE, engine::physics::Area2D)
 public:
     enum Type {
-        REGULAR, ABILITY, RECIPE, LETTER, GIFT, EYEBALL, COPPERBIRD, BALL, BEE, COMPONENT, PENTAGRAM,
-        COMPONENTHUGE, DUNGBEETLE, GHOST, JAR, FRUIT, WATER, UPGRADE,
+        REGULAR,
+        ABILITY,
+        RECIPE,
+        LETTER,
+        GIFT,
+        EYEBALL,
+        COPPERBIRD,
+        BALL,
+        BEE,
+        COMPONENT,
+        PENTAGRAM,
+        COMPONENTHUGE,
+        DUNGBEETLE,
+        GHOST,
+        JAR,
+        FRUIT,
+        WATER,
+        UPGRADE,
     };
     enum State { IDLE, GRAB, DROP, USE };
     // A dropped object slides this fast along its direction (px/s) and bounces off what a ray

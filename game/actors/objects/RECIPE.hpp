@@ -11,13 +11,13 @@ namespace game {
 // the shops and the printer read this one table.
 struct RECIPE {
     static constexpr std::array<std::string_view, 15> Recipes = {
-        "STONESSOUL", "WITHEREDROSE", "FLOCKOFLAUGHTER", "ANTLER",            "INFINITEBRANCH",
-        "TITANSEYE",  "FADINGLIGHT",  "BOOTWITHAHAT",    "WHITEDWARF",        "HONEYDROPLET",
-        "DUNGBALL",   "WITHEREDWHITEROSE", "UMBRELLAFROG", "COPPEREGG",       "LIQUIDFEAR"};
+        "STONESSOUL", "WITHEREDROSE",      "FLOCKOFLAUGHTER", "ANTLER",     "INFINITEBRANCH",
+        "TITANSEYE",  "FADINGLIGHT",       "BOOTWITHAHAT",    "WHITEDWARF", "HONEYDROPLET",
+        "DUNGBALL",   "WITHEREDWHITEROSE", "UMBRELLAFROG",    "COPPEREGG",  "LIQUIDFEAR"};
     static constexpr std::array<std::string_view, 15> object_names = {
-        "StonesSoul", "WitheredRose", "FlockOfLaughter", "Antler",            "InfiniteBranch",
-        "TitansEye",  "FadingLight",  "BootWithAHat",    "WhiteDwarf",        "HoneyDroplet",
-        "DungBall",   "WitheredWhiteRose", "UmbrellaFrog", "CopperEgg",       "LiquidFear"};
+        "StonesSoul", "WitheredRose",      "FlockOfLaughter", "Antler",     "InfiniteBranch",
+        "TitansEye",  "FadingLight",       "BootWithAHat",    "WhiteDwarf", "HoneyDroplet",
+        "DungBall",   "WitheredWhiteRose", "UmbrellaFrog",    "CopperEgg",  "LiquidFear"};
 
     // The number of a recipe name, or -1.
     static constexpr int index_of(std::string_view name) {

@@ -20,7 +20,8 @@ void BansheeProjectile::hit(engine::Node* getting_hit, engine::Node* hitbox) {
     // The hurt may free the victim: only a victim still alive is woken.
     engine::Handle<engine::Node> victim(getting_hit);
     Projectile::hit(getting_hit, hitbox);
-    if (engine::Node* v = victim.get(); v && v->has_method("wake_up")) v->call("wake_up", static_cast<engine::Object*>(this));
+    if (engine::Node* v = victim.get(); v && v->has_method("wake_up"))
+        v->call("wake_up", static_cast<engine::Object*>(this));
 }
 
 void BansheeProjectile::_on_Projectile_body_entered(engine::Node* body) {

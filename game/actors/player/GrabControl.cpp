@@ -78,8 +78,9 @@ void GrabControl::on_object_retrieved(engine::Node* object) { add_object_bound(o
 void GrabControl::add_object(GRABBABLE* object) {
     if (!object) return;
     if (!object->get_parent()) {
-        engine::log::error("GrabControl.add_object: an object without a parent has no owner to take it from; "
-                           "hand it over with add_object(std::unique_ptr<GRABBABLE>)");
+        engine::log::error(
+            "GrabControl.add_object: an object without a parent has no owner to take it from; "
+            "hand it over with add_object(std::unique_ptr<GRABBABLE>)");
         return;
     }
     take(object, nullptr);
@@ -98,10 +99,8 @@ void GrabControl::take(GRABBABLE* object, std::unique_ptr<GRABBABLE> owned) {
     object->get_grabbed(get_parent());
     engine::Node* anchor = get_node_or_null("GrabAnchor");
     if (!anchor) anchor = this;
-    if (owned)
-        anchor->add_child(std::move(owned));
-    else
-        object->reparent(anchor, false);
+    if (owned) anchor->add_child(std::move(owned));
+    else object->reparent(anchor, false);
     object->set_position({});
     add_to_compendium(object);
 }
@@ -113,8 +112,7 @@ void GrabControl::drop(engine::Vector2 direction) {
     const engine::Vector2 at = get_global_position();
     grabbed_object.reset();
     engine::Node* world = get_parent() ? get_parent()->get_parent() : nullptr;
-    std::unique_ptr<engine::Node> owned =
-        object->get_parent() ? object->get_parent()->remove_child(object) : nullptr;
+    std::unique_ptr<engine::Node> owned = object->get_parent() ? object->get_parent()->remove_child(object) : nullptr;
     object->set_position(at);
     // The object waits outside the tree for its deferred add; get_dropped works there.
     object->get_dropped(direction);

@@ -19,8 +19,8 @@ class GrabControl : public engine::canvas::Node2D {
 public:
     // Scene base names never entered in the compendium.
     static constexpr std::array<const char*, 14> COMPENDIUM_EXCLUDES = {
-        "Ability", "BoneHeavy", "ComponentHuge", "GhostPot", "Gift", "Leash", "Letter",
-        "OneWayWorm", "Petal", "Pot_gold", "PriestObject", "Recipes", "SheepObject", "Toms"};
+        "Ability",    "BoneHeavy", "ComponentHuge", "GhostPot",     "Gift",    "Leash",       "Letter",
+        "OneWayWorm", "Petal",     "Pot_gold",      "PriestObject", "Recipes", "SheepObject", "Toms"};
 
     GrabControl();
     static void bind(engine::ClassBuilder<GrabControl>& b);

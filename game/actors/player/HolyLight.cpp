@@ -21,10 +21,8 @@ void HolyLight::set_radius(double r) {
     radius = r;
     set_texture_scale(r / BASE_RADIUS);
     if (!is_inside_tree()) return;
-    if (r > LIGHTS_MIN_RADIUS)
-        add_to_group(player_names::GROUP_LIGHTS);
-    else if (is_in_group(player_names::GROUP_LIGHTS))
-        remove_from_group(player_names::GROUP_LIGHTS);
+    if (r > LIGHTS_MIN_RADIUS) add_to_group(player_names::GROUP_LIGHTS);
+    else if (is_in_group(player_names::GROUP_LIGHTS)) remove_from_group(player_names::GROUP_LIGHTS);
 }
 
 }  // namespace game

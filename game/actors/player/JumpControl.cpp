@@ -96,13 +96,15 @@ bool JumpControl::jump_failed() {
 }
 
 void JumpControl::jump_return() {
-    if (auto* marker = get_node_as<engine::canvas::Node2D>("FallMarker")) marker->set_global_position(get_global_position());
+    if (auto* marker = get_node_as<engine::canvas::Node2D>("FallMarker"))
+        marker->set_global_position(get_global_position());
     play("FallMarker", "activate");
     jumpstate = RETURN;
 }
 
 engine::Vector2 JumpControl::get_return_position() const {
-    if (auto* platform = dynamic_cast<engine::canvas::Node2D*>(start_platform.get())) return platform->get_global_position();
+    if (auto* platform = dynamic_cast<engine::canvas::Node2D*>(start_platform.get()))
+        return platform->get_global_position();
     return start_position;
 }
 

@@ -40,7 +40,8 @@ void LightControl::bind(engine::ClassBuilder<LightControl>& b) {
 void LightControl::_ready() {
     add_to_group(world_names::GROUP_SOFTPAUSE);
     if (auto* t = get_node_as<engine::Timer>("LightTimer")) t->connect("timeout", this, &LightControl::on_light_timer);
-    if (auto* t = get_node_as<engine::Timer>("RefillTimer")) t->connect("timeout", this, &LightControl::on_refill_timer);
+    if (auto* t = get_node_as<engine::Timer>("RefillTimer"))
+        t->connect("timeout", this, &LightControl::on_refill_timer);
     set_light();
     if (auto* light = get_node_as<HolyLight>("HolyLight")) {
         light->hide();

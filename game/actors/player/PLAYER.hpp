@@ -17,7 +17,22 @@ class PLAYER : public engine::physics::KinematicBody2D {
     VCLASS(PLAYER, engine::physics::KinematicBody2D)
 public:
     enum State {
-        RESET, PUPPET, IDLE, WALK, GETHURT, GRAB, DROP, AIM, THROW, ROLL, JUMP, JUMPRETURN, FALL, CURL, SHOOT, DEAD,
+        RESET,
+        PUPPET,
+        IDLE,
+        WALK,
+        GETHURT,
+        GRAB,
+        DROP,
+        AIM,
+        THROW,
+        ROLL,
+        JUMP,
+        JUMPRETURN,
+        FALL,
+        CURL,
+        SHOOT,
+        DEAD,
     };
     enum Orientations { E, SE, S, SW, W, NW, N, NE };
 

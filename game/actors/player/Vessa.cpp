@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.hpp"
 #include "engine/audio/audio_stream_player.hpp"
+#include "engine/core/log.hpp"
 #include "engine/gui/gui.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/sprite.hpp"
@@ -107,7 +107,8 @@ void Vessa::play(const std::string& anim) {
     engine::AnimationPlayer* a = Anim.get();
     if (!a) return;
     if (!a->has_animation(anim)) {
-        engine::log::warning("Vessa: the body's animation player has no \"" + anim + "\"; add it to actors/player/Vessa");
+        engine::log::warning("Vessa: the body's animation player has no \"" + anim +
+                             "\"; add it to actors/player/Vessa");
         return;
     }
     a->play(anim);
@@ -134,10 +135,8 @@ void Vessa::drop_copperbird() {
 
 void Vessa::effect(const char* node, bool on, const engine::Variant& arg) {
     if (engine::Node* e = get_node_or_null(node)) {
-        if (arg.is_nil())
-            e->call_if_exists("activate", on);
-        else
-            e->call_if_exists("activate", on, arg);
+        if (arg.is_nil()) e->call_if_exists("activate", on);
+        else e->call_if_exists("activate", on, arg);
     }
 }
 
@@ -162,7 +161,8 @@ void Vessa::_set_direction(engine::Vector2 v) {
         sleeve->set_scale(s);
     }
     // The banshee hair hangs behind her while she faces the viewer or sideways.
-    if (auto* hair = get_node_as<engine::canvas::Node2D>(pn::BANSHEE_HAIR)) hair->set_draw_behind_parent(orientation <= W);
+    if (auto* hair = get_node_as<engine::canvas::Node2D>(pn::BANSHEE_HAIR))
+        hair->set_draw_behind_parent(orientation <= W);
     if (GrabControl* g = Grabber()) g->set_direction(v);
     if (Pointer* p = get_pointer()) p->set_direction(v);
     if (JumpControl* j = Jump()) j->set_direction(v, Grabber() ? Grabber()->held() : nullptr);
@@ -278,12 +278,12 @@ void Vessa::_physics_process(double delta) {
     }
     if (!softpause && !inputlock) {
         JumpControl* j = Jump();
-        const bool charging_state = state == IDLE || state == WALK || state == ROLL || state == GETHURT || state == THROW;
+        const bool charging_state =
+            state == IDLE || state == WALK || state == ROLL || state == GETHURT || state == THROW;
         if (j) {
             if (has_jump && !is_climbing && engine::Input::get().is_action_pressed(pn::DASH) && charging_state)
                 j->prepare(delta);
-            else
-                j->reset();
+            else j->reset();
         }
     }
     if (v.length_squared() > 0) orientation = get_orientation_from_vector(v);
@@ -321,10 +321,8 @@ void Vessa::walk() {
     move_and_slide(v * walk_speed * _get_speed_modifier());
     if (state != WALK || get_orientation_from_vector(v) != orientation) {
         state = WALK;
-        if (is_climbing)
-            play("climb");
-        else
-            play(std::string(holding() ? "walk_grab" : "walk") + (-v.y >= 0.1 ? ".1" : ".0"));
+        if (is_climbing) play("climb");
+        else play(std::string(holding() ? "walk_grab" : "walk") + (-v.y >= 0.1 ? ".1" : ".0"));
     }
 }
 
@@ -345,7 +343,8 @@ void Vessa::roll() {
     }
     engine::AnimationPlayer* a = Anim.get();
     const engine::Vector2 v = get_velocity();
-    if (a && a->get_current_animation_position() < ROLL_STEER_TIME && v.length_squared() > 0) _set_direction(v.normalized());
+    if (a && a->get_current_animation_position() < ROLL_STEER_TIME && v.length_squared() > 0)
+        _set_direction(v.normalized());
     const engine::Vector2 before = get_global_position();
     move_and_slide(direction * ROLL_SPEED * _get_speed_modifier());
     const engine::Vector2 moved = get_global_position() - before;
@@ -763,10 +762,8 @@ void Vessa::hurt_step(double delta) {
     if (!anim_ended()) return;
     if (health > 0) {
         JumpControl* j = Jump();
-        if (j && j->is_in_air())
-            jump_return();
-        else
-            idle();
+        if (j && j->is_in_air()) jump_return();
+        else idle();
     } else {
         die();
     }
@@ -854,7 +851,8 @@ engine::Task<void> Vessa::color_sequence(engine::Array switches) {
         hair->set_texture_path(std::string(pn::HAIR_TEXTURE_PREFIX) + Helper::get_color_string(switches) + ".png");
     if (hair_anim && hair_anim->has_animation("change_color")) hair_anim->play_backwards("change_color");
     if (engine::Node* trail = get_node_or_null(pn::TRAIL))
-        if (std::optional<engine::Color> c = Helper::get_rainbow_color(switches)) trail->call_if_exists("set_trail_color", *c);
+        if (std::optional<engine::Color> c = Helper::get_rainbow_color(switches))
+            trail->call_if_exists("set_trail_color", *c);
 }
 
 void Vessa::activate_light(bool on) {

@@ -52,10 +52,8 @@ engine::Vector2 AimPointer::aim(engine::Vector2 d) {
     Config* config = Config::try_get();
     if (config && config->get_setting("accessibility", "aim_assist", false).to_bool())
         d = aim_assist(d.normalized() * length * 2);
-    if (style == "arc")
-        aim_arc(d);
-    else
-        aim_line(d);
+    if (style == "arc") aim_arc(d);
+    else aim_line(d);
     update();
     return d;
 }
@@ -110,7 +108,8 @@ void AimPointer::aim_arc(engine::Vector2 d) {
         if (ray->is_colliding()) marker->set_global_position(ray->get_collision_point());
     }
     const engine::Vector2 origin = get_global_position();
-    if (marker->get_global_position().x == origin.x) marker->set_position(marker->get_position() + engine::Vector2(1, 0));
+    if (marker->get_global_position().x == origin.x)
+        marker->set_position(marker->get_position() + engine::Vector2(1, 0));
     const engine::Vector2 to = marker->get_global_position() - origin;
     const double k = to.normalized().x;
     const double alpha = (90.0 - 45.0 * k) * M_PI / 180.0;

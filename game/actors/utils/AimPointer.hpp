@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/color.hpp"
 #include "engine/canvas/node2d.hpp"
+#include "engine/core/color.hpp"
 
 namespace game {
 

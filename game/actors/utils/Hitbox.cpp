@@ -23,8 +23,8 @@ void Hitbox::_enter_tree() {
     inert_ = !owner || !owner->has_method(HIT);
     if (inert_) {
         const std::string scene = owner && !owner->get_filename().empty() ? owner->get_filename()
-                                  : owner                                  ? owner->get_name()
-                                                                           : get_name();
+                                  : owner                                 ? owner->get_name()
+                                                                          : get_name();
         engine::log::error("Hitbox " + get_name() + " in " + scene +
                            ": its owner has no hit(target, hitbox); the box hits nothing");
         return;

@@ -22,8 +22,8 @@ void Hurtbox::_enter_tree() {
     inert_ = !owner || !owner->has_method(GET_HURT);
     if (inert_) {
         const std::string scene = owner && !owner->get_filename().empty() ? owner->get_filename()
-                                  : owner                                  ? owner->get_name()
-                                                                           : get_name();
+                                  : owner                                 ? owner->get_name()
+                                                                          : get_name();
         engine::log::error("Hurtbox " + get_name() + " in " + scene +
                            ": its owner has no get_hurt(damage, attacker, attack_direction); the box takes no hits");
     }

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/rng.hpp"
 #include "engine/input/input.hpp"
-#include "engine/canvas/node2d.hpp"
 #include "engine/render/polygon2d.hpp"
 #include "engine/scene/tween.hpp"
 #include "game/global/Config.hpp"
@@ -297,8 +297,8 @@ engine::Task<void> PLAYER_CAMERA::animate_pan(Vector2 to, double duration) {
 engine::Task<void> PLAYER_CAMERA::return_pan(double duration) {
     auto* target = target_2d();
     engine::Tween* tw = tween();
-    const uint64_t id = tw->interpolate_property(this, "position", get_position(),
-                                                 target->get_position() + _follow_offset, duration);
+    const uint64_t id =
+        tw->interpolate_property(this, "position", get_position(), target->get_position() + _follow_offset, duration);
     tw->start();
     co_await tw->wait_for(id);
     // Under a soft pause the camera stays parked until a later return pan.

@@ -19,8 +19,7 @@ void TRIGGER::bind(engine::ClassBuilder<TRIGGER>& b) {
 }
 
 TRIGGER::TRIGGER() {
-    if (engine::os::is_debug_build())
-        connect(engine::physics::signals::BODY_ENTERED, this, &TRIGGER::report_misplaced);
+    if (engine::os::is_debug_build()) connect(engine::physics::signals::BODY_ENTERED, this, &TRIGGER::report_misplaced);
 }
 
 void TRIGGER::_ready() { self_ready(); }

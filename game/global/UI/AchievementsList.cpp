@@ -21,25 +21,29 @@ VREGISTER(AchievementItem)
 VREGISTER(AchievementsList)
 
 const std::array<const char*, 20> AchievementsList::ACHIEVEMENTS = {
-    "ACH_ACTIVATE_DFS",      "ACH_DEFEAT_DRUMMER", "ACH_DEFEAT_QUARTET",     "ACH_DEFEAT_PIANIST",
-    "ACH_DEFEAT_CONDUCTOR",  "ACH_LIBERATE_MONKEY", "ACH_LIBERATE_ELEPHANT", "ACH_LIBERATE_PARTRIDGE",
-    "ACH_LIBERATE_HARE",     "ACH_REACH_ENDING",   "ACH_ALL_ROOMS",          "ACH_ALL_PINATAS",
-    "ACH_ALL_EYEBALLS",      "ACH_ALL_GIFTS",      "ACH_ALL_PETALS",         "ACH_ALL_LETTER",
-    "ACH_ALL_RECIPE",        "ACH_NUMBER_ONE",     "ACH_RESCUE_P",           "ACH_DEV"};
+    "ACH_ACTIVATE_DFS",     "ACH_DEFEAT_DRUMMER",  "ACH_DEFEAT_QUARTET",    "ACH_DEFEAT_PIANIST",
+    "ACH_DEFEAT_CONDUCTOR", "ACH_LIBERATE_MONKEY", "ACH_LIBERATE_ELEPHANT", "ACH_LIBERATE_PARTRIDGE",
+    "ACH_LIBERATE_HARE",    "ACH_REACH_ENDING",    "ACH_ALL_ROOMS",         "ACH_ALL_PINATAS",
+    "ACH_ALL_EYEBALLS",     "ACH_ALL_GIFTS",       "ACH_ALL_PETALS",        "ACH_ALL_LETTER",
+    "ACH_ALL_RECIPE",       "ACH_NUMBER_ONE",      "ACH_RESCUE_P",          "ACH_DEV"};
 
 // --- a row
 
-void AchievementItem::bind(engine::ClassBuilder<AchievementItem>& b) { b.method("set_data", &AchievementItem::set_data); }
+void AchievementItem::bind(engine::ClassBuilder<AchievementItem>& b) {
+    b.method("set_data", &AchievementItem::set_data);
+}
 
 void AchievementItem::_ready() {
-    if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &AchievementItem::refresh_texts);
+    if (Config* config = Config::try_get())
+        config->connect(names::CONFIG_CHANGED, this, &AchievementItem::refresh_texts);
     refresh_texts();
 }
 
 void AchievementItem::refresh_texts() {
     const std::string id(get_name());
     if (auto* title = get_node_as<engine::Label>("Text/Title")) title->set_text(TranslationServer::tr(id));
-    if (auto* desc = get_node_as<engine::Label>("Text/Description")) desc->set_text(TranslationServer::tr(id + "_DESC"));
+    if (auto* desc = get_node_as<engine::Label>("Text/Description"))
+        desc->set_text(TranslationServer::tr(id + "_DESC"));
 }
 
 std::string AchievementItem::icon_path(const std::string& id, bool active) {
@@ -50,7 +54,8 @@ void AchievementItem::set_data(bool active) {
     const std::string path = icon_path(std::string(get_name()), active);
     if (auto* icon = get_node_as<engine::TextureRect>("MarginContainer/TextureRect")) {
         std::shared_ptr<engine::render::Texture> texture;
-        if (engine::ResourceLoader::exists(path)) texture = engine::ResourceLoader::load_as<engine::render::Texture>(path);
+        if (engine::ResourceLoader::exists(path))
+            texture = engine::ResourceLoader::load_as<engine::render::Texture>(path);
         // Once per row and form: the list shows every time the panel opens.
         if (!texture && !icon->has_meta("missing_" + path)) {
             icon->set_meta("missing_" + path, true);

@@ -1,10 +1,10 @@
 #include "game/global/UI/Cheats.hpp"
 
+#include "engine/canvas/canvas_item.hpp"
 #include "engine/core/os.hpp"
 #include "engine/core/project_settings.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/input/key.hpp"
-#include "engine/canvas/canvas_item.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/global/Integration.hpp"
@@ -106,7 +106,8 @@ void Cheats::_on_Invincible_pressed() {
 
 void Cheats::_on_StopNpcs_pressed() {
     if (UI* ui = UI::try_get()) ui->show_hint("STOP NPCS");
-    for (engine::Node* npc : group(this, "npcs")) npc->call_if_exists("get_hurt", 10, engine::Variant(), engine::Vector2(-1, 0));
+    for (engine::Node* npc : group(this, "npcs"))
+        npc->call_if_exists("get_hurt", 10, engine::Variant(), engine::Vector2(-1, 0));
 }
 
 void Cheats::save_game() {
@@ -155,7 +156,8 @@ void Cheats::_on_ResetStats_pressed() {
 void Cheats::_on_Minimap_pressed() {
     UI* ui = UI::try_get();
     engine::Node* hud = ui ? ui->Hud() : nullptr;
-    if (auto* map = hud ? hud->get_node_as<engine::canvas::CanvasItem>("Minimap") : nullptr) map->set_visible(!map->is_visible());
+    if (auto* map = hud ? hud->get_node_as<engine::canvas::CanvasItem>("Minimap") : nullptr)
+        map->set_visible(!map->is_visible());
 }
 
 }  // namespace game

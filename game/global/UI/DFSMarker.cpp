@@ -1,9 +1,9 @@
 #include "game/global/UI/DFSMarker.hpp"
 
+#include "engine/canvas/signal_names.hpp"
 #include "engine/gui/control.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/tween.hpp"
-#include "engine/canvas/signal_names.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/UI/DFS_Eyeball.hpp"
 #include "game/global/UI/UINames.hpp"
@@ -60,10 +60,8 @@ engine::Task<void> DFSMarker::move_to(engine::Handle<engine::Control> target, ui
         set_position(goal);
     }
     if (DFS_Eyeball* eye = eyeball_.get()) {
-        if (goal.y < here.y)
-            eye->add_impulse({0, -1});
-        else if (goal.y > here.y)
-            eye->add_impulse({0, 1});
+        if (goal.y < here.y) eye->add_impulse({0, -1});
+        else if (goal.y > here.y) eye->add_impulse({0, 1});
     }
 }
 

@@ -34,7 +34,6 @@ public:
 
 private:
     void play(const char* anim);
-
 };
 
 }  // namespace game

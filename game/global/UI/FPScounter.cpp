@@ -17,7 +17,8 @@ FPScounter::FPScounter() { set_name("FPScounter"); }
 
 void FPScounter::_ready() {
     hide();
-    if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &FPScounter::on_config_changed);
+    if (Config* config = Config::try_get())
+        config->connect(names::CONFIG_CHANGED, this, &FPScounter::on_config_changed);
     apply_setting();
 }
 

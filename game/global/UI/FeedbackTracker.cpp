@@ -9,8 +9,8 @@
 #include "engine/gui/line_edit.hpp"
 #include "engine/gui/text_edit.hpp"
 #include "engine/net/http_request.hpp"
-#include "engine/text/translation_server.hpp"
 #include "engine/net/signal_names.hpp"
+#include "engine/text/translation_server.hpp"
 #include "game/global/Helper.hpp"
 #include "game/global/UI/UI.hpp"
 
@@ -46,8 +46,8 @@ std::string FeedbackTracker::url_escape(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
-            c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
             out += char(c);
         } else {
             out += '%';
@@ -82,10 +82,8 @@ void FeedbackTracker::_on_SendButton_pressed() {
     }
     std::string description;
     for (char c : content->get_text()) {
-        if (c == '\n')
-            description += " | ";
-        else
-            description += c;
+        if (c == '\n') description += " | ";
+        else description += c;
     }
     // The typed title is not part of the request (the form's design files the date instead).
     _send_event({{"title", url_escape("User Feedback " + Helper::get_datetime(clock(), true))},
@@ -154,10 +152,8 @@ void DebugHint::_process(double) {
         return;
     }
     engine::Node* found = nullptr;
-    if (node_path == "..")
-        found = get_parent();
-    else if (engine::Node* parent = get_parent())
-        found = parent->get_node_or_null(node_path);
+    if (node_path == "..") found = get_parent();
+    else if (engine::Node* parent = get_parent()) found = parent->get_node_or_null(node_path);
     if (found && found->get_class_info()->find_property(variable)) {
         watched_ = found;
         if (name) name->set_text(std::string(found->get_name()) + ":" + variable);

@@ -1,12 +1,12 @@
 #include "game/global/UI/ITEM_LIST.hpp"
 
+#include "engine/core/resource_loader.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/control.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/scene_tree.hpp"
-#include "engine/core/resource_loader.hpp"
-#include "engine/render/texture.hpp"
 #include "engine/text/translation_server.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/GlobalNames.hpp"
@@ -30,9 +30,8 @@ void ITEM_LIST::bind(engine::ClassBuilder<ITEM_LIST>& b) {
 
 void ITEM_LIST::_ready() {
     set_process_input(false);
-    if (Config* config = Config::try_get()) config->connect_fn(names::CONFIG_CHANGED, this, [this](const engine::Variant*, int) {
-        _on_config_changed();
-    });
+    if (Config* config = Config::try_get())
+        config->connect_fn(names::CONFIG_CHANGED, this, [this](const engine::Variant*, int) { _on_config_changed(); });
     start(build_when_owner_ready());
 }
 
@@ -58,8 +57,9 @@ void ITEM_LIST::set_exit_text() {
     exit->set_text(engine::TranslationServer::tr("G_EXIT"));
     if (InputManager* im = InputManager::try_get()) {
         const std::string path = im->get_input_action_icon_path(ui::ACTION_CANCEL);
-        exit->set_button_icon(engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::render::Texture>(path)
-                                                            : nullptr);
+        exit->set_button_icon(engine::ResourceLoader::exists(path)
+                                  ? engine::ResourceLoader::load_as<engine::render::Texture>(path)
+                                  : nullptr);
     }
 }
 

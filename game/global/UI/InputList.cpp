@@ -41,13 +41,16 @@ void show_icon(engine::Node* row, const char* field, const std::string& path) {
     rect->set_texture(path.empty() ? nullptr : engine::ResourceLoader::load_as<engine::render::Texture>(path));
 }
 
-bool is_fixed_button(const std::string& name) { return name == "Back" || name == "SetDefaults" || name == "SetController"; }
+bool is_fixed_button(const std::string& name) {
+    return name == "Back" || name == "SetDefaults" || name == "SetController";
+}
 
 }  // namespace
 
 const std::vector<std::string>& InputList::ACTIONS() {
-    static const std::vector<std::string> actions = {"interact", "dash", "backpack", "ui_up",   "ui_down",     "ui_left",
-                                                     "ui_right", "menu", "map",      "ui_next", "ui_previous", "quick_grab"};
+    static const std::vector<std::string> actions = {"interact", "dash",    "backpack",    "ui_up",
+                                                     "ui_down",  "ui_left", "ui_right",    "menu",
+                                                     "map",      "ui_next", "ui_previous", "quick_grab"};
     return actions;
 }
 
@@ -296,8 +299,10 @@ void InputList::_check_doubles() {
     const std::string text = duplicate_text(&action);
     if (text.empty()) return;
     engine::Vector2 at = get_global_position();
-    if (auto* row = get_node_as<engine::Control>(std::string(CONTAINER) + "/" + action)) at = row->get_global_position();
-    if (auto* settings = dynamic_cast<Settings*>(get_parent())) settings->show_warning(text, at + engine::Vector2(140, 20));
+    if (auto* row = get_node_as<engine::Control>(std::string(CONTAINER) + "/" + action))
+        at = row->get_global_position();
+    if (auto* settings = dynamic_cast<Settings*>(get_parent()))
+        settings->show_warning(text, at + engine::Vector2(140, 20));
 }
 
 // --- defaults and the controller set-up

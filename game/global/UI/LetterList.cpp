@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/audio/audio_stream_player.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/gui/rich_text_label.hpp"
 #include "engine/gui/texture_rect.hpp"
-#include "engine/audio/audio_stream_player.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/text/translation_server.hpp"
@@ -34,7 +34,8 @@ VREGISTER(Compendium)
 namespace {
 
 std::shared_ptr<engine::render::Texture> load_texture(const std::string& path) {
-    return engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::render::Texture>(path) : nullptr;
+    return engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::render::Texture>(path)
+                                                : nullptr;
 }
 
 engine::Dictionary save_section(const char* key) {
@@ -52,7 +53,8 @@ void open_in_overlay(const std::string& text, engine::Control* caller) {
 
 std::shared_ptr<engine::PackedScene> row_scene(const char* path, const char* list) {
     auto scene = engine::ResourceLoader::exists(path) ? engine::PackedScene::load(path) : nullptr;
-    if (!scene) engine::log::error(std::string(list) + ": the row scene " + path + " cannot be made; the list is empty");
+    if (!scene)
+        engine::log::error(std::string(list) + ": the row scene " + path + " cannot be made; the list is empty");
     return scene;
 }
 
@@ -96,15 +98,17 @@ std::string LetterItem::title_key(int index) {
 std::string LetterItem::letter_page(int index) {
     const std::string title = title_key(index);
     return "[right][color=#dea279]" + std::to_string(index + 1) + "/13 [/color]" + TranslationServer::tr(title) +
-           "[/right]\n\n" + TranslationServer::tr(title + "_DESC") + "[center][img]global/UI/assets/SWAK.png[/img][/center]";
+           "[/right]\n\n" + TranslationServer::tr(title + "_DESC") +
+           "[center][img]global/UI/assets/SWAK.png[/img][/center]";
 }
 
 void LetterItem::set_item(int index) {
     letter_index = index;
     if (auto* icon = get_node_as<engine::TextureRect>("Info/TextureRect")) {
         auto sheet = load_texture("actors/objects/assets/Letters.png");
-        icon->set_texture(sheet ? std::make_shared<engine::render::AtlasTexture>(sheet, engine::Rect2(20.0 * index, 0, 20, 20))
-                                : nullptr);
+        icon->set_texture(
+            sheet ? std::make_shared<engine::render::AtlasTexture>(sheet, engine::Rect2(20.0 * index, 0, 20, 20))
+                  : nullptr);
     }
     refresh();
 }
@@ -116,7 +120,8 @@ void LetterItem::show_info() { open_in_overlay(letter_page(letter_index), this);
 void LetterList::bind(engine::ClassBuilder<LetterList>&) {}
 
 void LetterList::_on_config_changed() {
-    if (auto* empty = get_node_as<engine::Label>("Control/Empty")) empty->set_text(TranslationServer::tr("G_READ_EMPTY"));
+    if (auto* empty = get_node_as<engine::Label>("Control/Empty"))
+        empty->set_text(TranslationServer::tr("G_READ_EMPTY"));
     set_exit_text();
 }
 
@@ -154,7 +159,9 @@ engine::Task<void> LetterList::open_sequence() {
 
 // --- a compendium entry
 
-void CompendiumItem::bind(engine::ClassBuilder<CompendiumItem>& b) { b.method("show_info", &CompendiumItem::show_info); }
+void CompendiumItem::bind(engine::ClassBuilder<CompendiumItem>& b) {
+    b.method("show_info", &CompendiumItem::show_info);
+}
 
 void CompendiumItem::_ready() { connect("focus_entered", this, &CompendiumItem::on_focus_entered); }
 
@@ -169,8 +176,8 @@ void CompendiumItem::set_item(const std::string& key) {
     // The slot file names the entry; only the object scene of that name is ever instanced.
     const std::string path = OBJECT_FOLDER + key;
     const std::string stored = entry.get("path", "").to_string();
-    const bool named_right = key.find('/') == std::string::npos && key.find("..") == std::string::npos &&
-                             (stored.empty() || stored == path);
+    const bool named_right =
+        key.find('/') == std::string::npos && key.find("..") == std::string::npos && (stored.empty() || stored == path);
     auto scene = named_right && engine::ResourceLoader::exists(path) ? engine::PackedScene::load(path) : nullptr;
     std::unique_ptr<engine::Node> object = scene ? scene->instance() : nullptr;
     if (!object) {
@@ -246,7 +253,8 @@ void Compendium::_on_item_selected(CompendiumItem* row) {
 void Compendium::activate(engine::Node*) { start(open_sequence()); }
 
 engine::Task<void> Compendium::open_sequence() {
-    if (auto* text = get_node_as<engine::Control>("Control/Text")) text->add_color_override("default_color", UI::TEXT_COLOR_BRIGHT);
+    if (auto* text = get_node_as<engine::Control>("Control/Text"))
+        text->add_color_override("default_color", UI::TEXT_COLOR_BRIGHT);
     remove_rows();
     co_await engine::wait_frames(1);
     add_items();

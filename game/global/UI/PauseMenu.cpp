@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "engine/canvas/signal_names.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/gui.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/text/translation_server.hpp"
-#include "engine/canvas/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/GlobalNames.hpp"

@@ -1,5 +1,6 @@
 #include "game/global/UI/SaveMenu.hpp"
 
+#include "engine/canvas/signal_names.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/gui/button.hpp"
@@ -7,7 +8,6 @@
 #include "engine/input/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/text/translation_server.hpp"
-#include "engine/canvas/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/GlobalNames.hpp"
@@ -104,10 +104,8 @@ void SaveMenu::on_visibility_changed() {
 
 void SaveMenu::_input(const engine::InputEvent& event) {
     if (!is_visible() || loading_ || !event.is_action_pressed(ui::ACTION_CANCEL)) return;
-    if (auto* confirm = control("DeleteConfirm"); confirm && confirm->is_visible())
-        _on_No_pressed();
-    else
-        _on_Back_pressed();
+    if (auto* confirm = control("DeleteConfirm"); confirm && confirm->is_visible()) _on_No_pressed();
+    else _on_Back_pressed();
     if (engine::SceneTree* tree = get_tree()) tree->set_input_as_handled();
 }
 

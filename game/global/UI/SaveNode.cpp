@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/resource_loader.hpp"
 #include "engine/gui/base_button.hpp"
 #include "engine/gui/label.hpp"
+#include "engine/gui/signal_names.hpp"
 #include "engine/gui/texture_rect.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/render/texture.hpp"
-#include "engine/core/resource_loader.hpp"
 #include "engine/text/translation_server.hpp"
-#include "engine/gui/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
@@ -50,10 +50,8 @@ void SaveNode::on_delete_focus_exited() {
 
 void SaveNode::_gui_input(const engine::InputEvent& event) {
     if (const auto* touch = event.as<engine::InputEventScreenTouch>()) {
-        if (touch->pressed)
-            grab_focus();
-        else
-            emit_signal(PRESSED);
+        if (touch->pressed) grab_focus();
+        else emit_signal(PRESSED);
         accept_event();
         return;
     }
@@ -119,12 +117,9 @@ void SaveNode::set_data(const engine::Dictionary& save_data) {
             if (!c) continue;
             const std::string name(c->get_name());
             if (name == "Progress") continue;
-            if (name == "Conductor")
-                c->set_visible(quests.has("conductor_defeated"));
-            else if (name == "Painter")
-                c->set_visible(quests.has("ending_reached"));
-            else
-                c->set_visible(held.has(name));
+            if (name == "Conductor") c->set_visible(quests.has("conductor_defeated"));
+            else if (name == "Painter") c->set_visible(quests.has("ending_reached"));
+            else c->set_visible(held.has(name));
         }
     }
     if (auto* icon = get_node_as<engine::TextureRect>("Container/Abilities/BACKPACK")) {

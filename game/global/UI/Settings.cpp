@@ -7,7 +7,9 @@
 
 #include "engine/audio/audio_server.hpp"
 #include "engine/audio/audio_stream_player.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/os.hpp"
+#include "engine/core/resource_loader.hpp"
 #include "engine/gui/base_button.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/button_group.hpp"
@@ -18,8 +20,6 @@
 #include "engine/input/input_event.hpp"
 #include "engine/input/key.hpp"
 #include "engine/scene/packed_scene.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/resource_loader.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/timer.hpp"
 #include "engine/text/translation_server.hpp"
@@ -140,7 +140,8 @@ void Settings::_ready() {
     const bool console = engine::os::get_name() == names::OS_CONSOLE;
     if (auto* list = get_node_as<InputList>(INPUT_LIST)) list->adapt_to_platform(console);
     if (console) {
-        for (const char* path : {"SettingsList/VBoxContainer/CheckFullScreen", "SettingsList/VBoxContainer/CheckVsync"}) {
+        for (const char* path :
+             {"SettingsList/VBoxContainer/CheckFullScreen", "SettingsList/VBoxContainer/CheckVsync"}) {
             if (auto* c = control(path)) {
                 c->hide();
                 c->set_focus_mode(FocusMode::NONE);
@@ -155,7 +156,8 @@ void Settings::_ready() {
     Helper::set_focus_neighbours(get_node_or_null(InputList::CONTAINER_FROM_SETTINGS));
 
     connect("visibility_changed", this, &Settings::on_visibility_changed);
-    if (auto* list = control(SETTINGS_LIST)) list->connect("visibility_changed", this, &Settings::on_visibility_changed);
+    if (auto* list = control(SETTINGS_LIST))
+        list->connect("visibility_changed", this, &Settings::on_visibility_changed);
 
     // 6. The stored language's button, through its handler.
     const std::string language = Config::get().get_setting(names::TRANSLATION, "language", "").to_string();
@@ -219,10 +221,11 @@ void Settings::set_labels() {
             if (auto* button = dynamic_cast<engine::Button*>(child)) {
                 button->set_text(TranslationServer::tr(label_key(name)));
             } else if (auto* label = child->get_node_as<engine::Label>("Label")) {
-                static const std::pair<const char*, const char*> slider_keys[] = {
-                    {"MusicVolume", "G_MUSICVOLUME"}, {"SFXVolume", "G_SFXVOLUME"},
-                    {"Vibration", "G_SETVIBRATION"},  {"Shake", "G_SETSHAKE"},
-                    {"Deadzone", "G_SETDEADZONE"}};
+                static const std::pair<const char*, const char*> slider_keys[] = {{"MusicVolume", "G_MUSICVOLUME"},
+                                                                                  {"SFXVolume", "G_SFXVOLUME"},
+                                                                                  {"Vibration", "G_SETVIBRATION"},
+                                                                                  {"Shake", "G_SETSHAKE"},
+                                                                                  {"Deadzone", "G_SETDEADZONE"}};
                 for (const auto& [row, key] : slider_keys)
                     if (name == row) label->set_text(TranslationServer::tr(key));
             } else if (child->get_child_count() > 0) {
@@ -298,10 +301,13 @@ void Settings::_on_CheckInvincibel_toggled(bool on) {
     Config::get().set_setting(names::ACCESSIBILITY, "invincible", on);
     if (!on) return;
     if (auto* box = control("AccessibilityList/VBoxContainer/CheckInvincibel"))
-        show_warning(TranslationServer::tr("G_ACCESSIBILITY_HINT"), box->get_global_position() + engine::Vector2(140, 20));
+        show_warning(TranslationServer::tr("G_ACCESSIBILITY_HINT"),
+                     box->get_global_position() + engine::Vector2(140, 20));
 }
 
-void Settings::_on_CheckAimAssist_toggled(bool on) { Config::get().set_setting(names::ACCESSIBILITY, "aim_assist", on); }
+void Settings::_on_CheckAimAssist_toggled(bool on) {
+    Config::get().set_setting(names::ACCESSIBILITY, "aim_assist", on);
+}
 
 void Settings::_on_SetLanguage(bool on, const std::string& code) {
     if (!on) return;
@@ -317,8 +323,8 @@ void Settings::open_panel(const char* panel) {
     if (auto* main = control(SETTINGS_LIST)) main->hide();
     target->show();
     if (auto* back = control((std::string(panel) + (panel == std::string(INPUT_LIST) ? "/Scroll/InputContainer/Back"
-                                                     : panel == std::string(TRANSLATIONS_LIST) ? "/Translations/Back"
-                                                                                               : "/VBoxContainer/Back"))
+                                                    : panel == std::string(TRANSLATIONS_LIST) ? "/Translations/Back"
+                                                                                              : "/VBoxContainer/Back"))
                                  .c_str()))
         back->grab_focus();
     if (UI* ui = UI::try_get()) ui->set_background(target);
@@ -391,10 +397,8 @@ void Settings::_unhandled_input(const engine::InputEvent& event) {
     if (!key || !key->pressed || key->echo || key->keycode != engine::Key::F11) return;
     const bool target = !stored_bool(names::DISPLAY, "fullscreen");
     auto* box = get_node_as<engine::BaseButton>("SettingsList/VBoxContainer/CheckFullScreen");
-    if (box && box->is_pressed() != target)
-        box->set_pressed(target);
-    else
-        _on_CheckFullScreen_toggled(target);  // the box is hidden on the console, or out of step
+    if (box && box->is_pressed() != target) box->set_pressed(target);
+    else _on_CheckFullScreen_toggled(target);  // the box is hidden on the console, or out of step
 }
 
 // --- warnings
@@ -402,8 +406,8 @@ void Settings::_unhandled_input(const engine::InputEvent& event) {
 SPEECH_BUBBLE* Settings::get_warning_bubble() const { return warning_bubble_.get(); }
 
 void Settings::show_warning(const std::string& text, engine::Vector2 position) {
-    auto scene = engine::ResourceLoader::exists(SPEECH_BUBBLE_SCENE) ? engine::PackedScene::load(SPEECH_BUBBLE_SCENE)
-                                                                       : nullptr;
+    auto scene =
+        engine::ResourceLoader::exists(SPEECH_BUBBLE_SCENE) ? engine::PackedScene::load(SPEECH_BUBBLE_SCENE) : nullptr;
     std::unique_ptr<SPEECH_BUBBLE> made = scene ? scene->instance_as<SPEECH_BUBBLE>() : nullptr;
     if (!made) {
         engine::log::error(std::string("Settings: the warning bubble scene ") + SPEECH_BUBBLE_SCENE +

@@ -60,14 +60,16 @@ bool known_name(const std::string& type, const std::string& name) {
 }
 
 std::shared_ptr<engine::render::Texture> load_texture(const std::string& path) {
-    return engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::render::Texture>(path) : nullptr;
+    return engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::render::Texture>(path)
+                                                : nullptr;
 }
 
 void set_button_prompt(engine::Node* owner, const char* path, const std::string& text, const char* action) {
     auto* button = owner->get_node_as<engine::Button>(path);
     if (!button) return;
     button->set_text(text);
-    if (InputManager* im = InputManager::try_get()) button->set_button_icon(load_texture(im->get_input_action_icon_path(action)));
+    if (InputManager* im = InputManager::try_get())
+        button->set_button_icon(load_texture(im->get_input_action_icon_path(action)));
 }
 
 int64_t ingredients() {
@@ -132,8 +134,7 @@ void ShopItem::set_item(const std::string& name, int64_t new_price, const std::s
         auto picture = load_texture(icon.path);
         if (picture && icon.region.size.x > 0)
             rect->set_texture(std::make_shared<engine::render::AtlasTexture>(picture, icon.region));
-        else
-            rect->set_texture(picture);
+        else rect->set_texture(picture);
     }
     if (auto* label = get_node_as<engine::Label>("Actions/Price")) label->set_text(std::to_string(price));
     refresh();
@@ -231,7 +232,8 @@ std::vector<Shop::StockRow> Shop::stock_rows(shops::Shop id, const engine::Dicti
     }
     const engine::Variant entry = stock.get(shop_key, engine::Variant());
     if (entry.type() != engine::Variant::Type::DICTIONARY) {
-        engine::log::error("Shop " + shop_key + ": no stock in " + Config::PARAMETER_PATH + " SHOPS; the shop is empty");
+        engine::log::error("Shop " + shop_key + ": no stock in " + Config::PARAMETER_PATH +
+                           " SHOPS; the shop is empty");
         return rows;
     }
     const std::pair<const char*, const char*> tables[] = {
@@ -269,14 +271,16 @@ void Shop::add_items() {
         row->set_name(r.name);
         ShopItem* added = list->add_child(std::move(row));
         engine::Handle<ShopItem> handle(added);
-        added->connect_fn(ShopItem::BOUGHT, this, [this, handle](const engine::Variant*, int) { buy_item(handle.get()); });
+        added->connect_fn(ShopItem::BOUGHT, this,
+                          [this, handle](const engine::Variant*, int) { buy_item(handle.get()); });
         added->set_item(r.name, r.price, r.type);
     }
     if (UI* ui = UI::try_get()) ui->connect_ui_events(list, false);
 }
 
 void Shop::_on_config_changed() {
-    if (auto* label = get_node_as<engine::Label>("Control/OutOfStock")) label->set_text(TranslationServer::tr("G_OUTOFSTOCK"));
+    if (auto* label = get_node_as<engine::Label>("Control/OutOfStock"))
+        label->set_text(TranslationServer::tr("G_OUTOFSTOCK"));
     set_exit_text();
 }
 
@@ -286,9 +290,7 @@ void Shop::self_unhandled_input(const engine::InputEvent& event, engine::Node*) 
     if (auto* row = dynamic_cast<ShopItem*>(focus); row && row->get_parent() == get_list()) buy_item(row);
 }
 
-void Shop::activate(engine::Node*) {
-    start(open_sequence());
-}
+void Shop::activate(engine::Node*) { start(open_sequence()); }
 
 engine::Task<void> Shop::open_sequence() {
     if (shop_id == shops::Shop::PRINTER) {
@@ -322,10 +324,8 @@ void Shop::setup_item_list() {
 
 void Shop::set_ingredients() {
     if (auto* counter = get_node_or_null("Control/Ingredients")) {
-        if (counter->has_method("set_ingredients"))
-            counter->call("set_ingredients", ingredients());
-        else if (auto* label = dynamic_cast<engine::Label*>(counter))
-            label->set_text(std::to_string(ingredients()));
+        if (counter->has_method("set_ingredients")) counter->call("set_ingredients", ingredients());
+        else if (auto* label = dynamic_cast<engine::Label*>(counter)) label->set_text(std::to_string(ingredients()));
     }
 }
 
@@ -345,7 +345,8 @@ std::unique_ptr<engine::Node> Shop::make_object(const ShopItem& row) {
     auto scene = engine::ResourceLoader::exists(path) ? engine::PackedScene::load(path) : nullptr;
     std::unique_ptr<engine::Node> object = scene ? scene->instance() : nullptr;
     if (!object) {
-        engine::log::error("Shop: the object scene " + path + " cannot be made; " + row.item_name + " is not handed over");
+        engine::log::error("Shop: the object scene " + path + " cannot be made; " + row.item_name +
+                           " is not handed over");
         return nullptr;
     }
     if (property) object->set(property, value);
@@ -365,7 +366,8 @@ void Shop::buy_item(ShopItem* row) {
     save->SAVEDATA.set("ingredients", ingredients() - row->price);
     set_ingredients();
     if (UI* ui = UI::try_get())
-        if (engine::Node* hud = ui->Hud()) hud->call_if_exists("set_ingredients", engine::Variant(), engine::Variant(), true);
+        if (engine::Node* hud = ui->Hud())
+            hud->call_if_exists("set_ingredients", engine::Variant(), engine::Variant(), true);
     row->buy();
     if (Music* music = Music::try_get()) music->play_sample(SOUND_BUY);
     start(hand_over(engine::Handle<ShopItem>(row)));

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/canvas/canvas_item.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/core/rng.hpp"
 #include "engine/gui/gui.hpp"
-#include "engine/gui/rich_text_label.hpp"
 #include "engine/gui/nine_patch_rect.hpp"
+#include "engine/gui/rich_text_label.hpp"
 #include "engine/gui/texture_button.hpp"
-#include "engine/canvas/canvas_item.hpp"
 #include "engine/render/polygon2d.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
@@ -35,15 +35,12 @@ void SPEECH_BUBBLE::bind(engine::ClassBuilder<SPEECH_BUBBLE>& b) {
 
 SPEECH_BUBBLE::SPEECH_BUBBLE() { set_mouse_filter(MouseFilter::IGNORE); }
 
-SPEECH_BUBBLE::Layout SPEECH_BUBBLE::compute_layout(double W, int L, Vector2 S, int fontsize, std::optional<double> player_x,
-                                                    double dx, double dy) {
+SPEECH_BUBBLE::Layout SPEECH_BUBBLE::compute_layout(double W, int L, Vector2 S, int fontsize,
+                                                    std::optional<double> player_x, double dx, double dy) {
     Layout out;
-    if (S.x < W / 3)
-        out.left = false;
-    else if (S.x > 2 * W / 3)
-        out.left = true;
-    else
-        out.left = player_x && *player_x > W / 2;
+    if (S.x < W / 3) out.left = false;
+    else if (S.x > 2 * W / 3) out.left = true;
+    else out.left = player_x && *player_x > W / 2;
     const double extra = fontsize == 0 ? 70 : 90;
     if (out.left) {
         out.width = std::min(L + extra, std::min(140.0, S.x));
@@ -93,7 +90,8 @@ engine::Task<void> SPEECH_BUBBLE::set_text(std::string text_bbcode, Vector2 S, s
 
     std::optional<double> player_x;
     if (engine::SceneTree* tree = get_tree())
-        if (engine::Node* wm = tree->get_root()->get_node_or_null(names::WORLD_MANAGER); wm && wm->has_method("get_player"))
+        if (engine::Node* wm = tree->get_root()->get_node_or_null(names::WORLD_MANAGER);
+            wm && wm->has_method("get_player"))
             if (auto* player = dynamic_cast<engine::canvas::CanvasItem*>(wm->call("get_player").to_object()))
                 player_x = player->get_global_transform_with_canvas().origin.x;
     engine::RandomNumberGenerator& rng = engine::rng::get("ui");
@@ -139,10 +137,8 @@ void SPEECH_BUBBLE::close() {
     }
     closing_ = true;
     auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer");
-    if (anim && anim->has_animation(ui::ANIM_CLOSE))
-        anim->play(ui::ANIM_CLOSE);
-    else
-        queue_free();
+    if (anim && anim->has_animation(ui::ANIM_CLOSE)) anim->play(ui::ANIM_CLOSE);
+    else queue_free();
 }
 
 void SPEECH_BUBBLE::on_animation_finished(const std::string& name) {

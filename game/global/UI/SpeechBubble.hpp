@@ -35,8 +35,8 @@ public:
     void _ready() override;
 
     // Lays the bubble out and opens it (over two frames); the speaker name is not shown.
-    engine::Task<void> set_text(std::string text_bbcode, engine::Vector2 speaker_position, std::string speaker_name = "",
-                                bool show_icon = true);
+    engine::Task<void> set_text(std::string text_bbcode, engine::Vector2 speaker_position,
+                                std::string speaker_name = "", bool show_icon = true);
     void close();
     bool is_closing() const { return closing_; }
 

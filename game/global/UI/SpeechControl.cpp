@@ -1,12 +1,12 @@
 #include "game/global/UI/SpeechControl.hpp"
 
 #include "engine/audio/audio_stream_player.hpp"
+#include "engine/canvas/canvas_item.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_event.hpp"
-#include "engine/canvas/canvas_item.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -96,7 +96,8 @@ void SpeechControl::_ready() {
     set_process_unhandled_input(false);
     for (const std::string& key : TranslationServer::get_message_list("en")) translation_ids.insert(key);
     BUBBLE = engine::PackedScene::load(BUBBLE_SCENE);
-    if (!BUBBLE) engine::log::error(std::string("SpeechControl: the bubble scene ") + BUBBLE_SCENE + " cannot be loaded");
+    if (!BUBBLE)
+        engine::log::error(std::string("SpeechControl: the bubble scene ") + BUBBLE_SCENE + " cannot be loaded");
 }
 
 void SpeechControl::play(const char* player) {
@@ -112,20 +113,21 @@ void SpeechControl::start_dialog(const std::string& dialogid, engine::Node* new_
                                  const std::string& new_speaker_name) {
     if (dialogid.empty()) return;
     if (is_dialog_active)
-        engine::log::warning("SpeechControl: \"" + dialogid + "\" starts while a dialog is on; that dialog ends unfinished");
+        engine::log::warning("SpeechControl: \"" + dialogid +
+                             "\" starts while a dialog is on; that dialog ends unfinished");
     is_dialog_active = true;
     ++dialog_serial;
     current_text_line = 0;
     speaker = new_speaker;
     speaker_name = new_speaker_name;
     if (!speaker_name.empty()) {
-        if (auto* plate = get_node_as<engine::Label>("SpeakerName")) plate->set_text(TranslationServer::tr(speaker_name));
+        if (auto* plate = get_node_as<engine::Label>("SpeakerName"))
+            plate->set_text(TranslationServer::tr(speaker_name));
         if (auto* anim = get_node_as<engine::AnimationPlayer>("SpeakerName/AnimationPlayer")) anim->play("activate");
     }
     if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(new_speaker))
         speaker_position = item->get_global_transform_with_canvas().origin + mouth_offset;
-    else
-        speaker_position = NO_SPEAKER_POSITION + mouth_offset;
+    else speaker_position = NO_SPEAKER_POSITION + mouth_offset;
     // A key without a translation comes back as itself: one bubble showing the key.
     text_array = split_lines(Helper::parse_bbcode(TranslationServer::tr(dialogid)));
     if (text_array.empty()) text_array.push_back(dialogid);
@@ -134,10 +136,10 @@ void SpeechControl::start_dialog(const std::string& dialogid, engine::Node* new_
     const std::string sample = voice_sample(speaker_name);
     if (!sample.empty()) {
         auto* voice = get_node_as<engine::AudioStreamPlayer>("Voice");
-        if (voice && voice->set_stream_path(sample) == engine::Error::OK)
-            voice->play();
+        if (voice && voice->set_stream_path(sample) == engine::Error::OK) voice->play();
         else
-            engine::log::error("SpeechControl: the voice sample " + sample + " of " + speaker_name + " cannot be loaded");
+            engine::log::error("SpeechControl: the voice sample " + sample + " of " + speaker_name +
+                               " cannot be loaded");
     }
     play("Start");
     set_process_unhandled_input(true);

@@ -9,6 +9,7 @@
 #include "engine/gui/color_rect.hpp"
 #include "engine/gui/rich_text_label.hpp"
 #include "engine/gui/scroll_bar.hpp"
+#include "engine/gui/signal_names.hpp"
 #include "engine/gui/texture_button.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_event.hpp"
@@ -17,7 +18,6 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/text/translation_server.hpp"
-#include "engine/gui/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
@@ -47,7 +47,8 @@ void TEXT_OVERLAY::_ready() {
     set_process_input(false);
     refresh_exit();
     if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &TEXT_OVERLAY::refresh_exit);
-    if (auto* exit = get_node_as<engine::BaseButton>("Exit")) exit->connect(engine::gui::signals::PRESSED, this, &TEXT_OVERLAY::deactivate);
+    if (auto* exit = get_node_as<engine::BaseButton>("Exit"))
+        exit->connect(engine::gui::signals::PRESSED, this, &TEXT_OVERLAY::deactivate);
     if (auto* form = get_node_as<engine::Control>("FeedbackTracker")) form->hide();
 }
 
@@ -92,10 +93,8 @@ void TEXT_OVERLAY::activate(const std::string& text, engine::Node* caller, int t
     if (engine::ScrollBar* bar = scroll()) bar->set_value(0);
     exact_scroll_ = 0;
     auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer");
-    if (anim && anim->has_animation("activate"))
-        anim->play("activate");
-    else
-        show();
+    if (anim && anim->has_animation("activate")) anim->play("activate");
+    else show();
     // "activate" shows it from its first frame; other screens test the visibility at once.
     show();
 }
@@ -146,17 +145,13 @@ void TEXT_OVERLAY::_input(const engine::InputEvent& event) {
     }
     const double step = SCROLL_SPEED * unscaled_frame_time();
     if (const auto* mb = event.as<engine::InputEventMouseButton>()) {
-        if (mb->button_index == engine::MouseButton::WHEEL_DOWN)
-            scroll_step(step);
-        else if (mb->button_index == engine::MouseButton::WHEEL_UP)
-            scroll_step(-step);
+        if (mb->button_index == engine::MouseButton::WHEEL_DOWN) scroll_step(step);
+        else if (mb->button_index == engine::MouseButton::WHEEL_UP) scroll_step(-step);
         return;
     }
     if (const auto* drag = event.as<engine::InputEventScreenDrag>()) {
-        if (drag->relative.y < 0)
-            scroll_step(step);
-        else if (drag->relative.y > 0)
-            scroll_step(-step);
+        if (drag->relative.y < 0) scroll_step(step);
+        else if (drag->relative.y > 0) scroll_step(-step);
         return;
     }
     if (const auto* key = event.as<engine::InputEventKey>()) {
@@ -182,10 +177,8 @@ void TEXT_OVERLAY::_process(double) {
         scroll_step(-SCROLL_SPEED * delta);
     } else if (InputManager* im = InputManager::try_get()) {
         const double axis = in.get_joy_axis(im->current_device_index, engine::JoyAxis::LEFT_Y);
-        if (axis > im->JOY_DEADZONE_FLOOR)
-            scroll_step(SCROLL_SPEED * delta);
-        else if (axis < -im->JOY_DEADZONE_FLOOR)
-            scroll_step(-SCROLL_SPEED * delta);
+        if (axis > im->JOY_DEADZONE_FLOOR) scroll_step(SCROLL_SPEED * delta);
+        else if (axis < -im->JOY_DEADZONE_FLOOR) scroll_step(-SCROLL_SPEED * delta);
     }
     if (auto* marker = get_node_as<engine::canvas::CanvasItem>("EndMarker")) {
         engine::ScrollBar* bar = scroll();

@@ -6,27 +6,27 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/gui/base_button.hpp"
-#include "engine/gui/button.hpp"
 #include "engine/gui/box_container.hpp"
+#include "engine/gui/button.hpp"
 #include "engine/gui/control.hpp"
 #include "engine/gui/gui.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/gui/line_edit.hpp"
 #include "engine/gui/panel.hpp"
 #include "engine/gui/range.hpp"
+#include "engine/gui/signal_names.hpp"
 #include "engine/gui/text_edit.hpp"
 #include "engine/gui/theme.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/scene/signal_names.hpp"
 #include "engine/scene/timer.hpp"
 #include "engine/scene/tween.hpp"
 #include "engine/text/font.hpp"
 #include "engine/text/font_data.hpp"
 #include "engine/text/translation_server.hpp"
-#include "engine/gui/signal_names.hpp"
-#include "engine/scene/signal_names.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/GlobalNames.hpp"
@@ -99,7 +99,8 @@ UI::~UI() {
 }
 
 UI& UI::get() {
-    return Singletons::expect<UI>("UI::get() before the singletons were added; use UI::try_get() where it may be absent");
+    return Singletons::expect<UI>(
+        "UI::get() before the singletons were added; use UI::try_get() where it may be absent");
 }
 
 UI* UI::try_get() { return Singletons::find<UI>(); }
@@ -110,14 +111,17 @@ std::unique_ptr<UI> UI::create() {
     // ready: the tables are read before the scene is made, once.
     if (engine::TranslationServer::get_loaded_locales().empty()) engine::TranslationServer::load_folder();
     if (!engine::ResourceLoader::exists(SCENE_PATH)) {
-        engine::log::error(std::string("UI: the data has no interface scene ") + SCENE_PATH + "; the game runs without menus");
+        engine::log::error(std::string("UI: the data has no interface scene ") + SCENE_PATH +
+                           "; the game runs without menus");
         return nullptr;
     }
     if (auto scene = engine::PackedScene::load(SCENE_PATH)) {
         if (auto ui = scene->instance_as<UI>()) return ui;
-        engine::log::error(std::string("UI: the scene ") + SCENE_PATH + " does not make a UI node; the game runs without menus");
+        engine::log::error(std::string("UI: the scene ") + SCENE_PATH +
+                           " does not make a UI node; the game runs without menus");
     } else {
-        engine::log::error(std::string("UI: the scene ") + SCENE_PATH + " cannot be loaded; the game runs without menus");
+        engine::log::error(std::string("UI: the scene ") + SCENE_PATH +
+                           " cannot be loaded; the game runs without menus");
     }
     return nullptr;
 }
@@ -136,7 +140,8 @@ void UI::_ready() {
     connect_ui_events(this);
     if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &UI::on_config_changed);
     if (Save* save = Save::try_get()) save->connect(names::SAVE_COMPLETED, this, &UI::_on_save_completed);
-    if (auto* timer = get_node_as<engine::Timer>(ui::HINT_TIMER)) timer->connect(engine::scene::signals::TIMEOUT, this, &UI::on_hint_timeout);
+    if (auto* timer = get_node_as<engine::Timer>(ui::HINT_TIMER))
+        timer->connect(engine::scene::signals::TIMEOUT, this, &UI::on_hint_timeout);
     if (auto* hint = child_control(ui::HINT)) hint->set_modulate(engine::Color(1, 1, 1, 0));
     apply_fonts_and_labels();
 }
@@ -187,7 +192,8 @@ void UI::add_skip_indicator() {
     // The skip indicator is a scene of its own, placed here when the build has it; without it a
     // held "ui_cancel" skips nothing.
     if (!engine::ResourceLoader::exists(SKIP_SCENE)) {
-        engine::log::warning(std::string("UI: no skip indicator scene ") + SKIP_SCENE + "; holding ui_cancel skips nothing");
+        engine::log::warning(std::string("UI: no skip indicator scene ") + SKIP_SCENE +
+                             "; holding ui_cancel skips nothing");
         return;
     }
     skip_ = instance_scene(SKIP_SCENE, "skip indicator");
@@ -238,7 +244,8 @@ void UI::activate_ui(const std::string& ui_element, bool teleport_mode) {
     }
     Node* map = map_.get();
     if (ui_element == ui::ELEMENT_MAP && !map) {
-        engine::log::error("UI.activate_ui(\"map\"): there is no map screen; the world adds it with add_player_ui_entites()");
+        engine::log::error(
+            "UI.activate_ui(\"map\"): there is no map screen; the world adds it with add_player_ui_entites()");
         return;
     }
     tree->set_pause(true);
@@ -282,10 +289,8 @@ void UI::_unhandled_input(const engine::InputEvent& event) {
     if (Effects* fx = Effects::try_get(); fx && fx->softpause_active) return;
     engine::SceneTree* tree = get_tree();
     if (!tree || tree->is_paused()) return;
-    if (event.is_action_released(ui::ACTION_MENU))
-        activate_ui(ui::ELEMENT_MENU);
-    else if (event.is_action_released(ui::ACTION_MAP))
-        activate_ui(ui::ELEMENT_MAP);
+    if (event.is_action_released(ui::ACTION_MENU)) activate_ui(ui::ELEMENT_MENU);
+    else if (event.is_action_released(ui::ACTION_MAP)) activate_ui(ui::ELEMENT_MAP);
 }
 
 // --- backdrop
@@ -409,8 +414,8 @@ void UI::connect_ui_events(Node* node, bool display_dfs) {
         }
         if (button && press_wired_.insert(button->get_instance_id()).second) {
             button->connect_fn(
-                engine::gui::signals::PRESSED, this, [this](const engine::Variant*, int) { play_player(ui::MENU_ACTIVATE); },
-                engine::CONNECT_DEFAULT);
+                engine::gui::signals::PRESSED, this,
+                [this](const engine::Variant*, int) { play_player(ui::MENU_ACTIVATE); }, engine::CONNECT_DEFAULT);
         }
         if (button || range) continue;
         connect_ui_events(child, display_dfs);

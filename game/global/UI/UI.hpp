@@ -4,9 +4,9 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/canvas/canvas_layer.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/object_id.hpp"
-#include "engine/canvas/canvas_layer.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/task.hpp"
 #include "game/global/UIInterface.hpp"

@@ -40,21 +40,16 @@ void WheelScroll::_input(const engine::InputEvent& event) {
     const double step = SCROLL_SPEED * frame_time();
     if (const auto* mb = event.as<engine::InputEventMouseButton>()) {
         // Press and release alike: one wheel notch arrives as both.
-        if (mb->button_index == engine::MouseButton::WHEEL_DOWN)
-            scroll_by(step);
-        else if (mb->button_index == engine::MouseButton::WHEEL_UP)
-            scroll_by(-step);
-        else
-            return;
+        if (mb->button_index == engine::MouseButton::WHEEL_DOWN) scroll_by(step);
+        else if (mb->button_index == engine::MouseButton::WHEEL_UP) scroll_by(-step);
+        else return;
         consume();
         return;
     }
     if (const auto* drag = event.as<engine::InputEventScreenDrag>()) {
         if (std::abs(drag->relative.x) >= SCROLL_DEADZONE) return;
-        if (drag->relative.y < 0)
-            scroll_by(step);
-        else if (drag->relative.y > 0)
-            scroll_by(-step);
+        if (drag->relative.y < 0) scroll_by(step);
+        else if (drag->relative.y > 0) scroll_by(-step);
         consume();
     }
 }

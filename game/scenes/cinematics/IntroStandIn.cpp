@@ -28,7 +28,8 @@ engine::Task<void> IntroStandIn::leave() {
     if (leaving_) co_return;
     leaving_ = true;
     if (!engine::ResourceLoader::exists(WORLD_SCENE)) {
-        engine::log::error(std::string("Intro: the scene ") + WORLD_SCENE + " is not in the game's data; the intro stays");
+        engine::log::error(std::string("Intro: the scene ") + WORLD_SCENE +
+                           " is not in the game's data; the intro stays");
         co_return;
     }
     if (Effects* fx = Effects::try_get()) {

@@ -79,7 +79,8 @@ public:
         engine::register_audio_formats();
         engine::ResourceLoader::clear_cache();
         engine::ResourceLoader::set_data_roots({dir.path()});
-        server = engine::AudioServer::create(engine::AudioServer::Config{engine::AudioServer::DriverKind::NONE, 48000, 512});
+        server =
+            engine::AudioServer::create(engine::AudioServer::Config{engine::AudioServer::DriverKind::NONE, 48000, 512});
     }
     ~ServerFixture() {
         engine::AudioServer::destroy();

@@ -63,8 +63,10 @@ TEST_F(Mixing, LowPassLowersAHighToneButNotALowOne) {
     };
     // The default cutoff sits between the two tones.
     const Case cases[] = {
-        {100, true, false, 0.95f, 1.05f},  {8000, true, false, 0.0f, 0.05f},
-        {8000, false, false, 0.99f, 1.01f}, {8000, true, true, 0.99f, 1.01f},
+        {100, true, false, 0.95f, 1.05f},
+        {8000, true, false, 0.0f, 0.05f},
+        {8000, false, false, 0.99f, 1.01f},
+        {8000, true, true, 0.99f, 1.01f},
     };
     ASSERT_EQ(server->get_bus_effect_kind(EFFECTS, 0), AudioEffectKind::LOW_PASS);
     EXPECT_FALSE(server->is_bus_effect_enabled(EFFECTS, 0));
@@ -211,10 +213,9 @@ TEST_F(Mixing, PositionalVoicesFadeWithDistanceAndPanWithXOffset) {
         float left, right;
     };
     const Case cases[] = {
-        {{0, 0}, 2000, 1, 1.0f, 1.0f},         {{0, 500}, 2000, 1, 0.75f, 0.75f},
-        {{0, 1000}, 2000, 1, 0.5f, 0.5f},      {{0, 1000}, 2000, 2, 0.25f, 0.25f},
-        {{0, -2000}, 2000, 1, 0.0f, 0.0f},     {{0, 3000}, 2000, 1, 0.0f, 0.0f},
-        {{192, 0}, 2000, 0, 0.25f, 1.0f},      {{-96, 0}, 2000, 0, 1.0f, 0.625f},
+        {{0, 0}, 2000, 1, 1.0f, 1.0f},      {{0, 500}, 2000, 1, 0.75f, 0.75f}, {{0, 1000}, 2000, 1, 0.5f, 0.5f},
+        {{0, 1000}, 2000, 2, 0.25f, 0.25f}, {{0, -2000}, 2000, 1, 0.0f, 0.0f}, {{0, 3000}, 2000, 1, 0.0f, 0.0f},
+        {{192, 0}, 2000, 0, 0.25f, 1.0f},   {{-96, 0}, 2000, 0, 1.0f, 0.625f},
     };
     server->set_listener_position({100, 100});
     for (const Case& c : cases) {

@@ -154,7 +154,8 @@ TEST_F(Streams, WorkerThreadsShareTheCacheWithTheMainThread) {
     for (int w = 0; w < 4; ++w)
         workers.emplace_back([&, w] {
             for (int i = 0; i < files; ++i)
-                got[size_t(w)].push_back(ResourceLoader::load("music/t" + std::to_string(i) + (i % 2 ? ".ogg" : ".wav")));
+                got[size_t(w)].push_back(
+                    ResourceLoader::load("music/t" + std::to_string(i) + (i % 2 ? ".ogg" : ".wav")));
         });
     for (auto& t : workers) t.join();
     for (int i = 0; i < files; ++i) {
@@ -211,7 +212,9 @@ TEST_F(Streams, BusLayoutsLoadFromDataAndBadOnesAreRefusedOrRepaired) {
 
     // Sends must go to an earlier bus; names must be unique.
     AudioBusLayout l;
-    l.buses = {{"Master", 0, false, false, "", {}}, {"A", 0, false, false, "B", {}}, {"B", 0, false, false, "Master", {}},
+    l.buses = {{"Master", 0, false, false, "", {}},
+               {"A", 0, false, false, "B", {}},
+               {"B", 0, false, false, "Master", {}},
                {"B", 0, false, false, "Nowhere", {}}};
     log::Capture cap;
     server->set_bus_layout(l);

@@ -94,7 +94,12 @@ TEST(ConfigFile, BadLinesAreSkippedWithFileLineAndText) {
 TEST(ConfigFile, TypedGetterFallsBackOnAnotherKind) {
     ConfigFile cfg;
     cfg.parse("[s]\nfontsize=\"big\"\nint_as_float=1\nwhole=2.0\nfraction=0.7\nflag=1\ntext=\"de\"\n");
-    struct Case { const char* key; Variant fallback; Variant expected; Variant::Type type; };
+    struct Case {
+        const char* key;
+        Variant fallback;
+        Variant expected;
+        Variant::Type type;
+    };
     const Case cases[] = {
         {"fontsize", 0, 0, Variant::Type::INT},
         {"int_as_float", 0.5, 1.0, Variant::Type::FLOAT},

@@ -23,12 +23,25 @@ TEST(CoreVariant, IntAndFloatAreDistinctKindsButEqualByValue) {
     EXPECT_NE(Variant(1), Variant("1"));
     EXPECT_NE(Variant(0), Variant());
     EXPECT_EQ(std::hash<Variant>{}(i), std::hash<Variant>{}(f));
-    struct Case { Variant v; int64_t as_int; double as_float; bool truthy; };
+    struct Case {
+        Variant v;
+        int64_t as_int;
+        double as_float;
+        bool truthy;
+    };
     const Case cases[] = {
-        {2.9, 2, 2.9, true}, {-2.9, -2, -2.9, true}, {0.0, 0, 0.0, false}, {true, 1, 1.0, true},
-        {"12", 12, 12.0, true}, {"", 0, 0.0, false}, {Variant(), 0, 0.0, false}, {Array(), 0, 0.0, false},
+        {2.9, 2, 2.9, true},
+        {-2.9, -2, -2.9, true},
+        {0.0, 0, 0.0, false},
+        {true, 1, 1.0, true},
+        {"12", 12, 12.0, true},
+        {"", 0, 0.0, false},
+        {Variant(), 0, 0.0, false},
+        {Array(), 0, 0.0, false},
         {std::numeric_limits<double>::quiet_NaN(), 0, std::nan(""), true},
-        {1e30, INT64_MAX, 1e30, true}, {-1e30, INT64_MIN, -1e30, true}, {9.21e18, 9210000000000000000, 9.21e18, true},
+        {1e30, INT64_MAX, 1e30, true},
+        {-1e30, INT64_MIN, -1e30, true},
+        {9.21e18, 9210000000000000000, 9.21e18, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.v.to_int(), c.as_int) << c.v.to_string();
@@ -122,11 +135,23 @@ TEST(CoreVariant, ArrayOperations) {
 }
 
 TEST(CoreVariant, TextForms) {
-    struct Case { Variant v; const char* text; };
+    struct Case {
+        Variant v;
+        const char* text;
+    };
     const Case cases[] = {
-        {37.5, "37.5"}, {12.0, "12"}, {12, "12"}, {-0.25, "-0.25"}, {0.1, "0.1"}, {1e21, "1e+21"},
-        {Vector2(10, -4.5), "(10, -4.5)"}, {Vector2(0.1, 3), "(0.1, 3)"}, {true, "True"}, {Variant(), "Null"},
-        {Array{1, "a", Vector2(1, 2)}, "[1, a, (1, 2)]"}, {Dictionary{{"k", 1.5}}, "{k:1.5}"},
+        {37.5, "37.5"},
+        {12.0, "12"},
+        {12, "12"},
+        {-0.25, "-0.25"},
+        {0.1, "0.1"},
+        {1e21, "1e+21"},
+        {Vector2(10, -4.5), "(10, -4.5)"},
+        {Vector2(0.1, 3), "(0.1, 3)"},
+        {true, "True"},
+        {Variant(), "Null"},
+        {Array{1, "a", Vector2(1, 2)}, "[1, a, (1, 2)]"},
+        {Dictionary{{"k", 1.5}}, "{k:1.5}"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.v.to_string(), c.text);
 }
@@ -148,12 +173,22 @@ TEST(CoreMath, VectorRules) {
 
 TEST(CoreMath, RectEdges) {
     Rect2 r{0, 0, 10, 10};
-    struct Point { Vector2 p; bool inside; };
-    const Point points[] = {{{0, 0}, true}, {{9.999, 5}, true}, {{10, 5}, false}, {{5, 10}, false}, {{-0.001, 5}, false}};
+    struct Point {
+        Vector2 p;
+        bool inside;
+    };
+    const Point points[] = {
+        {{0, 0}, true}, {{9.999, 5}, true}, {{10, 5}, false}, {{5, 10}, false}, {{-0.001, 5}, false}};
     for (const auto& c : points) EXPECT_EQ(r.has_point(c.p), c.inside) << c.p.x << "," << c.p.y;
-    struct Other { Rect2 o; bool hits; };
-    const Other others[] = {{{10, 0, 5, 5}, false}, {{0, 10, 5, 5}, false}, {{9.5, 9.5, 5, 5}, true},
-                            {{-5, -5, 5, 5}, false}, {{2, 2, 1, 1}, true}};
+    struct Other {
+        Rect2 o;
+        bool hits;
+    };
+    const Other others[] = {{{10, 0, 5, 5}, false},
+                            {{0, 10, 5, 5}, false},
+                            {{9.5, 9.5, 5, 5}, true},
+                            {{-5, -5, 5, 5}, false},
+                            {{2, 2, 1, 1}, true}};
     for (const auto& c : others) EXPECT_EQ(r.intersects(c.o), c.hits) << c.o.position.x << "," << c.o.position.y;
     // Neighbouring rooms touch; grown by 2 they overlap.
     EXPECT_TRUE(r.grow(2).intersects(Rect2{10, 0, 10, 10}));
@@ -162,7 +197,9 @@ TEST(CoreMath, RectEdges) {
 }
 
 TEST(CoreMath, ScalarHelpers) {
-    struct Case { double got, want; };
+    struct Case {
+        double got, want;
+    };
     const Case cases[] = {
         {math::lerp(2, 4, 0.25), 2.5},
         {math::fposmod(-1, 8), 7},
@@ -192,10 +229,15 @@ TEST(CoreMath, TransformComposesAndInverts) {
 }
 
 TEST(CoreColor, ParseUnclampedAndHex) {
-    struct Case { const char* text; bool ok; Color c; };
-    const Case cases[] = {{"#ff0000", true, {1, 0, 0}}, {"00ff00", true, {0, 1, 0}}, {"white", true, {1, 1, 1}},
-                          {"#0000ff80", true, {0, 0, 1, 128 / 255.f}}, {"#f00", true, {1, 0, 0}},
-                          {"nonsense", false, {}}, {"#12345", false, {}}};
+    struct Case {
+        const char* text;
+        bool ok;
+        Color c;
+    };
+    const Case cases[] = {{"#ff0000", true, {1, 0, 0}}, {"00ff00", true, {0, 1, 0}},
+                          {"white", true, {1, 1, 1}},   {"#0000ff80", true, {0, 0, 1, 128 / 255.f}},
+                          {"#f00", true, {1, 0, 0}},    {"nonsense", false, {}},
+                          {"#12345", false, {}}};
     for (const auto& c : cases) {
         auto got = Color::parse(c.text);
         ASSERT_EQ(got.has_value(), c.ok) << c.text;
@@ -210,19 +252,34 @@ TEST(CoreColor, ParseUnclampedAndHex) {
 }
 
 TEST(CoreStrings, HelpersTheGameUses) {
-    struct Glob { const char* s; const char* pattern; bool exact, nocase; };
+    struct Glob {
+        const char* s;
+        const char* pattern;
+        bool exact, nocase;
+    };
     const Glob globs[] = {
-        {"BigPinata2", "*pinata*", false, true}, {"pinata", "*pinata*", true, true}, {"Boat_01", "*Boat*", true, true},
-        {"WispQueen", "*WispQueen*", true, true}, {"abc", "a?c", true, true}, {"ac", "a?c", false, false},
-        {"", "*", true, true}, {"x", "", false, false}, {"aXbXc", "a*b*c", true, true}, {"abcb", "*b", true, true},
+        {"BigPinata2", "*pinata*", false, true},
+        {"pinata", "*pinata*", true, true},
+        {"Boat_01", "*Boat*", true, true},
+        {"WispQueen", "*WispQueen*", true, true},
+        {"abc", "a?c", true, true},
+        {"ac", "a?c", false, false},
+        {"", "*", true, true},
+        {"x", "", false, false},
+        {"aXbXc", "a*b*c", true, true},
+        {"abcb", "*b", true, true},
     };
     for (const auto& g : globs) {
         EXPECT_EQ(str::match(g.s, g.pattern), g.exact) << g.s << " ~ " << g.pattern;
         EXPECT_EQ(str::matchn(g.s, g.pattern), g.nocase) << g.s << " ~ " << g.pattern;
     }
-    struct Pad { int64_t v; int digits; const char* text; };
-    const Pad pads[] = {{7, 2, "07"}, {12, 2, "12"}, {123, 2, "123"}, {-5, 3, "-005"}, {0, 0, "0"},
-                        {INT64_MIN, 2, "-9223372036854775808"}};
+    struct Pad {
+        int64_t v;
+        int digits;
+        const char* text;
+    };
+    const Pad pads[] = {{7, 2, "07"},    {12, 2, "12"}, {123, 2, "123"},
+                        {-5, 3, "-005"}, {0, 0, "0"},   {INT64_MIN, 2, "-9223372036854775808"}};
     for (const auto& p : pads) EXPECT_EQ(str::pad_zeros(p.v, p.digits), p.text);
 
     EXPECT_EQ(str::percent_encode("a b&c=d/é~"), "a%20b%26c%3Dd%2F%C3%A9~");
@@ -238,9 +295,12 @@ TEST(CoreStrings, HelpersTheGameUses) {
     EXPECT_EQ(str::length("Grüße"), 5);
     EXPECT_TRUE(str::less_by_codes("B", "a"));
 
-    struct Num { const char* text; bool is_int, is_float; };
-    const Num nums[] = {{"12", true, true}, {"-3", true, true}, {"+4", true, true}, {"1.5", false, true},
-                        {"+-5", false, false}, {"-+5", false, false}, {"", false, false}, {"1e3", false, true},
+    struct Num {
+        const char* text;
+        bool is_int, is_float;
+    };
+    const Num nums[] = {{"12", true, true},      {"-3", true, true},    {"+4", true, true}, {"1.5", false, true},
+                        {"+-5", false, false},   {"-+5", false, false}, {"", false, false}, {"1e3", false, true},
                         {"12abc", false, false}, {" 7 ", true, true}};
     for (const auto& n : nums) {
         EXPECT_EQ(str::is_valid_integer(n.text), n.is_int) << n.text;

@@ -43,7 +43,10 @@ TEST(EncryptedFile, DamageAndWrongPassPhraseGiveErrorsNeverContent) {
         EXPECT_NE(EncryptedFile::open(bad, "abcdefgh", out), Error::OK) << "byte " << i;
         EXPECT_EQ(out, "");
     }
-    struct Case { std::string bytes; Error err; };
+    struct Case {
+        std::string bytes;
+        Error err;
+    };
     const Case cases[] = {
         {"", Error::ERR_FILE_CORRUPT},
         {sealed.substr(0, 3), Error::ERR_FILE_CORRUPT},

@@ -127,7 +127,8 @@ TEST(Fs, UserDataDirFollowsXdgThenHomeThenOverride) {
     fs::set_user_data_dir("");
     EXPECT_EQ(fs::user_data_dir(), "/home/player/.local/share/vessa");
 
-    if (old_xdg.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", old_xdg.c_str(), 1);
+    if (old_xdg.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", old_xdg.c_str(), 1);
     setenv("HOME", old_home.c_str(), 1);
 }
 

@@ -10,7 +10,8 @@ TEST(Json, ObjectsKeepFileOrderAndNumbersArriveAsFloats) {
     Dictionary d;
     ASSERT_EQ(json::parse_object(R"({"ROOMS": {"ISL_Start": {"music": "calm", "darkness": 0},
         "FRST_A": {"weather": null}, "CR_Top": {}}, "NPCS": {"Hedgehog": {"max_health": 4, "fraction": -1.5}},
-        "big": 18446744073709551615, "list": [1, true, "x", [], {}]})", d),
+        "big": 18446744073709551615, "list": [1, true, "x", [], {}]})",
+                                 d),
               Error::OK);
     Dictionary rooms = d.get("ROOMS").to_dictionary();
     EXPECT_EQ(rooms.keys(), (Array{"ISL_Start", "FRST_A", "CR_Top"}));
@@ -31,7 +32,11 @@ TEST(Json, ObjectsKeepFileOrderAndNumbersArriveAsFloats) {
 }
 
 TEST(Json, BadTextsGiveAnEmptyDictionaryAnErrorAndALine) {
-    struct Case { std::string text; Error err; int line; };
+    struct Case {
+        std::string text;
+        Error err;
+        int line;
+    };
     const Case cases[] = {
         {"", Error::ERR_PARSE_ERROR, 1},
         {"  \n ", Error::ERR_PARSE_ERROR, 1},
@@ -65,9 +70,10 @@ TEST(Json, PrintsCompactWithIntsFloatsAndVectorText) {
     d.set(3, Array{Variant(), false, std::numeric_limits<double>::infinity()});
     d.set("broken", std::string("\xff"));
     std::string text = json::print(d);
-    EXPECT_EQ(text,
-              "{\"int\":12,\"whole\":12,\"half\":37.5,\"pos\":\"(10, -4.5)\",\"text\":\"a \\\"q\\\" \\\\ \\n\\u0001 ü\","
-              "\"3\":[null,false,null],\"broken\":\"\xef\xbf\xbd\"}");
+    EXPECT_EQ(
+        text,
+        "{\"int\":12,\"whole\":12,\"half\":37.5,\"pos\":\"(10, -4.5)\",\"text\":\"a \\\"q\\\" \\\\ \\n\\u0001 ü\","
+        "\"3\":[null,false,null],\"broken\":\"\xef\xbf\xbd\"}");
     Variant back;
     ASSERT_EQ(json::parse(text, back), Error::OK);
     EXPECT_EQ(back.to_dictionary().get("text"), d.get("text"));

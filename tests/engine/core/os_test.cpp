@@ -16,9 +16,18 @@ TEST(Os, NameAndLocale) {
     os::set_os_name("");
     EXPECT_EQ(os::get_name(), "X11");
 
-    struct Case { const char* value; const char* locale; };
-    const Case cases[] = {{"de_DE.UTF-8", "de_DE"}, {"fr", "fr"}, {"ca_ES@valencia", "ca_ES"},
-                          {"pt_BR.utf8@x", "pt_BR"}, {"C", "en"}, {"POSIX", "en"}, {"", "en"}, {"C.UTF-8", "en"}};
+    struct Case {
+        const char* value;
+        const char* locale;
+    };
+    const Case cases[] = {{"de_DE.UTF-8", "de_DE"},
+                          {"fr", "fr"},
+                          {"ca_ES@valencia", "ca_ES"},
+                          {"pt_BR.utf8@x", "pt_BR"},
+                          {"C", "en"},
+                          {"POSIX", "en"},
+                          {"", "en"},
+                          {"C.UTF-8", "en"}};
     for (const auto& c : cases) EXPECT_EQ(os::locale_from_env_value(c.value), c.locale) << c.value;
 
     const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};

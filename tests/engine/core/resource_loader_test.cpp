@@ -32,18 +32,19 @@ protected:
         fs::write_file_atomic(tmp.file("secret.txt"), "outside");
         ResourceLoader::set_data_roots({tmp.file("data")});
         ResourceLoader::clear_cache();
-        ResourceLoader::add_format_loader({"json", "txt"}, [](const std::string&, const std::string& file, Error& err) -> ResourcePtr {
-            ++g_builds;
-            std::string text;
-            err = fs::read_file(file, text);
-            if (err != Error::OK || text == "broken") {
-                err = Error::ERR_FILE_CORRUPT;
-                return nullptr;
-            }
-            auto r = std::make_shared<TextResource>();
-            r->text = text;
-            return r;
-        });
+        ResourceLoader::add_format_loader({"json", "txt"},
+                                          [](const std::string&, const std::string& file, Error& err) -> ResourcePtr {
+                                              ++g_builds;
+                                              std::string text;
+                                              err = fs::read_file(file, text);
+                                              if (err != Error::OK || text == "broken") {
+                                                  err = Error::ERR_FILE_CORRUPT;
+                                                  return nullptr;
+                                              }
+                                              auto r = std::make_shared<TextResource>();
+                                              r->text = text;
+                                              return r;
+                                          });
     }
     void TearDown() override {
         ResourceLoader::clear_cache();
@@ -63,7 +64,10 @@ TEST_F(ResourceLoaderTest, SamePathSameObjectAndPathsStayInsideTheDataFolder) {
     EXPECT_TRUE(ResourceLoader::has_cached("actors/objects/Stone"));
 
     log::Capture capture;
-    struct Case { const char* path; Error err; };
+    struct Case {
+        const char* path;
+        Error err;
+    };
     const Case cases[] = {{"actors/objects/Missing", Error::ERR_FILE_NOT_FOUND},
                           {"../secret.txt", Error::ERR_FILE_NOT_FOUND},
                           {"global/../../secret.txt", Error::ERR_FILE_NOT_FOUND},

@@ -39,7 +39,9 @@ TEST(Rng, SameSeedSameDrawsAndRandomizeKeepsAnExistingSeed) {
 
 TEST(Rng, RangesStayInsideTheirBoundsAndReachThem) {
     RandomNumberGenerator g(1);
-    struct Case { int64_t from, to; };
+    struct Case {
+        int64_t from, to;
+    };
     const Case cases[] = {{0, 1}, {1, 6}, {-3, 3}, {5, 5}, {6, 1}, {INT64_MIN, INT64_MAX}};
     for (const auto& c : cases) {
         int64_t lo = std::min(c.from, c.to), hi = std::max(c.from, c.to);

@@ -51,13 +51,36 @@ Variant round_trip(const Variant& v) {
 TEST(VariantText, EveryPlainKindRoundTripsWithItsKind) {
     const double inf = std::numeric_limits<double>::infinity();
     const Variant cases[] = {
-        Variant(), true, false, 0, -7, int64_t(INT64_MAX), int64_t(INT64_MIN),
-        0.0, -0.0, 12.0, 37.5, 0.1, 1e20, 5e-324, -1.7976931348623157e308, inf, -inf,
+        Variant(),
+        true,
+        false,
+        0,
+        -7,
+        int64_t(INT64_MAX),
+        int64_t(INT64_MIN),
+        0.0,
+        -0.0,
+        12.0,
+        37.5,
+        0.1,
+        1e20,
+        5e-324,
+        -1.7976931348623157e308,
+        inf,
+        -inf,
         std::numeric_limits<double>::quiet_NaN(),
-        "", "plain", "quote \" backslash \\ newline \n tab \t cr \r nul " + std::string(1, '\0') + " del \x7f",
-        "UTF-8: Grüße, 漢字, 🎈", std::string("\xff\xfe broken UTF-8 \xc3"),
-        Vector2(1.5, -2), Vector2(0.1, 1e300), Rect2(0, -1, 8.25, 1e-9),
-        Color(1, 0.5f, 0.1f, 0.3f), Color(10, 2, -1, 0), Array(), Dictionary(),
+        "",
+        "plain",
+        "quote \" backslash \\ newline \n tab \t cr \r nul " + std::string(1, '\0') + " del \x7f",
+        "UTF-8: Grüße, 漢字, 🎈",
+        std::string("\xff\xfe broken UTF-8 \xc3"),
+        Vector2(1.5, -2),
+        Vector2(0.1, 1e300),
+        Rect2(0, -1, 8.25, 1e-9),
+        Color(1, 0.5f, 0.1f, 0.3f),
+        Color(10, 2, -1, 0),
+        Array(),
+        Dictionary(),
     };
     for (const Variant& v : cases) {
         Variant back = round_trip(v);
@@ -66,10 +89,14 @@ TEST(VariantText, EveryPlainKindRoundTripsWithItsKind) {
 }
 
 TEST(VariantText, WholeFloatsStayFloatsAndIntsStayInts) {
-    struct Case { Variant v; const char* text; };
+    struct Case {
+        Variant v;
+        const char* text;
+    };
     const Case cases[] = {
-        {0.0, "0.0"}, {12.0, "12.0"}, {-0.0, "-0.0"}, {37.5, "37.5"}, {1e20, "1.0e+20"}, {1.5e-300, "1.5e-300"}, {12, "12"}, {-3, "-3"},
-        {Vector2(1, 2), "Vector2(1.0, 2.0)"},
+        {0.0, "0.0"},   {12.0, "12.0"},    {-0.0, "-0.0"},
+        {37.5, "37.5"}, {1e20, "1.0e+20"}, {1.5e-300, "1.5e-300"},
+        {12, "12"},     {-3, "-3"},        {Vector2(1, 2), "Vector2(1.0, 2.0)"},
     };
     for (const auto& c : cases) EXPECT_EQ(var_to_str(c.v), c.text);
     Variant v;
@@ -111,11 +138,41 @@ TEST(VariantText, SaveShapedDictionaryKeepsKeyKindsOrderAndNesting) {
 
 TEST(VariantText, ReaderRefusesEverythingButPlainData) {
     const char* bad[] = {
-        "", "   ", "Object(Node, \"script\": \"res://evil\")", "Resource(\"res://x\")", "ExtResource(1)",
-        "SubResource(\"a\")", "NodePath(\"..\")", "undefined", "True", "nil", "Vector2(1)", "Vector2(1, 2, 3)",
-        "Vector2(\"a\", 1)", "Color(1, 2, 3)", "[1, 2", "[1,, 2]", "[1, 2,]", "{1 2}", "{\"a\": }", "{\"a\": 1,}",
-        "\"unterminated", "\"bad escape \\q\"", "\"\\u12\"", "1 2", "12abc", "1.2.3", "--1", "+1", "1e",
-        "99999999999999999999", "1e999", "infinity", "nanx", "{} trailing", "[Object(Node)]",
+        "",
+        "   ",
+        "Object(Node, \"script\": \"res://evil\")",
+        "Resource(\"res://x\")",
+        "ExtResource(1)",
+        "SubResource(\"a\")",
+        "NodePath(\"..\")",
+        "undefined",
+        "True",
+        "nil",
+        "Vector2(1)",
+        "Vector2(1, 2, 3)",
+        "Vector2(\"a\", 1)",
+        "Color(1, 2, 3)",
+        "[1, 2",
+        "[1,, 2]",
+        "[1, 2,]",
+        "{1 2}",
+        "{\"a\": }",
+        "{\"a\": 1,}",
+        "\"unterminated",
+        "\"bad escape \\q\"",
+        "\"\\u12\"",
+        "1 2",
+        "12abc",
+        "1.2.3",
+        "--1",
+        "+1",
+        "1e",
+        "99999999999999999999",
+        "1e999",
+        "infinity",
+        "nanx",
+        "{} trailing",
+        "[Object(Node)]",
         "{\"k\": Resource(\"res://a\")}",
     };
     for (const char* text : bad) {
@@ -156,10 +213,19 @@ TEST(VariantText, ObjectsAndSelfHoldingContainersWriteAsNull) {
 }
 
 TEST(VariantText, Vector2PlainTextParsesBack) {
-    struct Case { const char* text; bool ok; Vector2 v; };
+    struct Case {
+        const char* text;
+        bool ok;
+        Vector2 v;
+    };
     const Case cases[] = {
-        {"(10, -4.5)", true, {10, -4.5}}, {"(0,0)", true, {0, 0}}, {" (1e3, 2) ", true, {1000, 2}},
-        {"(1, 2, 3)", false, {}}, {"1, 2", false, {}}, {"(a, 2)", false, {}}, {"()", false, {}},
+        {"(10, -4.5)", true, {10, -4.5}},
+        {"(0,0)", true, {0, 0}},
+        {" (1e3, 2) ", true, {1000, 2}},
+        {"(1, 2, 3)", false, {}},
+        {"1, 2", false, {}},
+        {"(a, 2)", false, {}},
+        {"()", false, {}},
     };
     for (const auto& c : cases) {
         Vector2 v{-9, -9};

@@ -33,8 +33,7 @@ TEST(Geometry, PointInPolygonOnConcaveOutline) {
         {{15, 10}, false},  // the notch
         {{10, 10}, true},   // on the notch's edge
         {{0, 0}, true},     // a corner
-        {{-1, 5}, false},
-        {{21, 25}, false},
+        {{-1, 5}, false},  {{21, 25}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_point_in_polygon(c.p, L_SHAPE), c.inside) << c.p.x << "," << c.p.y;
@@ -65,12 +64,12 @@ TEST(Geometry, SegmentIntersection) {
         bool hit;
         Vector2 at;
     } cases[] = {
-        {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true, {5, 5}},   // crossing
-        {{0, 0}, {10, 0}, {10, 0}, {10, 5}, true, {10, 0}},   // touching at an end
-        {{0, 0}, {10, 0}, {0, 1}, {10, 1}, false, {}},        // parallel
-        {{0, 0}, {10, 0}, {5, 0}, {20, 0}, true, {5, 0}},     // collinear overlap
-        {{0, 0}, {10, 0}, {11, 0}, {20, 0}, false, {}},       // collinear apart
-        {{0, 0}, {10, 0}, {5, 1}, {5, 10}, false, {}},        // would cross beyond the end
+        {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true, {5, 5}},  // crossing
+        {{0, 0}, {10, 0}, {10, 0}, {10, 5}, true, {10, 0}},  // touching at an end
+        {{0, 0}, {10, 0}, {0, 1}, {10, 1}, false, {}},       // parallel
+        {{0, 0}, {10, 0}, {5, 0}, {20, 0}, true, {5, 0}},    // collinear overlap
+        {{0, 0}, {10, 0}, {11, 0}, {20, 0}, false, {}},      // collinear apart
+        {{0, 0}, {10, 0}, {5, 1}, {5, 10}, false, {}},       // would cross beyond the end
     };
     for (const auto& c : cases) {
         Vector2 at;
@@ -110,8 +109,10 @@ TEST(Geometry, DelaunayCopesWithRepeatedAndCollinearPoints) {
     std::uniform_real_distribution<real> ux(0, W), uy(0, H);
     for (int i = 0; i < 60; ++i) {
         real x = ux(rng), y = uy(rng);
-        if (x < 10) x = 0; else if (x > W - 10) x = W;
-        if (y < 10) y = 0; else if (y > H - 10) y = H;
+        if (x < 10) x = 0;
+        else if (x > W - 10) x = W;
+        if (y < 10) y = 0;
+        else if (y > H - 10) y = H;
         pts.push_back({x, y});
     }
     std::vector<int> tris = triangulate_delaunay(pts);
@@ -125,8 +126,11 @@ TEST(Geometry, DelaunayCopesWithRepeatedAndCollinearPoints) {
         area += t;
         // Empty circumcircle: no input point strictly inside.
         real d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
-        Vector2 o{(a.length_squared() * (b.y - c.y) + b.length_squared() * (c.y - a.y) + c.length_squared() * (a.y - b.y)) / d,
-                  (a.length_squared() * (c.x - b.x) + b.length_squared() * (a.x - c.x) + c.length_squared() * (b.x - a.x)) / d};
+        Vector2 o{
+            (a.length_squared() * (b.y - c.y) + b.length_squared() * (c.y - a.y) + c.length_squared() * (a.y - b.y)) /
+                d,
+            (a.length_squared() * (c.x - b.x) + b.length_squared() * (a.x - c.x) + c.length_squared() * (b.x - a.x)) /
+                d};
         real r = o.distance_to(a);
         for (Vector2 p : pts) EXPECT_GE(o.distance_to(p), r - 1e-6);
     }

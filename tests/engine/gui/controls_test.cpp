@@ -102,12 +102,11 @@ TEST_F(GuiFixture, SliderValueFromCodeAndFromTheStick) {
     tap("ui_right");
     tap("ui_left");
     tap("ui_left");
-    s->set_value(7);    // clamped to the maximum
-    s->set_value(0.04); // snapped to the step
+    s->set_value(7);     // clamped to the maximum
+    s->set_value(0.04);  // snapped to the step
     EXPECT_EQ(focus(), s) << "left and right belong to the slider";
-    std::vector<std::string> want = {"Volume value_changed 0.5", "Volume value_changed 0.6",
-                                     "Volume value_changed 0.5", "Volume value_changed 0.4",
-                                     "Volume value_changed 1",   "Volume value_changed 0"};
+    std::vector<std::string> want = {"Volume value_changed 0.5", "Volume value_changed 0.6", "Volume value_changed 0.5",
+                                     "Volume value_changed 0.4", "Volume value_changed 1",   "Volume value_changed 0"};
     ASSERT_EQ(log.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(log[i].substr(0, 20), want[i].substr(0, 20)) << log[i];
     EXPECT_NEAR(s->get_value(), 0, 1e-9);
@@ -345,15 +344,51 @@ TEST_F(GuiFixture, TouchButtonHoldsItsActionAndLeavesTheTouchToOthers) {
         bool held;
     };
     const std::vector<Step> steps = {
-        {"touch outside", [&] { finger(0, {10, 10}, true), finger(0, {10, 10}, false); }, false},
-        {"touch on it", [&] { finger(0, {45, 45}, true); }, true},
-        {"a second finger changes nothing", [&] { finger(1, {50, 50}, true), finger(1, {50, 50}, false); }, true},
-        {"lifted", [&] { finger(0, {45, 45}, false); }, false},
-        {"slid onto it", [&] { finger(2, {10, 10}, true), drag(2, {41, 59}); }, true},
-        {"slid off it", [&] { drag(2, {70, 70}); }, false},
-        {"lifted away", [&] { finger(2, {70, 70}, false); }, false},
-        {"held, then hidden", [&] { finger(3, {45, 45}, true), touch->hide(); }, false},
-        {"hidden: touches pass", [&] { finger(3, {45, 45}, false), finger(3, {45, 45}, true); }, false},
+        {"touch outside",
+         [&] {
+             finger(0, {10, 10}, true), finger(0, {10, 10}, false);
+         },
+         false},
+        {"touch on it",
+         [&] {
+             finger(0, {45, 45}, true);
+         },
+         true},
+        {"a second finger changes nothing",
+         [&] {
+             finger(1, {50, 50}, true), finger(1, {50, 50}, false);
+         },
+         true},
+        {"lifted",
+         [&] {
+             finger(0, {45, 45}, false);
+         },
+         false},
+        {"slid onto it",
+         [&] {
+             finger(2, {10, 10}, true), drag(2, {41, 59});
+         },
+         true},
+        {"slid off it",
+         [&] {
+             drag(2, {70, 70});
+         },
+         false},
+        {"lifted away",
+         [&] {
+             finger(2, {70, 70}, false);
+         },
+         false},
+        {"held, then hidden",
+         [&] {
+             finger(3, {45, 45}, true), touch->hide();
+         },
+         false},
+        {"hidden: touches pass",
+         [&] {
+             finger(3, {45, 45}, false), finger(3, {45, 45}, true);
+         },
+         false},
     };
     for (const Step& s : steps) {
         s.act();

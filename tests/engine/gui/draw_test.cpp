@@ -47,9 +47,9 @@ struct DrawTest : GuiFixture {
         theme->set_default_font(font);
         theme->set_color("font_color", "Button", Color(1, 1, 0));
         for (auto [state, color] : std::map<std::string, Color>{{"normal", Color(1, 0, 0)},
-                                                                 {"hover", Color(0, 1, 0)},
-                                                                 {"pressed", Color(0, 0, 1)},
-                                                                 {"disabled", Color(0.5f, 0.5f, 0.5f)}}) {
+                                                                {"hover", Color(0, 1, 0)},
+                                                                {"pressed", Color(0, 0, 1)},
+                                                                {"disabled", Color(0.5f, 0.5f, 0.5f)}}) {
             auto box = std::make_shared<StyleBoxFlat>();
             box->bg_color = color;
             box->border_color = Color(1, 1, 1);
@@ -123,9 +123,21 @@ TEST_F(DrawTest, ButtonDrawsTheBoxOfItsStateAndItsTextInsideIt) {
     };
     const std::vector<Case> cases = {
         {"normal", [] {}, Color(1, 0, 0), false},
-        {"hover", [&] { move({120, 70}); }, Color(0, 1, 0), false},
-        {"pressed", [&] { mouse({120, 70}, true); }, Color(0, 0, 1), true},
-        {"released outside, focused", [&] { mouse({0, 0}, false), move({0, 0}); }, Color(1, 0, 0), true},
+        {"hover",
+         [&] {
+             move({120, 70});
+         },
+         Color(0, 1, 0), false},
+        {"pressed",
+         [&] {
+             mouse({120, 70}, true);
+         },
+         Color(0, 0, 1), true},
+        {"released outside, focused",
+         [&] {
+             mouse({0, 0}, false), move({0, 0});
+         },
+         Color(1, 0, 0), true},
         {"focus moved away", [&] { other->grab_focus(); }, Color(1, 0, 0), false},
         {"disabled", [&] { b->set_disabled(true); }, Color(0.5f, 0.5f, 0.5f), false},
     };
@@ -150,8 +162,8 @@ TEST_F(DrawTest, ButtonDrawsTheBoxOfItsStateAndItsTextInsideIt) {
         EXPECT_TRUE(Rect2(111, 61, 58, 18).encloses(text)) << c.name;
         // Centred: as much room on the left as on the right, within a pixel.
         EXPECT_NEAR((text.position.x - 110) - (170 - text.end().x), 0, 3) << c.name;
-        EXPECT_EQ(colour(list, *glyphs[0]), c.box == Color(0.5f, 0.5f, 0.5f) ? b->get_color("font_color_disabled")
-                                                                              : Color(1, 1, 0))
+        EXPECT_EQ(colour(list, *glyphs[0]),
+                  c.box == Color(0.5f, 0.5f, 0.5f) ? b->get_color("font_color_disabled") : Color(1, 1, 0))
             << c.name;
         // Glyphs land on whole pixels and sample the atlas pixel for pixel.
         const Vertex& v = list.vertices[glyphs[0]->first_vertex];
@@ -207,7 +219,11 @@ TEST_F(DrawTest, HitTestingFollowsLayerZAndTreeOrderFromTheTop) {
     };
     const std::vector<Step> steps = {
         {"z lifts a child over later siblings", [] {}, high_child},
-        {"outside the z child: the later sibling", [&] { high_child->set_size({5, 5}); }, high_raised},
+        {"outside the z child: the later sibling",
+         [&] {
+             high_child->set_size({5, 5});
+         },
+         high_raised},
         {"hidden: the one below", [&] { high_raised->hide(); }, high_a},
         {"ignore: the layer below", [&] { high_a->set_mouse_filter(Control::MouseFilter::IGNORE); }, low_b},
         {"hidden layer", [&] { low->hide(); }, world},
@@ -266,7 +282,8 @@ TEST_F(DrawTest, RichTextShowsAPrefixWavesAndDrawsInlineImages) {
         if (p == "icons/key.png") return Vector2(12, 12);
         return std::nullopt;
     });
-    RichTextLabel::set_image_texture_provider([&](const std::string& p) { return p == "icons/key.png" ? image : nullptr; });
+    RichTextLabel::set_image_texture_provider(
+        [&](const std::string& p) { return p == "icons/key.png" ? image : nullptr; });
     auto* label = add<RichTextLabel>(root(), "Letter", Rect2(0, 0, 300, 100));
     label->set_theme(theme);
     label->set_use_bbcode(true);
@@ -290,7 +307,8 @@ TEST_F(DrawTest, RichTextShowsAPrefixWavesAndDrawsInlineImages) {
         size_t glyphs;
         bool image;
     };
-    for (const Case& c : {Case{0, 0, false}, Case{5, 5, false}, Case{7, 5, true}, Case{9, 6, true}, Case{-1, 11, true}}) {
+    for (const Case& c :
+         {Case{0, 0, false}, Case{5, 5, false}, Case{7, 5, true}, Case{9, 6, true}, Case{-1, 11, true}}) {
         label->set_visible_characters(c.visible);
         const DrawList& l = frame();
         EXPECT_EQ(quads(glyph_commands(l, label)), c.glyphs) << c.visible;
@@ -330,9 +348,10 @@ TEST_F(DrawTest, TextureProgressShowsThePartOfItsFillDirection) {
         Rect2 shown;  // view pixels
     };
     using M = TextureProgress::FillMode;
-    for (const Case& c : {Case{M::LEFT_TO_RIGHT, 25, Rect2(10, 10, 10, 10)}, Case{M::RIGHT_TO_LEFT, 25, Rect2(40, 10, 10, 10)},
-                          Case{M::TOP_TO_BOTTOM, 50, Rect2(10, 10, 40, 5)}, Case{M::BOTTOM_TO_TOP, 50, Rect2(10, 15, 40, 5)},
-                          Case{M::LEFT_TO_RIGHT, 100, Rect2(10, 10, 40, 10)}}) {
+    for (const Case& c :
+         {Case{M::LEFT_TO_RIGHT, 25, Rect2(10, 10, 10, 10)}, Case{M::RIGHT_TO_LEFT, 25, Rect2(40, 10, 10, 10)},
+          Case{M::TOP_TO_BOTTOM, 50, Rect2(10, 10, 40, 5)}, Case{M::BOTTOM_TO_TOP, 50, Rect2(10, 15, 40, 5)},
+          Case{M::LEFT_TO_RIGHT, 100, Rect2(10, 10, 40, 10)}}) {
         meter->set_fill_mode(c.mode);
         meter->set_value(c.value);
         const DrawList& l = frame();
@@ -367,15 +386,27 @@ TEST_F(DrawTest, CursorFollowsModeShapeAndHoveredControl) {
         {"system arrow", [] {}, S{true, CursorShape::ARROW, "", {}}},
         {"arrow picture, tip at the corner", [&] { in.set_custom_mouse_cursor("ui/arrow.png"); },
          S{true, CursorShape::ARROW, "ui/arrow.png", {0, 0}}},
-        {"cross picture set", [&] { in.set_custom_mouse_cursor("ui/cross.png", CursorShape::CROSS, {20, 20}); },
+        {"cross picture set",
+         [&] {
+             in.set_custom_mouse_cursor("ui/cross.png", CursorShape::CROSS, {20, 20});
+         },
          S{true, CursorShape::ARROW, "ui/arrow.png", {0, 0}}},
-        {"over a cross control", [&] { move({10, 10}); }, S{true, CursorShape::CROSS, "ui/cross.png", {20, 20}}},
-        {"hidden", [&] { in.set_mouse_mode(MouseMode::HIDDEN); }, S{false, CursorShape::CROSS, "ui/cross.png", {20, 20}}},
-        {"shown, off the control", [&] { in.set_mouse_mode(MouseMode::VISIBLE), move({100, 100}); },
+        {"over a cross control",
+         [&] {
+             move({10, 10});
+         },
+         S{true, CursorShape::CROSS, "ui/cross.png", {20, 20}}},
+        {"hidden", [&] { in.set_mouse_mode(MouseMode::HIDDEN); },
+         S{false, CursorShape::CROSS, "ui/cross.png", {20, 20}}},
+        {"shown, off the control",
+         [&] {
+             in.set_mouse_mode(MouseMode::VISIBLE), move({100, 100});
+         },
          S{true, CursorShape::ARROW, "ui/arrow.png", {0, 0}}},
         {"default shape", [&] { in.set_default_cursor_shape(CursorShape::CROSS); },
          S{true, CursorShape::CROSS, "ui/cross.png", {20, 20}}},
-        {"arrow picture cleared", [&] { in.set_custom_mouse_cursor(""), in.set_default_cursor_shape(CursorShape::ARROW); },
+        {"arrow picture cleared",
+         [&] { in.set_custom_mouse_cursor(""), in.set_default_cursor_shape(CursorShape::ARROW); },
          S{true, CursorShape::ARROW, "", {}}},
     };
     for (const Step& s : steps) {
@@ -402,8 +433,9 @@ TEST_F(DrawTest, TexturesFollowTheirStretchModeAndNinePatchesKeepTheirCorners) {
         {M::KEEP_CENTERED, {Rect2(6, 3, 8, 4)}},
         {M::KEEP_ASPECT, {Rect2(0, 0, 20, 10)}},
         {M::KEEP_ASPECT_CENTERED, {Rect2(0, 0, 20, 10)}},
-        {M::TILE, {Rect2(0, 0, 8, 4), Rect2(8, 0, 8, 4), Rect2(16, 0, 4, 4), Rect2(0, 4, 8, 4), Rect2(8, 4, 8, 4),
-                   Rect2(16, 4, 4, 4), Rect2(0, 8, 8, 2), Rect2(8, 8, 8, 2), Rect2(16, 8, 4, 2)}},
+        {M::TILE,
+         {Rect2(0, 0, 8, 4), Rect2(8, 0, 8, 4), Rect2(16, 0, 4, 4), Rect2(0, 4, 8, 4), Rect2(8, 4, 8, 4),
+          Rect2(16, 4, 4, 4), Rect2(0, 8, 8, 2), Rect2(8, 8, 8, 2), Rect2(16, 8, 4, 2)}},
     };
     for (const Case& c : cases) {
         rect->set_stretch_mode(c.mode);

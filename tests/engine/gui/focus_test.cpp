@@ -34,10 +34,9 @@ TEST_F(FocusTest, ListMovesOnlyThroughNeighboursAndWraps) {
         const char* focus;
     };
     const Step steps[] = {
-        {"ui_down", "B1"}, {"ui_down", "B3"},  // B2 is disabled: skipped
-        {"ui_down", "B0"},                     // wraps
-        {"ui_up", "B3"},   {"ui_up", "B1"},
-        {"ui_left", "B1"},                     // no left neighbour: no geometric guess
+        {"ui_down", "B1"},  {"ui_down", "B3"},                     // B2 is disabled: skipped
+        {"ui_down", "B0"},                                         // wraps
+        {"ui_up", "B3"},    {"ui_up", "B1"},   {"ui_left", "B1"},  // no left neighbour: no geometric guess
         {"ui_right", "B1"},
     };
     for (const Step& s : steps) {
@@ -95,8 +94,8 @@ TEST_F(FocusTest, GridOfFourColumnsWithWrappingNeighbours) {
         const char* focus;
     };
     const Step steps[] = {
-        {"ui_left", "G3"},  {"ui_right", "G0"}, {"ui_down", "G4"}, {"ui_down", "G0"}, {"ui_right", "G1"},
-        {"ui_down", "G5"},  {"ui_right", "G7"},  // G6 disabled: skipped along the row
+        {"ui_left", "G3"},  {"ui_right", "G0"}, {"ui_down", "G4"},  {"ui_down", "G0"},
+        {"ui_right", "G1"}, {"ui_down", "G5"},  {"ui_right", "G7"},  // G6 disabled: skipped along the row
         {"ui_right", "G4"}, {"ui_up", "G0"},    {"ui_up", "G4"},
     };
     for (const Step& s : steps) {
@@ -124,10 +123,10 @@ TEST_F(FocusTest, SignalsFireForChangesByCodeAndHiddenOrDisabledControlsLoseTheF
     b[0]->release_focus();
     b[0]->grab_focus();
     b[0]->get_parent()->get_parent()->remove_child(b[0]->get_parent());  // leaving the tree
-    EXPECT_EQ(log, (std::vector<std::string>{"B0 focus_entered", "B0 focus_exited", "B1 focus_entered",
-                                             "B1 focus_exited", "B2 focus_entered", "B2 focus_exited",
-                                             "B0 focus_entered", "B0 focus_exited", "B0 focus_entered",
-                                             "B0 focus_exited"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"B0 focus_entered", "B0 focus_exited", "B1 focus_entered", "B1 focus_exited",
+                                        "B2 focus_entered", "B2 focus_exited", "B0 focus_entered", "B0 focus_exited",
+                                        "B0 focus_entered", "B0 focus_exited"}));
     EXPECT_EQ(focus(), nullptr);
 }
 

@@ -93,14 +93,17 @@ TEST_F(ThemeFiles, BrokenThemeDataIsNamed) {
         {"font_file", R"({"$type": "Theme", "default_font": {"$type": "Font", "path": "fonts/Nope.ttf", "size": 8}})",
          "fonts/Nope.ttf"},
         {"fallback", R"({"$type": "Theme", "default_font": {"$type": "Font", "path": "fonts/Mono.ttf", "size": 8,
-                         "fallbacks": ["fonts/Gone.ttc"]}})", "fonts/Gone.ttc"},
+                         "fallbacks": ["fonts/Gone.ttc"]}})",
+         "fonts/Gone.ttc"},
         {"colour", R"({"$type": "Theme", "colors": {"Label": {"font_color": "blue-ish"}}})",
          "colour font_color of Label is not a colour: blue-ish"},
         {"style", R"({"$type": "Theme", "styles": {"Button": {"normal": "#ffffff"}}})",
          "style normal of Button must be a style box"},
-        {"border", R"({"$type": "Theme", "styles": {"Panel": {"panel": {"$type": "StyleBoxFlat", "border_width": [1, 2]}}}})",
+        {"border",
+         R"({"$type": "Theme", "styles": {"Panel": {"panel": {"$type": "StyleBoxFlat", "border_width": [1, 2]}}}})",
          "border_width must be a number or [left, top, right, bottom]"},
-        {"texture", R"({"$type": "Theme", "styles": {"Panel": {"panel": {"$type": "StyleBoxTexture", "texture": "gui/none.png"}}}})",
+        {"texture",
+         R"({"$type": "Theme", "styles": {"Panel": {"panel": {"$type": "StyleBoxTexture", "texture": "gui/none.png"}}}})",
          "gui/none.png"},
         {"constant", R"({"$type": "Theme", "constants": {"VBoxContainer": {"separation": 2.5}}})",
          "constant separation of VBoxContainer must be a whole number, got 2.5"},
@@ -111,6 +114,7 @@ TEST_F(ThemeFiles, BrokenThemeDataIsNamed) {
         log::Capture cap;
         EXPECT_EQ(PackedScene::load(std::string("bad/") + c.name), nullptr) << c.name;
         EXPECT_TRUE(cap.contains(c.message)) << c.name << ": " << cap.text();
-        EXPECT_TRUE(cap.contains(std::string("bad/") + c.name + " (node P)")) << c.name << ": the file and node are named";
+        EXPECT_TRUE(cap.contains(std::string("bad/") + c.name + " (node P)"))
+            << c.name << ": the file and node are named";
     }
 }

@@ -51,8 +51,8 @@ struct Case {
     InputEventPtr event;
     const char* action;
     bool is_action;
-    bool pressed;        // is_action_pressed without echo
-    bool pressed_echo;   // is_action_pressed with echo allowed
+    bool pressed;       // is_action_pressed without echo
+    bool pressed_echo;  // is_action_pressed with echo allowed
     bool released;
     double strength;
 };
@@ -70,25 +70,38 @@ TEST_F(InputEventActions, EventsAgainstActions) {
         {"binding modifier held", key(Key::F, true, CTRL), "fire", true, true, true, false, 1},
         {"release after the modifier", key(Key::F, false), "fire", true, false, false, true, 0},
         {"pad 0 button", InputEventJoypadButton::make(0, JoyButton::BOTTOM, true), "jump", true, true, true, false, 1},
-        {"pad 1 on a pad 0 binding", InputEventJoypadButton::make(1, JoyButton::BOTTOM, true), "jump", false, false, false, false, 0},
-        {"pad 2 on an all-pads binding", InputEventJoypadButton::make(2, JoyButton::TOP, true), "any_pad", true, true, true, false, 1},
-        {"pad button release", InputEventJoypadButton::make(3, JoyButton::TOP, false), "any_pad", true, false, false, true, 0},
-        {"axis past the dead zone", InputEventJoypadMotion::make(0, JoyAxis::LEFT_X, 0.8), "right", true, true, true, false, 0.6},
+        {"pad 1 on a pad 0 binding", InputEventJoypadButton::make(1, JoyButton::BOTTOM, true), "jump", false, false,
+         false, false, 0},
+        {"pad 2 on an all-pads binding", InputEventJoypadButton::make(2, JoyButton::TOP, true), "any_pad", true, true,
+         true, false, 1},
+        {"pad button release", InputEventJoypadButton::make(3, JoyButton::TOP, false), "any_pad", true, false, false,
+         true, 0},
+        {"axis past the dead zone", InputEventJoypadMotion::make(0, JoyAxis::LEFT_X, 0.8), "right", true, true, true,
+         false, 0.6},
         {"axis full", InputEventJoypadMotion::make(0, JoyAxis::LEFT_X, 1.0), "right", true, true, true, false, 1},
-        {"axis below the dead zone", InputEventJoypadMotion::make(0, JoyAxis::LEFT_X, 0.3), "right", true, false, false, true, 0},
-        {"axis at the dead zone", InputEventJoypadMotion::make(0, JoyAxis::LEFT_X, 0.5), "right", true, false, false, true, 0},
-        {"axis the other way", InputEventJoypadMotion::make(0, JoyAxis::LEFT_X, -0.9), "right", true, false, false, true, 0},
-        {"axis negative direction", InputEventJoypadMotion::make(0, JoyAxis::LEFT_X, -0.9), "left", true, true, true, false, 0.8},
+        {"axis below the dead zone", InputEventJoypadMotion::make(0, JoyAxis::LEFT_X, 0.3), "right", true, false, false,
+         true, 0},
+        {"axis at the dead zone", InputEventJoypadMotion::make(0, JoyAxis::LEFT_X, 0.5), "right", true, false, false,
+         true, 0},
+        {"axis the other way", InputEventJoypadMotion::make(0, JoyAxis::LEFT_X, -0.9), "right", true, false, false,
+         true, 0},
+        {"axis negative direction", InputEventJoypadMotion::make(0, JoyAxis::LEFT_X, -0.9), "left", true, true, true,
+         false, 0.8},
         {"other axis", InputEventJoypadMotion::make(0, JoyAxis::LEFT_Y, 0.9), "right", false, false, false, false, 0},
-        {"axis of another pad", InputEventJoypadMotion::make(1, JoyAxis::LEFT_X, 0.9), "right", false, false, false, false, 0},
+        {"axis of another pad", InputEventJoypadMotion::make(1, JoyAxis::LEFT_X, 0.9), "right", false, false, false,
+         false, 0},
         {"mouse button", InputEventMouseButton::make(MouseButton::LEFT, true), "fire", true, true, true, false, 1},
-        {"other mouse button", InputEventMouseButton::make(MouseButton::RIGHT, true), "fire", false, false, false, false, 0},
+        {"other mouse button", InputEventMouseButton::make(MouseButton::RIGHT, true), "fire", false, false, false,
+         false, 0},
         {"wheel press", InputEventMouseButton::make(MouseButton::WHEEL_UP, true), "zoom", true, true, true, false, 1},
-        {"wheel release", InputEventMouseButton::make(MouseButton::WHEEL_UP, false), "zoom", true, false, false, true, 0},
-        {"wheel the other way", InputEventMouseButton::make(MouseButton::WHEEL_DOWN, true), "zoom", false, false, false, false, 0},
+        {"wheel release", InputEventMouseButton::make(MouseButton::WHEEL_UP, false), "zoom", true, false, false, true,
+         0},
+        {"wheel the other way", InputEventMouseButton::make(MouseButton::WHEEL_DOWN, true), "zoom", false, false, false,
+         false, 0},
         {"any key on an unknown key name", key(Key::A, true), "nothing", false, false, false, false, 0},
         {"text without a key", text_only('a'), "nothing", false, false, false, false, 0},
-        {"unbound mouse button 0", InputEventMouseButton::make(MouseButton::NONE, true), "nothing", false, false, false, false, 0},
+        {"unbound mouse button 0", InputEventMouseButton::make(MouseButton::NONE, true), "nothing", false, false, false,
+         false, 0},
         {"action event", InputEventAction::make("jump", true, 0.7), "jump", true, true, true, false, 0.7},
         {"action event release", InputEventAction::make("jump", false), "jump", true, false, false, true, 0},
         {"action event of another action", InputEventAction::make("fire", true), "jump", false, false, false, false, 0},
@@ -129,11 +142,8 @@ TEST(InputEventCommand, CommandIsCtrlOrMetaByPlatform) {
         uint32_t mods;
         bool command;
     } rows[] = {
-        {"X11", CTRL, true},
-        {"X11", InputEventWithModifiers::META_MASK, false},
-        {"Windows", CTRL, true},
-        {"OSX", CTRL, false},
-        {"OSX", InputEventWithModifiers::META_MASK, true},
+        {"X11", CTRL, true},  {"X11", InputEventWithModifiers::META_MASK, false}, {"Windows", CTRL, true},
+        {"OSX", CTRL, false}, {"OSX", InputEventWithModifiers::META_MASK, true},
     };
     for (const Row& r : rows) {
         os::set_os_name(r.os);
@@ -151,9 +161,11 @@ TEST(KeyNames, EveryNameRoundTripsAndIsDistinct) {
         EXPECT_TRUE(seen.insert(name).second) << "duplicate name " << name;
     }
     // Names the settings file and the icon files rely on.
-    for (const char* name : {"A", "Z", "0", "9", "Space", "Escape", "Tab", "Enter", "Backspace", "Shift", "Control",
-                             "Alt", "Up", "Down", "Left", "Right", "F1", "F11", "F12", "Kp 0", "Kp 9"})
+    for (const char* name :
+         {"A",   "Z",  "0",    "9",    "Space", "Escape", "Tab", "Enter", "Backspace", "Shift", "Control",
+          "Alt", "Up", "Down", "Left", "Right", "F1",     "F11", "F12",   "Kp 0",      "Kp 9"})
         EXPECT_NE(key_from_name(name), Key::NONE) << name;
-    for (const char* name : {"", "space", "ESCAPE", "F13", "NoSuchKey"}) EXPECT_EQ(key_from_name(name), Key::NONE) << name;
+    for (const char* name : {"", "space", "ESCAPE", "F13", "NoSuchKey"})
+        EXPECT_EQ(key_from_name(name), Key::NONE) << name;
     EXPECT_EQ(key_to_name(Key::NONE), "");
 }

@@ -23,10 +23,10 @@ bool has_key(const char* action, Key k, uint32_t mods = 0) {
 }  // namespace
 
 TEST_F(InputMapTest, ProjectSetHasEveryActionTheGameUses) {
-    for (const char* a : {"ui_accept", "ui_cancel", "ui_up", "ui_down", "ui_left", "ui_right", "ui_select",
-                          "ui_focus_next", "ui_focus_prev", "ui_page_up", "ui_page_down", "ui_home", "ui_end",
-                          "interact", "dash", "backpack", "menu", "map", "ui_next", "ui_previous", "quick_grab",
-                          "drop"})
+    for (const char* a : {"ui_accept", "ui_cancel",     "ui_up",         "ui_down",    "ui_left",      "ui_right",
+                          "ui_select", "ui_focus_next", "ui_focus_prev", "ui_page_up", "ui_page_down", "ui_home",
+                          "ui_end",    "interact",      "dash",          "backpack",   "menu",         "map",
+                          "ui_next",   "ui_previous",   "quick_grab",    "drop"})
         EXPECT_TRUE(map.has_action(a)) << a;
     EXPECT_EQ(map.get_actions().front(), "ui_accept");
 
@@ -68,7 +68,8 @@ TEST_F(InputMapTest, NoDuplicateBindings) {
         {"same key", InputEventKey::make(Key::I, true), InputEventKey::make(Key::I, false), 1},
         {"key with a modifier", InputEventKey::make(Key::I, true), InputEventKey::make(Key::I, true, 1), 2},
         {"same pad button", InputEventJoypadButton::make(0, 2, true), InputEventJoypadButton::make(0, 2, false), 1},
-        {"pad 0 and all pads", InputEventJoypadButton::make(0, 2, true), InputEventJoypadButton::make(DEVICE_ALL, 2, true), 2},
+        {"pad 0 and all pads", InputEventJoypadButton::make(0, 2, true),
+         InputEventJoypadButton::make(DEVICE_ALL, 2, true), 2},
         {"same axis direction", InputEventJoypadMotion::make(0, 1, 1), InputEventJoypadMotion::make(0, 1, 0.7), 1},
         {"two directions", InputEventJoypadMotion::make(0, 1, 1), InputEventJoypadMotion::make(0, 1, -1), 2},
         {"same mouse button", InputEventMouseButton::make(1, true), InputEventMouseButton::make(1, false), 1},

@@ -83,10 +83,9 @@ TEST_F(NavNodes, CurveBakingAndFollowers) {
         double expect_offset;
         Vector2 at;
     } cases[] = {
-        {true, 120, 120, {100, 20}},
-        {true, 170, 20, {20, 0}},     // wraps
-        {true, -10, 140, {100, 40}},  // wraps backwards
-        {false, 170, 150, {100, 50}}, // clamps
+        {true, 120, 120, {100, 20}},  {true, 170, 20, {20, 0}},  // wraps
+        {true, -10, 140, {100, 40}},                             // wraps backwards
+        {false, 170, 150, {100, 50}},                            // clamps
         {false, -10, 0, {0, 0}},
     };
     for (const Case& c : cases) {

@@ -60,7 +60,7 @@ protected:
 TEST_F(HttpRequestNode, CompletesOnTheMainThreadAndGoesIdle) {
     EXPECT_EQ(http->get_http_client_status(), HTTPRequest::ClientStatus::IDLE);
     ASSERT_EQ(http->request(srv.url("/game_event"), {"Content-Type: application/json"}, HttpMethod::POST,
-                           R"({"game":"VESSA"})"),
+                            R"({"game":"VESSA"})"),
               Error::OK);
     EXPECT_EQ(http->get_http_client_status(), HTTPRequest::ClientStatus::BUSY);
     log::Capture cap;
@@ -82,12 +82,14 @@ TEST_F(HttpRequestNode, HandlerMayChainTheNextRequestByName) {
     http->connect_fn("request_completed", http, [&](const Variant*, int) {
         if (pending.empty()) return;
         Variant err = http->call("request", srv.url("/game_event"), Array{Variant("Content-Type: application/json")},
-                                int64_t(HttpMethod::POST), pending.front());
+                                 int64_t(HttpMethod::POST), pending.front());
         EXPECT_EQ(err.to_int(), int64_t(Error::OK));
         pending.erase(pending.begin());
     });
-    ASSERT_EQ(http->call("request", srv.url("/game_event"), Array(), int64_t(HttpMethod::POST), std::string("{\"n\":1}")).to_int(),
-              int64_t(Error::OK));
+    ASSERT_EQ(
+        http->call("request", srv.url("/game_event"), Array(), int64_t(HttpMethod::POST), std::string("{\"n\":1}"))
+            .to_int(),
+        int64_t(Error::OK));
     run_until(3);
     EXPECT_EQ(completions[0].body, "{\"echo\":{\"n\":1}}");
     EXPECT_EQ(completions[2].body, "{\"echo\":{\"n\":3}}");

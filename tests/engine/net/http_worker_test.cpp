@@ -218,7 +218,8 @@ struct SelfSigned {
         X509_gmtime_adj(X509_getm_notAfter(x), 3600);
         X509_set_pubkey(x, key);
         X509_NAME* name = X509_get_subject_name(x);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
         X509_set_issuer_name(x, name);
         X509_sign(x, key, EVP_sha256());
         FILE* f = std::fopen(cert_path.c_str(), "wb");
@@ -245,7 +246,8 @@ TEST(HttpWorker, HttpsRefusesACertificateTheSystemDoesNotTrust) {
     });
     srv.start();
     HttpWorker w;
-    ASSERT_EQ(w.start(srv.url("/issues", "https"), {"Authorization: Bearer secret"}, HttpMethod::POST, "{}"), Error::OK);
+    ASSERT_EQ(w.start(srv.url("/issues", "https"), {"Authorization: Bearer secret"}, HttpMethod::POST, "{}"),
+              Error::OK);
     HttpResponse r = wait_for(w);
     EXPECT_EQ(r.result, HttpResult::TLS_HANDSHAKE_ERROR);
     EXPECT_EQ(r.status, 0);

@@ -30,7 +30,8 @@ struct Watched {
         watch(area);
     }
     void watch(ColliderId a) {
-        space.set_area_callback(a, [this](const AreaEvent& e) { log.push_back((e.entered ? "+" : "-") + name(e.other)); });
+        space.set_area_callback(a,
+                                [this](const AreaEvent& e) { log.push_back((e.entered ? "+" : "-") + name(e.other)); });
     }
     std::string name(ColliderId id) const {
         for (const auto& [cid, n] : names) {

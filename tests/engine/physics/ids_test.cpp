@@ -34,7 +34,10 @@ TEST(SpaceIds, CallsOnAFreedObjectLogTheMistakeAndDoNothing) {
              return space.get_transform(fresh).origin == Vector2();
          }},
         {"add_shape", [&] { return space.add_shape(gone, std::make_shared<CircleShape2D>(4)) == -1; }},
-        {"move_and_slide", [&] { return space.move_and_slide(gone, {30, 0}, 1.0) == Vector2(30, 0); }},
+        {"move_and_slide",
+         [&] {
+             return space.move_and_slide(gone, {30, 0}, 1.0) == Vector2(30, 0);
+         }},
         {"get_owner", [&] { return space.get_owner(gone) == ObjectID{}; }},
         {"set_collision_layer",
          [&] {
@@ -50,7 +53,8 @@ TEST(SpaceIds, CallsOnAFreedObjectLogTheMistakeAndDoNothing) {
     for (const Case& c : cases) {
         log::Capture cap;
         EXPECT_TRUE(c.safe()) << c.call;
-        EXPECT_TRUE(cap.contains(std::string("PhysicsSpace.") + c.call + ": the collision object is gone")) << cap.text();
+        EXPECT_TRUE(cap.contains(std::string("PhysicsSpace.") + c.call + ": the collision object is gone"))
+            << cap.text();
         EXPECT_TRUE(cap.contains("check is_valid()")) << c.call;
     }
     // Asking is not a mistake, nor is an empty id.

@@ -50,9 +50,9 @@ TEST(KinematicMotion, SlideAgainstWallsAndCorners) {
     struct Case {
         const char* name;
         Vector2 start, velocity;
-        Vector2 remaining;            // velocity returned
-        std::vector<Vector2> normals; // one per slide collision, in order
-        Vector2 end;                  // where the mover ends (within NEAR)
+        Vector2 remaining;             // velocity returned
+        std::vector<Vector2> normals;  // one per slide collision, in order
+        Vector2 end;                   // where the mover ends (within NEAR)
     } cases[] = {
         {"free", {50, 100}, {60, 0}, {60, 0}, {}, {51, 100}},
         {"head-on at 600 px/s", {190, 100}, {600, 0}, {0, 0}, {{-1, 0}}, {194, 100}},

@@ -66,7 +66,8 @@ struct PhysicsNodes : ::testing::Test {
     }
     std::vector<std::string> log;
     void watch(Area2D* area) {
-        for (const char* sig : {signals::BODY_ENTERED, signals::BODY_EXITED, signals::AREA_ENTERED, signals::AREA_EXITED}) {
+        for (const char* sig :
+             {signals::BODY_ENTERED, signals::BODY_EXITED, signals::AREA_ENTERED, signals::AREA_EXITED}) {
             std::string s = sig;
             area->connect_fn(sig, nullptr, [this, s](const Variant* args, int) {
                 Node* n = dynamic_cast<Node*>(args[0].to_object());
@@ -103,7 +104,8 @@ TEST_F(PhysicsNodes, LayerAndMaskBits) {
         int bit;
         bool on;
         uint32_t layer_after;
-    } cases[] = {{5, true, 0x21}, {0, false, 0x20}, {12, true, 0x1020}, {31, true, 0x80001020u}, {5, false, 0x80001000u}};
+    } cases[] = {
+        {5, true, 0x21}, {0, false, 0x20}, {12, true, 0x1020}, {31, true, 0x80001020u}, {5, false, 0x80001000u}};
     for (const Case& c : cases) {
         body->set_collision_layer_bit(c.bit, c.on);
         EXPECT_EQ(body->get_collision_layer(), c.layer_after);
@@ -275,7 +277,8 @@ TEST_F(PhysicsNodes, BodiesFollowMovesOfTheirOwnAndOfTheirParents) {
     auto at = [&](Vector2 p) -> std::string {
         auto hits = space.intersect_point(p, QueryFilter{});
         if (hits.size() != 1) return std::to_string(hits.size()) + " hits";
-        return hits[0].collider == crate->get_collider() ? "Crate" : (hits[0].collider == loose->get_collider() ? "Loose" : "?");
+        return hits[0].collider == crate->get_collider() ? "Crate"
+                                                         : (hits[0].collider == loose->get_collider() ? "Loose" : "?");
     };
     crate->set_position({10, 0});
     loose->set_position({300, 0});

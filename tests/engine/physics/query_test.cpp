@@ -30,7 +30,8 @@ ColliderId add(PhysicsSpace& space, BodyKind kind, Vector2 at, Shape2DPtr shape,
 
 TEST(SpaceQueries, RayCasts) {
     PhysicsSpace space;
-    ColliderId box = add(space, BodyKind::STATIC, {100, 0}, std::make_shared<RectangleShape2D>(Vector2(10, 10)), 1u << 2);
+    ColliderId box =
+        add(space, BodyKind::STATIC, {100, 0}, std::make_shared<RectangleShape2D>(Vector2(10, 10)), 1u << 2);
     ColliderId ball = add(space, BodyKind::KINEMATIC, {0, 100}, std::make_shared<CircleShape2D>(10), 1u << 7);
     ColliderId pill = add(space, BodyKind::STATIC, {-100, 0}, std::make_shared<CapsuleShape2D>(5, 20), 1u << 2);
     ColliderId zone = add(space, BodyKind::AREA, {0, -100}, std::make_shared<CircleShape2D>(10), 1u << 2);
@@ -78,8 +79,9 @@ TEST(SpaceQueries, RayCasts) {
 
 TEST(SpaceQueries, PointQueries) {
     PhysicsSpace space;
-    ColliderId tri = add(space, BodyKind::STATIC, {0, 0},
-                         std::make_shared<ConvexPolygonShape2D>(std::vector<Vector2>{{0, 0}, {40, 0}, {0, 40}}), 1u << 3);
+    ColliderId tri =
+        add(space, BodyKind::STATIC, {0, 0},
+            std::make_shared<ConvexPolygonShape2D>(std::vector<Vector2>{{0, 0}, {40, 0}, {0, 40}}), 1u << 3);
     ColliderId zone = add(space, BodyKind::AREA, {0, 0}, std::make_shared<CircleShape2D>(50), 1u << 3);
     QueryFilter bodies;
     EXPECT_EQ(space.intersect_point({10, 10}, bodies).size(), 1u);
@@ -171,7 +173,8 @@ TEST(SpaceQueries, CrowdsBeyondTheGridSizeStayFindable) {
         bodies.push_back(add(space, BodyKind::KINEMATIC, {real(i % 200) * 10, real(i / 200) * 10}, circle));
     }
     for (int i = 0; i < 20000; i += 7) space.destroy(bodies[size_t(i)]);
-    for (int i = 1; i < 20000; i += 7) space.set_transform(bodies[size_t(i)], Transform2D::make(0, {-5000 - real(i), 0}));
+    for (int i = 1; i < 20000; i += 7)
+        space.set_transform(bodies[size_t(i)], Transform2D::make(0, {-5000 - real(i), 0}));
     QueryFilter f;
     for (int i : {0, 1, 2, 3, 199, 200, 7777, 19999}) {
         auto hits = space.intersect_point({real(i % 200) * 10, real(i / 200) * 10}, f);

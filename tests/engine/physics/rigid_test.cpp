@@ -40,7 +40,8 @@ TEST(RigidBodies, FallRestAndWake) {
     space.step(TICK);
     EXPECT_GT(space.get_transform(crate).origin.y, 40);
     // Kinematic bodies see rigid ones as obstacles.
-    ColliderId mover = add(space, BodyKind::KINEMATIC, {-50, space.get_transform(crate).origin.y}, std::make_shared<CircleShape2D>(4));
+    ColliderId mover =
+        add(space, BodyKind::KINEMATIC, {-50, space.get_transform(crate).origin.y}, std::make_shared<CircleShape2D>(4));
     KinematicCollision col;
     EXPECT_TRUE(space.move_and_collide(mover, {100, 0}, &col));
     EXPECT_EQ(col.collider, crate);

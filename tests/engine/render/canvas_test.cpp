@@ -77,18 +77,18 @@ TEST_F(Canvas, DrawOrderFollowsTreeOrderThenZThenBehindParentAndYSort) {
     add(world, "B", {}, -1);
     add(world, "C");
     Sprite* high = add(world, "High", {}, 2);
-    add(high, "HighChildRelative", {}, -1);            // 2 - 1 = 1
+    add(high, "HighChildRelative", {}, -1);  // 2 - 1 = 1
     add(high, "HighChildAbsolute", {}, -1)->set_z_as_relative(false);
     auto* ysort = add<YSort>(world, "Sort", {}, 3);
     Sprite* low = add(ysort, "Y30", {0, 30});
-    add(low, "Y30_child", {0, -100});                 // moves with its parent, not by its own y
+    add(low, "Y30_child", {0, -100});  // moves with its parent, not by its own y
     add(ysort, "Y10", {0, 10});
     add(ysort, "Y20a", {0, 20});
-    add(ysort, "Y20b", {0, 20});                      // equal y keeps tree order
+    add(ysort, "Y20b", {0, 20});  // equal y keeps tree order
 
-    EXPECT_EQ(order(), (std::vector<std::string>{"B", "HighChildAbsolute", "A_behind", "A", "A_child", "C",
-                                                 "HighChildRelative", "High", "Y10", "Y20a", "Y20b", "Y30",
-                                                 "Y30_child"}));
+    EXPECT_EQ(order(),
+              (std::vector<std::string>{"B", "HighChildAbsolute", "A_behind", "A", "A_child", "C", "HighChildRelative",
+                                        "High", "Y10", "Y20a", "Y20b", "Y30", "Y30_child"}));
     // Moving a child in the y-sort reorders at once.
     low->set_position({0, 0});
     auto names = order();
@@ -101,7 +101,7 @@ TEST_F(Canvas, ModulateInheritsSelfModulateDoesNotAndHiddenParentsHideChildren) 
     parent->set_modulate(Color(0.5f, 1, 1, 1));
     parent->set_self_modulate(Color(1, 1, 1, 0));  // transparent parent, visible children
     Sprite* own = add(parent, "Own");
-    own->set_self_modulate(Color(4, 10, 1, 1));    // not clamped
+    own->set_self_modulate(Color(4, 10, 1, 1));  // not clamped
     Sprite* child = add(own, "Child");
     child->set_modulate(Color(1, 0.5f, 1, 1));
     Node* cut = root()->add_new<Node>("Plain");
@@ -114,8 +114,8 @@ TEST_F(Canvas, ModulateInheritsSelfModulateDoesNotAndHiddenParentsHideChildren) 
         const Node* node;
         Color modulate;
     };
-    for (const Case& c : {Case{own, Color(2, 10, 1, 1)}, Case{child, Color(0.5f, 0.5f, 1, 1)},
-                          Case{fresh, Color(1, 1, 1, 1)}}) {
+    for (const Case& c :
+         {Case{own, Color(2, 10, 1, 1)}, Case{child, Color(0.5f, 0.5f, 1, 1)}, Case{fresh, Color(1, 1, 1, 1)}}) {
         const DrawCommand* cmd = find(list, c.node);
         ASSERT_TRUE(cmd) << c.node->get_name();
         EXPECT_EQ(cmd->modulate, c.modulate) << c.node->get_name();
@@ -269,7 +269,8 @@ TEST_F(Canvas, ParallaxLayersMoveAtTheirMotionScale) {
     EXPECT_EQ(list.layers[0].layer, -100);
     for (size_t i = 0; i < sprites.size(); ++i)
         EXPECT_TRUE(find(list, sprites[i])->transform.origin.is_equal_approx(cases[i].expect))
-            << i << ": " << find(list, sprites[i])->transform.origin.x << "," << find(list, sprites[i])->transform.origin.y;
+            << i << ": " << find(list, sprites[i])->transform.origin.x << ","
+            << find(list, sprites[i])->transform.origin.y;
 }
 
 TEST_F(Canvas, ParticleCountsFollowAmountLifetimeExplosivenessAndEmission) {
@@ -385,7 +386,8 @@ TEST_F(Canvas, PolygonsAndLinesRedrawWhenEditedAtRunTime) {
     line->add_point({20, 0});
     line->remove_point(0);
     EXPECT_EQ(find(frame(), line)->vertex_count, 6u);  // one segment left
-    auto grad = std::make_shared<Gradient>(std::vector<Gradient::Point>{{0, Color(1, 1, 1, 0)}, {1, Color(1, 1, 1, 1)}});
+    auto grad =
+        std::make_shared<Gradient>(std::vector<Gradient::Point>{{0, Color(1, 1, 1, 0)}, {1, Color(1, 1, 1, 1)}});
     line->set_gradient(grad);
     const DrawList& list = frame();
     const DrawCommand* cmd = find(list, line);

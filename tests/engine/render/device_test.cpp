@@ -212,8 +212,8 @@ TEST(Gradient, InterpolatesAndKeepsStopsSortedWhenEdited) {
         float at;
         Color expect;
     };
-    for (const Case& c : {Case{-1, Color(0, 0, 0, 1)}, Case{0.25f, Color(0.5f, 0, 0, 1)}, Case{0.75f, Color(1, 0.5f, 0.5f, 1)},
-                          Case{2, Color(1, 1, 1, 1)}}) {
+    for (const Case& c : {Case{-1, Color(0, 0, 0, 1)}, Case{0.25f, Color(0.5f, 0, 0, 1)},
+                          Case{0.75f, Color(1, 0.5f, 0.5f, 1)}, Case{2, Color(1, 1, 1, 1)}}) {
         Color got = g.interpolate(c.at);
         EXPECT_NEAR(got.r, c.expect.r, 1e-6) << c.at;
         EXPECT_NEAR(got.g, c.expect.g, 1e-6) << c.at;
@@ -268,11 +268,10 @@ TEST(Window, ViewRectScalesByWholeNumbersAndLetterboxes) {
         Rect2 expect;
     };
     const Case cases[] = {
-        {{384, 216}, {0, 0, 384, 216}},
-        {{1280, 720}, {64, 36, 1152, 648}},   // 3x, bars all round
-        {{1920, 1080}, {0, 0, 1920, 1080}},   // exactly 5x
-        {{800, 1000}, {16, 284, 768, 432}},   // tall window: 2x, bars above and below
-        {{192, 108}, {0, 0, 192, 108}},       // smaller than the view: scaled down
+        {{384, 216}, {0, 0, 384, 216}},     {{1280, 720}, {64, 36, 1152, 648}},  // 3x, bars all round
+        {{1920, 1080}, {0, 0, 1920, 1080}},                                      // exactly 5x
+        {{800, 1000}, {16, 284, 768, 432}},  // tall window: 2x, bars above and below
+        {{192, 108}, {0, 0, 192, 108}},      // smaller than the view: scaled down
     };
     for (const auto& c : cases)
         EXPECT_EQ(Window::compute_view_rect(c.window, {384, 216}), c.expect) << c.window.x << "x" << c.window.y;
@@ -284,15 +283,12 @@ TEST(Window, FirstWindowTakesTheLargestWholeScaleThatFitsTheUsableScreen) {
         int scale;
     };
     const Case cases[] = {
-        {{1024, 768}, 2},    // 1152 x 648 would hang off both sides
-        {{1280, 720}, 3},
-        {{1152, 648}, 3},    // exactly 3x
-        {{1152, 647}, 2},    // one row short of 3x
-        {{1920, 1080}, 5},
-        {{1920, 1050}, 4},   // a task bar takes the rows 5x needs
-        {{1080, 1920}, 2},   // portrait: the width decides
-        {{3840, 2160}, 10},
-        {{383, 216}, 1},     // smaller than the view: still 1x
+        {{1024, 768}, 2},                       // 1152 x 648 would hang off both sides
+        {{1280, 720}, 3},   {{1152, 648}, 3},   // exactly 3x
+        {{1152, 647}, 2},                       // one row short of 3x
+        {{1920, 1080}, 5},  {{1920, 1050}, 4},  // a task bar takes the rows 5x needs
+        {{1080, 1920}, 2},                      // portrait: the width decides
+        {{3840, 2160}, 10}, {{383, 216}, 1},    // smaller than the view: still 1x
         {{0, 0}, 1},
     };
     for (const auto& c : cases)

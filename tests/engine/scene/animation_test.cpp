@@ -44,7 +44,7 @@ TEST_F(Animations, MethodKeysFireOncePerPassEvenWhenOneStepCrossesSeveral) {
     p->play("a");
     p->advance(0.5);  // one big step over four keys
     EXPECT_EQ(journal(), (std::vector<std::string>{"ping_arg Target 0", "ping_arg Target 1", "ping_arg Target 2",
-                                                    "ping_arg Target 3"}));
+                                                   "ping_arg Target 3"}));
     EXPECT_NEAR(t->value, 5.0, 1e-9);
     p->advance(0.6);
     EXPECT_EQ(journal().back(), "ping_arg Target 4") << "the key at the very end runs before the finish";
@@ -73,7 +73,8 @@ TEST_F(Animations, BackwardsQueueStopInPlaceAndSeek) {
     p->add_animation("a", make_anim(1.0, false, {0.2, 0.8}));
     p->add_animation("b", make_anim(0.5, false, {}));
     std::vector<std::string> events;
-    p->connect_fn("animation_finished", p, [&](const Variant* a, int) { events.push_back("finished " + a[0].to_string()); });
+    p->connect_fn("animation_finished", p,
+                  [&](const Variant* a, int) { events.push_back("finished " + a[0].to_string()); });
     p->connect_fn("animation_changed", p, [&](const Variant* a, int) {
         events.push_back("changed " + a[0].to_string() + ">" + a[1].to_string());
     });

@@ -74,7 +74,7 @@ TEST_F(Coroutines, RunsSynchronouslyUntilTheFirstWaitAndWaitersResumeInOrder) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"start first", "start second"}));
     src->emit_signal("poked", 1);
     EXPECT_EQ(journal(), (std::vector<std::string>{"start first", "start second", "signal Owner 1", "resumed first 1",
-                                                    "resumed second 1"}));
+                                                   "resumed second 1"}));
     journal().clear();
     src->emit_signal("poked", 2);  // nobody waits any more
     EXPECT_EQ(journal(), (std::vector<std::string>{"signal Owner 2"}));
@@ -171,8 +171,8 @@ TEST_F(Coroutines, TimedWaitsFollowTimeScaleAndPauseFrameWaitsDoNot) {
         {1.0, false, PauseMode::INHERIT, WAIT_DEFAULT, 30},  // 0.5 s
         {0.5, false, PauseMode::INHERIT, WAIT_DEFAULT, 60},  // half speed: twice the ticks
         {0.5, false, PauseMode::INHERIT, WAIT_UNSCALED, 30},
-        {1.0, true, PauseMode::INHERIT, WAIT_DEFAULT, -1},    // stops under the pause
-        {1.0, true, PauseMode::PROCESS, WAIT_DEFAULT, 30},    // unless the owner processes in pause
+        {1.0, true, PauseMode::INHERIT, WAIT_DEFAULT, -1},  // stops under the pause
+        {1.0, true, PauseMode::PROCESS, WAIT_DEFAULT, 30},  // unless the owner processes in pause
         {1.0, true, PauseMode::INHERIT, WAIT_IGNORE_PAUSE, 30},
     };
     for (const Case& c : cases) {

@@ -69,10 +69,9 @@ struct InputDispatch : ::testing::Test {
 
 TEST_F(InputDispatch, BothPassesRunInReverseTreeOrder) {
     send();
-    EXPECT_EQ(journal(), (std::vector<std::string>{
-                             "input Right", "input LeftChild", "input Left", "input Scene", "input Singleton",
-                             "gui", "unhandled Right", "unhandled LeftChild", "unhandled Left", "unhandled Scene",
-                             "unhandled Singleton"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"input Right", "input LeftChild", "input Left", "input Scene",
+                                                   "input Singleton", "gui", "unhandled Right", "unhandled LeftChild",
+                                                   "unhandled Left", "unhandled Scene", "unhandled Singleton"}));
 }
 
 TEST_F(InputDispatch, DispatchStopsAtTheNodeThatHandlesIt) {
@@ -85,8 +84,8 @@ TEST_F(InputDispatch, DispatchStopsAtTheNodeThatHandlesIt) {
         {&InputDispatch::left_child, Listener::Handles::PRE_PASS, {"input Right", "input LeftChild"}},
         {&InputDispatch::scene,
          Listener::Handles::UNHANDLED,
-         {"input Right", "input LeftChild", "input Left", "input Scene", "input Singleton", "gui",
-          "unhandled Right", "unhandled LeftChild", "unhandled Left", "unhandled Scene"}},
+         {"input Right", "input LeftChild", "input Left", "input Scene", "input Singleton", "gui", "unhandled Right",
+          "unhandled LeftChild", "unhandled Left", "unhandled Scene"}},
     };
     for (const Case& c : cases) {
         journal().clear();

@@ -21,7 +21,7 @@ TEST_F(Lifecycle, EnterTopDownReadyBottomUpExitReversed) {
     EXPECT_TRUE(journal().empty()) << "nothing runs before the subtree enters the tree";
     Probe* ra = root()->add_child(std::move(a));
     EXPECT_EQ(journal(), (std::vector<std::string>{"enter A", "enter B", "enter B1", "enter C", "ready B1", "ready B",
-                                                    "ready C", "ready A"}));
+                                                   "ready C", "ready A"}));
     journal().clear();
     auto gone = root()->remove_child(ra);
     EXPECT_EQ(journal(), (std::vector<std::string>{"exit C", "exit B1", "exit B", "exit A"}));
@@ -242,11 +242,13 @@ TEST_F(Lifecycle, PreDeleteComesAfterExitTree) {
     };
     const Case cases[] = {
         {"free", [](Node* scene) { scene->free(); }},
-        {"queue_free", [&](Node* scene) {
+        {"queue_free",
+         [&](Node* scene) {
              scene->queue_free();
              eng.step_ticks(1);
          }},
-        {"scene change", [&](Node*) {
+        {"scene change",
+         [&](Node*) {
              eng.tree().change_scene_to(std::make_unique<Node>());
              eng.tree().process_frame(1.0 / 60.0, 1.0 / 60.0);
          }},
@@ -259,7 +261,7 @@ TEST_F(Lifecycle, PreDeleteComesAfterExitTree) {
         journal().clear();
         c.remove(a);
         EXPECT_EQ(journal(), (std::vector<std::string>{"exit B1", "exit B", "exit A", "predelete B1", "predelete B",
-                                                        "predelete A"}))
+                                                       "predelete A"}))
             << c.how;
     }
 }

@@ -274,7 +274,8 @@ TEST_F(SceneData, CompilingMakesNoTrialInstance) {
 }
 
 TEST_F(SceneData, LocalResourcesAreCopiedForEachInstance) {
-    write("actors/objects/Waterfall.json", R"({"root": {"type": "AnimationPlayer", "name": "Waterfall", "props": {"animations": {
+    write("actors/objects/Waterfall.json",
+          R"({"root": {"type": "AnimationPlayer", "name": "Waterfall", "props": {"animations": {
         "own": {"$type": "Animation", "local": true, "length": 1.0},
         "shared": {"$type": "Animation", "length": 1.0}}}}})");
     write("scenes/Falls.json", R"({"root": {"type": "Node", "children": [
@@ -291,7 +292,8 @@ TEST_F(SceneData, LocalResourcesAreCopiedForEachInstance) {
     auto again = PackedScene::load("actors/objects/Waterfall")->instance_as<AnimationPlayer>();
     EXPECT_DOUBLE_EQ(again->get_animation("own")->length, 1.0) << "the cached scene keeps the original";
 
-    ResourceFactory::add("Uncopyable", [](const Dictionary&, std::string&) -> ResourcePtr { return std::make_shared<Resource>(); });
+    ResourceFactory::add("Uncopyable",
+                         [](const Dictionary&, std::string&) -> ResourcePtr { return std::make_shared<Resource>(); });
     write("bad/Local.json", R"({"root": {"type": "Kit", "name": "K", "props": {"position": [0, 0]},
         "groups": [], "children": [{"type": "AnimationPlayer", "props": {"animations": {
           "a": {"$type": "Uncopyable", "local": true}}}}]}})");

@@ -75,15 +75,22 @@ TEST(Easing, EveryCurveAndEasingHitsItsEndsAndKnownMidpoints) {
         double want;
     };
     const Row rows[] = {
-        {Trans::LINEAR, Ease::IN, 0.25, 0.25},        {Trans::QUAD, Ease::IN, 0.5, 0.25},
-        {Trans::QUAD, Ease::OUT, 0.5, 0.75},          {Trans::CUBIC, Ease::IN, 0.5, 0.125},
-        {Trans::CUBIC, Ease::IN_OUT, 0.25, 0.0625},   {Trans::QUART, Ease::IN, 0.5, 0.0625},
-        {Trans::QUINT, Ease::OUT, 0.5, 0.96875},      {Trans::SINE, Ease::IN, 0.5, 1 - std::cos(M_PI / 4)},
-        {Trans::CIRC, Ease::IN, 0.5, 1 - std::sqrt(0.75)}, {Trans::BOUNCE, Ease::OUT, 0.75, 0.97265625},
-        {Trans::BACK, Ease::IN, 0.25, -0.0641365625},  {Trans::EXPO, Ease::IN, 0.5, 0.03125 - 0.001},
+        {Trans::LINEAR, Ease::IN, 0.25, 0.25},
+        {Trans::QUAD, Ease::IN, 0.5, 0.25},
+        {Trans::QUAD, Ease::OUT, 0.5, 0.75},
+        {Trans::CUBIC, Ease::IN, 0.5, 0.125},
+        {Trans::CUBIC, Ease::IN_OUT, 0.25, 0.0625},
+        {Trans::QUART, Ease::IN, 0.5, 0.0625},
+        {Trans::QUINT, Ease::OUT, 0.5, 0.96875},
+        {Trans::SINE, Ease::IN, 0.5, 1 - std::cos(M_PI / 4)},
+        {Trans::CIRC, Ease::IN, 0.5, 1 - std::sqrt(0.75)},
+        {Trans::BOUNCE, Ease::OUT, 0.75, 0.97265625},
+        {Trans::BACK, Ease::IN, 0.25, -0.0641365625},
+        {Trans::EXPO, Ease::IN, 0.5, 0.03125 - 0.001},
         {Trans::SINE, Ease::OUT_IN, 0.25, std::sin(M_PI / 4) / 2},
     };
-    for (const Row& r : rows) EXPECT_NEAR(ease_value(r.t, r.e, r.at), r.want, 1e-6) << int(r.t) << " " << int(r.e) << " " << r.at;
+    for (const Row& r : rows)
+        EXPECT_NEAR(ease_value(r.t, r.e, r.at), r.want, 1e-6) << int(r.t) << " " << int(r.e) << " " << r.at;
     EXPECT_LT(ease_value(Trans::BACK, Ease::IN, 0.2), 0.0) << "back overshoots below 0";
     EXPECT_GT(ease_value(Trans::ELASTIC, Ease::OUT, 0.2), 1.0) << "elastic overshoots above 1";
 }

@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "engine/core/log.hpp"
-#include "engine/text/font.hpp"
 #include "engine/core/strings.hpp"
+#include "engine/text/font.hpp"
 #include "engine/text/glyph_atlas.hpp"
 #include "test_fonts.hpp"
 
@@ -93,7 +93,7 @@ TEST(Font, FallbackChainPicksTheFirstFileWithTheCharacter) {
     };
     const std::vector<Case> cases = {
         {{cjk, unifont}, ni, 1},
-        {{unifont, cjk}, ni, 1},  // unifont covers CJK too: order decides
+        {{unifont, cjk}, ni, 1},              // unifont covers CJK too: order decides
         {{unifont, cjk}, 0x0416 /* Ж */, 0},  // the main file has Cyrillic
         {{cjk}, 'A', 0},
         {{cjk}, 0x10FFF0, -1},  // private use: nobody has it

@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         LOAD_TEST_FONT(mono, VESSA_TEST_FONT_MONO);
         font = Font::create(mono, 12);
-        if (std::string(VESSA_TEST_FONT_CJK).size()) font->add_fallback(engine::FontData::load_file(VESSA_TEST_FONT_CJK));
+        if (std::string(VESSA_TEST_FONT_CJK).size())
+            font->add_fallback(engine::FontData::load_file(VESSA_TEST_FONT_CJK));
         adv = float(font->get_glyph('a').advance);
         layout.set_image_size_fn([this](const std::string& path) -> std::optional<engine::Vector2> {
             auto it = images.find(path);
@@ -89,7 +90,9 @@ TEST_F(RichTextTest, MarkupBecomesRuns) {
         {"a [ b ] c[", {{T, "a [ b ] c[", "", L, 0}}, 10},
         {"[center]x[/right]", {{T, "[center]x[/right]", "", L, 0}}, 17},
         // Crossed tags: the inner opener has no partner inside its enclosing pair.
-        {"[color=#00ff00][center]x[/color][/center]", {{T, "[center]x", "00ff00", L, 0}, {T, "[/center]", "", L, 0}}, 18},
+        {"[color=#00ff00][center]x[/color][/center]",
+         {{T, "[center]x", "00ff00", L, 0}, {T, "[/center]", "", L, 0}},
+         18},
         {"", {}, 0},
     };
     for (const MarkupCase& c : cases) {
@@ -169,7 +172,7 @@ TEST_F(RichTextTest, ChineseBreaksBetweenCharactersButNotBeforeClosingPunctuatio
     };
     const std::vector<Case> cases = {
         {"你好世界再见", 3, {"你好世", "界再见"}},
-        {"你好世界。", 4, {"你好世", "界。"}},   // "。" never starts a line
+        {"你好世界。", 4, {"你好世", "界。"}},  // "。" never starts a line
         {"「你好」世界", 2, {"「你", "好」", "世界"}},
         {"「你好」", 1, {"「", "你", "好", "」"}},  // nothing fits: cut anywhere
         {"说OK吧", 2, {"说", "OK", "吧"}},

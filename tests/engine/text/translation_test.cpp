@@ -26,8 +26,11 @@ TEST(CsvReader, ParsesQuotedFieldsCommasQuotesAndLineBreaks) {
         {"crlf and no final newline", "a,b\r\n1,2", {{"a", "b"}, {"1", "2"}}, {1, 2}, 0},
         {"comma in quotes", "k,\"x, y\",z\n", {{"k", "x, y", "z"}}, {1}, 0},
         {"doubled quote", "k,\"say \"\"hi\"\"\"\n", {{"k", "say \"hi\""}}, {1}, 0},
-        {"multi-line field keeps lines counted", "k,\"one\r\ntwo\nthree\"\nnext,1\n",
-         {{"k", "one\ntwo\nthree"}, {"next", "1"}}, {1, 4}, 0},
+        {"multi-line field keeps lines counted",
+         "k,\"one\r\ntwo\nthree\"\nnext,1\n",
+         {{"k", "one\ntwo\nthree"}, {"next", "1"}},
+         {1, 4},
+         0},
         {"empty cells", "k,,\n,,x\n", {{"k", "", ""}, {"", "", "x"}}, {1, 2}, 0},
         {"blank lines skipped", "a\n\n\nb\n", {{"a"}, {"b"}}, {1, 4}, 0},
         {"byte-order mark", "\xEF\xBB\xBFkey,en\n", {{"key", "en"}}, {1}, 0},
@@ -78,11 +81,11 @@ TEST_F(TranslationTest, LooksUpPerLocaleAndFallsBackToTheKey) {
         {"zh", "G_EXIT", "退出"},
         {"en", "G_LETTER", "Dear friend,\nsee you \"soon\"."},
         {"de", "G_SHORT", "Kurz"},
-        {"fr", "G_SHORT", "G_SHORT"},        // the short row has no French cell
-        {"de", "G_EN_ONLY", "G_EN_ONLY"},    // empty cell: not translated
+        {"fr", "G_SHORT", "G_SHORT"},      // the short row has no French cell
+        {"de", "G_EN_ONLY", "G_EN_ONLY"},  // empty cell: not translated
         {"en", "G_MISSING", "G_MISSING"},
-        {"xx", "G_EXIT", "G_EXIT"},          // no table for the locale
-        {"pt_BR", "G_EXIT", "Sair"},         // language part of a locale with a country
+        {"xx", "G_EXIT", "G_EXIT"},   // no table for the locale
+        {"pt_BR", "G_EXIT", "Sair"},  // language part of a locale with a country
         {"de_DE", "G_EXIT", "Beenden"},
     };
     for (const Case& c : cases) {
@@ -115,8 +118,8 @@ TEST_F(TranslationTest, EnglishKeyListInFileOrderAcrossTables) {
     TranslationServer::load_csv_text(kTable, "a.csv");
     TranslationServer::load_csv_text("id,en\nDIALOG_(0),Hello\nDIALOG_(1),Again\nG_EXIT,Leave\n", "b.csv");
     EXPECT_EQ(TranslationServer::get_message_list("en"),
-              (std::vector<std::string>{"G_EXIT", "G_FILE_DELETED", "G_LETTER", "G_SHORT", "G_EN_ONLY",
-                                        "DIALOG_(0)", "DIALOG_(1)"}));
+              (std::vector<std::string>{"G_EXIT", "G_FILE_DELETED", "G_LETTER", "G_SHORT", "G_EN_ONLY", "DIALOG_(0)",
+                                        "DIALOG_(1)"}));
     EXPECT_TRUE(TranslationServer::has_message("DIALOG_(1)"));
     EXPECT_FALSE(TranslationServer::has_message("DIALOG_(2)"));
     EXPECT_FALSE(TranslationServer::has_message("G_EN_ONLY", "de"));

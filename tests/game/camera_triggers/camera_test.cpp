@@ -26,9 +26,8 @@ protected:
         EXPECT_NE(start_world(), nullptr);
         EXPECT_TRUE(settle());
         cam = world()->Cam();
-        cam->connect_fn(PLAYER_CAMERA::CAM_FINISHED, cam, [this](const engine::Variant*, int) {
-            finished_at.push_back(frame);
-        });
+        cam->connect_fn(PLAYER_CAMERA::CAM_FINISHED, cam,
+                        [this](const engine::Variant*, int) { finished_at.push_back(frame); });
         return cam;
     }
     // Steps `n` frames counting them, so that emissions carry the frame they came in.

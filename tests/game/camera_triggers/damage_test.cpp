@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/rng.hpp"
 #include "engine/canvas/node2d.hpp"
+#include "engine/core/rng.hpp"
 #include "game/actors/objects/DropArea.hpp"
 #include "game/actors/objects/DropEmitter.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
@@ -196,7 +196,8 @@ TEST_F(DropTest, DefaultWeightsDropNothingTwoTimesInThreeAndOneToThreePieces) {
 
 TEST_F(DropTest, ColourSwitchesDoubleRareWeightsOrIngredientPieces) {
     engine::Dictionary pot;
-    for (auto [k, w] : {std::pair{"nothing", 4}, {"Ingredients", 5}, {"StonesSoul", 3}, {"TitansEye", 1}, {"WitheredRose", 1}})
+    for (auto [k, w] :
+         {std::pair{"nothing", 4}, {"Ingredients", 5}, {"StonesSoul", 3}, {"TitansEye", 1}, {"WitheredRose", 1}})
         pot.set(k, int64_t(w));
     emitter->drops = pot;
     const int draws = 2000;

@@ -57,9 +57,8 @@ class TestListener : public engine::Node {
 public:
     static void bind(engine::ClassBuilder<TestListener>&) {}
     void listen(TRIGGER* t, engine::Node* speech) {
-        t->connect_fn(TRIGGER::TRIGGER_ACTIVATED, this, [this, speech](const engine::Variant*, int) {
-            start(after_dialog(speech));
-        });
+        t->connect_fn(TRIGGER::TRIGGER_ACTIVATED, this,
+                      [this, speech](const engine::Variant*, int) { start(after_dialog(speech)); });
     }
     engine::Task<void> after_dialog(engine::Node* speech) {
         co_await engine::wait_signal(speech, "dialog_finished");
@@ -116,7 +115,9 @@ protected:
     static void use(TRIGGER* t, engine::Node* who) {
         t->self_unhandled_input(*engine::InputEventAction::make("interact", false), who);
     }
-    bool usable(TRIGGER* t) const { return t->get_collision_layer_bit(TRIGGER::INTERACTION_BIT) && t->get_collision_mask_bit(TRIGGER::PLAYER_BIT); }
+    bool usable(TRIGGER* t) const {
+        return t->get_collision_layer_bit(TRIGGER::INTERACTION_BIT) && t->get_collision_mask_bit(TRIGGER::PLAYER_BIT);
+    }
 
     TestSpeech* speech = nullptr;
     game::PLAYER_CAMERA* cam = nullptr;
@@ -132,7 +133,8 @@ TEST_F(DialogTest, LoopingIdsStepWhileTheTableHasTheNextStep) {
         shown.push_back(t.dialogid);
         t.advance_dialog_id();
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"FOREMAN_(0)", "FOREMAN_(1)", "FOREMAN_(2)", "FOREMAN_(0)", "FOREMAN_(1)"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"FOREMAN_(0)", "FOREMAN_(1)", "FOREMAN_(2)", "FOREMAN_(0)", "FOREMAN_(1)"}));
 
     struct Case {
         const char* id;
@@ -140,12 +142,12 @@ TEST_F(DialogTest, LoopingIdsStepWhileTheTableHasTheNextStep) {
         const char* want_id;
         int want_counter;
     } cases[] = {
-        {"LONE_(0)", -1, "LONE_(0)", -1},                      // no step (1): shown every time
-        {"HELLO", -1, "HELLO", -1},                            // not a loop id
-        {"X_(3)", -1, "X_(3)", -1},                            // a loop only starts at (0)
-        {"B_(0)", 2, "B_(3)", 3},                              // the counter carries to a new loop id
-        {"FOREMAN_(0)", 2, "FOREMAN_(0)", 0},                  // ... or falls back to (0)
-        {"WISP_TRAVELER_HINT", 1, "WISP_TRAVELER_HINT", -1},   // a plain id ends the loop and stays
+        {"LONE_(0)", -1, "LONE_(0)", -1},                     // no step (1): shown every time
+        {"HELLO", -1, "HELLO", -1},                           // not a loop id
+        {"X_(3)", -1, "X_(3)", -1},                           // a loop only starts at (0)
+        {"B_(0)", 2, "B_(3)", 3},                             // the counter carries to a new loop id
+        {"FOREMAN_(0)", 2, "FOREMAN_(0)", 0},                 // ... or falls back to (0)
+        {"WISP_TRAVELER_HINT", 1, "WISP_TRAVELER_HINT", -1},  // a plain id ends the loop and stays
         {"", 1, "", -1},
     };
     for (const Case& c : cases) {

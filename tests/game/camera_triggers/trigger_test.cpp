@@ -1,7 +1,7 @@
 #include "engine/core/project_settings.hpp"
-#include "engine/physics/static_body_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
+#include "engine/physics/static_body_2d.hpp"
 #include "game/actors/objects/AreaTrigger.hpp"
 #include "game/actors/objects/ChapterTrigger.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
@@ -41,9 +41,8 @@ protected:
         if (before) before(t);
         game::WorldManager::get().get_foreground()->add_child(std::move(node));
         t->set_global_position(player()->get_global_position() + offset);
-        t->connect_fn(TRIGGER::TRIGGER_ACTIVATED, t, [this](const engine::Variant* args, int) {
-            fired.push_back(args[1].to_object());
-        });
+        t->connect_fn(TRIGGER::TRIGGER_ACTIVATED, t,
+                      [this](const engine::Variant* args, int) { fired.push_back(args[1].to_object()); });
         return t;
     }
     std::vector<engine::Object*> fired;
@@ -84,7 +83,8 @@ TEST_F(TriggerTest, AnAreaTriggerFiresForHerAndACarriedObjectAndAOneShotOnlyOnce
     EXPECT_EQ(t->triggerer.get(), player());
 
     fired.clear();
-    auto* once = place<AreaTrigger>("actors/objects/AreaTrigger", {150, 0}, [](AreaTrigger* a) { a->_one_shot = true; });
+    auto* once =
+        place<AreaTrigger>("actors/objects/AreaTrigger", {150, 0}, [](AreaTrigger* a) { a->_one_shot = true; });
     int once_fired = 0;
     once->connect_fn(TRIGGER::TRIGGER_ACTIVATED, once, [&](const engine::Variant*, int) { ++once_fired; });
     const Vector2 home = player()->get_global_position();
@@ -128,7 +128,8 @@ TEST_F(TriggerTest, ATriggerOverAClimbOrDoorCollisionIsNamedInDebugBuilds) {
     rect->set_extents({4, 4});
     shape->set_shape(rect);
     body->add_child(std::move(shape));
-    auto* b = static_cast<engine::canvas::Node2D*>(game::WorldManager::get().get_foreground()->add_child(std::move(body)));
+    auto* b =
+        static_cast<engine::canvas::Node2D*>(game::WorldManager::get().get_foreground()->add_child(std::move(body)));
     b->set_global_position(player()->get_global_position() + Vector2(0, -600));
     auto* t = place<AreaTrigger>("actors/objects/AreaTrigger", {0, -600});
     step_frames(3);
@@ -151,8 +152,8 @@ protected:
 TEST_F(ChapterTest, AChapterWaitsForItsAbilityThenShowsOneCardOnceAndStaysGone) {
     begin();
     count_saves();
-    engine::Handle<game::ChapterTrigger> t =
-        place<game::ChapterTrigger>("actors/objects/ChapterTrigger", {0, 0}, [](game::ChapterTrigger* c) { c->chapter = "MNT"; });
+    engine::Handle<game::ChapterTrigger> t = place<game::ChapterTrigger>(
+        "actors/objects/ChapterTrigger", {0, 0}, [](game::ChapterTrigger* c) { c->chapter = "MNT"; });
     step_frames(30);
     EXPECT_FALSE(Effects::get().softpause_active);
     EXPECT_FALSE(section("quests").has("chapter_MNT"));
@@ -175,8 +176,8 @@ TEST_F(ChapterTest, AChapterWaitsForItsAbilityThenShowsOneCardOnceAndStaysGone) 
     EXPECT_EQ(saves, 1);
 
     // Placed again (the room reloaded): gone at once.
-    engine::Handle<game::ChapterTrigger> again =
-        place<game::ChapterTrigger>("actors/objects/ChapterTrigger", {0, 0}, [](game::ChapterTrigger* c) { c->chapter = "MNT"; });
+    engine::Handle<game::ChapterTrigger> again = place<game::ChapterTrigger>(
+        "actors/objects/ChapterTrigger", {0, 0}, [](game::ChapterTrigger* c) { c->chapter = "MNT"; });
     step_frames(2);
     EXPECT_EQ(again.get(), nullptr);
     EXPECT_EQ(saves, 1);
@@ -185,10 +186,11 @@ TEST_F(ChapterTest, AChapterWaitsForItsAbilityThenShowsOneCardOnceAndStaysGone) 
 class TeleportTest : public TriggerTest {
 protected:
     game::TeleportTrigger* teleporter(const char* room, Vector2 in_room, Vector2 offset = {0, 0}) {
-        auto* t = place<game::TeleportTrigger>("actors/objects/TeleportTrigger", offset, [&](game::TeleportTrigger* tt) {
-            tt->room_name = room;
-            tt->position_in_room = in_room;
-        });
+        auto* t =
+            place<game::TeleportTrigger>("actors/objects/TeleportTrigger", offset, [&](game::TeleportTrigger* tt) {
+                tt->room_name = room;
+                tt->position_in_room = in_room;
+            });
         t->connect_fn(game::TeleportTrigger::TELEPORT_FINISHED, t, [this](const engine::Variant*, int) { ++finished; });
         t->connect_fn(TRIGGER::TRIGGER_ACTIVATED, t, [this](const engine::Variant*, int) {
             softpause_at_activation = Effects::get().softpause_active;

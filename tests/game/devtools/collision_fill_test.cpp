@@ -42,7 +42,8 @@ std::vector<Drawn> primitives(canvas::CanvasItem& item) {
     item.ensure_drawn();
     for (const auto& v : render::draw_cache(item).vertices())
         if (v.r != c.r || v.g != c.g || v.b != c.b || v.a != c.a)
-            return ::testing::AssertionFailure() << "vertex in (" << v.r << ", " << v.g << ", " << v.b << ", " << v.a << ")";
+            return ::testing::AssertionFailure()
+                   << "vertex in (" << v.r << ", " << v.g << ", " << v.b << ", " << v.a << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -52,7 +53,9 @@ double covered_area(canvas::CanvasItem& item) {
     const auto& v = render::draw_cache(item).vertices();
     double area = 0;
     for (size_t i = 0; i + 2 < v.size(); i += 3)
-        area += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) / 2;
+        area +=
+            std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) /
+            2;
     return area;
 }
 
@@ -75,11 +78,15 @@ TEST_F(CollisionFill, ShapesAreFilledByKindAroundTheOrigin) {
         std::vector<Drawn> drawn;
     } cases[] = {
         {"circle", std::make_shared<physics::CircleShape2D>(6), {{DrawKind::CIRCLE, Rect2(-6, -6, 12, 12)}}},
-        {"rectangle", std::make_shared<physics::RectangleShape2D>(Vector2(5, 3)), {{DrawKind::RECT, Rect2(-5, -3, 10, 6)}}},
+        {"rectangle",
+         std::make_shared<physics::RectangleShape2D>(Vector2(5, 3)),
+         {{DrawKind::RECT, Rect2(-5, -3, 10, 6)}}},
         // Two circles 10 apart and the band between their centres.
         {"capsule",
          std::make_shared<physics::CapsuleShape2D>(4, 10),
-         {{DrawKind::CIRCLE, Rect2(-4, 1, 8, 8)}, {DrawKind::CIRCLE, Rect2(-4, -9, 8, 8)}, {DrawKind::RECT, Rect2(-4, -5, 8, 10)}}},
+         {{DrawKind::CIRCLE, Rect2(-4, 1, 8, 8)},
+          {DrawKind::CIRCLE, Rect2(-4, -9, 8, 8)},
+          {DrawKind::RECT, Rect2(-4, -5, 8, 10)}}},
         {"segment", std::make_shared<physics::SegmentShape2D>(), {}},
         {"convex polygon", std::make_shared<physics::ConvexPolygonShape2D>(), {}},
         {"no shape", nullptr, {}},

@@ -34,8 +34,8 @@ const std::string ROOM = Json::parse(R"({"root": {"type": "Node2D", "name": "FRS
       {"type": "CollisionShape2D", "name": "Shape", "props": {"shape": {"$type": "RectangleShape2D", "extents": [3, 3]}}}]},
     {"type": "Sprite", "name": "CollisionShape2D"}]},
  "connections": [{"signal": "body_entered", "from": "Exit", "to": ".", "method": "on_exit"}]})")
-                                 .dump(1) +
-                             "\n";
+                             .dump(1) +
+                         "\n";
 
 Json node_at(const std::string& text, std::vector<int> path) {
     Json n = Json::parse(text)["root"];
@@ -57,7 +57,9 @@ TEST(SceneFill, PaintsEveryCollisionNodeAndTakesTheMarksOffAgain) {
         std::vector<int> path;
         const char* type;
     } cases[] = {
-        {{0, 0}, "draw_collision_polygon"}, {{0, 1}, "draw_collision_shape"}, {{1, 0}, "draw_collision_shape"},
+        {{0, 0}, "draw_collision_polygon"},
+        {{0, 1}, "draw_collision_shape"},
+        {{1, 0}, "draw_collision_shape"},
         {{2, 0}, "draw_collision_shape"},
     };
     for (const Case& c : cases) {

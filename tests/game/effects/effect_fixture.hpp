@@ -53,9 +53,7 @@ public:
 class FakePlayer : public engine::physics::KinematicBody2D {
     VCLASS(FakePlayer, engine::physics::KinematicBody2D)
 public:
-    static void bind(engine::ClassBuilder<FakePlayer>& b) {
-        b.property_ro("Grabber", &FakePlayer::get_grabber);
-    }
+    static void bind(engine::ClassBuilder<FakePlayer>& b) { b.property_ro("Grabber", &FakePlayer::get_grabber); }
     FakeGrabber* get_grabber() const { return get_node_as<FakeGrabber>("GrabControl"); }
 };
 

@@ -185,8 +185,8 @@ TEST_F(EffectLibrary, DirectionEffectsTurnAlongTheirArgument) {
         const char* scene;
         bool state;
         engine::Variant direction;
-        double rotation_degrees;    // of the node
-        double particle_angle;      // of speed lines' particles
+        double rotation_degrees;  // of the node
+        double particle_angle;    // of speed lines' particles
         bool plays_activate;
     };
     const Case cases[] = {
@@ -204,12 +204,11 @@ TEST_F(EffectLibrary, DirectionEffectsTurnAlongTheirArgument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.direction.to_string());
         auto* e = instance<EFFECT>(c.scene);
-        if (c.direction.is_nil())
-            e->call("activate", c.state);
-        else
-            e->call("activate", c.state, c.direction);
+        if (c.direction.is_nil()) e->call("activate", c.state);
+        else e->call("activate", c.state, c.direction);
         EXPECT_NEAR(engine::math::rad2deg(e->get_rotation()), c.rotation_degrees, 1e-9);
-        if (auto* p = e->get_node_as<engine::render::Particles2D>("Particles"); p && std::string(c.scene).ends_with("SpeedLines")) {
+        if (auto* p = e->get_node_as<engine::render::Particles2D>("Particles");
+            p && std::string(c.scene).ends_with("SpeedLines")) {
             EXPECT_NEAR(p->angle, c.particle_angle, 1e-9);
         }
         EXPECT_EQ(e->get_anim()->get_current_animation() == EFFECT::ANIM_ACTIVATE, c.plays_activate);
@@ -281,10 +280,8 @@ TEST_F(EffectLibrary, HealthCloudFliesToItsTargetThenReports) {
         auto* flies = cloud->get_node_as<engine::render::Particles2D>("Blooderflies");
         Vector2 start = flies->get_position();
         auto finished = count(cloud, EFFECT::EFFECT_FINISHED);
-        if (c.target.is_nil())
-            cloud->activate(true);
-        else
-            cloud->activate(true, c.target);
+        if (c.target.is_nil()) cloud->activate(true);
+        else cloud->activate(true, c.target);
         seconds(1.5);
         EXPECT_EQ(*finished, 0) << "still flying";
         EXPECT_TRUE(flies->is_emitting());

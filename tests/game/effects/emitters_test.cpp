@@ -141,10 +141,8 @@ TEST_F(Emitters, ChunkEmitterAmountAndWhenItStaysQuiet) {
         bool state;
         bool spawns;
     };
-    const Case cases[] = {{"X11", true, true, true},
-                          {"NX", true, true, false},
-                          {"X11", false, true, false},
-                          {"X11", true, false, false}};
+    const Case cases[] = {
+        {"X11", true, true, true}, {"NX", true, true, false}, {"X11", false, true, false}, {"X11", true, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.os) + (c.world ? " world" : " no world") + (c.state ? " on" : " off"));
         engine::os::set_os_name(c.os);
@@ -243,7 +241,8 @@ TEST_F(Emitters, ShadowTrailLeavesAnAfterimageOfTheSprite) {
     auto* carrier = world->add_new<engine::canvas::Node2D>("Carrier");
     carrier->set_position({50, 60});
     auto* sprite = carrier->add_new<engine::render::Sprite>("Sprite");
-    sprite->set_texture(engine::render::Texture::create_from_image(engine::render::Image(64, 32, engine::Color(1, 1, 1, 1))));
+    sprite->set_texture(
+        engine::render::Texture::create_from_image(engine::render::Image(64, 32, engine::Color(1, 1, 1, 1))));
     sprite->set_hframes(4);
     sprite->set_vframes(2);
     sprite->set_frame(5);

@@ -34,13 +34,13 @@ TEST(ShardPoints, CoordinatesNearAnEdgeMoveOntoIt) {
         Vector2 in, out;
     };
     const Case cases[] = {
-        {{0, 15}, {0, 15}},       // well inside
-        {{-11, 15}, {-20, 15}},   // 9 px from the left edge
-        {{-10, 15}, {-10, 15}},   // exactly 10 px: stays
-        {{71, 15}, {80, 15}},     // 9 px from the right edge
-        {{30, -1}, {30, -10}},    // near the top
-        {{30, 31}, {30, 40}},     // near the bottom
-        {{-19, 39}, {-20, 40}},   // near a corner: onto the corner
+        {{0, 15}, {0, 15}},      // well inside
+        {{-11, 15}, {-20, 15}},  // 9 px from the left edge
+        {{-10, 15}, {-10, 15}},  // exactly 10 px: stays
+        {{71, 15}, {80, 15}},    // 9 px from the right edge
+        {{30, -1}, {30, -10}},   // near the top
+        {{30, 31}, {30, 40}},    // near the bottom
+        {{-19, 39}, {-20, 40}},  // near a corner: onto the corner
         {{79, -9}, {80, -10}},
     };
     for (const Case& c : cases) {

@@ -17,8 +17,8 @@
 #include "engine/render/render_server.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/engine.hpp"
-#include "game/global/Autoload.hpp"
 #include "game/GameTypes.hpp"
+#include "game/global/Autoload.hpp"
 #include "game/global/Effects.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -64,9 +64,7 @@ protected:
     engine::SceneTree& tree() { return eng->tree(); }
 
     // The Effects singleton from its real scene, under the root.
-    game::Effects* add_effects() {
-        return &game::add_singleton(*tree().get_root(), game::Effects::create());
-    }
+    game::Effects* add_effects() { return &game::add_singleton(*tree().get_root(), game::Effects::create()); }
 
     void write_data(const std::string& path, const std::string& text) const {
         std::string file = data_dir + "/" + path;

@@ -24,7 +24,9 @@ namespace {
 class SoftpauseProbe : public engine::Node {
     VCLASS(SoftpauseProbe, engine::Node)
 public:
-    static void bind(engine::ClassBuilder<SoftpauseProbe>& b) { b.method("set_softpause", &SoftpauseProbe::set_softpause); }
+    static void bind(engine::ClassBuilder<SoftpauseProbe>& b) {
+        b.method("set_softpause", &SoftpauseProbe::set_softpause);
+    }
     void set_softpause(bool on) { calls.push_back(on); }
     std::vector<bool> calls;
 };
@@ -54,8 +56,10 @@ protected:
         ASSERT_NE(fx, nullptr);
         ASSERT_NE(fx->get_environment_node(), nullptr) << "the real Effects scene did not load";
         actor = tree().get_root()->add_new<Actor>("Actor");
-        fx->connect_fn(Effects::TRANSITION_IN_FINISHED, actor, [this](const Variant*, int) { signals.push_back("in"); });
-        fx->connect_fn(Effects::TRANSITION_OUT_FINISHED, actor, [this](const Variant*, int) { signals.push_back("out"); });
+        fx->connect_fn(Effects::TRANSITION_IN_FINISHED, actor,
+                       [this](const Variant*, int) { signals.push_back("in"); });
+        fx->connect_fn(Effects::TRANSITION_OUT_FINISHED, actor,
+                       [this](const Variant*, int) { signals.push_back("out"); });
     }
 
     AnimationPlayer* player(const std::string& path) { return fx->player_of(path); }
@@ -279,16 +283,48 @@ TEST_F(EffectsTest, EveryKindCoversAndUncoversWithItsAnimations) {
         std::vector<std::string> out_ends;  // what it has reported once uncovered
     };
     const Row rows[] = {
-        {Effects::REGULAR, "Environment/AnimationPlayer", {"transitionIn"}, "Environment/AnimationPlayer", {"transitionIn", "transitionOut"}},
-        {Effects::SLOW, "Environment/AnimationPlayer", {"transitionIn_slow"}, "Environment/AnimationPlayer", {"transitionIn_slow", "transitionOut_slow"}},
+        {Effects::REGULAR,
+         "Environment/AnimationPlayer",
+         {"transitionIn"},
+         "Environment/AnimationPlayer",
+         {"transitionIn", "transitionOut"}},
+        {Effects::SLOW,
+         "Environment/AnimationPlayer",
+         {"transitionIn_slow"},
+         "Environment/AnimationPlayer",
+         {"transitionIn_slow", "transitionOut_slow"}},
         {Effects::TELEPORT, "Teleport", {"transitionIn"}, "Teleport", {"transitionIn", "transitionOut"}},
-        {Effects::ELEVATOR_UP, "Elevator", {"transitionIn_up"}, "Elevator", {"transitionIn_up", "transitionFall_up", "transitionOut_up"}},
-        {Effects::ELEVATOR_DOWN, "Elevator", {"transitionIn_down"}, "Elevator", {"transitionIn_down", "transitionFall_down", "transitionOut_down"}},
-        {Effects::DANDELION_UP, "Environment/AnimationPlayer", {"transitionIn"}, "Environment/AnimationPlayer", {"transitionIn", "transitionOut"}},
-        {Effects::DANDELION_DOWN, "Environment/AnimationPlayer", {"transitionIn"}, "Environment/AnimationPlayer", {"transitionIn", "transitionOut"}},
+        {Effects::ELEVATOR_UP,
+         "Elevator",
+         {"transitionIn_up"},
+         "Elevator",
+         {"transitionIn_up", "transitionFall_up", "transitionOut_up"}},
+        {Effects::ELEVATOR_DOWN,
+         "Elevator",
+         {"transitionIn_down"},
+         "Elevator",
+         {"transitionIn_down", "transitionFall_down", "transitionOut_down"}},
+        {Effects::DANDELION_UP,
+         "Environment/AnimationPlayer",
+         {"transitionIn"},
+         "Environment/AnimationPlayer",
+         {"transitionIn", "transitionOut"}},
+        {Effects::DANDELION_DOWN,
+         "Environment/AnimationPlayer",
+         {"transitionIn"},
+         "Environment/AnimationPlayer",
+         {"transitionIn", "transitionOut"}},
         {Effects::PIXEL, "PixelShader", {"transition_in"}, "PixelShader", {"transition_in", "transition_out"}},
-        {Effects::GLOW, "Environment/GlowPlayer", {"transitionIn_glow"}, "Environment/GlowPlayer", {"transitionIn_glow", "transitionOut_glow"}},
-        {42, "Environment/AnimationPlayer", {"transitionIn"}, "Environment/AnimationPlayer", {"transitionIn", "transitionOut"}},
+        {Effects::GLOW,
+         "Environment/GlowPlayer",
+         {"transitionIn_glow"},
+         "Environment/GlowPlayer",
+         {"transitionIn_glow", "transitionOut_glow"}},
+        {42,
+         "Environment/AnimationPlayer",
+         {"transitionIn"},
+         "Environment/AnimationPlayer",
+         {"transitionIn", "transitionOut"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("kind " + std::to_string(row.kind));
@@ -296,8 +332,10 @@ TEST_F(EffectsTest, EveryKindCoversAndUncoversWithItsAnimations) {
         signals.clear();
         std::vector<std::string>& ends = watch(row.in_player);
         std::vector<std::string> ends_at_in, ends_at_out;
-        uint64_t in_id = fx->connect_fn(Effects::TRANSITION_IN_FINISHED, actor, [&](const Variant*, int) { ends_at_in = ends; });
-        uint64_t out_id = fx->connect_fn(Effects::TRANSITION_OUT_FINISHED, actor, [&](const Variant*, int) { ends_at_out = ends; });
+        uint64_t in_id =
+            fx->connect_fn(Effects::TRANSITION_IN_FINISHED, actor, [&](const Variant*, int) { ends_at_in = ends; });
+        uint64_t out_id =
+            fx->connect_fn(Effects::TRANSITION_OUT_FINISHED, actor, [&](const Variant*, int) { ends_at_out = ends; });
 
         fx->transition_in(row.kind);
         EXPECT_EQ(player(row.in_player)->get_current_animation(), row.in_ends.back());
@@ -316,8 +354,10 @@ TEST_F(EffectsTest, EveryKindCoversAndUncoversWithItsAnimations) {
         // A fresh actor: the old one takes its connections with it.
         tree().get_root()->remove_child(actor).reset();
         actor = tree().get_root()->add_new<Actor>("Actor");
-        fx->connect_fn(Effects::TRANSITION_IN_FINISHED, actor, [this](const Variant*, int) { signals.push_back("in"); });
-        fx->connect_fn(Effects::TRANSITION_OUT_FINISHED, actor, [this](const Variant*, int) { signals.push_back("out"); });
+        fx->connect_fn(Effects::TRANSITION_IN_FINISHED, actor,
+                       [this](const Variant*, int) { signals.push_back("in"); });
+        fx->connect_fn(Effects::TRANSITION_OUT_FINISHED, actor,
+                       [this](const Variant*, int) { signals.push_back("out"); });
     }
 }
 
@@ -357,8 +397,10 @@ TEST_F(EffectsTest, AnElevatorUncoveringWaitsForTheFall) {
 // on the same player: both sequences end with the covering, the uncovering's first.
 TEST_F(EffectsTest, ACoveringThatReplacesAnUncoveringEndsBoth) {
     std::vector<std::pair<std::string, uint64_t>> when;
-    fx->connect_fn(Effects::TRANSITION_IN_FINISHED, actor, [&](const Variant*, int) { when.emplace_back("in", tree().get_frame()); });
-    fx->connect_fn(Effects::TRANSITION_OUT_FINISHED, actor, [&](const Variant*, int) { when.emplace_back("out", tree().get_frame()); });
+    fx->connect_fn(Effects::TRANSITION_IN_FINISHED, actor,
+                   [&](const Variant*, int) { when.emplace_back("in", tree().get_frame()); });
+    fx->connect_fn(Effects::TRANSITION_OUT_FINISHED, actor,
+                   [&](const Variant*, int) { when.emplace_back("out", tree().get_frame()); });
     fx->reset();
     fx->transition_in();
     ASSERT_TRUE(step_until([&] { return when.size() == 2; }));
@@ -492,8 +534,11 @@ TEST_F(EffectsTest, ColourGradingAimsAtTheGradientOfTheId) {
         int id;
         std::shared_ptr<engine::render::Gradient> target;
     };
-    const Row rows[] = {{2, fx->gradientRain1}, {1, fx->gradientRain0}, {3, fx->gradientRain2},
-                        {0, fx->gradientRain0}, {7, fx->gradientRain0}};
+    const Row rows[] = {{2, fx->gradientRain1},
+                        {1, fx->gradientRain0},
+                        {3, fx->gradientRain2},
+                        {0, fx->gradientRain0},
+                        {7, fx->gradientRain0}};
     for (const Row& row : rows) {
         fx->change_color_mapping(row.id);
         EXPECT_EQ(fx->color_map, row.target) << "id " << row.id;
@@ -543,7 +588,8 @@ TEST_F(HitStopTest, TheTimeScaleRampsDownHoldsAndReturnsInGameTime) {
     const Row rows[] = {{0.125, 0.7}, {0.25, 0.4}, {0.8, 0.4}, {1.24, 0.4}, {1.40, 0.7}, {1.56, 1.0}, {2.0, 1.0}};
     fx->micro_slowdown();
     std::vector<Sample> samples = run(2.1);
-    for (const Row& row : rows) EXPECT_NEAR(scale_at(samples, row.game_time), row.scale, 0.02) << "at " << row.game_time << " s";
+    for (const Row& row : rows)
+        EXPECT_NEAR(scale_at(samples, row.game_time), row.scale, 0.02) << "at " << row.game_time << " s";
 }
 
 TEST_F(HitStopTest, ALaterHitStopReplacesTheEarlierOne) {

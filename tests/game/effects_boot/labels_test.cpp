@@ -50,7 +50,7 @@ TEST(RunTimerText, IsHoursMinutesAndSecondsCutToOneDecimal) {
         const char* text;
     };
     const Row rows[] = {
-        {1, 5, 7.3, "1:05:07.3"}, {0, 2, 15.0, "0:02:15.0"}, {0, 0, 59.99, "0:00:59.9"},
+        {1, 5, 7.3, "1:05:07.3"},     {0, 2, 15.0, "0:02:15.0"},  {0, 0, 59.99, "0:00:59.9"},
         {12, 59, 0.04, "12:59:00.0"}, {0, 10, 9.96, "0:10:09.9"}, {123, 0, 0.0, "123:00:00.0"},
     };
     for (const Row& row : rows) EXPECT_EQ(RunTimer::format(row.h, row.m, row.s), row.text) << row.text;
@@ -65,11 +65,8 @@ TEST(RunTimerText, CountingCarriesIntoMinutesAndHours) {
         const char* text;
     };
     const Row rows[] = {
-        {0, 0, 59.99, 0.02, "0:01:00.0"},
-        {0, 0, 59.95, 0.1, "0:01:00.0"},
-        {0, 59, 59.95, 0.1, "1:00:00.0"},
-        {0, 3, 10.0, 0.35, "0:03:10.3"},
-        {2, 0, 30.0, 0.0, "2:00:30.0"},
+        {0, 0, 59.99, 0.02, "0:01:00.0"}, {0, 0, 59.95, 0.1, "0:01:00.0"}, {0, 59, 59.95, 0.1, "1:00:00.0"},
+        {0, 3, 10.0, 0.35, "0:03:10.3"},  {2, 0, 30.0, 0.0, "2:00:30.0"},
     };
     for (const Row& row : rows) {
         RunTimer timer;
@@ -117,7 +114,7 @@ TEST(BootScreenText, GainsADotEachTimeTheQueueFallsBelowAMultipleOfFifty) {
         int queued;
         const char* text;
     };
-    const Row rows[] = {{160, "Loading"}, {150, "Loading"}, {149, "Loading."}, {100, "Loading."},
+    const Row rows[] = {{160, "Loading"},  {150, "Loading"},  {149, "Loading."},  {100, "Loading."},
                         {99, "Loading.."}, {50, "Loading.."}, {49, "Loading..."}, {1, "Loading..."}};
     for (const Row& row : rows) EXPECT_EQ(game::InitScreen::loading_text(row.queued), row.text) << row.queued;
 }

@@ -65,14 +65,22 @@ TEST_F(ConfigTest, StoredValuesAreCorrectedOrKeptByType) {
         Variant expected;
     };
     const Row rows[] = {
-        {"system", "joyvibration", "0.7", 1.0},       {"system", "screenshake", "0.0", 0.0},
-        {"system", "joyvibration", "1", 1.0},         {"accessibility", "fontsize", "5", 0},
-        {"accessibility", "fontsize", "2", 2},        {"accessibility", "fontsize", "\"big\"", 0},
-        {"accessibility", "fontsize", "1.0", 1},      {"audio", "musicvolume", "-15", -15.0},
-        {"audio", "fxvolume", "-7.5", -7.5},          {"system", "force_fps", "\"fast\"", 60},
-        {"display", "vsync", "1", false},             {"translation", "language", "3", "en_US"},
-        {"system", "joydeadzone", "0.35", 0.35},      {"system", "joydeadzone", "nan", 0.2},
-        {"audio", "musicvolume", "inf", -20.0},       {"audio", "fxvolume", "-inf", -10.0},
+        {"system", "joyvibration", "0.7", 1.0},
+        {"system", "screenshake", "0.0", 0.0},
+        {"system", "joyvibration", "1", 1.0},
+        {"accessibility", "fontsize", "5", 0},
+        {"accessibility", "fontsize", "2", 2},
+        {"accessibility", "fontsize", "\"big\"", 0},
+        {"accessibility", "fontsize", "1.0", 1},
+        {"audio", "musicvolume", "-15", -15.0},
+        {"audio", "fxvolume", "-7.5", -7.5},
+        {"system", "force_fps", "\"fast\"", 60},
+        {"display", "vsync", "1", false},
+        {"translation", "language", "3", "en_US"},
+        {"system", "joydeadzone", "0.35", 0.35},
+        {"system", "joydeadzone", "nan", 0.2},
+        {"audio", "musicvolume", "inf", -20.0},
+        {"audio", "fxvolume", "-inf", -10.0},
         {"system", "force_fps", "4294967297", int64_t(4294967297)},
     };
     for (const Row& r : rows) {
@@ -171,7 +179,8 @@ TEST_F(ConfigTest, InputMapOnDesktopAndConsole) {
         SCOPED_TRACE(r.os);
         EXPECT_EQ(config->get_setting("system", "disable_mouse_aiming"), Variant(r.mouse_aiming_off));
         EXPECT_EQ(config->get_setting("system", "screenshots"), Variant(r.screenshots));
-        for (const char* gone : {"ui_select", "ui_page_up", "ui_page_down"}) EXPECT_FALSE(InputMap::get().has_action(gone));
+        for (const char* gone : {"ui_select", "ui_page_up", "ui_page_down"})
+            EXPECT_FALSE(InputMap::get().has_action(gone));
         EXPECT_TRUE(action_hit(InputEventKey::make(Key::I, true), "interact"));
         EXPECT_TRUE(action_hit(InputEventKey::make(Key::ESCAPE, true), "ui_cancel"));
         EXPECT_TRUE(action_hit(InputEventKey::make(Key::UP, true), "ui_up"));
@@ -219,7 +228,10 @@ TEST_F(ConfigTest, WholeNumbersBeyondTheIntRangeAreClampedNotWrapped) {
         std::vector<int> target_fps;
     };
     const Row rows[] = {
-        {"4294967297", {MAX}}, {"2147483648", {MAX}}, {"-4294967295", {}}, {"30", {30}},
+        {"4294967297", {MAX}},
+        {"2147483648", {MAX}},
+        {"-4294967295", {}},
+        {"30", {30}},
     };
     for (const Row& r : rows) {
         platform.target_fps.clear();
@@ -228,8 +240,9 @@ TEST_F(ConfigTest, WholeNumbersBeyondTheIntRangeAreClampedNotWrapped) {
         EXPECT_EQ(platform.target_fps, r.target_fps) << r.stored;
     }
 
-    write_user("config.cfg", "[system]\ndebuglevel=4294967296\n[joy_input]\ndash=4294967296\n[mouse_input]\n"
-                             "backpack=4294967297\n");
+    write_user("config.cfg",
+               "[system]\ndebuglevel=4294967296\n[joy_input]\ndash=4294967296\n[mouse_input]\n"
+               "backpack=4294967297\n");
     auto config = make();
     EXPECT_FALSE(action_hit(InputEventJoypadButton::make(0, 0, true), "dash"));
     EXPECT_FALSE(action_hit(InputEventMouseButton::make(MouseButton::LEFT, true), "backpack"));
@@ -259,10 +272,8 @@ TEST_F(ConfigTest, ParameterFileCases) {
         log::Capture capture;
         auto config = make();
         EXPECT_EQ(config->PARAMETERS.get("ROOMS", Dictionary()).to_dictionary().size(), r.rooms);
-        if (r.message)
-            EXPECT_TRUE(capture.contains(r.message)) << capture.text();
-        else
-            EXPECT_FALSE(capture.contains("Parameters.json:") || capture.contains("not found"));
+        if (r.message) EXPECT_TRUE(capture.contains(r.message)) << capture.text();
+        else EXPECT_FALSE(capture.contains("Parameters.json:") || capture.contains("not found"));
     }
     write_data("global/Parameters.json", R"({"ROOMS": {"B": {}, "A": {}}, "NPCS": {"Zuvida": {"max_health": 3}}})");
     auto config = make();

@@ -107,10 +107,8 @@ protected:
         engine::ResourceLoader::clear_cache();
         engine::ResourceLoader::set_data_roots({});
         engine::TranslationServer::clear();
-        if (saved_lang_.empty())
-            unsetenv("LANG");
-        else
-            setenv("LANG", saved_lang_.c_str(), 1);
+        if (saved_lang_.empty()) unsetenv("LANG");
+        else setenv("LANG", saved_lang_.c_str(), 1);
     }
 
     void start() { game::add_singletons(tree()); }

@@ -93,8 +93,8 @@ TEST_F(HelperTest, SmallValueHelpers) {
         Vector2 expected;
     };
     const Row rows[] = {
-        {"(210, 150)", {210, 150}}, {"((1.5, -2))", {1.5, -2}}, {"(3)", {3, 0}},
-        {Vector2(4, 5), {4, 5}},    {5, {0, 0}},                {"abc, 7", {0, 7}},
+        {"(210, 150)", {210, 150}}, {"((1.5, -2))", {1.5, -2}}, {"(3)", {3, 0}}, {Vector2(4, 5), {4, 5}}, {5, {0, 0}},
+        {"abc, 7", {0, 7}},
     };
     for (const Row& r : rows) EXPECT_EQ(Helper::get_vector2_from_string(r.text), r.expected) << r.text.to_string();
     EXPECT_EQ(Helper::get_vector2_from_string(Variant(Vector2(-0.5, 12)).to_string()), Vector2(-0.5, 12));
@@ -116,7 +116,7 @@ TEST_F(HelperTest, SortByDistanceUsesGlobalPositions) {
     auto* far = parent->add_new<canvas::Node2D>("Far");
     auto* near = parent->add_new<canvas::Node2D>("Near");
     auto* mid = tree().get_root()->add_new<canvas::Node2D>("Mid");
-    far->set_position({50, 0});   // global (150, 0)
+    far->set_position({50, 0});    // global (150, 0)
     near->set_position({-95, 0});  // global (5, 0)
     mid->set_position({40, 0});
     Array nodes{Variant(far), Variant(mid), Variant(near)};
@@ -134,8 +134,8 @@ TEST_F(HelperTest, ColourSwitchTable) {
         const char* html;  // null: none
     };
     const Row rows[] = {
-        {{0, 0, 0}, "black", "0c0512"}, {{1, 0, 0}, "red", "ff0040"},    {{0, 1, 0}, "green", "0ac58d"},
-        {{0, 0, 1}, "blue", "503eff"},  {{0, 1, 1}, "cyan", "07a8f1"},   {{1, 0, 1}, "purple", "4c009f"},
+        {{0, 0, 0}, "black", "0c0512"},  {{1, 0, 0}, "red", "ff0040"},   {{0, 1, 0}, "green", "0ac58d"},
+        {{0, 0, 1}, "blue", "503eff"},   {{0, 1, 1}, "cyan", "07a8f1"},  {{1, 0, 1}, "purple", "4c009f"},
         {{1, 1, 0}, "yellow", "ff915b"}, {{1, 1, 1}, "white", "ffffff"}, {{2, 0, 0}, "black", nullptr},
         {{1, 0}, "black", nullptr},
     };
@@ -275,8 +275,7 @@ TEST_F(HelperTest, FrameCaptureOnF7) {
     press(Key::F7);
     EXPECT_FALSE(helper->capture_active);
     eng->step_ticks(2);
-    for (const char* n : {"_0000.png", "_0001.png", "_0002.png"})
-        EXPECT_TRUE(std::filesystem::exists(prefix + n)) << n;
+    for (const char* n : {"_0000.png", "_0001.png", "_0002.png"}) EXPECT_TRUE(std::filesystem::exists(prefix + n)) << n;
     EXPECT_TRUE(str::begins_with(str::get_file(prefix), "frame_"));
     EXPECT_EQ(ui.hints, (std::vector<std::string>{"REC start", "REC stop"}));
 

@@ -18,9 +18,7 @@ class IntegrationTest : public GlobalFixture {
 protected:
     Integration& integration() { return Integration::get(); }
     std::string backend() { return integration().get_backend()->backend_kind(); }
-    bool recorded(const std::string& id) {
-        return game::Save::get().SAVEDATA["achievements"].to_dictionary().has(id);
-    }
+    bool recorded(const std::string& id) { return game::Save::get().SAVEDATA["achievements"].to_dictionary().has(id); }
 };
 
 // Counts the frames in which "ui_cancel" is held, as a skippable dialog would.
@@ -44,19 +42,26 @@ TEST_F(IntegrationTest, BackendChoiceTable) {
     };
     using B = Integration::Backend;
     const Row rows[] = {
-        {"X11", {"steam"}, false, true, B::STORE},         {"Windows", {"steam"}, false, true, B::STORE},
-        {"OSX", {"steam"}, false, true, B::STORE},         {"X11", {"steam", "no_integration"}, false, true, B::NONE},
-        {"X11", {"steam"}, true, true, B::NONE},           {"X11", {}, false, true, B::NONE},
-        {"X11", {"steam"}, false, false, B::NONE},         {"NX", {}, false, true, B::CONSOLE},
-        {"NX", {"steam"}, false, true, B::CONSOLE},        {"NX", {"no_integration"}, false, true, B::NONE},
-        {"NX", {}, true, true, B::NONE},                   {"Android", {"steam"}, false, true, B::NONE},
+        {"X11", {"steam"}, false, true, B::STORE},
+        {"Windows", {"steam"}, false, true, B::STORE},
+        {"OSX", {"steam"}, false, true, B::STORE},
+        {"X11", {"steam", "no_integration"}, false, true, B::NONE},
+        {"X11", {"steam"}, true, true, B::NONE},
+        {"X11", {}, false, true, B::NONE},
+        {"X11", {"steam"}, false, false, B::NONE},
+        {"NX", {}, false, true, B::CONSOLE},
+        {"NX", {"steam"}, false, true, B::CONSOLE},
+        {"NX", {"no_integration"}, false, true, B::NONE},
+        {"NX", {}, true, true, B::NONE},
+        {"Android", {"steam"}, false, true, B::NONE},
     };
     for (const Row& r : rows) {
         ProjectSettings::reset();
         for (const char* f : r.features) ProjectSettings::add_feature(f);
         os::set_os_name(r.os);
         game::StoreService::get().set_available(r.store_present);
-        EXPECT_EQ(Integration::choose_backend(r.disabled), r.expected) << r.os << " " << r.features.size() << r.disabled;
+        EXPECT_EQ(Integration::choose_backend(r.disabled), r.expected)
+            << r.os << " " << r.features.size() << r.disabled;
     }
 }
 
@@ -204,8 +209,8 @@ TEST_F(IntegrationTest, ConsoleControllers) {
 TEST_F(IntegrationTest, SingletonsStartInOrder) {
     start();
     // Singletons built later take their places in this order.
-    const std::vector<std::string> order = {"Config", "Save",  "Helper", "InputManager", "Integration",
-                                            "Loader", "Music", "Effects", "UI",          "WorldManager"};
+    const std::vector<std::string> order = {"Config", "Save",  "Helper",  "InputManager", "Integration",
+                                            "Loader", "Music", "Effects", "UI",           "WorldManager"};
     std::vector<std::string> names;
     for (Node* n : tree().get_root()->get_children_list()) names.push_back(n->get_name());
     ASSERT_GE(names.size(), 5u);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <random>
 
 #include "engine/core/encrypted_file.hpp"
 #include "engine/core/log.hpp"
@@ -53,7 +53,8 @@ protected:
     }
     std::vector<int> completions() {
         std::vector<int> got;
-        save->connect_fn("save_completed", nullptr, [&got](const Variant* a, int) { got.push_back(int(a[0].to_int())); });
+        save->connect_fn("save_completed", nullptr,
+                         [&got](const Variant* a, int) { got.push_back(int(a[0].to_int())); });
         return got;
     }
     Save* save = nullptr;
@@ -88,11 +89,11 @@ TEST_F(SaveTest, NewGameDefaults) {
     Dictionary b = save->_create_save_dict();
     EXPECT_FALSE(a.same_storage(b));
     EXPECT_FALSE(a["quests"].to_dictionary().same_storage(b["quests"].to_dictionary()));
-    const Array expected_keys{"gameversion", "achievements", "abilities", "backpack",  "dandelions",  "elevators",
-                              "eyeballs",    "gifts",        "items",     "letters",   "objects",     "quests",
-                              "recipes",     "rooms",        "teleporters", "savepoints", "playtime", "killcount",
-                              "deathcount",  "max_health",   "ingredients", "saveposition", "save_is_outside",
-                              "save_datetime"};
+    const Array expected_keys{"gameversion", "achievements", "abilities",       "backpack",     "dandelions",
+                              "elevators",   "eyeballs",     "gifts",           "items",        "letters",
+                              "objects",     "quests",       "recipes",         "rooms",        "teleporters",
+                              "savepoints",  "playtime",     "killcount",       "deathcount",   "max_health",
+                              "ingredients", "saveposition", "save_is_outside", "save_datetime"};
     EXPECT_EQ(a.keys(), expected_keys);
     EXPECT_EQ(a["gameversion"], Variant(ProjectSettings::get_version()));
     EXPECT_EQ(a["abilities"], Variant(Dictionary{{"MAP_FRM", true}}));
@@ -114,11 +115,14 @@ TEST_F(SaveTest, CompletionOfOlderSaves) {
         const char* expected;
     };
     const Row rows[] = {
-        {"quests gain keys", R"({"quests": {"mainquest": "rescue_MNT"}})", "quests", R"({"mainquest": "rescue_MNT", "mrrazezari": 0, "rainbowcolor": [0, 0, 0]})"},
-        {"gifts gain the customisation", R"({"gifts": {"gift_3": true}})", "gifts", R"({"gift_3": true, "DFSCustomization": -1})"},
+        {"quests gain keys", R"({"quests": {"mainquest": "rescue_MNT"}})", "quests",
+         R"({"mainquest": "rescue_MNT", "mrrazezari": 0, "rainbowcolor": [0, 0, 0]})"},
+        {"gifts gain the customisation", R"({"gifts": {"gift_3": true}})", "gifts",
+         R"({"gift_3": true, "DFSCustomization": -1})"},
         {"missing section", R"({"max_health": 9})", "savepoints", "{}"},
         {"empty abilities stay empty", R"({"abilities": {}})", "abilities", "{}"},
-        {"other abilities gain the map", R"({"abilities": {"BONEROOT": true}})", "abilities", R"({"BONEROOT": true, "MAP_FRM": true})"},
+        {"other abilities gain the map", R"({"abilities": {"BONEROOT": true}})", "abilities",
+         R"({"BONEROOT": true, "MAP_FRM": true})"},
         {"extra key stays", R"({"future_key": [1, 2]})", "future_key", "[1, 2]"},
         {"version stays", R"({"gameversion": "0.0.1"})", "gameversion", R"("0.0.1")"},
         {"wrong kind stays", R"({"quests": 5})", "quests", "5"},
@@ -210,7 +214,8 @@ TEST_F(SaveTest, UnreadableSlotsLoseNothing) {
     std::string other_phrase;
     ASSERT_EQ(EncryptedFile::seal(var_to_str(late_game(*save)), "abcdefgh", other_phrase), Error::OK);
     std::string object_literal;
-    ASSERT_EQ(EncryptedFile::seal("{\"a\": Object(Node, \"script\": \"res://x\")}", phrase(), object_literal), Error::OK);
+    ASSERT_EQ(EncryptedFile::seal("{\"a\": Object(Node, \"script\": \"res://x\")}", phrase(), object_literal),
+              Error::OK);
     std::string not_a_dict;
     ASSERT_EQ(EncryptedFile::seal("[1, 2, 3]", phrase(), not_a_dict), Error::OK);
     std::string flipped = good;
@@ -221,9 +226,12 @@ TEST_F(SaveTest, UnreadableSlotsLoseNothing) {
         std::string bytes;
     };
     const Row rows[] = {
-        {"one flipped byte", flipped},         {"cut in half", good.substr(0, good.size() / 2)},
-        {"other pass phrase", other_phrase},   {"garbage", std::string(300, '\x7f')},
-        {"object literal", object_literal},    {"not a dictionary", not_a_dict},
+        {"one flipped byte", flipped},
+        {"cut in half", good.substr(0, good.size() / 2)},
+        {"other pass phrase", other_phrase},
+        {"garbage", std::string(300, '\x7f')},
+        {"object literal", object_literal},
+        {"not a dictionary", not_a_dict},
         {"empty file", ""},
     };
     for (int i = 0; i < int(std::size(rows)); ++i) {

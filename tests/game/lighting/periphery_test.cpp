@@ -44,7 +44,8 @@ public:
             std::unique_lock lock(mutex_);
             hold_cv_.wait(lock, [this] { return !hold_; });
             received_.push_back({req.path, req.get_header_value("Content-Type"), req.body});
-            if (!error_for_event_.empty() && req.body.find("\"event\":\"" + error_for_event_ + "\"") != std::string::npos) {
+            if (!error_for_event_.empty() &&
+                req.body.find("\"event\":\"" + error_for_event_ + "\"") != std::string::npos) {
                 res.status = 400;
                 res.set_content(R"({"error":"unknown event"})", "application/json");
             } else {
@@ -131,7 +132,8 @@ protected:
     void drain(PeripheryManager* p = nullptr) {
         if (!p) p = client;
         for (int i = 0; i < 4000; ++i) {
-            const bool idle = p->get_http_request()->get_http_client_status() == engine::HTTPRequest::ClientStatus::IDLE;
+            const bool idle =
+                p->get_http_request()->get_http_client_status() == engine::HTTPRequest::ClientStatus::IDLE;
             if (idle && p->request_buffer.empty()) return;
             eng.step(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -201,8 +203,9 @@ TEST_F(Periphery, RegistersTheFiveEventsThenTheGameOneRequestAtATime) {
     std::vector<std::string> queued;
     for (const auto& [endpoint, payload] : client->request_buffer)
         queued.push_back(endpoint + " " + payload.get("event", "").to_string());
-    EXPECT_EQ(queued, (std::vector<std::string>{"/bind_game_event DEATH", "/bind_game_event KILL", "/bind_game_event FLASH",
-                                                "/bind_game_event BITMAP", "/game_metadata "}));
+    EXPECT_EQ(queued,
+              (std::vector<std::string>{"/bind_game_event DEATH", "/bind_game_event KILL", "/bind_game_event FLASH",
+                                        "/bind_game_event BITMAP", "/game_metadata "}));
     EXPECT_FALSE(client->get_heartbeat()->is_stopped());
     EXPECT_DOUBLE_EQ(client->get_heartbeat()->get_wait_time(), 30.0);
 
@@ -316,9 +319,11 @@ TEST_F(Periphery, OnlyTheDesktopSystemsWithTheServiceLookForIt) {
     engine::ProjectSettings::clear_setting(PeripheryManager::DISCOVERY_FILE_SETTING);
     unsetenv(PeripheryManager::DISCOVERY_FILE_ENV);
     engine::os::set_os_name("OSX");
-    EXPECT_EQ(PeripheryManager::discovery_file_path(), "/Library/Application Support/SteelSeries Engine 3/coreProps.json");
+    EXPECT_EQ(PeripheryManager::discovery_file_path(),
+              "/Library/Application Support/SteelSeries Engine 3/coreProps.json");
     engine::os::set_os_name("Windows");
-    EXPECT_EQ(PeripheryManager::discovery_file_path(), "C:/ProgramData/SteelSeries/SteelSeries Engine 3/coreProps.json");
+    EXPECT_EQ(PeripheryManager::discovery_file_path(),
+              "C:/ProgramData/SteelSeries/SteelSeries Engine 3/coreProps.json");
     setenv(PeripheryManager::DISCOVERY_FILE_ENV, props_path.c_str(), 1);
     EXPECT_EQ(PeripheryManager::discovery_file_path(), props_path);
     unsetenv(PeripheryManager::DISCOVERY_FILE_ENV);
@@ -424,9 +429,9 @@ TEST(PeripheryBitmap, FramesOfThePatterns) {
         int key;
         std::vector<int64_t> color;
     } cases[] = {
-        {"UPGRADE", 2, 40, {64, 0, 80}}, {"UPGRADE", 2, 100, {32, 0, 200}}, {"UPGRADE", 0, 131, {0, 0, 0}},
-        {"UPGRADE", 3, 131, {36, 0, 137}}, {"RESET", 0, 0, {0, 0, 255}},    {"RESET", 0, 131, {0, 0, 255}},
-        {"RESET", 3, 131, {36, 36, 255}},  {"RESET", 1, 64, {0, 0, 255}},   {"RESET", 7, 10, {24, 24, 255}},
+        {"UPGRADE", 2, 40, {64, 0, 80}},   {"UPGRADE", 2, 100, {32, 0, 200}}, {"UPGRADE", 0, 131, {0, 0, 0}},
+        {"UPGRADE", 3, 131, {36, 0, 137}}, {"RESET", 0, 0, {0, 0, 255}},      {"RESET", 0, 131, {0, 0, 255}},
+        {"RESET", 3, 131, {36, 36, 255}},  {"RESET", 1, 64, {0, 0, 255}},     {"RESET", 7, 10, {24, 24, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.cycle) + " key " + std::to_string(c.key));
@@ -439,7 +444,8 @@ TEST(PeripheryBitmap, FramesOfThePatterns) {
             EXPECT_EQ(color[i].to_int(), c.color[i]);
         }
     }
-    for (const char* other : {"other", "reset", "", "UPGRADE "}) EXPECT_TRUE(PeripheryManager::get_bitmap(other, 5).empty()) << other;
+    for (const char* other : {"other", "reset", "", "UPGRADE "})
+        EXPECT_TRUE(PeripheryManager::get_bitmap(other, 5).empty()) << other;
 }
 
 TEST_F(Periphery, BitmapAnimationSendsOneFrameEveryTenthOfASecond) {
@@ -471,7 +477,8 @@ TEST_F(Periphery, BitmapAnimationSendsOneFrameEveryTenthOfASecond) {
     // Frames go out in order: key 5 of frame c.
     const std::pair<size_t, int> key5[] = {{0, 0}, {1, 20}, {10, 200}, {13, 4}, {49, 212}};
     for (auto [c, v] : key5)
-        EXPECT_EQ(got[registration + c].parsed()["data"]["frame"]["bitmap"][5], json::array({v, v, 255})) << "frame " << c;
+        EXPECT_EQ(got[registration + c].parsed()["data"]["frame"]["bitmap"][5], json::array({v, v, 255}))
+            << "frame " << c;
 
     // Any other pattern still sends its (empty) frames.
     client->trigger_bitmap_event("sparkle", 2);

@@ -32,8 +32,12 @@ public:
 };
 
 InputEventPtr key(engine::Key k) { return engine::InputEventKey::make(k, true); }
-InputEventPtr pad_button(int device, int button = 0) { return engine::InputEventJoypadButton::make(device, button, true); }
-InputEventPtr pad_axis(int device, int axis, double value) { return engine::InputEventJoypadMotion::make(device, axis, value); }
+InputEventPtr pad_button(int device, int button = 0) {
+    return engine::InputEventJoypadButton::make(device, button, true);
+}
+InputEventPtr pad_axis(int device, int axis, double value) {
+    return engine::InputEventJoypadMotion::make(device, axis, value);
+}
 InputEventPtr mouse_motion() {
     auto e = std::make_shared<engine::InputEventMouseMotion>();
     e->position = {10, 10};
@@ -143,9 +147,17 @@ TEST_F(InputManagerTest, DeviceSwitchRule) {
         {"another pad at once on a desktop", "X11", {{0, pad_button(1)}, {0, pad_button(0)}}, "xbox", 0, 2},
         {"switch pad", "X11", {{0, pad_button(2)}}, "switch", 2, 1},
         {"console: 3 frames after a change", "NX", {{10, pad_button(1)}, {2, pad_button(0)}}, "playstation", 1, 1},
-        {"console: 7 frames after a change", "NX", {{10, pad_button(1)}, {2, pad_button(0)}, {3, pad_button(0)}},
-         "xbox", 0, 2},
-        {"console: the active pad is never held back", "NX", {{10, pad_button(1)}, {0, pad_button(1)}}, "playstation", 1,
+        {"console: 7 frames after a change",
+         "NX",
+         {{10, pad_button(1)}, {2, pad_button(0)}, {3, pad_button(0)}},
+         "xbox",
+         0,
+         2},
+        {"console: the active pad is never held back",
+         "NX",
+         {{10, pad_button(1)}, {0, pad_button(1)}},
+         "playstation",
+         1,
          2},
         {"android: 3 frames after a change", "Android", {{10, pad_button(1)}, {2, pad_button(0)}}, "playstation", 1, 1},
     };
@@ -258,14 +270,14 @@ TEST_F(InputManagerTest, StickMovesTheFocusOneStepPerPush) {
         bool locked;
     };
     const Row rows[] = {
-        {0, 1.0, "B", true},    {0, 1.0, "B", true},     // held: no repeat
-        {0, 0.5, "B", true},    {0, 0.2, "B", false},    // back within the floor
-        {0, 1.0, "C", true},    {0, 0, "C", false},      //
-        {0, -1.0, "B", true},   {0, 0, "B", false},      //
-        {0.8, 0.8, "B", true},  {0, -1.0, "B", true},    // a diagonal locks without a step
-        {0, 0, "B", false},     {0.95, -0.95, "A", true},  // vertical wins
-        {0, 0, "A", false},     {1.0, 0, "C", true},     //
-        {0, 0, "C", false},     {0, -0.95, "B", true},   //
+        {0, 1.0, "B", true},   {0, 1.0, "B", true},       // held: no repeat
+        {0, 0.5, "B", true},   {0, 0.2, "B", false},      // back within the floor
+        {0, 1.0, "C", true},   {0, 0, "C", false},        //
+        {0, -1.0, "B", true},  {0, 0, "B", false},        //
+        {0.8, 0.8, "B", true}, {0, -1.0, "B", true},      // a diagonal locks without a step
+        {0, 0, "B", false},    {0.95, -0.95, "A", true},  // vertical wins
+        {0, 0, "A", false},    {1.0, 0, "C", true},       //
+        {0, 0, "C", false},    {0, -0.95, "B", true},     //
     };
     a->grab_focus();
     for (const Row& r : rows) {

@@ -49,7 +49,8 @@ protected:
     std::vector<std::string>& record_animations(MusicPlayer* p) {
         for (const char* any : {"fade_in", "intensity_up", "speedup"})
             p->get_animation_player_for(any)->connect_fn(
-                "animation_started", p, [this](const engine::Variant* args, int) { played.push_back(args[0].to_string()); });
+                "animation_started", p,
+                [this](const engine::Variant* args, int) { played.push_back(args[0].to_string()); });
         return played;
     }
     int count_beats(double s) {
@@ -80,19 +81,50 @@ TEST_F(MusicTest, OverwriteStateMachine) {
         {{"play:Farm", "play:Farm"}, "Farm", "", "", "Farm", "fade_in", 124, 1},
         {{"play:ForestMain", "over:FRSTBoss"}, "FRSTBoss", "FRSTBoss", "ForestMain", "FRSTBoss", "fade_in", 212, 2},
         // A room entry during the fight changes nothing audible.
-        {{"play:ForestMain", "over:FRSTBoss", "play:ForestMain"}, "FRSTBoss", "FRSTBoss", "ForestMain", "FRSTBoss",
-         "fade_in", 212, 2},
-        {{"play:ForestMain", "over:FRSTBoss", "play:ForestMain", "stopover"}, "ForestMain", "", "", "ForestMain",
-         "fade_in", 92, 3},
+        {{"play:ForestMain", "over:FRSTBoss", "play:ForestMain"},
+         "FRSTBoss",
+         "FRSTBoss",
+         "ForestMain",
+         "FRSTBoss",
+         "fade_in",
+         212,
+         2},
+        {{"play:ForestMain", "over:FRSTBoss", "play:ForestMain", "stopover"},
+         "ForestMain",
+         "",
+         "",
+         "ForestMain",
+         "fade_in",
+         92,
+         3},
         // A second overwrite is only remembered; the room track is forgotten.
-        {{"play:ForestMain", "over:FRSTBoss", "over:MNTBoss"}, "FRSTBoss", "MNTBoss", "MNTBoss", "FRSTBoss", "fade_in",
-         212, 2},
-        {{"play:ForestMain", "over:FRSTBoss", "over:MNTBoss", "stopover"}, "MNTBoss", "", "", "MNTBoss", "fade_in", 162,
+        {{"play:ForestMain", "over:FRSTBoss", "over:MNTBoss"},
+         "FRSTBoss",
+         "MNTBoss",
+         "MNTBoss",
+         "FRSTBoss",
+         "fade_in",
+         212,
+         2},
+        {{"play:ForestMain", "over:FRSTBoss", "over:MNTBoss", "stopover"},
+         "MNTBoss",
+         "",
+         "",
+         "MNTBoss",
+         "fade_in",
+         162,
          3},
         // A stop during the overwrite starts the room track and fades it out at once.
         {{"play:Islands1", "over:Hovership", "stop"}, "Islands1", "", "", "Islands1", "fade_out", 128, 3},
         {{"play:Islands1", "over:Hovership", "stop", "play:"}, "Islands1", "", "", "Islands1", "fade_in", 128, 3},
-        {{"play:Islands1", "over:Hovership", "stop", "play:Islands1"}, "Islands1", "", "", "Islands1", "fade_in", 128, 3},
+        {{"play:Islands1", "over:Hovership", "stop", "play:Islands1"},
+         "Islands1",
+         "",
+         "",
+         "Islands1",
+         "fade_in",
+         128,
+         3},
         {{"over:SnailRace"}, "SnailRace", "SnailRace", "", "SnailRace", "fade_in", 120, 1},
         {{"over:SnailRace", "stopover"}, "SnailRace", "", "", "SnailRace", "fade_in", 120, 1},
         {{"play:Farm", "stop"}, "Farm", "", "", "Farm", "fade_out", 124, 1},
@@ -108,14 +140,10 @@ TEST_F(MusicTest, OverwriteStateMachine) {
         MusicPlayer* last = music->get_active_musicplayer();
         int started = 0;
         for (const std::string& op : r.ops) {
-            if (engine::str::begins_with(op, "play:"))
-                music->music_play(op.substr(5));
-            else if (engine::str::begins_with(op, "over:"))
-                music->music_play_overwrite(op.substr(5));
-            else if (op == "stopover")
-                music->music_stop_overwrite();
-            else if (op == "stop")
-                music->music_stop();
+            if (engine::str::begins_with(op, "play:")) music->music_play(op.substr(5));
+            else if (engine::str::begins_with(op, "over:")) music->music_play_overwrite(op.substr(5));
+            else if (op == "stopover") music->music_stop_overwrite();
+            else if (op == "stop") music->music_stop();
             if (music->get_active_musicplayer() != last) ++started;
             last = music->get_active_musicplayer();
             frames(1);
@@ -231,17 +259,15 @@ TEST_F(MusicTest, BeatPeriodsPerTrack) {
         double time_scale;
     };
     const Row rows[] = {
-        {"Farm", 124, false, 1.0}, {"FRSTBoss", 212, false, 1.0}, {"ISLBoss", 332, false, 1.0},
-        {"TheCore", 72, true, 1.0}, {"Credits", 100, false, 0.1}, {"", 120, false, 1.0},
+        {"Farm", 124, false, 1.0},  {"FRSTBoss", 212, false, 1.0}, {"ISLBoss", 332, false, 1.0},
+        {"TheCore", 72, true, 1.0}, {"Credits", 100, false, 0.1},  {"", 120, false, 1.0},
         {"", 162, true, 0.0},
     };
     const double span = 10.1;
     add_music();
     for (const Row& r : rows) {
-        if (*r.key)
-            music->music_play(r.key);
-        else
-            music->set_beat(r.bpm);
+        if (*r.key) music->music_play(r.key);
+        else music->set_beat(r.bpm);
         tree().set_pause(r.paused);
         eng->set_time_scale(r.time_scale);
         EXPECT_EQ(count_beats(span), int(std::floor(span * r.bpm / 60.0))) << r.key << " " << r.bpm;

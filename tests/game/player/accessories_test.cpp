@@ -126,8 +126,8 @@ TEST_F(Accessories, ALightShotFlipsLeftAndHurtsAndWakesItsVictimOnce) {
 
 TEST_F(Accessories, AHitOnAVictimFreedByItsHurtWakesNothing) {
     auto shot = engine::PackedScene::load("actors/player/BansheeProjectile")->instance();
-    auto* p = room()->add_child(std::unique_ptr<game::BansheeProjectile>(
-        dynamic_cast<game::BansheeProjectile*>(shot.release())));
+    auto* p = room()->add_child(
+        std::unique_ptr<game::BansheeProjectile>(dynamic_cast<game::BansheeProjectile*>(shot.release())));
     TestSleeper* victim = sleeper({0, 0});
     // The victim frees itself when hurt, as a dying breakable may.
     victim->free_on_hurt = true;
@@ -153,7 +153,8 @@ TEST_F(Accessories, AClimbAreaBlocksOthersAndFreedAreasLetHerGo) {
     ASSERT_EQ(body->get_child_count(), 1);
     auto* copy = dynamic_cast<engine::physics::CollisionShape2D*>(body->get_child(0));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(std::dynamic_pointer_cast<engine::physics::RectangleShape2D>(copy->get_shape())->get_extents(), Vector2(20, 36));
+    EXPECT_EQ(std::dynamic_pointer_cast<engine::physics::RectangleShape2D>(copy->get_shape())->get_extents(),
+              Vector2(20, 36));
     EXPECT_EQ(body->get_collision_layer(), (1u << 5) | (1u << 6));
     EXPECT_EQ(body->get_collision_mask(), 0u);
     ASSERT_NE(spawn({100, 100}), nullptr);

@@ -1,11 +1,11 @@
 #include <cmath>
 
+#include "engine/audio/audio_stream_player.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/area_2d.hpp"
 #include "engine/scene/animation_player.hpp"
-#include "engine/scene/timer.hpp"
 #include "engine/scene/packed_scene.hpp"
-#include "engine/audio/audio_stream_player.hpp"
+#include "engine/scene/timer.hpp"
 #include "game/actors/player/GrabControl.hpp"
 #include "game/actors/player/JumpControl.hpp"
 #include "game/actors/player/Pointer.hpp"
@@ -32,10 +32,10 @@ TEST(Orientation, SectorsBeginAtTheirOwnDirectionAndRunClockwise) {
         {{0, 1}, PLAYER::S},
         {{0, -1}, PLAYER::N},
         {{-1, 0}, PLAYER::W},
-        {{std::cos(deg(-10)), std::sin(deg(-10))}, PLAYER::NE},   // 10 deg above east
-        {{std::cos(deg(190)), std::sin(deg(190))}, PLAYER::W},    // 10 deg above west
-        {{std::cos(deg(225)), std::sin(deg(225))}, PLAYER::NW},   // 45 deg above west
-        {{std::cos(deg(30)), std::sin(deg(30))}, PLAYER::E},      // 30 deg below east
+        {{std::cos(deg(-10)), std::sin(deg(-10))}, PLAYER::NE},  // 10 deg above east
+        {{std::cos(deg(190)), std::sin(deg(190))}, PLAYER::W},   // 10 deg above west
+        {{std::cos(deg(225)), std::sin(deg(225))}, PLAYER::NW},  // 45 deg above west
+        {{std::cos(deg(30)), std::sin(deg(30))}, PLAYER::E},     // 30 deg below east
         {{1, 1}, PLAYER::SE},
         {{-1, 1}, PLAYER::SW},
     };
@@ -99,7 +99,8 @@ TEST_F(Controller, VariantsFollowTheOrientationForPosesAndTheUpwardInputForWalks
         double angle;
         const char* walk;
         const char* idle;
-    } rows[] = {{-10, "walk.1", "idle.1"}, {190, "walk.1", "idle.0"}, {225, "walk.1", "idle.1"}, {20, "walk.0", "idle.0"}};
+    } rows[] = {
+        {-10, "walk.1", "idle.1"}, {190, "walk.1", "idle.0"}, {225, "walk.1", "idle.1"}, {20, "walk.0", "idle.0"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.angle);
         stick(std::cos(deg(r.angle)), std::sin(deg(r.angle)));
@@ -121,8 +122,8 @@ TEST_F(Controller, TheSpeedFactorUsesTheBoostOnce) {
         TestThrowable* held;
         bool climbing;
         double want;
-    } rows[] = {{1, 1, nullptr, false, 1},   {3, 1, nullptr, false, 3},  {1, 1.5, nullptr, false, 1.5},
-                {1, 1, heavy, false, 0.6},   {1, 1, light, false, 0.8},  {1, 1, nullptr, true, 0.6},
+    } rows[] = {{1, 1, nullptr, false, 1},         {3, 1, nullptr, false, 3}, {1, 1.5, nullptr, false, 1.5},
+                {1, 1, heavy, false, 0.6},         {1, 1, light, false, 0.8}, {1, 1, nullptr, true, 0.6},
                 {2, 1, light, true, 2 * 0.8 * 0.6}};
     engine::physics::Area2D climb;
     for (const Row& r : rows) {
@@ -184,7 +185,8 @@ TEST_F(Controller, ARollIntoAWallHitsIt) {
     vessa->get_pointer()->set_direction({1, 0});
     tap("dash");
     auto* wallhit = vessa->get_node_as<engine::AudioStreamPlayer>("AudioPlayer/WallHit");
-    ASSERT_TRUE(step_until([&] { return wallhit->is_playing(); }, 30)) << vessa->get_position().x << " " << vessa->state;
+    ASSERT_TRUE(step_until([&] { return wallhit->is_playing(); }, 30))
+        << vessa->get_position().x << " " << vessa->state;
     EXPECT_LT(vessa->get_position().x, 146);
 }
 

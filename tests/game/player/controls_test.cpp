@@ -1,8 +1,14 @@
+#include <cmath>
 #include "engine/audio/audio_stream_player.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/area_2d.hpp"
+#include "engine/physics/collision_shape_2d.hpp"
+#include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/scene/animation_player.hpp"
+#include "engine/scene/packed_scene.hpp"
 #include "engine/scene/timer.hpp"
+#include "game/actors/objects/PLATFORM.hpp"
 #include "game/actors/player/GrabControl.hpp"
 #include "game/actors/player/HolyLight.hpp"
 #include "game/actors/player/JumpControl.hpp"
@@ -10,13 +16,7 @@
 #include "game/actors/player/Pointer.hpp"
 #include "game/actors/player/SoundPlayer.hpp"
 #include "game/actors/utils/AimPointer.hpp"
-#include "game/actors/objects/PLATFORM.hpp"
-#include "engine/physics/collision_shape_2d.hpp"
-#include "engine/physics/rectangle_shape_2d.hpp"
-#include "engine/physics/area_2d.hpp"
 #include "game/actors/utils/Hurtbox.hpp"
-#include "engine/scene/packed_scene.hpp"
-#include <cmath>
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Save.hpp"
@@ -170,7 +170,8 @@ TEST_F(Controls, HerAimDrawsTheHeldThrowablesGuideAlongHerFacing) {
     game::Config::get().set_setting("system", "disable_mouse_aiming", true);
     vessa->_set_direction({1, 0});
     TestThrowable* stone = add_throwable({112, 96});
-    auto* guide = dynamic_cast<game::AimPointer*>(stone->add_child(engine::PackedScene::load("actors/utils/AimPointer")->instance()));
+    auto* guide = dynamic_cast<game::AimPointer*>(
+        stone->add_child(engine::PackedScene::load("actors/utils/AimPointer")->instance()));
     ASSERT_NE(guide, nullptr);
     step_frames(2);
     tap("interact");
@@ -400,9 +401,8 @@ TEST_F(Controls, FootstepsFollowTheTriggerStackOverTheRoomsGround) {
         const char* ground;
         bool secondary;
         const char* want;
-    } steps[] = {{"water", true, "water"}, {"wood", false, "water"}, {"", false, "wood"},
-                 {"metal", true, "metal"}, {"wood", true, "wood"},   {"", false, "metal"},
-                 {"", false, "wood"},      {"", false, "wood"}};
+    } steps[] = {{"water", true, "water"}, {"wood", false, "water"}, {"", false, "wood"}, {"metal", true, "metal"},
+                 {"wood", true, "wood"},   {"", false, "metal"},     {"", false, "wood"}, {"", false, "wood"}};
     for (const Step& s : steps) {
         vessa->set_ground(s.ground, s.secondary);
         EXPECT_EQ(sounds->current_sample(), s.want) << s.ground;

@@ -62,7 +62,8 @@ public:
     static void bind(engine::ClassBuilder<TestAttacker>& b) { b.method("hit", &TestAttacker::hit); }
     void hit(engine::Node* target, engine::Node*) {
         ++hits;
-        const Vector2 away = static_cast<engine::canvas::Node2D*>(target)->get_global_position() - get_global_position();
+        const Vector2 away =
+            static_cast<engine::canvas::Node2D*>(target)->get_global_position() - get_global_position();
         target->call("get_hurt", 1.0, static_cast<engine::Node*>(this), away.normalized());
     }
     int hits = 0;
@@ -105,7 +106,8 @@ protected:
         ASSERT_TRUE(settle());
         vessa = dynamic_cast<game::Vessa*>(player());
         ASSERT_NE(vessa, nullptr);
-        ASSERT_TRUE(step_until([&] { return !vessa->inputlock && !vessa->softpause && vessa->state == PLAYER::IDLE; }, 600));
+        ASSERT_TRUE(
+            step_until([&] { return !vessa->inputlock && !vessa->softpause && vessa->state == PLAYER::IDLE; }, 600));
         cam = world()->Cam();
     }
     engine::Node* foreground() const { return game::WorldManager::get().get_foreground(); }
@@ -284,7 +286,8 @@ TEST_F(VessaScenario, AnAttackersHitBoxHurtsHerOncePerEntryAndKnocksHerBack) {
 TEST_F(VessaScenario, ATeleportTriggerCarriesHerIntoAnotherRoomInOneTransition) {
     begin();
     int transitions = 0;
-    Effects::get().connect_fn(Effects::TRANSITION_IN_FINISHED, &Effects::get(), [&](const engine::Variant*, int) { ++transitions; });
+    Effects::get().connect_fn(Effects::TRANSITION_IN_FINISHED, &Effects::get(),
+                              [&](const engine::Variant*, int) { ++transitions; });
     auto node = engine::PackedScene::load("actors/objects/TeleportTrigger")->instance();
     auto* t = static_cast<game::TeleportTrigger*>(node.get());
     t->room_name = "FRM_Silo";

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "engine/canvas/node2d.hpp"
 #include "engine/core/fs.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/os.hpp"
@@ -7,14 +8,13 @@
 #include "engine/core/resource_loader.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_map.hpp"
+#include "engine/physics/circle_shape_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
-#include "engine/physics/circle_shape_2d.hpp"
-#include "engine/canvas/node2d.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/render/render_server.hpp"
 #include "engine/scene/packed_scene.hpp"
-#include "engine/platform/platform.hpp"
 #include "game/GameTypes.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/Save.hpp"

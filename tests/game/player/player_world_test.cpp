@@ -39,7 +39,8 @@ TEST_F(PlayerWorld, SheWalksFromTheStartIslandIntoTheFarm) {
     ASSERT_TRUE(settle());
     ASSERT_TRUE(step_until([&] { return !vessa->softpause && vessa->state == game::PLAYER::IDLE; }, 600));
     engine::Input::get().action_press("ui_right");
-    const bool crossed = step_until([&] { return map()->get_room_name_from_position(vessa->get_global_position()) == "FRM_Side"; }, 600);
+    const bool crossed =
+        step_until([&] { return map()->get_room_name_from_position(vessa->get_global_position()) == "FRM_Side"; }, 600);
     engine::Input::get().action_release("ui_right");
     EXPECT_TRUE(crossed) << "stuck at " << vessa->get_global_position().x << ", " << vessa->get_global_position().y;
     ASSERT_TRUE(settle());

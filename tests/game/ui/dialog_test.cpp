@@ -9,7 +9,6 @@
 #include "tests/game/ui/stand_ins.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
-
 using engine::Vector2;
 using game::SPEECH_BUBBLE;
 using game::SpeechControl;
@@ -28,7 +27,8 @@ protected:
         scene = set_scene("Room");
         speech = dynamic_cast<SpeechControl*>(ui->Speech());
         ASSERT_NE(speech, nullptr);
-        speech->connect_fn(SpeechControl::DIALOG_FINISHED, nullptr, [this](const engine::Variant*, int) { ++finished; });
+        speech->connect_fn(SpeechControl::DIALOG_FINISHED, nullptr,
+                           [this](const engine::Variant*, int) { ++finished; });
         step();
     }
     std::vector<SPEECH_BUBBLE*> bubbles() {
@@ -59,7 +59,8 @@ TEST_F(Dialog, LinesStepOnAcceptAndTheEndComesOnce) {
     EXPECT_EQ(ui_node<engine::Label>("SpeechControl/SpeakerName")->get_text(), "The Conductor");
     step(3);
     ASSERT_EQ(open_bubbles().size(), 1u);
-    EXPECT_NE(open_bubbles()[0]->get_node_as<engine::RichTextLabel>("Text")->get_bbcode().find("First line"), std::string::npos);
+    EXPECT_NE(open_bubbles()[0]->get_node_as<engine::RichTextLabel>("Text")->get_bbcode().find("First line"),
+              std::string::npos);
 
     driver->tap_action("ui_accept");
     EXPECT_EQ(speech->current_text_line, 1);
@@ -220,7 +221,8 @@ TEST_F(Dialog, TheReleaseEndingADialogDoesNotRestartItThroughATrigger) {
     };
     auto* trigger = scene->add_new<Trigger>("Trigger");
     trigger->speech = speech;
-    speech->connect_fn(SpeechControl::DIALOG_FINISHED, trigger, [trigger](const engine::Variant*, int) { trigger->armed = true; });
+    speech->connect_fn(SpeechControl::DIALOG_FINISHED, trigger,
+                       [trigger](const engine::Variant*, int) { trigger->armed = true; });
     driver->tap_action("ui_accept");
     EXPECT_EQ(trigger->starts, 1);
     EXPECT_TRUE(speech->is_dialog_active);

@@ -103,7 +103,8 @@ TEST_F(Menus, SlotSummaries) {
     struct Time {
         double playtime;
         const char* text;
-    } times[] = {{0, "00:00"}, {59.9, "00:00"}, {3599, "00:59"}, {3600, "01:00"}, {360000, "100:00"}, {7265.5, "02:01"}};
+    } times[] = {{0, "00:00"},    {59.9, "00:00"},    {3599, "00:59"},
+                 {3600, "01:00"}, {360000, "100:00"}, {7265.5, "02:01"}};
     for (const Time& t : times) EXPECT_EQ(game::SaveNode::time_text(t.playtime), t.text) << t.playtime;
     struct Pct {
         double v;

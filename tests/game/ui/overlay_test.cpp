@@ -194,24 +194,27 @@ protected:
         form = overlay->get_node_as<FeedbackTracker>("FeedbackTracker");
         ASSERT_NE(form, nullptr);
         form->clock = [] {
-            return engine::Dictionary{{"year", 2026}, {"month", 3}, {"day", 4}, {"hour", 5}, {"minute", 6}, {"second", 7}};
+            return engine::Dictionary{{"year", 2026}, {"month", 3},  {"day", 4},
+                                      {"hour", 5},    {"minute", 6}, {"second", 7}};
         };
         engine::ProjectSettings::set_setting(FeedbackTracker::PROJECT_SETTING, "42");
         engine::ProjectSettings::set_setting(FeedbackTracker::TOKEN_SETTING, "abc_DEF_123_ghi_4567");
     }
     void serve(int status, std::string body) {
-        server.server.Post(R"(/api/v4/projects/42/issues)", [this, status, body](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(mu);
-            ++requests;
-            target = req.target;
-            auth = req.get_header_value("Authorization");
-            type = req.get_header_value("Content-Type");
-            got_body = req.body;
-            res.status = status;
-            res.set_content(body, "application/json");
-        });
+        server.server.Post(R"(/api/v4/projects/42/issues)",
+                           [this, status, body](const httplib::Request& req, httplib::Response& res) {
+                               std::lock_guard<std::mutex> lock(mu);
+                               ++requests;
+                               target = req.target;
+                               auth = req.get_header_value("Authorization");
+                               type = req.get_header_value("Content-Type");
+                               got_body = req.body;
+                               res.status = status;
+                               res.set_content(body, "application/json");
+                           });
         server.start();
-        engine::ProjectSettings::set_setting(FeedbackTracker::BASE_SETTING, "http://127.0.0.1:" + std::to_string(server.port));
+        engine::ProjectSettings::set_setting(FeedbackTracker::BASE_SETTING,
+                                             "http://127.0.0.1:" + std::to_string(server.port));
     }
     void open_and_type(const std::string& content) {
         overlay->activate("", nullptr, TEXT_OVERLAY::FEEDBACK);
@@ -269,9 +272,11 @@ TEST_F(Feedback, ErrorsShowTheirCode) {
     for (int status : {401, 500}) {
         requests = 0;
         LocalServer<> s;
-        s.server.Post(R"(/api/v4/projects/42/issues)", [status](const httplib::Request&, httplib::Response& res) { res.status = status; });
+        s.server.Post(R"(/api/v4/projects/42/issues)",
+                      [status](const httplib::Request&, httplib::Response& res) { res.status = status; });
         s.start();
-        engine::ProjectSettings::set_setting(FeedbackTracker::BASE_SETTING, "http://127.0.0.1:" + std::to_string(s.port));
+        engine::ProjectSettings::set_setting(FeedbackTracker::BASE_SETTING,
+                                             "http://127.0.0.1:" + std::to_string(s.port));
         open_and_type("Text");
         form->_on_SendButton_pressed();
         ASSERT_TRUE(wait_answer());
@@ -299,7 +304,8 @@ TEST_F(Feedback, AServerTheSystemDoesNotTrustGetsNothingAndShowsCodeZero) {
         res.status = 201;
     });
     tls.start();
-    engine::ProjectSettings::set_setting(FeedbackTracker::BASE_SETTING, "https://127.0.0.1:" + std::to_string(tls.port));
+    engine::ProjectSettings::set_setting(FeedbackTracker::BASE_SETTING,
+                                         "https://127.0.0.1:" + std::to_string(tls.port));
     open_and_type("Text");
     form->_on_SendButton_pressed();
     ASSERT_TRUE(wait_answer());

@@ -1,8 +1,8 @@
 #pragma once
 // Classes that stand in, in the tests' data only, for screens other parts of the game build:
 // the skip indicator, a speaking character and the world manager with its protagonist.
-#include "engine/gui/control.hpp"
 #include "engine/canvas/node2d.hpp"
+#include "engine/gui/control.hpp"
 #include "engine/scene/class_db.hpp"
 
 // Fills by 100 per second of calls while "ui_cancel" is held; true once at 99, then resets.

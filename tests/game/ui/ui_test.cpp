@@ -7,8 +7,8 @@
 #include "engine/gui/theme.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "game/global/UI/DFSMarker.hpp"
-#include "game/global/UI/FeedbackTracker.hpp"
 #include "game/global/UI/DFS_Eyeball.hpp"
+#include "game/global/UI/FeedbackTracker.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
 using engine::Color;
@@ -27,13 +27,34 @@ constexpr const char* STAND_IN_MAP = R"({"root": {"type": "Control", "name": "Ma
   "props": {"visible": false}}})";
 
 TEST_F(UISingleton, TheSceneHoldsEveryNodeTheScreensReachByPath) {
-    const char* paths[] = {"StartMenu/Menu/Start", "StartMenu/Menu/Settings", "StartMenu/Menu/Tesk", "StartMenu/Menu/Exit",
-                           "StartMenu/Menu/Version", "SaveMenu/Menu/Back", "SaveMenu/Menu/Save4", "SaveMenu/DeleteConfirm/Yes",
-                           "SaveMenu/DeleteConfirm/No", "PauseMenu/Menu/Continue", "PauseMenu/Menu/Achievements",
-                           "PauseMenu/ExitConfirm/SaveTime", "PauseMenu/AchievementsList/List/Back", "PauseMenu/Cheats",
-                           "Settings/SettingsList/VBoxContainer/Back", "SpeechControl/SpeakerName", "SpeechControl/Voice",
-                           "TextOverlay/TextOverlay", "RunTimer", "FPScounter", "Tween", "DFS", "DFS/AnimationPlayer",
-                           "Eyeball", "Background/AnimationPlayer", "Hint/Timer", "SaveIcon/AnimationPlayer", "MenuFocus",
+    const char* paths[] = {"StartMenu/Menu/Start",
+                           "StartMenu/Menu/Settings",
+                           "StartMenu/Menu/Tesk",
+                           "StartMenu/Menu/Exit",
+                           "StartMenu/Menu/Version",
+                           "SaveMenu/Menu/Back",
+                           "SaveMenu/Menu/Save4",
+                           "SaveMenu/DeleteConfirm/Yes",
+                           "SaveMenu/DeleteConfirm/No",
+                           "PauseMenu/Menu/Continue",
+                           "PauseMenu/Menu/Achievements",
+                           "PauseMenu/ExitConfirm/SaveTime",
+                           "PauseMenu/AchievementsList/List/Back",
+                           "PauseMenu/Cheats",
+                           "Settings/SettingsList/VBoxContainer/Back",
+                           "SpeechControl/SpeakerName",
+                           "SpeechControl/Voice",
+                           "TextOverlay/TextOverlay",
+                           "RunTimer",
+                           "FPScounter",
+                           "Tween",
+                           "DFS",
+                           "DFS/AnimationPlayer",
+                           "Eyeball",
+                           "Background/AnimationPlayer",
+                           "Hint/Timer",
+                           "SaveIcon/AnimationPlayer",
+                           "MenuFocus",
                            "MenuActivate"};
     for (const char* p : paths) EXPECT_TRUE(ui->has_node(p)) << p;
 

@@ -37,9 +37,9 @@ TEST_F(Achievements, TwentyRowsInTheTablesOrderAfterBackAndOnlyATrueCounts) {
     EXPECT_EQ(column->get_child(17)->get_name(), "ACH_ALL_RECIPE");
 
     engine::Dictionary granted;
-    granted.set("ACH_DEV", true);           // granted last, shown last
-    granted.set("ACH_ALL_ROOMS", "yes");    // not a true
-    granted.set("ACH_REACH_ENDING", 1);     // not a true
+    granted.set("ACH_DEV", true);         // granted last, shown last
+    granted.set("ACH_ALL_ROOMS", "yes");  // not a true
+    granted.set("ACH_REACH_ENDING", 1);   // not a true
     granted.set("ACH_ACTIVATE_DFS", true);
     game::Save::get().SAVEDATA.set("achievements", granted);
     open();
@@ -47,13 +47,15 @@ TEST_F(Achievements, TwentyRowsInTheTablesOrderAfterBackAndOnlyATrueCounts) {
     struct Row {
         const char* id;
         bool achieved;
-    } rows[] = {{"ACH_ACTIVATE_DFS", true}, {"ACH_DEV", true}, {"ACH_ALL_ROOMS", false},
-                {"ACH_REACH_ENDING", false}, {"ACH_RESCUE_P", false}};
+    } rows[] = {{"ACH_ACTIVATE_DFS", true},
+                {"ACH_DEV", true},
+                {"ACH_ALL_ROOMS", false},
+                {"ACH_REACH_ENDING", false},
+                {"ACH_RESCUE_P", false}};
     for (const Row& r : rows) {
         EXPECT_EQ(icon_of(r.id), game::AchievementItem::icon_path(r.id, r.achieved)) << r.id;
         EXPECT_EQ(row(r.id)->get_node_as<engine::Control>("Text/Description")->is_visible(), r.achieved) << r.id;
-        EXPECT_EQ(row(r.id)->get_node_as<engine::Label>("Text/Title")->get_text(),
-                  engine::TranslationServer::tr(r.id))
+        EXPECT_EQ(row(r.id)->get_node_as<engine::Label>("Text/Title")->get_text(), engine::TranslationServer::tr(r.id))
             << r.id << ": the title shows either way";
     }
 

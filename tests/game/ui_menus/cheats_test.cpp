@@ -1,8 +1,8 @@
 // The developers' cheat panel: its shortcuts under the command modifier, and its buttons.
+#include "game/global/UI/Cheats.hpp"
 #include "engine/input/key.hpp"
 #include "engine/scene/class_db.hpp"
 #include "game/global/Save.hpp"
-#include "game/global/UI/Cheats.hpp"
 #include "tests/game/ui_menus/menus_fixture.hpp"
 
 // The protagonist as far as the cheats change it.

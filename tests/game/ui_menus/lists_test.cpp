@@ -1,6 +1,6 @@
 // The letter list and the compendium, rebuilt from the save data at every opening.
-#include "engine/gui/rich_text_label.hpp"
 #include "engine/gui/label.hpp"
+#include "engine/gui/rich_text_label.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/class_db.hpp"
 #include "engine/scene/packed_scene.hpp"
@@ -76,7 +76,8 @@ TEST_F(Lists, LettersByNumberWithoutGapsAndThePageOutOfThirteen) {
     EXPECT_FALSE(letters->get_node_as<engine::Control>("Control/Empty")->is_visible());
 
     const std::string page = game::LetterItem::letter_page(4);
-    EXPECT_EQ(page.rfind("[right][color=#dea279]5/13 [/color]" + engine::TranslationServer::tr("LTM_04") + "[/right]", 0), 0u)
+    EXPECT_EQ(
+        page.rfind("[right][color=#dea279]5/13 [/color]" + engine::TranslationServer::tr("LTM_04") + "[/right]", 0), 0u)
         << page;
     EXPECT_NE(page.find(engine::TranslationServer::tr("LTM_04_DESC")), std::string::npos);
     EXPECT_EQ(game::LetterItem::title_key(12), "LTM_12");

@@ -70,7 +70,9 @@ protected:
     engine::Range* slider(const std::string& path) const {
         return ui->get_node_as<engine::Range>("Settings/SettingsList/VBoxContainer/" + path);
     }
-    engine::BaseButton* main(const char* name) const { return button(std::string("SettingsList/VBoxContainer/") + name); }
+    engine::BaseButton* main(const char* name) const {
+        return button(std::string("SettingsList/VBoxContainer/") + name);
+    }
     engine::BaseButton* access(const char* name) const {
         return button(std::string("AccessibilityList/VBoxContainer/") + name);
     }

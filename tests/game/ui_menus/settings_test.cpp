@@ -95,7 +95,8 @@ TEST_F(SettingsScreen, BackFromThePanelsWritesNothingAndFromTheMainListWritesOnc
     EXPECT_FALSE(settings()->is_visible());
     EXPECT_TRUE(config_file_exists()) << "leaving from the main list writes the settings";
     step(5);
-    EXPECT_TRUE(ui_node("PauseMenu")->is_visible()) << "the pause menu shown again stays open: the release was consumed";
+    EXPECT_TRUE(ui_node("PauseMenu")->is_visible())
+        << "the pause menu shown again stays open: the release was consumed";
     EXPECT_TRUE(tree().is_paused());
 
     // Every panel, by the cancel key and by the menu key: back to the main list, no write.
@@ -165,8 +166,9 @@ TEST_F(SettingsScreen, InvincibilityWarnsBesideTheBoxAndASecondWarningReplacesTh
 TEST_F(SettingsScreen, TheGridRule) {
     struct Row {
         double value, min, max, step, expected;
-    } rows[] = {{0.23, 0.05, 0.5, 0.05, 0.25}, {0.2, 0.05, 0.5, 0.05, 0.2}, {0.01, 0.05, 0.5, 0.05, 0.05},
-                {0.7, 0, 1, 0.5, 0.5},         {0.8, 0, 1, 0.5, 1.0},       {-12.4, -40, 0, 1, -12},
+    } rows[] = {{0.23, 0.05, 0.5, 0.05, 0.25}, {0.2, 0.05, 0.5, 0.05, 0.2},
+                {0.01, 0.05, 0.5, 0.05, 0.05}, {0.7, 0, 1, 0.5, 0.5},
+                {0.8, 0, 1, 0.5, 1.0},         {-12.4, -40, 0, 1, -12},
                 {-55, -40, 0, 1, -40},         {3, -40, 0, 1, 0}};
     for (const Row& r : rows)
         EXPECT_EQ(game::Settings::snap_to_grid(r.value, r.min, r.max, r.step), r.expected) << r.value;
@@ -235,9 +237,21 @@ TEST_F(Rebinding, ACaptureTakesTheFirstUsableEventWhateverItIs) {
         {"the menu key", [](InputDriver& d) { d.tap_action("menu"); }, "key_input",
          engine::key_to_name(InputDriver::key_of("menu"))},
         {"pad button", [](InputDriver& d) { d.tap_pad(3); }, "joy_input", "3"},
-        {"right mouse", [](InputDriver& d) { d.click({300, 200}, engine::MouseButton::RIGHT); }, "mouse_input", "2"},
-        {"middle mouse", [](InputDriver& d) { d.click({300, 200}, engine::MouseButton::MIDDLE); }, "mouse_input", "3"},
-        {"wheel down", [](InputDriver& d) { d.wheel(true, {300, 200}); }, "mouse_input", "5"},
+        {"right mouse",
+         [](InputDriver& d) {
+             d.click({300, 200}, engine::MouseButton::RIGHT);
+         },
+         "mouse_input", "2"},
+        {"middle mouse",
+         [](InputDriver& d) {
+             d.click({300, 200}, engine::MouseButton::MIDDLE);
+         },
+         "mouse_input", "3"},
+        {"wheel down",
+         [](InputDriver& d) {
+             d.wheel(true, {300, 200});
+         },
+         "mouse_input", "5"},
     };
     for (const Row& r : rows) {
         start_capture("backpack");

@@ -1,5 +1,6 @@
 // The shops as the player meets them: a stand-in merchant in the world owns the list, and the
 // objects it hands over are stand-in scenes in the tests' data.
+#include "game/global/UI/Shop.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/gui/texture_rect.hpp"
 #include "engine/render/texture.hpp"
@@ -8,7 +9,6 @@
 #include "game/actors/objects/ABILITY.hpp"
 #include "game/actors/objects/RECIPE.hpp"
 #include "game/global/Save.hpp"
-#include "game/global/UI/Shop.hpp"
 #include "game/global/UI/TextOverlay.hpp"
 #include "tests/game/ui_menus/menus_fixture.hpp"
 
@@ -110,7 +110,7 @@ TEST_F(Shops, IconRegionsAndInfoTexts) {
         engine::Rect2 region;
     } rows[] = {
         {"UMBRELLAFROG", ITEM_LIST::TYPE_RECIPES, "actors/objects/assets/Recipes.png", {40, 20, 20, 20}},  // recipe 12
-        {"BONEROOT", ITEM_LIST::TYPE_ABILITY, "actors/objects/assets/Ability.png", {66, 0, 22, 20}},  // ability 3
+        {"BONEROOT", ITEM_LIST::TYPE_ABILITY, "actors/objects/assets/Ability.png", {66, 0, 22, 20}},       // ability 3
         {"TITANSEYE", ITEM_LIST::TYPE_OBJECT, "actors/objects/assets/TitansEye.png", {4, 6, 20, 20}},
         {"STONESSOUL", ITEM_LIST::TYPE_OBJECT, "actors/objects/assets/StonesSoul.png", {0, 0, 20, 20}},
         {"gift_3", ITEM_LIST::TYPE_GIFTS, "actors/objects/assets/Gift.png", {}},

@@ -47,14 +47,26 @@ std::set<Gap> wall_gaps(const std::vector<Rect2>& walls, double w, double h) {
         }
         if (at < length) gaps.insert({side, (at + length) / 2, length - at});
     };
-    scan('N', w, [](const Rect2& r) { return r.position.y == 0 && r.size.x > r.size.y; },
-         [](const Rect2& r) { return std::pair{r.position.x, r.position.x + r.size.x}; });
-    scan('S', w, [h](const Rect2& r) { return r.position.y + r.size.y == h && r.size.x > r.size.y; },
-         [](const Rect2& r) { return std::pair{r.position.x, r.position.x + r.size.x}; });
-    scan('W', h, [](const Rect2& r) { return r.position.x == 0 && r.size.y > r.size.x; },
-         [](const Rect2& r) { return std::pair{r.position.y, r.position.y + r.size.y}; });
-    scan('E', h, [w](const Rect2& r) { return r.position.x + r.size.x == w && r.size.y > r.size.x; },
-         [](const Rect2& r) { return std::pair{r.position.y, r.position.y + r.size.y}; });
+    scan(
+        'N', w, [](const Rect2& r) { return r.position.y == 0 && r.size.x > r.size.y; },
+        [](const Rect2& r) {
+            return std::pair{r.position.x, r.position.x + r.size.x};
+        });
+    scan(
+        'S', w, [h](const Rect2& r) { return r.position.y + r.size.y == h && r.size.x > r.size.y; },
+        [](const Rect2& r) {
+            return std::pair{r.position.x, r.position.x + r.size.x};
+        });
+    scan(
+        'W', h, [](const Rect2& r) { return r.position.x == 0 && r.size.y > r.size.x; },
+        [](const Rect2& r) {
+            return std::pair{r.position.y, r.position.y + r.size.y};
+        });
+    scan(
+        'E', h, [w](const Rect2& r) { return r.position.x + r.size.x == w && r.size.y > r.size.x; },
+        [](const Rect2& r) {
+            return std::pair{r.position.y, r.position.y + r.size.y};
+        });
     return gaps;
 }
 
@@ -79,8 +91,7 @@ TEST_F(LayoutTest, EveryRoomAgreesAcrossLayoutSceneParametersAndTheDesign) {
     const auto& table = room_table();
     ASSERT_EQ(rooms->get_child_count(), int(table.size()));
     EXPECT_EQ(m->number_of_rooms, 41) << "all rooms but Finale, DevRoom and Playground";
-    const engine::Dictionary params =
-        game::Config::get().PARAMETERS.get("ROOMS", engine::Dictionary()).to_dictionary();
+    const engine::Dictionary params = game::Config::get().PARAMETERS.get("ROOMS", engine::Dictionary()).to_dictionary();
     EXPECT_EQ(params.size(), int64_t(table.size()));
 
     for (size_t i = 0; i < table.size(); ++i) {
@@ -160,7 +171,7 @@ TEST_F(LayoutTest, EveryRoomAgreesAcrossLayoutSceneParametersAndTheDesign) {
         }
         std::set<Gap> expected;
         for (const OpeningRow& o : opening_table()) {
-                if (o.a == std::string(row.name)) {
+            if (o.a == std::string(row.name)) {
                 expected.insert(gap_at(o.local_a, w, h));
                 EXPECT_EQ(top_left + o.local_a, o.world);
             }
@@ -183,10 +194,10 @@ protected:
         rooms_ = rooms.get();
         m->add_child(std::move(rooms));
         add("A", {13, 26});
-        add("Right", {26, 26});    // touches A on its right edge
-        add("Below", {13, 39});    // touches A on its bottom edge
-        add("Near1", {40, 26});    // 1 map px right of Right
-        add("Near2", {55, 26});    // 2 map px right of Near1
+        add("Right", {26, 26});  // touches A on its right edge
+        add("Below", {13, 39});  // touches A on its bottom edge
+        add("Near1", {40, 26});  // 1 map px right of Right
+        add("Near2", {55, 26});  // 2 map px right of Near1
         add("Over1", {100, 100}, {2, 2});
         add("Over2", {113, 113});  // later in scene order, inside Over1
         map_ = tree().get_root()->add_child(std::move(m));
@@ -210,17 +221,17 @@ TEST_F(LookupTest, NamesAtPoints) {
         Vector2 map_point;
         const char* room;
     } cases[] = {
-        {{26, 30}, "Right"},    // on the shared edge: the room to the right
-        {{20, 39}, "Below"},    // on the shared edge: the room below
-        {{25.99, 38.99}, "A"},  // just inside A's far corner
-        {{13, 26}, "A"},        // own top-left
-        {{0, 0}, ""},           // in no room
-        {{39, 30}, ""},         // Right's right edge is outside it
-        {{105, 105}, "Over1"},
-        {{115, 115}, "Over2"},  // the overlap belongs to the later sprite
+        {{26, 30}, "Right"},                           // on the shared edge: the room to the right
+        {{20, 39}, "Below"},                           // on the shared edge: the room below
+        {{25.99, 38.99}, "A"},                         // just inside A's far corner
+        {{13, 26}, "A"},                               // own top-left
+        {{0, 0}, ""},                                  // in no room
+        {{39, 30}, ""},                                // Right's right edge is outside it
+        {{105, 105}, "Over1"}, {{115, 115}, "Over2"},  // the overlap belongs to the later sprite
     };
     for (const Case& c : cases)
-        EXPECT_EQ(map_->get_room_name_from_position(world(c.map_point)), c.room) << c.map_point.x << "," << c.map_point.y;
+        EXPECT_EQ(map_->get_room_name_from_position(world(c.map_point)), c.room)
+            << c.map_point.x << "," << c.map_point.y;
 }
 
 TEST_F(LookupTest, PositionsNeighboursAndOffsets) {

@@ -165,9 +165,17 @@ TEST_F(MapTest, TheQuestLineFollowsTheStory) {
         {"rescue_CR", {{"airship_core_crashed", true}}, {}, {}, "QUEST_4ARC", "icoAnchor.png"},
         {"find_painter", {}, {}, {"Painter"}, "QUEST_PAINTER", "icoPainter.png"},
         {"", all_saved, {}, {"Painter"}, "QUEST_PAINTER", "icoPainter.png"},
-        {"liberate_spirits", {{"monkey", 4}, {"elephant", 2}, {"hare", 1}}, {}, {"Elephant", "MNT_Mirror", "Hare"},
-         "QUEST_SPIRITS", "actors/utils/assets/icon_asterisk.png"},
-        {"activate_dfs", {{"rainbowcolor", Array{1, 1, 1}}}, {}, {"DFSMarker", "Rainbow"}, "QUEST_ACTIVATE",
+        {"liberate_spirits",
+         {{"monkey", 4}, {"elephant", 2}, {"hare", 1}},
+         {},
+         {"Elephant", "MNT_Mirror", "Hare"},
+         "QUEST_SPIRITS",
+         "actors/utils/assets/icon_asterisk.png"},
+        {"activate_dfs",
+         {{"rainbowcolor", Array{1, 1, 1}}},
+         {},
+         {"DFSMarker", "Rainbow"},
+         "QUEST_ACTIVATE",
          "icoDFS.png"},
     };
     for (const Case& c : cases) {
@@ -194,7 +202,8 @@ TEST_F(MapTest, TheQuestLineFollowsTheStory) {
     data().set("quests", Dictionary{{"mainquest", "some_other_step"}});
     open();
     EXPECT_TRUE(shown_quest_markers().empty());
-    EXPECT_EQ(map()->get_node_as<engine::Label>(MAP::QUEST)->get_text(), engine::TranslationServer::tr("QUEST_ACTIVATE"));
+    EXPECT_EQ(map()->get_node_as<engine::Label>(MAP::QUEST)->get_text(),
+              engine::TranslationServer::tr("QUEST_ACTIVATE"));
 }
 
 TEST_F(MapTest, LayerKeysStopAtTheEndsAndTheStickSwitchesOncePerPush) {
@@ -284,7 +293,8 @@ TEST_F(TeleportTest, ButtonsFollowTheSaveAndLinkByPlace) {
     map()->focus_layer(MAP::CORE);
     step_frames(20);
     EXPECT_EQ(overlay()->get_position(), Vector2(0, -234)) << "the buttons move with the layer shown";
-    EXPECT_EQ(map()->get_node_as<engine::Label>(MAP::QUEST)->get_text(), engine::TranslationServer::tr("G_SELECT_TELEPORT"));
+    EXPECT_EQ(map()->get_node_as<engine::Label>(MAP::QUEST)->get_text(),
+              engine::TranslationServer::tr("G_SELECT_TELEPORT"));
 }
 
 TEST_F(TeleportTest, ANearMailboxOnlyClosesTheMap) {

@@ -36,8 +36,8 @@ TEST_F(ObjectTest, DescriptionAndIconComeFromTheSceneFile) {
     auto object = std::make_unique<GRABBABLE>();
     object->set_filename("actors/objects/StonesSoul");
     EXPECT_EQ(object->get_object_name(), "StonesSoul");
-    EXPECT_EQ(object->get_description(), engine::TranslationServer::tr("STONESSOUL") + "\n\n" +
-                                             engine::TranslationServer::tr("STONESSOUL_DESC"));
+    EXPECT_EQ(object->get_description(),
+              engine::TranslationServer::tr("STONESSOUL") + "\n\n" + engine::TranslationServer::tr("STONESSOUL_DESC"));
     EXPECT_EQ(object->get_atlas_from_sprite(), nullptr) << "no sprite, no icon";
     auto sprite = std::make_unique<engine::render::Sprite>();
     sprite->set_name("Sprite");

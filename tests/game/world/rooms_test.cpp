@@ -51,8 +51,9 @@ TEST_F(RoomTest, CharactersAndLooseWaterLeavingIntoNoRoomAreFreed) {
     engine::Handle<engine::Node> hw(walker), hs(stray), hwater(water), hcarried(carried);
     step_frames(3);
     walker->set_position(at("FRM_Side", {100, 128}));
-    for (engine::canvas::Node2D* n : {static_cast<engine::canvas::Node2D*>(stray), static_cast<engine::canvas::Node2D*>(water),
-                                      static_cast<engine::canvas::Node2D*>(carried)})
+    for (engine::canvas::Node2D* n :
+         {static_cast<engine::canvas::Node2D*>(stray), static_cast<engine::canvas::Node2D*>(water),
+          static_cast<engine::canvas::Node2D*>(carried)})
         n->set_position(n->get_position() - Vector2(600, 0));
     step_frames(4);
     EXPECT_TRUE(hw.is_valid()) << "walked into a loaded neighbour";
@@ -102,7 +103,8 @@ TEST_F(RoomTest, TouchButtonsHoldActionsOrFeedEvents) {
     struct Case {
         const char* button;
         std::vector<const char*> actions;
-    } cases[] = {{"TouchInteract", {"interact"}}, {"TouchCancel", {"ui_cancel", "drop"}}, {"TouchBackpack", {"backpack"}}};
+    } cases[] = {
+        {"TouchInteract", {"interact"}}, {"TouchCancel", {"ui_cancel", "drop"}}, {"TouchBackpack", {"backpack"}}};
     for (const Case& c : cases) {
         button(c.button)->emit_signal("pressed");
         for (const char* a : c.actions) EXPECT_TRUE(input.is_action_pressed(a)) << c.button << " " << a;
@@ -161,8 +163,8 @@ TEST_F(RoomTest, TheCurrentRoomDrawsItsFloorAndWalls) {
         ++found;
         ASSERT_EQ(cmd.vertex_count, 6u) << "a rectangle in two triangles";
         const auto& v = frame.vertices[cmd.first_vertex];
-        const engine::Color want = cmd.item == ground->get_instance_id() ? engine::Color::html("#7fa866")
-                                                                          : engine::Color::html("#2b2630");
+        const engine::Color want =
+            cmd.item == ground->get_instance_id() ? engine::Color::html("#7fa866") : engine::Color::html("#2b2630");
         EXPECT_NEAR(v.r, want.r, 1e-3);
         EXPECT_NEAR(v.g, want.g, 1e-3);
     }

@@ -27,7 +27,8 @@ protected:
         ASSERT_TRUE(settle());
         rain = dynamic_cast<Rain*>(world()->get_rain());
         ASSERT_NE(rain, nullptr);
-        rain->connect_fn("weather_changed", rain, [this](const engine::Variant* a, int) { changes.push_back(int(a[0].to_int())); });
+        rain->connect_fn("weather_changed", rain,
+                         [this](const engine::Variant* a, int) { changes.push_back(int(a[0].to_int())); });
         step_frames(2);
     }
     void step_seconds(double s) { step_frames(int(s * 60) + 1); }
@@ -43,7 +44,9 @@ TEST_F(WeatherTest, EachIntensityReachesItsAmountAndVolumeOverFiveSeconds) {
         int amount;
         double volume;
         bool emitting;
-    } cases[] = {{Rain::LIGHT, 200, -20, true}, {Rain::STORM, 3000, -4, true}, {Rain::HEAVY, 800, -12, true},
+    } cases[] = {{Rain::LIGHT, 200, -20, true},
+                 {Rain::STORM, 3000, -4, true},
+                 {Rain::HEAVY, 800, -12, true},
                  {Rain::NONE, 1, -28, false}};
     for (const Case& c : cases) {
         rain->set_rain_intensity(c.intensity);
@@ -168,9 +171,9 @@ TEST_F(WeatherTest, DarknessLightensAlongItsRampEitherWay) {
         double y_min, y_max, player_y, t;
     } cases[] = {
         // Inside the island (y 3072..3328), so that she stays in the room.
-        {3100, 3300, 3090, 0.0},  {3100, 3300, 3100, 0.0},     {3100, 3300, 3200, 0.5},
-        {3100, 3300, 3250, 0.84375}, {3100, 3300, 3310, 1.0},
-        {3300, 3100, 3310, 0.0},  {3300, 3100, 3250, 0.15625}, {3300, 3100, 3090, 1.0},  // reversed: up lightens
+        {3100, 3300, 3090, 0.0},     {3100, 3300, 3100, 0.0}, {3100, 3300, 3200, 0.5},
+        {3100, 3300, 3250, 0.84375}, {3100, 3300, 3310, 1.0}, {3300, 3100, 3310, 0.0},
+        {3300, 3100, 3250, 0.15625}, {3300, 3100, 3090, 1.0},  // reversed: up lightens
     };
     for (const Case& c : cases) {
         player()->set_global_position({2700, c.player_y});
@@ -205,7 +208,9 @@ TEST_F(WeatherTest, LightRaysOfARoomFollowTheRain) {
     ASSERT_EQ(engine::ResourceLoader::read_file("scenes/ISL_Start.json", text), engine::Error::OK);
     const size_t at = text.find("\"name\": \"Foreground\"");
     ASSERT_NE(at, std::string::npos);
-    text.insert(text.find('}', at), R"(, "children": [{"instance": "actors/effects/GodRay", "name": "Ray", "props": {"position": [100, 100]}}])");
+    text.insert(
+        text.find('}', at),
+        R"(, "children": [{"instance": "actors/effects/GodRay", "name": "Ray", "props": {"position": [100, 100]}}])");
     write_data("scenes/ISL_Start.json", text);
     begin();
     auto* ray = world()->Foreground()->get_node_as<game::GodRay>("Ray");

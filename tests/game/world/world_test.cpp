@@ -1,7 +1,7 @@
 #include <chrono>
 #include <fstream>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/json.hpp"
 #include "engine/gui/gui.hpp"
@@ -73,7 +73,8 @@ TEST_F(WorldTest, ANewGameStartsAtTheIslandWithItsNeighboursLoaded) {
     EXPECT_NE(tree().get_root()->get_node_or_null("World/Navigation/nav_ISL_Start"), nullptr);
     EXPECT_EQ(ui->adds, 1);
     step_frames(5);
-    EXPECT_TRUE(game::Save::get().SAVEDATA.get("rooms").to_dictionary().has("ISL_Start")) << "her entry records the room";
+    EXPECT_TRUE(game::Save::get().SAVEDATA.get("rooms").to_dictionary().has("ISL_Start"))
+        << "her entry records the room";
 }
 
 TEST_F(WorldTest, ACheckpointWinsOverTheSavePositionAndSetsTheOutdoorFlag) {
@@ -270,7 +271,8 @@ TEST_F(WorldTest, HandedOverNamesStayAndAClashTakesTheNextFreeNumber) {
         ASSERT_EQ(engine::ResourceLoader::read_file(std::string("scenes/") + room + ".json", text), engine::Error::OK);
         const size_t at = text.find("\"name\": \"Foreground\"");
         ASSERT_NE(at, std::string::npos);
-        text.insert(text.find('}', at), R"(, "children": [{"type": "GRABBABLE", "name": "Stone", "props": {"position": [50, 50]}}])");
+        text.insert(text.find('}', at),
+                    R"(, "children": [{"type": "GRABBABLE", "name": "Stone", "props": {"position": [50, 50]}}])");
         write_data(std::string("scenes/") + room + ".json", text);
     }
     begin();

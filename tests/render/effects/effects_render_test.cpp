@@ -40,7 +40,9 @@ RGB at(const Image& img, int x, int y) {
     uint32_t px = img.get_pixel_rgba8(x, y);
     return {int(px >> 24), int((px >> 16) & 255), int((px >> 8) & 255)};
 }
-bool near(RGB a, RGB b, int tol = 3) { return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol; }
+bool near(RGB a, RGB b, int tol = 3) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
 std::string str(RGB c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
 class EffectsRender : public GLSuite {

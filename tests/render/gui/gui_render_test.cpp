@@ -160,7 +160,8 @@ TEST_F(GuiRenderTest, RichTextWithAnInlineImageInThreeScripts) {
     RichTextLabel::set_image_size_provider([](const std::string& p) -> std::optional<Vector2> {
         return p == "icons/key.png" ? std::optional<Vector2>(Vector2(10, 10)) : std::nullopt;
     });
-    RichTextLabel::set_image_texture_provider([&](const std::string& p) { return p == "icons/key.png" ? key : nullptr; });
+    RichTextLabel::set_image_texture_provider(
+        [&](const std::string& p) { return p == "icons/key.png" ? key : nullptr; });
     const char* texts[] = {"Press [img]icons/key.png[/img] to [color=#00ff00]open[/color]",
                            "Нажми [img]icons/key.png[/img] чтобы [color=#00ff00]открыть[/color]",
                            "按 [img]icons/key.png[/img] [color=#00ff00]打开[/color]"};

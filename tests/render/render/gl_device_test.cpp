@@ -8,18 +8,18 @@
 #include "engine/core/log.hpp"
 #include "engine/render/camera2d.hpp"
 #include "engine/render/draw_cache.hpp"
+#include "engine/render/gl_device.hpp"
 #include "engine/render/light2d.hpp"
 #include "engine/render/polygon2d.hpp"
 #include "engine/render/render_server.hpp"
 #include "engine/render/render_types.hpp"
-#include "engine/render/sprite.hpp"
-#include "engine/scene/engine.hpp"
-#include "engine/render/gl_device.hpp"
 #include "engine/render/screen_environment.hpp"
 #include "engine/render/shader_material.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/render/triangulate.hpp"
 #include "engine/render/window.hpp"
+#include "engine/scene/engine.hpp"
 
 using namespace engine;
 using namespace engine::render;
@@ -127,9 +127,9 @@ TEST_F(GLDeviceTest, LightBrightensADarkenedCanvasOnlyForItemsSharingItsMask) {
     layer.light_sets = {{0}};
 
     Image img = frame(list);
-    expect_rgb(img, 10, 10, 26, 26, 26);          // darkness: 0.5 * 0.2
-    expect_rgb(img, 100, 100, 255, 153, 89, 3);   // 0.5 * (0.2 + (2, 1, 0.5))
-    expect_rgb(img, 100, 120, 26, 26, 26);        // inside the light, other mask: dark
+    expect_rgb(img, 10, 10, 26, 26, 26);         // darkness: 0.5 * 0.2
+    expect_rgb(img, 100, 100, 255, 153, 89, 3);  // 0.5 * (0.2 + (2, 1, 0.5))
+    expect_rgb(img, 100, 120, 26, 26, 26);       // inside the light, other mask: dark
 }
 
 TEST_F(GLDeviceTest, InvertedPolygonFillsTheBorderAroundTheHole) {
@@ -142,11 +142,11 @@ TEST_F(GLDeviceTest, InvertedPolygonFillsTheBorderAroundTheHole) {
     close_layer(list, 0);
 
     Image img = frame(list);
-    expect_rgb(img, 150, 100, 0, 0, 0);  // the hole
-    expect_rgb(img, 90, 100, 255, 0, 0);  // left border
-    expect_rgb(img, 150, 40, 255, 0, 0);  // top border
-    expect_rgb(img, 210, 160, 255, 0, 0); // bottom-right corner of the border
-    expect_rgb(img, 230, 100, 0, 0, 0);   // outside the border
+    expect_rgb(img, 150, 100, 0, 0, 0);    // the hole
+    expect_rgb(img, 90, 100, 255, 0, 0);   // left border
+    expect_rgb(img, 150, 40, 255, 0, 0);   // top border
+    expect_rgb(img, 210, 160, 255, 0, 0);  // bottom-right corner of the border
+    expect_rgb(img, 230, 100, 0, 0, 0);    // outside the border
 }
 
 TEST_F(GLDeviceTest, ScreenEnvironmentGradesLayersUpToItsMaxLayer) {
@@ -237,18 +237,18 @@ TEST_F(GLDeviceTest, SceneOfNodesRendersThroughTheCamera) {
 
         RenderServer::draw_frame(root, 1.0 / 60);
         Image img = RenderServer::capture_frame();
-        expect_rgb(img, 10, 10, 51, 26, 0);     // modulated sprite in darkness
+        expect_rgb(img, 10, 10, 51, 26, 0);        // modulated sprite in darkness
         expect_rgb(img, 192, 108, 153, 153, 153);  // lit floor: 0.5 * (0.2 + 1)
-        expect_rgb(img, 100, 70, 26, 26, 26);   // floor outside the lamp
-        expect_rgb(img, 300, 200, 0, 0, 0);     // nothing drawn there
+        expect_rgb(img, 100, 70, 26, 26, 26);      // floor outside the lamp
+        expect_rgb(img, 300, 200, 0, 0, 0);        // nothing drawn there
 
         floor->set_invert(true);
         floor->set_invert_border(20);
         lamp->set_enabled(false);
         RenderServer::draw_frame(root, 1.0 / 60);
         img = RenderServer::capture_frame();
-        expect_rgb(img, 192, 108, 0, 0, 0);     // the hole of the inverted polygon
-        expect_rgb(img, 85, 108, 26, 26, 26);   // its border, darkened
+        expect_rgb(img, 192, 108, 0, 0, 0);    // the hole of the inverted polygon
+        expect_rgb(img, 85, 108, 26, 26, 26);  // its border, darkened
     }
     RenderServer::reset();
 }
@@ -283,11 +283,13 @@ void add_light(DrawList& list, const Transform2D& t, Vector2 size, Color color, 
     l.texture = tex;
     l.first_vertex = uint32_t(list.vertices.size());
     l.vertex_count = 6;
-    const Vector2 corners[4] = {{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {size.x / 2, size.y / 2}, {-size.x / 2, size.y / 2}};
+    const Vector2 corners[4] = {
+        {-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {size.x / 2, size.y / 2}, {-size.x / 2, size.y / 2}};
     const Vector2 uvs[4] = {{0, 0}, {size.x, 0}, size, {0, size.y}};
     for (int k : {0, 1, 2, 0, 2, 3}) {
         Vector2 p = t.xform(corners[k]);
-        list.vertices.push_back(Vertex{float(p.x), float(p.y), float(uvs[k].x), float(uvs[k].y), color.r, color.g, color.b, 1});
+        list.vertices.push_back(
+            Vertex{float(p.x), float(p.y), float(uvs[k].x), float(uvs[k].y), color.r, color.g, color.b, 1});
     }
     list.lights.push_back(l);
 }
@@ -309,7 +311,8 @@ TEST_F(GLDeviceTest, SpritesOfSameSizeSheetsShareACallAndKeepTheirOrder) {
                 c.rect(Rect2(0, 0, 12, 12), Color(1, 1, 1, 0.5f));  // untextured, half see-through
             } else {
                 // The left cell of the sheet, 8x16 texels, doubled; flipped now and then.
-                c.texture_rect_region(sheets[i % 3], Rect2(0, 0, 16, 32), Rect2(0, 0, 8, 16), Color(1, 1, 1, 1), i % 5 == 0);
+                c.texture_rect_region(sheets[i % 3], Rect2(0, 0, 16, 32), Rect2(0, 0, 8, 16), Color(1, 1, 1, 1),
+                                      i % 5 == 0);
             }
             ItemDrawState s;
             s.transform = Transform2D::make(0, {double(10 + i * 7), double(20 + (i % 4) * 5)});
@@ -392,14 +395,14 @@ TEST_F(GLDeviceTest, LightRunsShareACallAndAddUpAsSingleLights) {
         // The top half is lit by every light, the bottom half by every third.
         std::vector<uint32_t> first, second;
         for (int i = 0; i < 12; ++i) {
-            Transform2D t = Transform2D::make(0.3 * i, {double(20 + i * 30), double(40 + (i % 5) * 35)}, {0.4 + 0.1 * (i % 4), 0.5});
+            Transform2D t = Transform2D::make(0.3 * i, {double(20 + i * 30), double(40 + (i % 5) * 35)},
+                                              {0.4 + 0.1 * (i % 4), 0.5});
             add_light(list, t, {128, 128}, Color(1, 0.7f, 0.4f, 1) * float(0.5 + 0.25 * (i % 3)), nullptr);
             first.push_back(uint32_t(i));
             if (i % 3 == 0) second.push_back(uint32_t(i));
         }
         // Evens, then odds: no two neighbours follow each other, so each light is a call.
-        if (one_at_a_time)
-            std::stable_partition(first.begin(), first.end(), [](uint32_t i) { return i % 2 == 0; });
+        if (one_at_a_time) std::stable_partition(first.begin(), first.end(), [](uint32_t i) { return i % 2 == 0; });
         list.layers.back().light_count = uint32_t(list.lights.size());
         list.layers.back().light_sets = {first, second};
         Image img = frame(list);
@@ -424,4 +427,3 @@ TEST_F(GLDeviceTest, TheScreenSizeIsTheDisplaysNotTheWindows) {
     EXPECT_GE(screen.y, 216);
     EXPECT_NE(screen, window_->get_size());
 }
-

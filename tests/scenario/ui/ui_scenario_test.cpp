@@ -76,8 +76,9 @@ TEST_P(UIScenario, ARunThroughTheMenus) {
     // The saved slot goes to the world.
     driver->tap_key(accept);
     down();
-    EXPECT_NE(ui_node<game::SaveMenu>("SaveMenu")->slot(0)->get_node_as<engine::Label>("Container/Info/Title")->get_text(),
-              "Empty dream");
+    EXPECT_NE(
+        ui_node<game::SaveMenu>("SaveMenu")->slot(0)->get_node_as<engine::Label>("Container/Info/Title")->get_text(),
+        "Empty dream");
     driver->tap_key(accept);
     ASSERT_TRUE(within(5, [&] { return scene_path() == game::ui::WORLD_SCENE; }));
     ui->set_menu_keys(true);  // as the world does at its start
@@ -129,8 +130,9 @@ TEST_P(UIScenario, ARunThroughTheMenus) {
     EXPECT_EQ(focus(), ui_node("SaveMenu/DeleteConfirm/Yes"));
     driver->tap_key(accept);
     EXPECT_EQ(ui_node<engine::Label>("Hint")->get_text(), "Dream 1 forgotten");
-    EXPECT_EQ(ui_node<game::SaveMenu>("SaveMenu")->slot(0)->get_node_as<engine::Label>("Container/Info/Title")->get_text(),
-              "Empty dream");
+    EXPECT_EQ(
+        ui_node<game::SaveMenu>("SaveMenu")->slot(0)->get_node_as<engine::Label>("Container/Info/Title")->get_text(),
+        "Empty dream");
     driver->tap_action("ui_cancel");
     ASSERT_TRUE(visible("StartMenu"));
 

@@ -26,8 +26,12 @@ protected:
     // Holds the direction actions of `dir` until `done` or the tick limit.
     bool walk(Vector2 dir, const std::function<bool()>& done, int limit = 600) {
         engine::Input& input = engine::Input::get();
-        const char* actions[] = {dir.x < 0 ? "ui_left" : dir.x > 0 ? "ui_right" : nullptr,
-                                 dir.y < 0 ? "ui_up" : dir.y > 0 ? "ui_down" : nullptr};
+        const char* actions[] = {dir.x < 0   ? "ui_left"
+                                 : dir.x > 0 ? "ui_right"
+                                             : nullptr,
+                                 dir.y < 0   ? "ui_up"
+                                 : dir.y > 0 ? "ui_down"
+                                             : nullptr};
         for (const char* a : actions)
             if (a) input.action_press(a);
         const bool ok = step_until(done, limit);
@@ -113,8 +117,10 @@ TEST_F(WorldScenario, ALongTripStaysWithinTheMemoryBound) {
 TEST_F(WorldScenario, WalkingInsideARoomNeverTransitions) {
     begin();
     const Vector2 from = player()->get_global_position();
-    walk({1, 0}, [] { return false; }, 60);
-    walk({0, -1}, [] { return false; }, 60);
+    walk(
+        {1, 0}, [] { return false; }, 60);
+    walk(
+        {0, -1}, [] { return false; }, 60);
     EXPECT_GT(player()->get_global_position().distance_to(from), 100) << "she walked";
     EXPECT_EQ(coverings, 0);
     EXPECT_TRUE(camera_in("ISL_Start"));

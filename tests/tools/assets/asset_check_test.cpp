@@ -5,11 +5,11 @@
 #include "engine/input/key.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/node.hpp"
+#include "game/GameTypes.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tools/assetcheck/asset_checker.hpp"
 #include "tools/assetgen/generator.hpp"
 #include "tools/assetgen/manifest.hpp"
-#include "game/GameTypes.hpp"
-#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -138,9 +138,12 @@ protected:
 };
 
 TEST_F(BrokenAssets, IntactFolderPasses) {
-    EXPECT_TRUE(run(&assetcheck::AssetChecker::check_generated).empty()) << join(run(&assetcheck::AssetChecker::check_generated));
-    EXPECT_TRUE(run(&assetcheck::AssetChecker::check_parameters).empty()) << join(run(&assetcheck::AssetChecker::check_parameters));
-    EXPECT_TRUE(run(&assetcheck::AssetChecker::check_translations).empty()) << join(run(&assetcheck::AssetChecker::check_translations));
+    EXPECT_TRUE(run(&assetcheck::AssetChecker::check_generated).empty())
+        << join(run(&assetcheck::AssetChecker::check_generated));
+    EXPECT_TRUE(run(&assetcheck::AssetChecker::check_parameters).empty())
+        << join(run(&assetcheck::AssetChecker::check_parameters));
+    EXPECT_TRUE(run(&assetcheck::AssetChecker::check_translations).empty())
+        << join(run(&assetcheck::AssetChecker::check_translations));
 }
 
 TEST_F(BrokenAssets, DamagedGeneratedFilesAreNamed) {

@@ -34,9 +34,11 @@ TEST(MusicAnalysis, MeasuresKnownTempos) {
             size_t at = size_t(std::llround(b * beat));
             double gain = b % 2 ? 0.6 : 1.0;
             for (size_t i = 0; i < size_t(rate * 0.1); ++i)
-                s[at + i] += float(gain * std::sin(2 * 3.14159265 * 60 * i / rate) * std::exp(-double(i) / (rate * 0.03)));
+                s[at + i] +=
+                    float(gain * std::sin(2 * 3.14159265 * 60 * i / rate) * std::exp(-double(i) / (rate * 0.03)));
             size_t off = size_t(std::llround((b + 0.5) * beat));
-            for (size_t i = 0; i < 200 && off + i < s.size(); ++i) s[off + i] += float(0.2 * ((i * 7919) % 13 - 6) / 6.0);
+            for (size_t i = 0; i < 200 && off + i < s.size(); ++i)
+                s[off + i] += float(0.2 * ((i * 7919) % 13 - 6) / 6.0);
         }
         EXPECT_NEAR(audio_analysis::estimate_bpm(s, rate), bpm, bpm * 0.005) << bpm;
     }

@@ -3,12 +3,12 @@
 #include "engine/audio/audio_stream_player.hpp"
 #include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/gui/texture_button.hpp"
 #include "engine/gui/texture_rect.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -312,7 +312,8 @@ void MAP::update_items() {
         } else if (abilities.has(name)) {
             button->set_disabled(false);
             std::string icon = name;
-            if (name == "BACKPACK") icon = abilities.has("BACKPACK3") ? "BACKPACK3" : abilities.has("BACKPACK2") ? "BACKPACK2" : "BACKPACK";
+            if (name == "BACKPACK")
+                icon = abilities.has("BACKPACK3") ? "BACKPACK3" : abilities.has("BACKPACK2") ? "BACKPACK2" : "BACKPACK";
             button->set_button_icon(icon_texture(icon + ".png"));
         } else {
             button->set_disabled(true);
@@ -409,7 +410,8 @@ void MAP::update_quest() {
     if (quests.get("rainbowcolor", Variant()) == Variant(engine::Array{1, 1, 1})) show_quest_marker("Rainbow");
     const std::string main = quests.get("mainquest", "").to_string();
 
-    if ((abilities.has("BANSHEESTREAK") && main == "rescue_ISL") || (abilities.has("COPPERFEATHER") && main == "rescue_MNT") ||
+    if ((abilities.has("BANSHEESTREAK") && main == "rescue_ISL") ||
+        (abilities.has("COPPERFEATHER") && main == "rescue_MNT") ||
         (abilities.has("BONEROOT") && main == "rescue_FRST")) {
         show_quest_marker("DFSMarker");
         set_quest("QUEST_RETURN", "icoDFS.png");
@@ -417,8 +419,7 @@ void MAP::update_quest() {
     }
     const char* spirits[] = {"monkey", "elephant", "partridge", "hare"};
     bool all_saved = true;
-    for (const char* s : spirits)
-        all_saved = all_saved && quests.has(s) && quests.get(s).to_int() == SPIRIT_SAVED;
+    for (const char* s : spirits) all_saved = all_saved && quests.has(s) && quests.get(s).to_int() == SPIRIT_SAVED;
     if (all_saved) {
         show_quest_marker("Painter");
         set_quest("QUEST_PAINTER", "icoPainter.png");
