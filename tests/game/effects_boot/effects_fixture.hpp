@@ -20,6 +20,7 @@
 #include "game/GameTypes.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/Effects.hpp"
+#include "tests/support/game_data.hpp"
 #include "tests/support/temp_dir.hpp"
 
 // A fresh engine with the real data folders (the real Effects scene) and a scratch folder for
@@ -37,11 +38,7 @@ protected:
         engine::register_all_types();
         game::register_game_types();
         engine::fs::set_user_data_dir(user_dir);
-        std::vector<std::string> roots{data_dir};
-#ifdef VESSA_BUILD_ASSET_DIR
-        roots.push_back(VESSA_BUILD_ASSET_DIR);
-#endif
-        roots.push_back(VESSA_SOURCE_ASSET_DIR);
+        std::vector<std::string> roots = game_data_roots({data_dir});
         engine::ResourceLoader::set_data_roots(roots);
         engine::ResourceLoader::clear_cache();
         engine::ProjectSettings::reset();

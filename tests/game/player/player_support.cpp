@@ -19,6 +19,7 @@
 #include "game/global/Autoload.hpp"
 #include "game/global/Save.hpp"
 #include "tests/game/player/player_fixture.hpp"
+#include "tests/support/game_data.hpp"
 
 VREGISTER(TestThrowable)
 VREGISTER(TestSleeper)
@@ -63,11 +64,7 @@ PlayerFixture::PlayerFixture() {
     engine::log::set_level(engine::log::Level::WARNING);
     engine::register_all_types();
     engine::fs::set_user_data_dir(root_.file("user"));
-    std::vector<std::string> roots;
-#ifdef VESSA_BUILD_ASSET_DIR
-    roots.push_back(VESSA_BUILD_ASSET_DIR);
-#endif
-    roots.push_back(VESSA_SOURCE_ASSET_DIR);
+    std::vector<std::string> roots = game_data_roots();
     engine::ResourceLoader::set_data_roots(roots);
     engine::ResourceLoader::clear_cache();
     engine::ProjectSettings::reset();

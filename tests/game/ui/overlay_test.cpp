@@ -13,7 +13,7 @@
 #include "tests/engine/net/local_server.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 #if VESSA_TEST_TLS
-#include "tests/game/ui/self_signed.hpp"
+#include "tests/support/self_signed.hpp"
 #endif
 
 using game::FeedbackTracker;

@@ -5,6 +5,7 @@
 #include "game/global/Autoload.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/scenes/WorldManager.hpp"
+#include "tests/support/game_data.hpp"
 
 VREGISTER(TestWalker)
 VREGISTER(TestExit)
@@ -61,11 +62,7 @@ WorldFixture::WorldFixture() {
     engine::log::set_level(engine::log::Level::WARNING);
     engine::register_all_types();
     engine::fs::set_user_data_dir(root_.file("user"));
-    std::vector<std::string> roots{data_dir};
-#ifdef VESSA_BUILD_ASSET_DIR
-    roots.push_back(VESSA_BUILD_ASSET_DIR);
-#endif
-    roots.push_back(VESSA_SOURCE_ASSET_DIR);
+    std::vector<std::string> roots = game_data_roots({data_dir});
     engine::ResourceLoader::set_data_roots(roots);
     engine::ResourceLoader::clear_cache();
     engine::ProjectSettings::reset();
