@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     }
 #if VESSA_HAS_GAME
     // Settings apply vsync and the frame cap while Config is made: the window comes first.
-    game::PlatformSettings::set_window(engine::render::RenderServer::get_window());
+    game::PlatformSettings::set_window(engine::RenderServer::get_window());
     game::register_game_types();
     game::add_singletons(eng.tree());
     // The debug start: a room run by itself makes the world start in it.

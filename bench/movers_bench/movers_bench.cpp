@@ -23,7 +23,6 @@
 #include "engine/scene/scene_tree.hpp"
 
 using namespace engine;
-using namespace engine::physics;
 
 namespace {
 

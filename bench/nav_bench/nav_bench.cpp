@@ -20,7 +20,7 @@ Polygon rect(real x, real y, real w, real h) { return {{x, y}, {x + w, y}, {x + 
 
 int main() {
     constexpr real W = 424, H = 256;
-    nav::NavMesh mesh;
+    engine::NavMesh mesh;
     // The room outline has doorway stubs on each side so that rooms meet only there.
     std::vector<Polygon> outlines = {rect(8, 8, W - 16, H - 16),     rect(0, H / 2 - 24, 8, 48),
                                      rect(W - 8, H / 2 - 24, 8, 48), rect(W / 2 - 24, 0, 48, 8),

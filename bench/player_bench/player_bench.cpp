@@ -37,22 +37,22 @@ using Clock = std::chrono::steady_clock;
 using engine::Vector2;
 
 template <class T>
-T* add_with_shape(engine::Node* parent, std::unique_ptr<T> node, Vector2 at, engine::physics::Shape2DPtr shape) {
+T* add_with_shape(engine::Node* parent, std::unique_ptr<T> node, Vector2 at, engine::Shape2DPtr shape) {
     node->set_position(at);
-    auto s = std::make_unique<engine::physics::CollisionShape2D>();
+    auto s = std::make_unique<engine::CollisionShape2D>();
     s->set_shape(std::move(shape));
     node->add_child(std::move(s));
     return parent->add_child(std::move(node));
 }
 
-engine::physics::Shape2DPtr box(Vector2 extents) {
-    auto r = std::make_shared<engine::physics::RectangleShape2D>();
+engine::Shape2DPtr box(Vector2 extents) {
+    auto r = std::make_shared<engine::RectangleShape2D>();
     r->set_extents(extents);
     return r;
 }
 
-engine::physics::Shape2DPtr circle(double radius) {
-    auto c = std::make_shared<engine::physics::CircleShape2D>();
+engine::Shape2DPtr circle(double radius) {
+    auto c = std::make_shared<engine::CircleShape2D>();
     c->set_radius(radius);
     return c;
 }
@@ -76,14 +76,14 @@ int main() {
     if (engine::platform_start(eng, po) != engine::Error::OK) return 3;
     game::register_game_types();
     game::add_singletons(eng.tree());
-    auto room = std::make_unique<engine::canvas::Node2D>();
+    auto room = std::make_unique<engine::Node2D>();
     room->set_name("Room");
     engine::Node* scene = eng.tree().set_current_scene(std::move(room));
 
     // The corner: a wall to the right and one below her, both on the wall layer.
     for (auto [at, ext] :
          {std::pair{Vector2(230, 200), Vector2(4, 80)}, std::pair{Vector2(200, 230), Vector2(80, 4)}}) {
-        auto* wall = add_with_shape(scene, std::make_unique<engine::physics::StaticBody2D>(), at, box(ext));
+        auto* wall = add_with_shape(scene, std::make_unique<engine::StaticBody2D>(), at, box(ext));
         wall->set_collision_layer(1);
     }
     for (int i = 0; i < 40; ++i) {
@@ -91,7 +91,7 @@ int main() {
         add_with_shape(scene, std::make_unique<game::GRABBABLE>(), at, circle(4));
     }
     for (int i = 0; i < 20; ++i) {
-        auto* area = add_with_shape(scene, std::make_unique<engine::physics::Area2D>(),
+        auto* area = add_with_shape(scene, std::make_unique<engine::Area2D>(),
                                     Vector2(150 + (i % 5) * 14, 180 + (i / 5) * 10), box({6, 6}));
         area->set_collision_mask(1u << 5);
     }

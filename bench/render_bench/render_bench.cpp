@@ -24,8 +24,6 @@
 #include "engine/scene/engine.hpp"
 
 using namespace engine;
-using namespace engine::canvas;
-using namespace engine::render;
 
 namespace {
 

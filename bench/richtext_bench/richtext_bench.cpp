@@ -42,7 +42,7 @@ int main() {
     auto theme = std::make_shared<Theme>();
     theme->set_default_font(font);
 
-    auto icon = render::Texture::create_from_image(render::Image(12, 12, Color(1, 1, 1, 1)));
+    auto icon = engine::Texture::create_from_image(engine::Image(12, 12, Color(1, 1, 1, 1)));
     RichTextLabel::set_image_size_provider([](const std::string&) { return std::optional<Vector2>(Vector2(12, 12)); });
     RichTextLabel::set_image_texture_provider([&](const std::string&) { return icon; });
 
@@ -59,21 +59,21 @@ int main() {
 
     // Warm the glyph cache and the atlas texture: the first page rasterises every glyph once.
     label->set_bbcode(pages[1]);
-    render::RenderServer::draw_frame(tree.get_root(), 0);
+    engine::RenderServer::draw_frame(tree.get_root(), 0);
     const int rounds = 2000;
     size_t sink = 0;
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i) {
         label->set_bbcode(pages[i & 1]);
-        render::RenderServer::draw_frame(tree.get_root(), 0);
-        sink += render::RenderServer::get_null_device()->last_frame().vertices.size();
+        engine::RenderServer::draw_frame(tree.get_root(), 0);
+        sink += engine::RenderServer::get_null_device()->last_frame().vertices.size();
     }
     auto t1 = std::chrono::steady_clock::now();
     double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() / rounds;
     std::printf("richtext_page_ms %.4f\n", ms);
     std::printf("richtext_page_lines %d\n", label->get_line_count());
-    const auto& frame = render::RenderServer::get_null_device()->last_frame();
+    const auto& frame = engine::RenderServer::get_null_device()->last_frame();
     std::printf("richtext_page_draw_commands %zu\n", frame.commands.size());
-    render::RenderServer::reset();
+    engine::RenderServer::reset();
     return sink == 0;
 }

@@ -29,12 +29,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void add_wall(engine::Node* parent, engine::Vector2 centre, engine::Vector2 extents) {
-    auto* wall = parent->add_new<engine::physics::StaticBody2D>("Wall");
+    auto* wall = parent->add_new<engine::StaticBody2D>("Wall");
     wall->set_collision_layer(4);
     wall->set_position(centre);
-    auto shape = std::make_shared<engine::physics::RectangleShape2D>();
+    auto shape = std::make_shared<engine::RectangleShape2D>();
     shape->set_extents(extents);
-    wall->add_new<engine::physics::CollisionShape2D>("Shape")->set_shape(shape);
+    wall->add_new<engine::CollisionShape2D>("Shape")->set_shape(shape);
 }
 
 }  // namespace
@@ -48,18 +48,18 @@ int main() {
 
     engine::Engine eng;
     engine::Node* root = eng.tree().get_root();
-    auto* world = root->add_new<engine::canvas::Node2D>("World");
+    auto* world = root->add_new<engine::Node2D>("World");
     add_wall(world, {192, -8}, {200, 8});
     add_wall(world, {192, 224}, {200, 8});
     add_wall(world, {-8, 108}, {8, 120});
     add_wall(world, {392, 108}, {8, 120});
 
-    engine::render::Image picture(384, 216);
+    engine::Image picture(384, 216);
     for (int y = 0; y < 216; ++y)
         for (int x = 0; x < 384; ++x) picture.set_pixel(x, y, engine::Color(float(x) / 384, float(y) / 216, 0.5f, 1));
 
     auto t0 = Clock::now();
-    engine::render::Sprite* sprite = game::screen_shatter::shatter_picture(picture, world, {0, 0});
+    engine::Sprite* sprite = game::screen_shatter::shatter_picture(picture, world, {0, 0});
     auto* emitter = sprite ? sprite->get_node_as<game::ShardEmitter>("ShardEmitter") : nullptr;
     // The shards join the world at the end of the first frame: that is part of the set-up.
     eng.step_ticks(1);
@@ -68,7 +68,7 @@ int main() {
         std::fprintf(stderr, "shatter_bench: the picture did not break\n");
         return 1;
     }
-    const std::vector<engine::physics::RigidBody2D*> shards = emitter->get_shards();
+    const std::vector<engine::RigidBody2D*> shards = emitter->get_shards();
     size_t attached = 0;
     for (const auto* shard : shards) attached += shard && shard->is_inside_tree() ? 1 : 0;
     if (shards.empty() || attached != shards.size()) {

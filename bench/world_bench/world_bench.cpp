@@ -86,16 +86,16 @@ bool step_until(engine::Engine& eng, const std::function<bool()>& done, int limi
 }
 
 void add_objects(game::World& world, Vector2 origin) {
-    engine::canvas::Node2D* fg = world.Foreground();
-    auto texture = engine::render::Texture::load("global/UI/Map/assets/room.png");
+    engine::Node2D* fg = world.Foreground();
+    auto texture = engine::Texture::load("global/UI/Map/assets/room.png");
     for (int i = 0; i < 100; ++i) {
-        auto body = std::make_unique<engine::physics::StaticBody2D>();
+        auto body = std::make_unique<engine::StaticBody2D>();
         body->set_position(origin + Vector2(40 + (i % 20) * 36, 30 + (i / 20) * 40));
-        auto sprite = std::make_unique<engine::render::Sprite>();
+        auto sprite = std::make_unique<engine::Sprite>();
         sprite->set_texture(texture);
         body->add_child(std::move(sprite));
-        auto shape = std::make_unique<engine::physics::CollisionShape2D>();
-        shape->set_shape(std::make_shared<engine::physics::RectangleShape2D>(Vector2(4, 4)));
+        auto shape = std::make_unique<engine::CollisionShape2D>();
+        shape->set_shape(std::make_shared<engine::RectangleShape2D>(Vector2(4, 4)));
         body->add_child(std::move(shape));
         fg->add_child(std::move(body));
     }
@@ -108,12 +108,12 @@ void add_objects(game::World& world, Vector2 origin) {
     for (int i = 0; i < 40; ++i) {
         auto object = std::make_unique<game::GRABBABLE>();
         object->set_position(origin + Vector2(60 + (i % 10) * 70, 200 + (i / 10) * 12));
-        auto sprite = std::make_unique<engine::render::Sprite>();
+        auto sprite = std::make_unique<engine::Sprite>();
         sprite->set_name("Sprite");
         sprite->set_texture(texture);
         object->add_child(std::move(sprite));
-        auto shape = std::make_unique<engine::physics::CollisionShape2D>();
-        shape->set_shape(std::make_shared<engine::physics::CircleShape2D>(6.0));
+        auto shape = std::make_unique<engine::CollisionShape2D>();
+        shape->set_shape(std::make_shared<engine::CircleShape2D>(6.0));
         object->add_child(std::move(shape));
         auto player = std::make_unique<engine::AnimationPlayer>();
         player->set_name("AnimationPlayer");
@@ -126,8 +126,8 @@ void add_objects(game::World& world, Vector2 origin) {
         auto npc = std::make_unique<BenchSlider>();
         npc->set_position(origin + Vector2(100 + i * 60, 150));
         npc->set_collision_mask_bit(0, true);
-        auto shape = std::make_unique<engine::physics::CollisionShape2D>();
-        shape->set_shape(std::make_shared<engine::physics::CircleShape2D>(5.0));
+        auto shape = std::make_unique<engine::CollisionShape2D>();
+        shape->set_shape(std::make_shared<engine::CircleShape2D>(5.0));
         npc->add_child(std::move(shape));
         fg->add_child(std::move(npc));
     }

@@ -14,8 +14,8 @@ namespace engine {
 // A 2D node: its place is its global position, so it moves, turns and scales with its 2D
 // parents. The position is sent to the mixer every frame it changes. Otherwise it plays as
 // AudioStreamPlayer does, with the same properties and signal.
-class AudioStreamPlayer2D : public canvas::Node2D {
-    VCLASS(AudioStreamPlayer2D, canvas::Node2D)
+class AudioStreamPlayer2D : public Node2D {
+    VCLASS(AudioStreamPlayer2D, Node2D)
 public:
     static constexpr const char* SIGNAL_FINISHED = StreamPlayerCore::SIGNAL_FINISHED;
 

@@ -6,7 +6,7 @@
 #include "engine/canvas/signal_names.hpp"
 #include "engine/core/log.hpp"
 
-namespace engine::canvas {
+namespace engine {
 
 VREGISTER(CanvasItem)
 
@@ -30,8 +30,8 @@ void CanvasItem::bind(ClassBuilder<CanvasItem>& b) {
     b.method("set_as_toplevel", &CanvasItem::set_as_toplevel);
     b.method("get_global_mouse_position", &CanvasItem::get_global_mouse_position);
     b.method("get_viewport_rect", &CanvasItem::get_viewport_rect);
-    b.signal(signals::VISIBILITY_CHANGED);
-    b.signal(signals::DRAW);
+    b.signal(canvas::signals::VISIBILITY_CHANGED);
+    b.signal(canvas::signals::DRAW);
 }
 
 void CanvasItem::set_visible(bool v) {
@@ -45,7 +45,7 @@ void CanvasItem::set_visible(bool v) {
 
 void CanvasItem::propagate_visibility_changed() {
     _visibility_changed();
-    emit_signal(signals::VISIBILITY_CHANGED);
+    emit_signal(canvas::signals::VISIBILITY_CHANGED);
     for (const auto& child : get_children()) {
         auto* ci = dynamic_cast<CanvasItem*>(child.get());
         if (ci && ci->visible_) ci->propagate_visibility_changed();
@@ -72,7 +72,7 @@ int CanvasItem::get_effective_z() const {
     return std::clamp(z, Z_MIN, Z_MAX);
 }
 
-const render::ShaderMaterial* CanvasItem::get_effective_material() const {
+const ShaderMaterial* CanvasItem::get_effective_material() const {
     if (use_parent_material_) {
         CanvasItem* p = get_parent_item();
         return p ? p->get_effective_material() : nullptr;
@@ -145,7 +145,7 @@ void CanvasItem::ensure_drawn() {
     if (ItemDrawing* d = drawing()) d->clear();
     in_draw_ = true;
     _draw();
-    emit_signal(signals::DRAW);
+    emit_signal(canvas::signals::DRAW);
     in_draw_ = false;
     dirty_ = false;
 }
@@ -197,21 +197,20 @@ void CanvasItem::draw_colored_polygon(const std::vector<Vector2>& points, Color 
     if (ItemDrawing* d = target(in_draw_, this)) d->draw_colored_polygon(points, color);
 }
 void CanvasItem::draw_polygon(const std::vector<Vector2>& points, const std::vector<Color>& colors,
-                              const std::vector<Vector2>& uvs, std::shared_ptr<render::Texture> texture) {
+                              const std::vector<Vector2>& uvs, std::shared_ptr<Texture> texture) {
     if (ItemDrawing* d = target(in_draw_, this)) d->draw_polygon(points, colors, uvs, std::move(texture));
 }
 void CanvasItem::draw_polygon_outline(const std::vector<Vector2>& points, Color color, double width) {
     if (ItemDrawing* d = target(in_draw_, this)) d->draw_polyline(points, color, width, true);
 }
-void CanvasItem::draw_texture(std::shared_ptr<render::Texture> texture, Vector2 position, Color modulate) {
+void CanvasItem::draw_texture(std::shared_ptr<Texture> texture, Vector2 position, Color modulate) {
     if (ItemDrawing* d = target(in_draw_, this)) d->draw_texture(std::move(texture), position, modulate);
 }
-void CanvasItem::draw_texture_rect(std::shared_ptr<render::Texture> texture, Rect2 rect, Color modulate) {
+void CanvasItem::draw_texture_rect(std::shared_ptr<Texture> texture, Rect2 rect, Color modulate) {
     if (ItemDrawing* d = target(in_draw_, this)) d->draw_texture_rect(std::move(texture), rect, modulate);
 }
-void CanvasItem::draw_texture_rect_region(std::shared_ptr<render::Texture> texture, Rect2 rect, Rect2 src,
-                                          Color modulate) {
+void CanvasItem::draw_texture_rect_region(std::shared_ptr<Texture> texture, Rect2 rect, Rect2 src, Color modulate) {
     if (ItemDrawing* d = target(in_draw_, this)) d->draw_texture_rect_region(std::move(texture), rect, src, modulate);
 }
 
-}  // namespace engine::canvas
+}  // namespace engine

@@ -8,12 +8,12 @@
 #include "engine/core/transform2d.hpp"
 #include "engine/scene/node.hpp"
 
-namespace engine::render {
+namespace engine {
 class ShaderMaterial;
 class Texture;
-}  // namespace engine::render
+}  // namespace engine
 
-namespace engine::canvas {
+namespace engine {
 
 class CanvasLayer;
 
@@ -63,12 +63,12 @@ public:
     // --- lights and materials
     void set_light_mask(int mask) { light_mask_ = uint32_t(mask); }
     int get_light_mask() const { return int(light_mask_); }
-    void set_material(std::shared_ptr<render::ShaderMaterial> m) { material_ = std::move(m); }
-    const std::shared_ptr<render::ShaderMaterial>& get_material() const { return material_; }
+    void set_material(std::shared_ptr<ShaderMaterial> m) { material_ = std::move(m); }
+    const std::shared_ptr<ShaderMaterial>& get_material() const { return material_; }
     void set_use_parent_material(bool on) { use_parent_material_ = on; }
     bool get_use_parent_material() const { return use_parent_material_; }
     // The material this item draws with (its own, or its parent's when asked to use that).
-    const render::ShaderMaterial* get_effective_material() const;
+    const ShaderMaterial* get_effective_material() const;
 
     // --- transforms. The base item has none of its own; Node2D adds position, rotation, scale.
     virtual Transform2D get_transform() const { return {}; }
@@ -104,12 +104,12 @@ public:
                   double width = 1);
     void draw_colored_polygon(const std::vector<Vector2>& points, Color color);
     void draw_polygon(const std::vector<Vector2>& points, const std::vector<Color>& colors,
-                      const std::vector<Vector2>& uvs = {}, std::shared_ptr<render::Texture> texture = nullptr);
+                      const std::vector<Vector2>& uvs = {}, std::shared_ptr<Texture> texture = nullptr);
     // An outline through the points, closed back to the first.
     void draw_polygon_outline(const std::vector<Vector2>& points, Color color, double width = 1);
-    void draw_texture(std::shared_ptr<render::Texture> texture, Vector2 position, Color modulate = Color(1, 1, 1, 1));
-    void draw_texture_rect(std::shared_ptr<render::Texture> texture, Rect2 rect, Color modulate = Color(1, 1, 1, 1));
-    void draw_texture_rect_region(std::shared_ptr<render::Texture> texture, Rect2 rect, Rect2 src,
+    void draw_texture(std::shared_ptr<Texture> texture, Vector2 position, Color modulate = Color(1, 1, 1, 1));
+    void draw_texture_rect(std::shared_ptr<Texture> texture, Rect2 rect, Color modulate = Color(1, 1, 1, 1));
+    void draw_texture_rect_region(std::shared_ptr<Texture> texture, Rect2 rect, Rect2 src,
                                   Color modulate = Color(1, 1, 1, 1));
 
     // Runs _draw() when an update is pending. Called by the renderer before each frame.
@@ -132,7 +132,7 @@ private:
     void set_material_resource(ResourcePtr resource);
 
     std::unique_ptr<ItemDrawing> drawing_;
-    std::shared_ptr<render::ShaderMaterial> material_;
+    std::shared_ptr<ShaderMaterial> material_;
     Color modulate_{1, 1, 1, 1};
     Color self_modulate_{1, 1, 1, 1};
     int z_index_ = 0;
@@ -146,4 +146,4 @@ private:
     bool in_draw_ = false;
 };
 
-}  // namespace engine::canvas
+}  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/canvas/canvas_layer.hpp"
 
-namespace engine::canvas {
+namespace engine {
 
 VREGISTER(CanvasLayer)
 
@@ -16,4 +16,4 @@ void CanvasLayer::bind(ClassBuilder<CanvasLayer>& b) {
 
 Transform2D CanvasLayer::get_layer_transform() const { return Transform2D::make(rotation_, offset_, scale_); }
 
-}  // namespace engine::canvas
+}  // namespace engine

@@ -2,7 +2,7 @@
 #include "engine/core/transform2d.hpp"
 #include "engine/scene/node.hpp"
 
-namespace engine::canvas {
+namespace engine {
 
 // A canvas of its own, drawn in view pixels and untouched by the camera. Layers draw in
 // ascending `layer` order (the game world is layer 0); equal layers keep tree order.
@@ -36,4 +36,4 @@ private:
     bool visible_ = true;
 };
 
-}  // namespace engine::canvas
+}  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/canvas/canvas_server.hpp"
 
-namespace engine::canvas {
+namespace engine {
 
 namespace {
 // Constant-initialised, so a server installed from another module's static initialiser is
@@ -19,4 +19,4 @@ Rect2 CanvasServer::visible_world_rect() {
 
 Vector2 CanvasServer::mouse_view_position() { return installed ? installed->get_mouse_view_position() : Vector2{}; }
 
-}  // namespace engine::canvas
+}  // namespace engine

@@ -7,12 +7,12 @@
 #include "engine/core/resource.hpp"
 #include "engine/core/transform2d.hpp"
 
-namespace engine::render {
+namespace engine {
 class ShaderMaterial;
 class Texture;
-}  // namespace engine::render
+}  // namespace engine
 
-namespace engine::canvas {
+namespace engine {
 
 // The game's own resolution: everything is drawn at this size, then scaled to the window.
 constexpr int VIEW_WIDTH = 384;
@@ -34,11 +34,10 @@ public:
                           Color color, double width) = 0;
     virtual void draw_colored_polygon(const std::vector<Vector2>& points, Color color) = 0;
     virtual void draw_polygon(const std::vector<Vector2>& points, const std::vector<Color>& colors,
-                              const std::vector<Vector2>& uvs, std::shared_ptr<render::Texture> texture) = 0;
-    virtual void draw_texture(std::shared_ptr<render::Texture> texture, Vector2 position, Color modulate) = 0;
-    virtual void draw_texture_rect(std::shared_ptr<render::Texture> texture, Rect2 rect, Color modulate) = 0;
-    virtual void draw_texture_rect_region(std::shared_ptr<render::Texture> texture, Rect2 rect, Rect2 src,
-                                          Color modulate) = 0;
+                              const std::vector<Vector2>& uvs, std::shared_ptr<Texture> texture) = 0;
+    virtual void draw_texture(std::shared_ptr<Texture> texture, Vector2 position, Color modulate) = 0;
+    virtual void draw_texture_rect(std::shared_ptr<Texture> texture, Rect2 rect, Color modulate) = 0;
+    virtual void draw_texture_rect_region(std::shared_ptr<Texture> texture, Rect2 rect, Rect2 src, Color modulate) = 0;
 };
 
 // What canvas items need from the side that draws them: a place to keep their drawing, and
@@ -58,8 +57,8 @@ public:
     virtual Vector2 get_mouse_view_position() const = 0;
     // A canvas item's material is the draw side's type; the "material" property carries it
     // as a resource. The second gives null for a resource that is no material.
-    virtual ResourcePtr material_to_resource(const std::shared_ptr<render::ShaderMaterial>& material) const = 0;
-    virtual std::shared_ptr<render::ShaderMaterial> material_from_resource(const ResourcePtr& resource) const = 0;
+    virtual ResourcePtr material_to_resource(const std::shared_ptr<ShaderMaterial>& material) const = 0;
+    virtual std::shared_ptr<ShaderMaterial> material_from_resource(const ResourcePtr& resource) const = 0;
 
     // The server stays owned by whoever installs it and must outlive every canvas item.
     static void install(CanvasServer* server);
@@ -72,4 +71,4 @@ public:
     static Vector2 mouse_view_position();
 };
 
-}  // namespace engine::canvas
+}  // namespace engine

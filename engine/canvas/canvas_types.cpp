@@ -3,7 +3,7 @@
 #include "engine/canvas/canvas_layer.hpp"
 #include "engine/canvas/node2d.hpp"
 
-namespace engine::canvas {
+namespace engine {
 
 void register_canvas_types() {
     CanvasItem::static_class_info();
@@ -12,4 +12,4 @@ void register_canvas_types() {
     CanvasLayer::static_class_info();
 }
 
-}  // namespace engine::canvas
+}  // namespace engine

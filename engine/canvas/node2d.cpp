@@ -4,7 +4,7 @@
 
 #include "engine/core/math.hpp"
 
-namespace engine::canvas {
+namespace engine {
 
 VREGISTER(Node2D)
 VREGISTER(YSort)
@@ -84,4 +84,4 @@ void YSort::bind(ClassBuilder<YSort>& b) {
     b.property("sort_enabled", &YSort::is_sort_enabled, &YSort::set_sort_enabled);
 }
 
-}  // namespace engine::canvas
+}  // namespace engine

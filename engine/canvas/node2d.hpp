@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/canvas/canvas_item.hpp"
 
-namespace engine::canvas {
+namespace engine {
 
 // A canvas item with a position, rotation (radians) and scale. A negative scale mirrors.
 class Node2D : public CanvasItem {
@@ -63,4 +63,4 @@ private:
     bool sort_enabled_ = true;
 };
 
-}  // namespace engine::canvas
+}  // namespace engine

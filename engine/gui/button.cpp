@@ -24,7 +24,7 @@ void Button::set_text(std::string text) {
     minimum_size_changed();
 }
 
-void Button::set_button_icon(std::shared_ptr<render::Texture> icon) {
+void Button::set_button_icon(std::shared_ptr<Texture> icon) {
     icon_ = std::move(icon);
     update();
     minimum_size_changed();

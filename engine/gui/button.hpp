@@ -20,8 +20,8 @@ public:
 
     const std::string& get_text() const { return text_; }
     void set_text(std::string text);
-    const std::shared_ptr<render::Texture>& get_button_icon() const { return icon_; }
-    void set_button_icon(std::shared_ptr<render::Texture> icon);
+    const std::shared_ptr<Texture>& get_button_icon() const { return icon_; }
+    void set_button_icon(std::shared_ptr<Texture> icon);
     bool is_flat() const { return flat_; }
     void set_flat(bool on) {
         flat_ = on;
@@ -51,7 +51,7 @@ protected:
 
 private:
     std::string text_;
-    std::shared_ptr<render::Texture> icon_;
+    std::shared_ptr<Texture> icon_;
     bool flat_ = false;
     bool clip_text_ = false;
     TextAlign align_ = TextAlign::CENTER;

@@ -479,9 +479,9 @@ std::shared_ptr<StyleBox> Control::get_stylebox(std::string_view name, std::stri
     return box ? box : DefaultTheme::stylebox(name);
 }
 
-std::shared_ptr<render::Texture> Control::get_icon(std::string_view name, std::string_view type) const {
+std::shared_ptr<Texture> Control::get_icon(std::string_view name, std::string_view type) const {
     if (auto it = icon_overrides_.find(name); it != icon_overrides_.end() && it->second) return it->second;
-    auto icon = lookup<std::shared_ptr<render::Texture>>(
+    auto icon = lookup<std::shared_ptr<Texture>>(
         this, type, [&](const Theme& t, std::string_view ty) { return t.find_icon(name, ty); }, false);
     return icon ? icon : DefaultTheme::icon(name);
 }
@@ -505,7 +505,7 @@ void Control::add_stylebox_override(std::string_view name, std::shared_ptr<Style
     stylebox_overrides_[std::string(name)] = std::move(box);
     _theme_changed();
 }
-void Control::add_icon_override(std::string_view name, std::shared_ptr<render::Texture> icon) {
+void Control::add_icon_override(std::string_view name, std::shared_ptr<Texture> icon) {
     icon_overrides_[std::string(name)] = std::move(icon);
     _theme_changed();
 }

@@ -34,8 +34,8 @@ class Gui;
 // (tree order, later siblings on top; under a CanvasLayer it draws in screen space). Each kind
 // draws itself in _draw() through a GuiPainter, which keeps the drawing inside the rectangles
 // of clipping controls above it. State changes that alter the look call update().
-class Control : public canvas::CanvasItem {
-    VCLASS(Control, canvas::CanvasItem)
+class Control : public CanvasItem {
+    VCLASS(Control, CanvasItem)
 public:
     enum Side { MARGIN_LEFT = 0, MARGIN_TOP = 1, MARGIN_RIGHT = 2, MARGIN_BOTTOM = 3 };
     enum class FocusMode { NONE = 0, CLICK = 1, ALL = 2 };
@@ -48,7 +48,7 @@ public:
     static void bind(ClassBuilder<Control>& b);
 
     // This control's drawing, for the painters in _draw().
-    render::DrawCache& draw_cache() { return render::draw_cache(*this); }
+    DrawCache& draw_cache() { return engine::draw_cache(*this); }
 
     // --- hooks
     // Input meant for this control: mouse events inside it (positions in its own frame), and
@@ -169,14 +169,14 @@ public:
     std::shared_ptr<Font> get_font(std::string_view name = "font", std::string_view type = {}) const;
     Color get_color(std::string_view name, std::string_view type = {}) const;
     std::shared_ptr<StyleBox> get_stylebox(std::string_view name, std::string_view type = {}) const;
-    std::shared_ptr<render::Texture> get_icon(std::string_view name, std::string_view type = {}) const;
+    std::shared_ptr<Texture> get_icon(std::string_view name, std::string_view type = {}) const;
     int get_constant(std::string_view name, std::string_view type = {}) const;
     // Whether an override or a theme has the colour (the built-in values do not count).
     bool has_color(std::string_view name, std::string_view type = {}) const;
     void add_font_override(std::string_view name, std::shared_ptr<Font> font);
     void add_color_override(std::string_view name, Color color);
     void add_stylebox_override(std::string_view name, std::shared_ptr<StyleBox> box);
-    void add_icon_override(std::string_view name, std::shared_ptr<render::Texture> icon);
+    void add_icon_override(std::string_view name, std::shared_ptr<Texture> icon);
     void add_constant_override(std::string_view name, int value);
     bool has_color_override(std::string_view name) const { return color_overrides_.count(std::string(name)) > 0; }
     bool has_font_override(std::string_view name) const { return font_overrides_.count(std::string(name)) > 0; }
@@ -250,7 +250,7 @@ private:
     std::map<std::string, std::shared_ptr<Font>, std::less<>> font_overrides_;
     std::map<std::string, Color, std::less<>> color_overrides_;
     std::map<std::string, std::shared_ptr<StyleBox>, std::less<>> stylebox_overrides_;
-    std::map<std::string, std::shared_ptr<render::Texture>, std::less<>> icon_overrides_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> icon_overrides_;
     std::map<std::string, int, std::less<>> constant_overrides_;
     bool in_layout_ = false;
 };

@@ -21,10 +21,10 @@ std::shared_ptr<StyleBox> flat(Color bg, int border = 0, Color border_color = {}
 }
 
 // A picture from rows of characters: '#' the light colour, '+' the dark one, '.' clear.
-std::shared_ptr<render::Texture> picture(std::initializer_list<const char*> rows) {
+std::shared_ptr<Texture> picture(std::initializer_list<const char*> rows) {
     const int h = int(rows.size());
     const int w = int(std::string(*rows.begin()).size());
-    render::Image img(w, h);
+    Image img(w, h);
     int y = 0;
     for (const char* row : rows) {
         for (int x = 0; x < w; ++x) {
@@ -33,7 +33,7 @@ std::shared_ptr<render::Texture> picture(std::initializer_list<const char*> rows
         }
         ++y;
     }
-    return render::Texture::create_from_image(std::move(img));
+    return Texture::create_from_image(std::move(img));
 }
 
 }  // namespace
@@ -57,9 +57,9 @@ std::shared_ptr<StyleBox> DefaultTheme::stylebox(std::string_view name) {
     return it == boxes.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<render::Texture> DefaultTheme::icon(std::string_view name) {
+std::shared_ptr<Texture> DefaultTheme::icon(std::string_view name) {
     // Never destroyed, like every texture kept for the whole run: see GlyphTextures.
-    static const auto& icons = *new std::map<std::string, std::shared_ptr<render::Texture>, std::less<>>{
+    static const auto& icons = *new std::map<std::string, std::shared_ptr<Texture>, std::less<>>{
         {"unchecked",
          picture({"########", "#++++++#", "#++++++#", "#++++++#", "#++++++#", "#++++++#", "#++++++#", "########"})},
         {"checked",

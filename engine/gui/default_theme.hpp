@@ -17,7 +17,7 @@ public:
     // "grabber_highlight", "grabber_pressed", "slider", "grabber_area"; null for other names.
     static std::shared_ptr<StyleBox> stylebox(std::string_view name);
     // "checked", "unchecked", "on", "off", "grabber"; null for other names.
-    static std::shared_ptr<render::Texture> icon(std::string_view name);
+    static std::shared_ptr<Texture> icon(std::string_view name);
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 struct PageTexture {
-    std::shared_ptr<render::Texture> texture;
+    std::shared_ptr<Texture> texture;
     uint64_t version = 0;
 };
 
@@ -27,7 +27,7 @@ std::unordered_map<const Font*, FontEntry>& entries() {
     return *m;
 }
 
-render::Image page_image(const GlyphAtlas::Page& page) {
+Image page_image(const GlyphAtlas::Page& page) {
     std::vector<uint8_t> rgba(size_t(page.size) * size_t(page.size) * 4);
     for (size_t i = 0, n = page.pixels.size(); i < n; ++i) {
         rgba[i * 4 + 0] = 255;
@@ -35,14 +35,14 @@ render::Image page_image(const GlyphAtlas::Page& page) {
         rgba[i * 4 + 2] = 255;
         rgba[i * 4 + 3] = page.pixels[i];
     }
-    render::Image img;
+    Image img;
     img.create_from_data(page.size, page.size, std::move(rgba));
     return img;
 }
 
 }  // namespace
 
-std::shared_ptr<render::Texture> GlyphTextures::page(const Font& font, int index) {
+std::shared_ptr<Texture> GlyphTextures::page(const Font& font, int index) {
     const auto& pages = font.get_atlas().pages();
     if (index < 0 || size_t(index) >= pages.size()) return nullptr;
     auto& map = entries();
@@ -67,7 +67,7 @@ std::shared_ptr<render::Texture> GlyphTextures::page(const Font& font, int index
     PageTexture& pt = entry.pages[size_t(index)];
     const GlyphAtlas::Page& page = pages[size_t(index)];
     if (!pt.texture) {
-        pt.texture = render::Texture::create_from_image(page_image(page));
+        pt.texture = Texture::create_from_image(page_image(page));
         pt.version = page.version;
     } else if (pt.version != page.version) {
         pt.texture->set_image(page_image(page));

@@ -13,7 +13,7 @@ namespace engine {
 class GlyphTextures {
 public:
     // Null for a page the atlas does not have.
-    static std::shared_ptr<render::Texture> page(const Font& font, int page);
+    static std::shared_ptr<Texture> page(const Font& font, int page);
     // Forgets every texture (tests start from here).
     static void clear();
 };

@@ -127,21 +127,21 @@ Control* Gui::control_at(Vector2 point) const {
     DrawOrder best_key;
     int buckets = 0, seq = 0;
     auto walk = [&](auto&& self, Node* n, int layer, int bucket, int z) -> void {
-        if (auto* cl = dynamic_cast<canvas::CanvasLayer*>(n)) {
+        if (auto* cl = dynamic_cast<CanvasLayer*>(n)) {
             if (!cl->is_visible()) return;
             int b = ++buckets;
             for (const auto& child : n->get_children()) self(self, child.get(), cl->get_layer(), b, 0);
             return;
         }
-        auto* ci = dynamic_cast<canvas::CanvasItem*>(n);
+        auto* ci = dynamic_cast<CanvasItem*>(n);
         if (!ci) {
             // A plain node starts the z chain afresh, as in the canvas walk.
             for (const auto& child : n->get_children()) self(self, child.get(), layer, bucket, 0);
             return;
         }
         if (!ci->is_visible()) return;  // a hidden item hides everything below it
-        int my_z = std::clamp(ci->is_z_relative() ? z + ci->get_z_index() : ci->get_z_index(),
-                              canvas::CanvasItem::Z_MIN, canvas::CanvasItem::Z_MAX);
+        int my_z = std::clamp(ci->is_z_relative() ? z + ci->get_z_index() : ci->get_z_index(), CanvasItem::Z_MIN,
+                              CanvasItem::Z_MAX);
         auto* c = dynamic_cast<Control*>(ci);
         Vector2 local;
         bool inside = false;
@@ -151,7 +151,7 @@ Control* Gui::control_at(Vector2 point) const {
             if (c->is_clipping_contents() && !inside) return;
         }
         auto behind = [](Node* k) {
-            auto* kk = dynamic_cast<canvas::CanvasItem*>(k);
+            auto* kk = dynamic_cast<CanvasItem*>(k);
             return kk && kk->is_draw_behind_parent_enabled();
         };
         bool children_reachable = !c || !c->is_clipping_contents() || c->get_children_clip_rect().has_point(local);

@@ -11,7 +11,7 @@ namespace engine {
 
 GuiPainter::GuiPainter(Control& control) : GuiPainter(control.draw_cache(), control.get_clip_rect()) {}
 
-GuiPainter::GuiPainter(render::DrawCache& cache, std::optional<Rect2> clip) : cache_(cache), clip_(clip) {}
+GuiPainter::GuiPainter(DrawCache& cache, std::optional<Rect2> clip) : cache_(cache), clip_(clip) {}
 
 GuiPainter::~GuiPainter() { flush(); }
 
@@ -49,7 +49,7 @@ void GuiPainter::rect_outline(Rect2 r, Color color, int width) {
     rect(Rect2(r.end().x - w, r.position.y + w, w, r.size.y - 2 * w), color);
 }
 
-void GuiPainter::texture(const std::shared_ptr<render::Texture>& tex, Rect2 dst, Rect2 src, Color modulate, bool flip_h,
+void GuiPainter::texture(const std::shared_ptr<Texture>& tex, Rect2 dst, Rect2 src, Color modulate, bool flip_h,
                          bool flip_v) {
     if (!tex) return;
     if (src.size == Vector2()) src = Rect2({}, tex->get_size());
@@ -64,10 +64,10 @@ void GuiPainter::texture(const std::shared_ptr<render::Texture>& tex, Rect2 dst,
     // Cut: the corners carry their own texture coordinates.
     const Vector2 a = dst.position, e = dst.end();
     cache_.triangles({a, {e.x, a.y}, e, a, e, {a.x, e.y}}, {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v0}, {u1, v1}, {u0, v1}},
-                     {modulate}, tex, render::DrawKind::TEXTURE, dst);
+                     {modulate}, tex, DrawKind::TEXTURE, dst);
 }
 
-void GuiPainter::nine_patch(const std::shared_ptr<render::Texture>& tex, Rect2 dst, Rect2 src, std::array<float, 4> m,
+void GuiPainter::nine_patch(const std::shared_ptr<Texture>& tex, Rect2 dst, Rect2 src, std::array<float, 4> m,
                             bool draw_center, Color modulate) {
     if (!tex || dst.size.x <= 0 || dst.size.y <= 0) return;
     if (src.size == Vector2()) src = Rect2({}, tex->get_size());
@@ -100,7 +100,7 @@ void GuiPainter::nine_patch(const std::shared_ptr<render::Texture>& tex, Rect2 d
             bounds = any ? bounds.merge(d) : d;
             any = true;
         }
-    if (any) cache_.triangles(pts, uvs, {modulate}, tex, render::DrawKind::NINE_PATCH, bounds);
+    if (any) cache_.triangles(pts, uvs, {modulate}, tex, DrawKind::NINE_PATCH, bounds);
 }
 
 void GuiPainter::style_box(const StyleBox* box, Rect2 r) {
@@ -145,7 +145,7 @@ void GuiPainter::flush() {
         if (b.points.empty()) continue;
         // Taken now, after every glyph of the drawing was rasterised into the page.
         if (auto tex = GlyphTextures::page(*batch_font_, int(page)))
-            cache_.triangles(b.points, b.uvs, b.colors, std::move(tex), render::DrawKind::TEXTURE, b.bounds);
+            cache_.triangles(b.points, b.uvs, b.colors, std::move(tex), DrawKind::TEXTURE, b.bounds);
         b.points.clear();
         b.uvs.clear();
         b.colors.clear();

@@ -29,7 +29,7 @@ class Control;
 class GuiPainter {
 public:
     explicit GuiPainter(Control& control);
-    GuiPainter(render::DrawCache& cache, std::optional<Rect2> clip);
+    GuiPainter(DrawCache& cache, std::optional<Rect2> clip);
     ~GuiPainter();
     GuiPainter(const GuiPainter&) = delete;
     GuiPainter& operator=(const GuiPainter&) = delete;
@@ -42,10 +42,10 @@ public:
     // An outline inside `r`, `width` pixels wide.
     void rect_outline(Rect2 r, Color color, int width = 1);
     // `src` in the texture's pixels (empty: the whole texture); flips mirror inside `dst`.
-    void texture(const std::shared_ptr<render::Texture>& tex, Rect2 dst, Rect2 src = {},
-                 Color modulate = Color(1, 1, 1, 1), bool flip_h = false, bool flip_v = false);
+    void texture(const std::shared_ptr<Texture>& tex, Rect2 dst, Rect2 src = {}, Color modulate = Color(1, 1, 1, 1),
+                 bool flip_h = false, bool flip_v = false);
     // Margins (left, top, right, bottom) keep their size in texture pixels; the rest stretches.
-    void nine_patch(const std::shared_ptr<render::Texture>& tex, Rect2 dst, Rect2 src, std::array<float, 4> margins,
+    void nine_patch(const std::shared_ptr<Texture>& tex, Rect2 dst, Rect2 src, std::array<float, 4> margins,
                     bool draw_center = true, Color modulate = Color(1, 1, 1, 1));
     void style_box(const StyleBox* box, Rect2 r);
 
@@ -58,7 +58,7 @@ public:
         Color shadow{0, 0, 0, 0};
         Vector2 shadow_offset{1, 1};
         // Inline images by resource path; null draws none.
-        std::function<std::shared_ptr<render::Texture>(const std::string&)> image;
+        std::function<std::shared_ptr<Texture>(const std::string&)> image;
     };
     // A laid-out text with its box's top-left corner at `origin`. Runs without a colour of
     // their own take `color`.
@@ -79,12 +79,12 @@ private:
     void glyph(Font& font, const Font::Glyph& g, Vector2 pen, Color color);
 
     struct Batch {
-        std::shared_ptr<render::Texture> texture;
+        std::shared_ptr<Texture> texture;
         std::vector<Vector2> points, uvs;
         std::vector<Color> colors;
         Rect2 bounds;
     };
-    render::DrawCache& cache_;
+    DrawCache& cache_;
     std::optional<Rect2> clip_;
     std::vector<Batch> batches_;
     const Font* batch_font_ = nullptr;

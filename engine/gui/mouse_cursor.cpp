@@ -50,17 +50,17 @@ void MouseCursor::reset() {
 void MouseCursor::refresh() {
     State next = wanted();
     if (applied_once_ && next == applied_) return;
-    render::Window* window = render::RenderServer::get_window();
+    Window* window = RenderServer::get_window();
     const bool picture_changed =
         !applied_once_ || next.image_path != applied_.image_path || next.hotspot != applied_.hotspot;
     if (window && (!applied_once_ || next.visible != applied_.visible)) window->set_cursor_visible(next.visible);
     if (picture_changed) {
-        std::shared_ptr<const render::Image> image;
+        std::shared_ptr<const Image> image;
         if (!next.image_path.empty()) {
             if (loader_) {
                 image = loader_(next.image_path);
-            } else if (render::Texture::exists(next.image_path)) {
-                image = render::Texture::load(next.image_path)->get_image();
+            } else if (Texture::exists(next.image_path)) {
+                image = Texture::load(next.image_path)->get_image();
             }
             if (!image || image->is_empty()) {
                 log::warning("Mouse cursor picture " + next.image_path + " is missing: the system cursor is shown");

@@ -9,9 +9,7 @@
 
 namespace engine {
 
-namespace render {
 class Image;
-}
 
 // Shows the mouse cursor that the game asks for through Input: the picture set for the shape
 // in use with its hot spot (the pixel that points: the arrow's tip at its top-left, a cross at
@@ -48,7 +46,7 @@ public:
 
     // Loads cursor pictures by resource path; null when there is none. The default reads the
     // texture loader's image.
-    using ImageLoader = std::function<std::shared_ptr<const render::Image>(const std::string& path)>;
+    using ImageLoader = std::function<std::shared_ptr<const Image>(const std::string& path)>;
     void set_image_loader(ImageLoader loader);
 
     // Back to the system arrow with nothing hovered (tests start from here).

@@ -15,8 +15,8 @@ public:
     NinePatchRect();
     static void bind(ClassBuilder<NinePatchRect>& b);
 
-    const std::shared_ptr<render::Texture>& get_texture() const { return texture_; }
-    void set_texture(std::shared_ptr<render::Texture> t) {
+    const std::shared_ptr<Texture>& get_texture() const { return texture_; }
+    void set_texture(std::shared_ptr<Texture> t) {
         texture_ = std::move(t);
         update();
     }
@@ -44,7 +44,7 @@ private:
     void patch_setter(float v) {
         set_patch_margin(Side(S), v);
     }
-    std::shared_ptr<render::Texture> texture_;
+    std::shared_ptr<Texture> texture_;
     std::array<float, 4> margins_{0, 0, 0, 0};
     Rect2 region_;
     bool draw_center_ = true;

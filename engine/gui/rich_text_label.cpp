@@ -16,8 +16,8 @@ VREGISTER(RichTextLabel)
 namespace {
 RichTextLabel::ImageSizeFn& image_size_provider() {
     static RichTextLabel::ImageSizeFn fn = [](const std::string& path) -> std::optional<Vector2> {
-        if (path.empty() || !render::Texture::exists(path)) return std::nullopt;
-        auto tex = render::Texture::load(path);
+        if (path.empty() || !Texture::exists(path)) return std::nullopt;
+        auto tex = Texture::load(path);
         if (!tex || tex->is_placeholder()) return std::nullopt;
         return tex->get_size();
     };
@@ -26,9 +26,9 @@ RichTextLabel::ImageSizeFn& image_size_provider() {
 }  // namespace
 
 RichTextLabel::ImageTextureFn& image_texture_provider() {
-    static RichTextLabel::ImageTextureFn fn = [](const std::string& path) -> std::shared_ptr<render::Texture> {
-        if (path.empty() || !render::Texture::exists(path)) return nullptr;
-        return render::Texture::load(path);
+    static RichTextLabel::ImageTextureFn fn = [](const std::string& path) -> std::shared_ptr<Texture> {
+        if (path.empty() || !Texture::exists(path)) return nullptr;
+        return Texture::load(path);
     };
     return fn;
 }

@@ -70,7 +70,7 @@ public:
     static void set_image_size_provider(ImageSizeFn fn);
     // How inline images are drawn: the texture at a resource path, or null to leave the space
     // empty. The default asks the texture loader.
-    using ImageTextureFn = std::function<std::shared_ptr<render::Texture>(const std::string&)>;
+    using ImageTextureFn = std::function<std::shared_ptr<Texture>(const std::string&)>;
     static void set_image_texture_provider(ImageTextureFn fn);
 
 private:
@@ -91,7 +91,7 @@ private:
     mutable bool updating_scroll_ = false;
     mutable bool has_wave_ = false;
     // Images drawn by this label, looked up once per path.
-    std::unordered_map<std::string, std::shared_ptr<render::Texture>> images_;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> images_;
 };
 
 }  // namespace engine

@@ -73,7 +73,7 @@ public:
     const char* resource_kind() const override { return "StyleBoxTexture"; }
     std::shared_ptr<StyleBox> duplicate_box() const override { return std::make_shared<StyleBoxTexture>(*this); }
 
-    std::shared_ptr<render::Texture> texture;
+    std::shared_ptr<Texture> texture;
     Rect2 region;                             // an empty region means the whole texture
     std::array<float, 4> margin{0, 0, 0, 0};  // nine-patch borders in texture pixels
     bool draw_center = true;

@@ -13,7 +13,7 @@ public:
     TextureButton();
     static void bind(ClassBuilder<TextureButton>& b);
 
-    using TexturePtr = std::shared_ptr<render::Texture>;
+    using TexturePtr = std::shared_ptr<Texture>;
     const TexturePtr& get_normal_texture() const { return normal_; }
     void set_normal_texture(TexturePtr t);
     const TexturePtr& get_pressed_texture() const { return pressed_; }

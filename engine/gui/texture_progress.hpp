@@ -12,7 +12,7 @@ class TextureProgress : public Range {
     VCLASS(TextureProgress, Range)
 public:
     enum class FillMode { LEFT_TO_RIGHT = 0, RIGHT_TO_LEFT = 1, TOP_TO_BOTTOM = 2, BOTTOM_TO_TOP = 3 };
-    using TexturePtr = std::shared_ptr<render::Texture>;
+    using TexturePtr = std::shared_ptr<Texture>;
 
     TextureProgress();
     static void bind(ClassBuilder<TextureProgress>& b);

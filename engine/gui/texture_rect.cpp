@@ -22,7 +22,7 @@ TextureRect::TextureRect() {
     set_mouse_filter(MouseFilter::PASS);
 }
 
-void TextureRect::set_texture(std::shared_ptr<render::Texture> t) {
+void TextureRect::set_texture(std::shared_ptr<Texture> t) {
     texture_ = std::move(t);
     update();
     minimum_size_changed();

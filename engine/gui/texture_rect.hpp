@@ -21,8 +21,8 @@ public:
     TextureRect();
     static void bind(ClassBuilder<TextureRect>& b);
 
-    const std::shared_ptr<render::Texture>& get_texture() const { return texture_; }
-    void set_texture(std::shared_ptr<render::Texture> t);
+    const std::shared_ptr<Texture>& get_texture() const { return texture_; }
+    void set_texture(std::shared_ptr<Texture> t);
     bool has_expand() const { return expand_; }
     void set_expand(bool on);
     StretchMode get_stretch_mode() const { return stretch_; }
@@ -46,7 +46,7 @@ public:
     void _draw() override;
 
 private:
-    std::shared_ptr<render::Texture> texture_;
+    std::shared_ptr<Texture> texture_;
     bool expand_ = false;
     bool flip_h_ = false;
     bool flip_v_ = false;

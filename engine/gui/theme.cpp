@@ -34,7 +34,7 @@ void Theme::set_stylebox(std::string_view name, std::string_view type, std::shar
     styleboxes_[key(name, type)] = std::move(box);
     emit_changed();
 }
-void Theme::set_icon(std::string_view name, std::string_view type, std::shared_ptr<render::Texture> icon) {
+void Theme::set_icon(std::string_view name, std::string_view type, std::shared_ptr<Texture> icon) {
     icons_[key(name, type)] = std::move(icon);
     emit_changed();
 }
@@ -55,7 +55,7 @@ std::shared_ptr<StyleBox> Theme::find_stylebox(std::string_view name, std::strin
     auto p = find_in(styleboxes_, key(name, type));
     return p ? *p : nullptr;
 }
-std::shared_ptr<render::Texture> Theme::find_icon(std::string_view name, std::string_view type) const {
+std::shared_ptr<Texture> Theme::find_icon(std::string_view name, std::string_view type) const {
     auto p = find_in(icons_, key(name, type));
     return p ? *p : nullptr;
 }

@@ -34,14 +34,14 @@ public:
     void set_font(std::string_view name, std::string_view type, std::shared_ptr<Font> font);
     void set_color(std::string_view name, std::string_view type, Color color);
     void set_stylebox(std::string_view name, std::string_view type, std::shared_ptr<StyleBox> box);
-    void set_icon(std::string_view name, std::string_view type, std::shared_ptr<render::Texture> icon);
+    void set_icon(std::string_view name, std::string_view type, std::shared_ptr<Texture> icon);
     void set_constant(std::string_view name, std::string_view type, int value);
 
     // Null / nothing when the theme has no such entry (the default font is not consulted here).
     std::shared_ptr<Font> find_font(std::string_view name, std::string_view type) const;
     std::optional<Color> find_color(std::string_view name, std::string_view type) const;
     std::shared_ptr<StyleBox> find_stylebox(std::string_view name, std::string_view type) const;
-    std::shared_ptr<render::Texture> find_icon(std::string_view name, std::string_view type) const;
+    std::shared_ptr<Texture> find_icon(std::string_view name, std::string_view type) const;
     std::optional<int> find_constant(std::string_view name, std::string_view type) const;
 
     // Tells every control in every tree to look its theme items up again (fonts swapped at run
@@ -61,7 +61,7 @@ private:
     std::map<Key, std::shared_ptr<Font>> fonts_;
     std::map<Key, Color> colors_;
     std::map<Key, std::shared_ptr<StyleBox>> styleboxes_;
-    std::map<Key, std::shared_ptr<render::Texture>> icons_;
+    std::map<Key, std::shared_ptr<Texture>> icons_;
     std::map<Key, int> constants_;
 };
 

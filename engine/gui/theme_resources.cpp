@@ -163,7 +163,7 @@ ResourcePtr make_texture_box(const Dictionary& f, std::string& error) {
         in.fail("needs a \"texture\"");
         return nullptr;
     }
-    box->texture = in.resource<render::Texture>(f.get("texture"), "texture");
+    box->texture = in.resource<Texture>(f.get("texture"), "texture");
     in.ok() && in.get_rect("region", box->region) && in.get_sides("margin", box->margin) &&
         in.get_bool("draw_center", box->draw_center) && in.get_color("modulate", box->modulate) &&
         in.get_content_margin(*box);
@@ -219,7 +219,7 @@ std::shared_ptr<Theme> Theme::from_fields(const Dictionary& f, std::string& erro
         else theme->styleboxes_[k] = box;
     });
     section("icons", [&](const Key& k, const Variant& v) {
-        if (auto tex = in.resource<render::Texture>(v, "icon " + k.second + " of " + k.first)) theme->icons_[k] = tex;
+        if (auto tex = in.resource<Texture>(v, "icon " + k.second + " of " + k.first)) theme->icons_[k] = tex;
     });
     section("constants", [&](const Key& k, const Variant& v) {
         if (v.type() != Variant::Type::INT)

@@ -16,14 +16,14 @@ namespace engine {
 // as for every injected press. Signals "pressed" and "released". The button reads touches
 // before the GUI and leaves them for others: a touch button never hides a touch from the
 // controls or the game below it. Mouse clicks do not press it.
-class TouchScreenButton : public canvas::Node2D {
-    VCLASS(TouchScreenButton, canvas::Node2D)
+class TouchScreenButton : public Node2D {
+    VCLASS(TouchScreenButton, Node2D)
 public:
     TouchScreenButton();
     ~TouchScreenButton() override;
     static void bind(ClassBuilder<TouchScreenButton>& b);
 
-    using TexturePtr = std::shared_ptr<render::Texture>;
+    using TexturePtr = std::shared_ptr<Texture>;
     const TexturePtr& get_texture() const { return normal_; }
     void set_texture(TexturePtr t);
     const TexturePtr& get_texture_pressed() const { return pressed_tex_; }

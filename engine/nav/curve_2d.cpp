@@ -9,7 +9,7 @@
 #include "engine/core/variant.hpp"
 #include "engine/geometry/geometry.hpp"
 
-namespace engine::nav {
+namespace engine {
 
 namespace {
 
@@ -184,4 +184,4 @@ ResourcePtr Curve2D::duplicate() const {
     return c;
 }
 
-}  // namespace engine::nav
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include "engine/core/resource.hpp"
 #include "engine/core/vector2.hpp"
 
-namespace engine::nav {
+namespace engine {
 
 // A chain of cubic Bezier segments through its points; each point has handles `in` and
 // `out`, relative to it (zero handles give straight lines). The curve is baked into points
@@ -47,4 +47,4 @@ private:
     mutable std::vector<double> baked_dist_;  // arc length at each baked point
 };
 
-}  // namespace engine::nav
+}  // namespace engine

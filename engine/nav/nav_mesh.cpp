@@ -7,7 +7,7 @@
 
 #include "engine/core/log.hpp"
 
-namespace engine::nav {
+namespace engine {
 
 namespace {
 
@@ -293,4 +293,4 @@ Vector2 NavMesh::get_closest_point(Vector2 p) const {
     return best;
 }
 
-}  // namespace engine::nav
+}  // namespace engine

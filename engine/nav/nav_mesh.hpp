@@ -6,7 +6,7 @@
 #include "engine/core/transform2d.hpp"
 #include "engine/geometry/geometry.hpp"
 
-namespace engine::nav {
+namespace engine {
 
 // A walkable mesh made of regions (each a set of convex polygons, placed by a transform)
 // that are added and removed at run time by id. Polygons whose edges coincide within 1 px,
@@ -68,4 +68,4 @@ private:
     mutable uint32_t search_ = 0;
 };
 
-}  // namespace engine::nav
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include "engine/nav/path_2d.hpp"
 #include "engine/scene/packed_scene.hpp"
 
-namespace engine::nav {
+namespace engine {
 
 namespace {
 
@@ -37,4 +37,4 @@ void register_nav_types() {
     add_factory<NavigationPolygon>("NavigationPolygon");
 }
 
-}  // namespace engine::nav
+}  // namespace engine

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.hpp"
 
-namespace engine::nav {
+namespace engine {
 
 VREGISTER(Navigation2D)
 VREGISTER(NavigationPolygonInstance)
@@ -114,4 +114,4 @@ void NavigationPolygonInstance::detach() {
 void NavigationPolygonInstance::_enter_tree() { attach(); }
 void NavigationPolygonInstance::_exit_tree() { detach(); }
 
-}  // namespace engine::nav
+}  // namespace engine

@@ -7,13 +7,13 @@
 #include "engine/nav/nav_mesh.hpp"
 #include "engine/nav/navigation_polygon.hpp"
 
-namespace engine::nav {
+namespace engine {
 
 // A navigation of its own: the NavigationPolygonInstance nodes below it (at any depth) add
 // their polygons while they are in the tree. Queries take and give points in this node's
 // coordinates.
-class Navigation2D : public canvas::Node2D {
-    VCLASS(Navigation2D, canvas::Node2D)
+class Navigation2D : public Node2D {
+    VCLASS(Navigation2D, Node2D)
 public:
     static void bind(ClassBuilder<Navigation2D>& b);
 
@@ -43,8 +43,8 @@ private:
 // Puts a navigation polygon into the nearest Navigation2D above it, placed by its own
 // transform, for as long as it is in the tree and enabled. Without a polygon it reports an
 // error and adds nothing.
-class NavigationPolygonInstance : public canvas::Node2D {
-    VCLASS(NavigationPolygonInstance, canvas::Node2D)
+class NavigationPolygonInstance : public Node2D {
+    VCLASS(NavigationPolygonInstance, Node2D)
 public:
     static void bind(ClassBuilder<NavigationPolygonInstance>& b);
     void set_navigation_polygon(std::shared_ptr<NavigationPolygon> p);
@@ -65,4 +65,4 @@ private:
     int id_ = 0;
 };
 
-}  // namespace engine::nav
+}  // namespace engine

@@ -6,7 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/variant.hpp"
 
-namespace engine::nav {
+namespace engine {
 
 void NavigationPolygon::make_polygons_from_outlines() {
     vertices_.clear();
@@ -65,4 +65,4 @@ bool NavigationPolygon::set_property(std::string_view name, const Variant& value
 
 ResourcePtr NavigationPolygon::duplicate() const { return std::make_shared<NavigationPolygon>(*this); }
 
-}  // namespace engine::nav
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include "engine/core/resource.hpp"
 #include "engine/geometry/geometry.hpp"
 
-namespace engine::nav {
+namespace engine {
 
 // Walkable area data: convex polygons given as indices into `vertices`, or outlines (an
 // outer outline and the holes in it) turned into polygons by make_polygons_from_outlines.
@@ -32,4 +32,4 @@ private:
     std::vector<geometry::Polygon> outlines_;
 };
 
-}  // namespace engine::nav
+}  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/math.hpp"
 
-namespace engine::nav {
+namespace engine {
 
 VREGISTER(Path2D)
 VREGISTER(PathFollow2D)
@@ -81,4 +81,4 @@ void PathFollow2D::update() {
     set_position(p);
 }
 
-}  // namespace engine::nav
+}  // namespace engine

@@ -4,11 +4,11 @@
 #include "engine/canvas/node2d.hpp"
 #include "engine/nav/curve_2d.hpp"
 
-namespace engine::nav {
+namespace engine {
 
 // Holds a curve in its own coordinates; PathFollow2D children travel along it.
-class Path2D : public canvas::Node2D {
-    VCLASS(Path2D, canvas::Node2D)
+class Path2D : public Node2D {
+    VCLASS(Path2D, Node2D)
 public:
     static void bind(ClassBuilder<Path2D>& b);
     void set_curve(std::shared_ptr<Curve2D> c) { curve_ = std::move(c); }
@@ -21,8 +21,8 @@ private:
 // Sits on its parent Path2D's curve `offset` px from the start. With `loop` the offset
 // wraps around the curve's length, without it the offset is clamped to the ends. With
 // `rotate` the follower turns along the curve.
-class PathFollow2D : public canvas::Node2D {
-    VCLASS(PathFollow2D, canvas::Node2D)
+class PathFollow2D : public Node2D {
+    VCLASS(PathFollow2D, Node2D)
 public:
     static void bind(ClassBuilder<PathFollow2D>& b);
     void set_offset(double px);
@@ -46,4 +46,4 @@ private:
     bool loop_ = true, rotate_ = true;
 };
 
-}  // namespace engine::nav
+}  // namespace engine

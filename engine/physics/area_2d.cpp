@@ -4,7 +4,7 @@
 #include "engine/physics/signal_names.hpp"
 #include "engine/scene/scene_tree.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 VREGISTER(Area2D)
 
@@ -15,10 +15,10 @@ void Area2D::bind(ClassBuilder<Area2D>& b) {
     b.method("get_overlapping_areas", &Area2D::overlapping_areas_array);
     b.method("overlaps_body", &Area2D::overlaps_body);
     b.method("overlaps_area", &Area2D::overlaps_area);
-    b.signal(signals::BODY_ENTERED, {"body"});
-    b.signal(signals::BODY_EXITED, {"body"});
-    b.signal(signals::AREA_ENTERED, {"area"});
-    b.signal(signals::AREA_EXITED, {"area"});
+    b.signal(physics::signals::BODY_ENTERED, {"body"});
+    b.signal(physics::signals::BODY_EXITED, {"body"});
+    b.signal(physics::signals::AREA_ENTERED, {"area"});
+    b.signal(physics::signals::AREA_EXITED, {"area"});
 }
 
 void Area2D::set_monitoring(bool on) {
@@ -39,8 +39,9 @@ void Area2D::_collider_created() {
     space.set_area_callback(get_collider(), [self](const AreaEvent& e) {
         auto* area = dynamic_cast<Area2D*>(ObjectDB::get(self));
         if (!area) return;
-        const char* name = e.other_is_area ? (e.entered ? signals::AREA_ENTERED : signals::AREA_EXITED)
-                                           : (e.entered ? signals::BODY_ENTERED : signals::BODY_EXITED);
+        const char* name = e.other_is_area
+                               ? (e.entered ? physics::signals::AREA_ENTERED : physics::signals::AREA_EXITED)
+                               : (e.entered ? physics::signals::BODY_ENTERED : physics::signals::BODY_EXITED);
         // A body freed since the step still gets its exit, as an empty reference.
         area->emit_signal(name, Variant(ObjectRef{e.other_owner}));
     });
@@ -50,7 +51,8 @@ void Area2D::_collider_destroying() {
     SceneTree* tree = get_tree();
     if (!tree || tree->is_tearing_down()) return;
     for (const Overlap& o : get_space()->get_overlaps(get_collider())) {
-        emit_signal(o.is_area ? signals::AREA_EXITED : signals::BODY_EXITED, Variant(ObjectRef{o.owner}));
+        emit_signal(o.is_area ? physics::signals::AREA_EXITED : physics::signals::BODY_EXITED,
+                    Variant(ObjectRef{o.owner}));
     }
 }
 
@@ -86,4 +88,4 @@ bool Area2D::overlaps_body(const Node* body) const {
 
 bool Area2D::overlaps_area(const Node* area) const { return overlaps_body(area); }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -3,7 +3,7 @@
 
 #include "engine/physics/collision_object_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // Reports bodies and areas that come into and leave its shapes, after each physics step:
 // signals body_entered(body), body_exited(body), area_entered(area), area_exited(area).
@@ -37,4 +37,4 @@ private:
     bool monitorable_ = true;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

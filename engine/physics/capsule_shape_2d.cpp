@@ -4,7 +4,7 @@
 
 #include "engine/core/variant.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 void CapsuleShape2D::set_radius(real r) {
     radius_ = std::abs(r);
@@ -44,4 +44,4 @@ bool CapsuleShape2D::get_property(std::string_view name, Variant& out) const {
     return true;
 }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/physics/shape_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // A vertical capsule: two half circles of `radius` whose centres are `height` apart.
 class CapsuleShape2D : public Shape2D {
@@ -23,4 +23,4 @@ private:
     real height_ = 20;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

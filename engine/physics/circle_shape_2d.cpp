@@ -4,7 +4,7 @@
 
 #include "engine/core/variant.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 void CircleShape2D::set_radius(real r) {
     radius_ = std::abs(r);
@@ -29,4 +29,4 @@ bool CircleShape2D::get_property(std::string_view name, Variant& out) const {
     return true;
 }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/physics/shape_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 class CircleShape2D : public Shape2D {
 public:
@@ -19,4 +19,4 @@ private:
     real radius_ = 10;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -6,7 +6,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/scene_tree.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 VREGISTER(CollisionObject2D)
 
@@ -118,4 +118,4 @@ void CollisionObject2D::rebuild_shapes() {
     }
 }
 
-}  // namespace engine::physics
+}  // namespace engine

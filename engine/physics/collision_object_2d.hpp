@@ -4,7 +4,7 @@
 #include "engine/canvas/node2d.hpp"
 #include "engine/physics/physics_space.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 class PhysicsWorld;
 class CollisionShape2D;
@@ -12,8 +12,8 @@ class CollisionShape2D;
 // Base of areas and bodies. It holds a collision object in its tree's physics world while
 // it is inside the tree; its shapes come from its CollisionShape2D and CollisionPolygon2D
 // children. Layer and mask are 32 bits; bit i is the value 1 << i.
-class CollisionObject2D : public canvas::Node2D {
-    VCLASS(CollisionObject2D, canvas::Node2D)
+class CollisionObject2D : public Node2D {
+    VCLASS(CollisionObject2D, Node2D)
 public:
     static void bind(ClassBuilder<CollisionObject2D>& b);
     ~CollisionObject2D() override;
@@ -88,4 +88,4 @@ private:
     uint32_t rigid_slot_ = 0;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

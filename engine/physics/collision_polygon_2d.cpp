@@ -6,7 +6,7 @@
 #include "engine/physics/concave_polygon_shape_2d.hpp"
 #include "engine/physics/convex_polygon_shape_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 VREGISTER(CollisionPolygon2D)
 
@@ -65,4 +65,4 @@ void CollisionPolygon2D::_enter_tree() { notify_parent(); }
 
 void CollisionPolygon2D::_exit_tree() { CollisionObject2D::shape_leaving(get_parent(), shape_); }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -4,13 +4,13 @@
 #include "engine/canvas/node2d.hpp"
 #include "engine/physics/shape_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // A polygon outline as a shape of its parent area or body. Solid by default (concave
 // outlines are split into convex pieces); in segments mode only the outline collides.
 // The points may be rewritten every tick.
-class CollisionPolygon2D : public canvas::Node2D {
-    VCLASS(CollisionPolygon2D, canvas::Node2D)
+class CollisionPolygon2D : public Node2D {
+    VCLASS(CollisionPolygon2D, Node2D)
 public:
     enum BuildMode { BUILD_SOLIDS = 0, BUILD_SEGMENTS = 1 };
     static void bind(ClassBuilder<CollisionPolygon2D>& b);
@@ -36,4 +36,4 @@ private:
     Shape2DPtr shape_;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

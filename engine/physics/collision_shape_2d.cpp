@@ -2,7 +2,7 @@
 
 #include "engine/physics/collision_object_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 VREGISTER(CollisionShape2D)
 
@@ -29,4 +29,4 @@ void CollisionShape2D::_enter_tree() { notify_parent(); }
 // The parent is still set while leaving.
 void CollisionShape2D::_exit_tree() { CollisionObject2D::shape_leaving(get_parent(), shape_); }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -2,12 +2,12 @@
 #include "engine/canvas/node2d.hpp"
 #include "engine/physics/shape_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // Gives its parent area or body a shape, placed by this node's transform. The resource is
 // shared: resize a duplicate when only this instance should change.
-class CollisionShape2D : public canvas::Node2D {
-    VCLASS(CollisionShape2D, canvas::Node2D)
+class CollisionShape2D : public Node2D {
+    VCLASS(CollisionShape2D, Node2D)
 public:
     static void bind(ClassBuilder<CollisionShape2D>& b);
     void set_shape(Shape2DPtr shape);
@@ -24,4 +24,4 @@ private:
     bool disabled_ = false;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

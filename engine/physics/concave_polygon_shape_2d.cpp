@@ -4,7 +4,7 @@
 #include "engine/core/variant.hpp"
 #include "engine/geometry/geometry.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 void ConcavePolygonShape2D::set_segments(std::vector<Vector2> segments) {
     if (segments.size() % 2 != 0) {
@@ -39,4 +39,4 @@ bool ConcavePolygonShape2D::get_property(std::string_view name, Variant& out) co
     return true;
 }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/physics/shape_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // Hollow outlines: a list of segments given as point pairs (a0, b0, a1, b1, ...). Bodies
 // collide with the lines only, so a mover inside the outline stays inside.
@@ -21,4 +21,4 @@ private:
     std::vector<Vector2> segments_;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

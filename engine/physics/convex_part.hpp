@@ -5,7 +5,7 @@
 #include "engine/core/rect2.hpp"
 #include "engine/core/vector2.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // The unit of collision: a convex hull of up to 8 points grown by a radius. One point with a
 // radius is a circle, two points with a radius a capsule, two points alone a segment, three
@@ -28,4 +28,4 @@ struct ConvexPart {
     }
 };
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -3,7 +3,7 @@
 #include "engine/core/variant.hpp"
 #include "engine/geometry/geometry.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 void ConvexPolygonShape2D::set_points(std::vector<Vector2> points) {
     points_ = std::move(points);
@@ -36,4 +36,4 @@ bool ConvexPolygonShape2D::get_property(std::string_view name, Variant& out) con
     return true;
 }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/physics/shape_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // A solid polygon. Points may come in either winding; a concave outline or one with more
 // points than a part holds is split into convex pieces. A degenerate outline (fewer than 3
@@ -23,4 +23,4 @@ private:
     std::vector<std::vector<Vector2>> pieces_;  // convex, at most 8 points each
 };
 
-}  // namespace engine::physics
+}  // namespace engine

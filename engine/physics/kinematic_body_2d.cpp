@@ -3,7 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/static_body_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 VREGISTER(StaticBody2D)
 VREGISTER(KinematicBody2D)
@@ -108,4 +108,4 @@ void KinematicBody2D::remove_collision_exception_with(Node* body) {
     }
 }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -4,7 +4,7 @@
 
 #include "engine/physics/collision_object_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // A body moved by code. move_and_slide moves by velocity x the physics delta, sliding along
 // what it meets (at most 4 slides), and returns the velocity that is left; the contacts of
@@ -38,4 +38,4 @@ private:
     std::vector<ObjectID> exceptions_;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

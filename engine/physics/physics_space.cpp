@@ -11,7 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/physics_space_internal.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 PhysicsSpace::PhysicsSpace()
     : tree_(std::make_unique<b2DynamicTree>()),
@@ -202,4 +202,4 @@ bool PhysicsSpace::excepted(const Collider& a, uint32_t ai, const Collider& b, u
     return false;
 }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -15,7 +15,7 @@ class b2Body;
 class b2Joint;
 class b2DynamicTree;
 
-namespace engine::physics {
+namespace engine {
 
 // A collision object inside a space. A stale id (its object destroyed) resolves to nothing:
 // queries on it give empty values, and a call that names it logs the mistake and does
@@ -296,4 +296,4 @@ private:
     uint32_t next_joint_ = 1;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

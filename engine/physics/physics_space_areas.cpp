@@ -4,7 +4,7 @@
 #include "engine/physics/narrow_phase.hpp"
 #include "engine/physics/physics_space_internal.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 void PhysicsSpace::set_monitoring(ColliderId area, bool on) {
     if (defer([this, area, on] { set_monitoring(area, on); })) return;
@@ -53,7 +53,7 @@ void PhysicsSpace::update_areas() {
         VESSA_ASSERT(other.used && o.serial != 0, "a broad-phase entry outlived its part");
         if (o.found == stamp_) return;
         if (o.kind == BodyKind::AREA && !o.monitorable) return;
-        narrow::Separation s = narrow::separation(part.local, part.origin, other.local, other.origin);
+        physics::narrow::Separation s = physics::narrow::separation(part.local, part.origin, other.local, other.origin);
         if (s.distance >= 0) return;
         o.found = stamp_;
         found_.push_back(other.collider);
@@ -113,4 +113,4 @@ void PhysicsSpace::update_areas() {
     }
 }
 
-}  // namespace engine::physics
+}  // namespace engine

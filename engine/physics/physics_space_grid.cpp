@@ -4,7 +4,7 @@
 
 #include "engine/physics/physics_space_internal.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 void PhysicsSpace::update_proxies(Collider& c, bool settle) {
     for_each_part(c, [&](uint32_t pi) {
@@ -107,4 +107,4 @@ void PhysicsSpace::grid_grow() {
     }
 }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -18,7 +18,7 @@
 #include "engine/core/assert.hpp"
 #include "engine/physics/physics_space.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 namespace space_detail {
 
@@ -375,4 +375,4 @@ void PhysicsSpace::grid_visit(const Rect2& box, Fn&& fn) const {
     });
 }
 
-}  // namespace engine::physics
+}  // namespace engine

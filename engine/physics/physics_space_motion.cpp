@@ -9,7 +9,7 @@
 #include "engine/physics/narrow_phase.hpp"
 #include "engine/physics/physics_space_internal.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 namespace {
 
@@ -110,7 +110,7 @@ void PhysicsSpace::gather(uint32_t index, Vector2 origin, real reach, Vector2 mo
         for (size_t i = 0; i < scratch_count_; ++i) {
             Candidate& cand = scratch_[i];
             const real touch = r + cand.radius;
-            const real near = r + cand.radius + SAFE_MARGIN + narrow::CAST_TOLERANCE;
+            const real near = r + cand.radius + SAFE_MARGIN + physics::narrow::CAST_TOLERANCE;
             cand.touch2 = touch * touch * (1 + CLEAR);
             cand.near2 = near * near * (1 + CLEAR);
         }
@@ -136,7 +136,7 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
             const Vector2 here_end = here.end();
             const bool mine_circle = mine.count == 1;
             for (const Candidate& cand : candidates) {
-                narrow::Separation sep;
+                physics::narrow::Separation sep;
                 if ((int(cand.circle) & int(mine_circle)) != 0) {
                     // `pos` moves with each push within this pass.
                     const Vector2 centre = mine.points[0] + pos;
@@ -149,11 +149,11 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
                     }
                     const bool apart = (centre - cand.centre).length_squared() > touch2;
                     if ((int(apart) | int(!boxes_touch(here, here_end, cand.box, cand.box_end))) != 0) continue;
-                    sep = narrow::separation_circles(centre, mine.radius, cand.centre, cand.radius);
+                    sep = physics::narrow::separation_circles(centre, mine.radius, cand.centre, cand.radius);
                 } else {
                     if (!boxes_touch(here, cand.box)) continue;
                     const Part& o = parts_[cand.part];
-                    sep = narrow::separation(mine, pos, o.local, o.origin);
+                    sep = physics::narrow::separation(mine, pos, o.local, o.origin);
                 }
                 if (sep.distance < 0) {
                     pos += sep.normal * (SAFE_MARGIN - sep.distance);
@@ -165,7 +165,7 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
     }
 
     real best = 2;
-    narrow::CastHit hit;
+    physics::narrow::CastHit hit;
     const Candidate* hit_cand = nullptr;
     uint32_t own_part = 0;
     for_each_part(c, [&](uint32_t mi) {
@@ -176,24 +176,25 @@ bool PhysicsSpace::move_internal(uint32_t index, Vector2 motion, KinematicCollis
         const Vector2 swept_end = swept.end();
         const bool mine_circle = mine.count == 1;
         const Vector2 centre = mine.points[0] + pos;
-        narrow::CastHit h;  // the casts write it only when they hit
+        physics::narrow::CastHit h;  // the casts write it only when they hit
         for (const Candidate& cand : candidates) {
             if ((int(cand.circle) & int(mine_circle)) != 0) {
                 // Moving apart from a circle clearly beyond the margin never hits it.
                 const Vector2 gap = centre - cand.centre;
                 real near2 = cand.near2;
                 if (!solo) {
-                    const real reach = mine.radius + cand.radius + SAFE_MARGIN + narrow::CAST_TOLERANCE;
+                    const real reach = mine.radius + cand.radius + SAFE_MARGIN + physics::narrow::CAST_TOLERANCE;
                     near2 = reach * reach * (1 + CLEAR);
                 }
                 const int leaving = int(gap.dot(motion) >= 0) & int(gap.length_squared() > near2);
                 if ((leaving | int(!boxes_touch(swept, swept_end, cand.box, cand.box_end))) != 0) continue;
-                if (!narrow::cast_circles(centre, mine.radius, motion, cand.centre, cand.radius, SAFE_MARGIN, h))
+                if (!physics::narrow::cast_circles(centre, mine.radius, motion, cand.centre, cand.radius, SAFE_MARGIN,
+                                                   h))
                     continue;
             } else {
                 if (!boxes_touch(swept, cand.box)) continue;
                 const Part& o = parts_[cand.part];
-                if (!narrow::cast(mine, pos, motion, o.local, o.origin, SAFE_MARGIN, h)) continue;
+                if (!physics::narrow::cast(mine, pos, motion, o.local, o.origin, SAFE_MARGIN, h)) continue;
             }
             // Of simultaneous contacts the most head-on one decides the slide.
             bool better = h.fraction < best - 1e-9 ||
@@ -280,4 +281,4 @@ bool PhysicsSpace::test_move(ColliderId id, const Transform2D& from, Vector2 mot
     return hit;
 }
 
-}  // namespace engine::physics
+}  // namespace engine

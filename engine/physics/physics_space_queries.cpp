@@ -4,7 +4,7 @@
 #include "engine/physics/narrow_phase.hpp"
 #include "engine/physics/physics_space_internal.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 namespace {
 
@@ -37,7 +37,7 @@ bool PhysicsSpace::intersect_ray(Vector2 from, Vector2 to, const QueryFilter& fi
             if (!passes(*filter, id, o.kind, o.layer)) return 2;
             real t;
             Vector2 n;
-            if (!narrow::ray(from, to, p.local, o.xform.origin, t, n) || t >= best) return 2;
+            if (!physics::narrow::ray(from, to, p.local, o.xform.origin, t, n) || t >= best) return 2;
             best = t;
             result = {from + (to - from) * t, n, id, o.owner, p.shape};
             return t;
@@ -144,7 +144,7 @@ std::vector<PointResult> PhysicsSpace::intersect_point(Vector2 p, const QueryFil
             if (!passes(*filter, id, o.kind, o.layer)) return true;
             if (std::any_of(out.begin(), out.end(), [&](const PointResult& r) { return r.collider == id; }))
                 return true;
-            if (!narrow::contains_point(part.local, o.xform.origin, p)) return true;
+            if (!physics::narrow::contains_point(part.local, o.xform.origin, p)) return true;
             out.push_back({id, o.owner, part.shape});
             full = int(out.size()) >= max;
             return !full;
@@ -174,4 +174,4 @@ std::vector<PointResult> PhysicsSpace::intersect_point(Vector2 p, const QueryFil
     return q.out;
 }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -13,7 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/physics_space_internal.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 bool PhysicsSpace::ContactFilter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     uint32_t ia = uint32_t(fa->GetBody()->GetUserData().pointer);
@@ -306,4 +306,4 @@ bool PhysicsSpace::is_joint_valid(JointId joint) const {
     return std::any_of(joints_.begin(), joints_.end(), [&](const JointRec& r) { return r.id == joint.value; });
 }
 
-}  // namespace engine::physics
+}  // namespace engine

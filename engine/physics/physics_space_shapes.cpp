@@ -6,7 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/physics_space_internal.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 int PhysicsSpace::add_shape(ColliderId id, Shape2DPtr shape, const Transform2D& local, bool disabled) {
     Collider* c = live(id, "add_shape");
@@ -164,4 +164,4 @@ void PhysicsSpace::sync_versions(uint32_t index) {
     c.shape_edits = edits;
 }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -7,7 +7,7 @@
 
 #include "engine/physics/physics_space_internal.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 void PhysicsSpace::step(real delta) {
     ++lock_depth_;
@@ -64,4 +64,4 @@ void PhysicsSpace::flush_signals() {
     unlock();
 }
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -18,7 +18,7 @@
 #include "engine/physics/visibility_notifier_2d.hpp"
 #include "engine/scene/packed_scene.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 namespace {
 
@@ -63,4 +63,4 @@ void register_physics_types() {
     add_shape_factory<ConcavePolygonShape2D>("ConcavePolygonShape2D");
 }
 
-}  // namespace engine::physics
+}  // namespace engine

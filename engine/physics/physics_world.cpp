@@ -3,7 +3,7 @@
 #include "engine/physics/collision_object_2d.hpp"
 #include "engine/scene/scene_tree.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 PhysicsWorld& PhysicsWorld::of(SceneTree* tree) { return tree->service<PhysicsWorld>(); }
 
@@ -70,4 +70,4 @@ void PhysicsWorld::tick(double delta) {
     space_.flush_signals();
 }
 
-}  // namespace engine::physics
+}  // namespace engine

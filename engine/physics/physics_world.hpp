@@ -9,7 +9,7 @@ namespace engine {
 class SceneTree;
 }
 
-namespace engine::physics {
+namespace engine {
 
 class CollisionObject2D;
 
@@ -53,4 +53,4 @@ private:
     size_t rigid_holes_ = 0;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include "engine/physics/collision_object_2d.hpp"
 #include "engine/physics/physics_world.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 VREGISTER(PinJoint2D)
 
@@ -51,4 +51,4 @@ void PinJoint2D::_physics_process(double) {
 
 void PinJoint2D::_exit_tree() { release(); }
 
-}  // namespace engine::physics
+}  // namespace engine

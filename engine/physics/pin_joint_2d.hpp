@@ -4,13 +4,13 @@
 #include "engine/canvas/node2d.hpp"
 #include "engine/physics/physics_space.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // Pins two bodies together at this node's global position. With one path empty (or naming
 // a static body), the other body is pinned to that place in the world. The joint is made
 // on the first physics tick on which both bodies are in the world.
-class PinJoint2D : public canvas::Node2D {
-    VCLASS(PinJoint2D, canvas::Node2D)
+class PinJoint2D : public Node2D {
+    VCLASS(PinJoint2D, Node2D)
 public:
     static void bind(ClassBuilder<PinJoint2D>& b);
     void set_node_a(std::string p);
@@ -30,4 +30,4 @@ private:
     class PhysicsWorld* world_ = nullptr;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -5,7 +5,7 @@
 #include "engine/physics/collision_object_2d.hpp"
 #include "engine/physics/physics_world.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 VREGISTER(RayCast2D)
 
@@ -72,4 +72,4 @@ void RayCast2D::force_raycast_update() {
     normal_ = colliding_ ? r.normal : Vector2();
 }
 
-}  // namespace engine::physics
+}  // namespace engine

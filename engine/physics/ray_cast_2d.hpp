@@ -4,14 +4,14 @@
 #include "engine/canvas/node2d.hpp"
 #include "engine/physics/physics_space.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // A ray from this node's origin to `cast_to` (local coordinates), updated every physics
 // tick while enabled, or on demand with force_raycast_update. A disabled ray keeps its last
 // result, so it still names its last collider. A zero-length ray reports the shape that
 // contains its origin.
-class RayCast2D : public canvas::Node2D {
-    VCLASS(RayCast2D, canvas::Node2D)
+class RayCast2D : public Node2D {
+    VCLASS(RayCast2D, Node2D)
 public:
     static void bind(ClassBuilder<RayCast2D>& b);
 
@@ -55,4 +55,4 @@ private:
     Vector2 point_, normal_;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -3,7 +3,7 @@
 #include "engine/core/variant.hpp"
 #include "engine/geometry/geometry.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 void RectangleShape2D::set_extents(Vector2 e) {
     extents_ = e.abs();
@@ -29,4 +29,4 @@ bool RectangleShape2D::get_property(std::string_view name, Variant& out) const {
     return true;
 }
 
-}  // namespace engine::physics
+}  // namespace engine

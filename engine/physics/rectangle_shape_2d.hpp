@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/physics/shape_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // An axis-aligned box centred on its origin; `extents` are the half sizes.
 class RectangleShape2D : public Shape2D {
@@ -20,4 +20,4 @@ private:
     Vector2 extents_{10, 10};
 };
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/physics/remote_transform_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 VREGISTER(RemoteTransform2D)
 
@@ -18,7 +18,7 @@ void RemoteTransform2D::_physics_process(double) { force_update_cache(); }
 
 void RemoteTransform2D::force_update_cache() {
     if (remote_path_.empty() || !is_inside_tree()) return;
-    auto* target = dynamic_cast<canvas::Node2D*>(get_node_or_null(remote_path_));
+    auto* target = dynamic_cast<Node2D*>(get_node_or_null(remote_path_));
     if (!target) return;
     if (global_) {
         if (position_) target->set_global_position(get_global_position());
@@ -31,4 +31,4 @@ void RemoteTransform2D::force_update_cache() {
     }
 }
 
-}  // namespace engine::physics
+}  // namespace engine

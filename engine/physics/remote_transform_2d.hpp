@@ -3,12 +3,12 @@
 
 #include "engine/canvas/node2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // Every physics tick, gives the node at `remote_path` this node's position, rotation and
 // scale (each switchable), in global coordinates or local ones. An empty path does nothing.
-class RemoteTransform2D : public canvas::Node2D {
-    VCLASS(RemoteTransform2D, canvas::Node2D)
+class RemoteTransform2D : public Node2D {
+    VCLASS(RemoteTransform2D, Node2D)
 public:
     static void bind(ClassBuilder<RemoteTransform2D>& b);
     void set_remote_node(std::string path) { remote_path_ = std::move(path); }
@@ -31,4 +31,4 @@ private:
     bool global_ = true, position_ = true, rotation_ = true, scale_ = true;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/physics/rigid_body_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 VREGISTER(RigidBody2D)
 
@@ -106,4 +106,4 @@ void RigidBody2D::pull_transform() {
     mark_pushed(get_global_transform());
 }
 
-}  // namespace engine::physics
+}  // namespace engine

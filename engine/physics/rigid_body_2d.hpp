@@ -3,7 +3,7 @@
 
 #include "engine/physics/collision_object_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // A body moved by the physics world: mass, damping, gravity, impulses, sleeping. Impulses
 // given before the body has entered the tree are kept and applied when it joins the world.
@@ -55,4 +55,4 @@ private:
     std::vector<Pending> pending_;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -3,7 +3,7 @@
 #include "engine/core/variant.hpp"
 #include "engine/geometry/geometry.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 void SegmentShape2D::set_a(Vector2 a) {
     a_ = a;
@@ -43,4 +43,4 @@ bool SegmentShape2D::get_property(std::string_view name, Variant& out) const {
     return true;
 }
 
-}  // namespace engine::physics
+}  // namespace engine

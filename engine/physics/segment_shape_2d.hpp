@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/physics/shape_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // A line from `a` to `b` without thickness.
 class SegmentShape2D : public Shape2D {
@@ -23,4 +23,4 @@ private:
     Vector2 b_{0, 10};
 };
 
-}  // namespace engine::physics
+}  // namespace engine

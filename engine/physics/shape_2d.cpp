@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace engine::physics {
+namespace engine {
 
 ConvexPart make_part(const Transform2D& xform, const Vector2* points, int count, real radius) {
     ConvexPart part;
@@ -13,4 +13,4 @@ ConvexPart make_part(const Transform2D& xform, const Vector2* points, int count,
     return part;
 }
 
-}  // namespace engine::physics
+}  // namespace engine

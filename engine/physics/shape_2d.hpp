@@ -8,7 +8,7 @@
 #include "engine/core/transform2d.hpp"
 #include "engine/physics/convex_part.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // Base of the collision shape resources. A shape is shared by every body that uses it, so
 // scenes that resize a shape for one instance duplicate it first. Each edit bumps
@@ -41,4 +41,4 @@ using Shape2DPtr = std::shared_ptr<Shape2D>;
 // scaled by the mean of the transform's scale factors.
 ConvexPart make_part(const Transform2D& xform, const Vector2* points, int count, real radius);
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/canvas/canvas_server.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 namespace {
 
@@ -15,6 +15,6 @@ std::function<Rect2()>& provider() {
 
 void set_view_rect_provider(std::function<Rect2()> p) { provider() = std::move(p); }
 
-Rect2 get_view_rect() { return provider() ? provider()() : canvas::CanvasServer::visible_world_rect(); }
+Rect2 get_view_rect() { return provider() ? provider()() : CanvasServer::visible_world_rect(); }
 
-}  // namespace engine::physics
+}  // namespace engine

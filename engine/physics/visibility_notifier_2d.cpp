@@ -3,15 +3,15 @@
 #include "engine/physics/signal_names.hpp"
 #include "engine/physics/view_rect.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 VREGISTER(VisibilityNotifier2D)
 
 void VisibilityNotifier2D::bind(ClassBuilder<VisibilityNotifier2D>& b) {
     b.property("rect", &VisibilityNotifier2D::get_rect, &VisibilityNotifier2D::set_rect);
     b.method("is_on_screen", &VisibilityNotifier2D::is_on_screen);
-    b.signal(signals::SCREEN_ENTERED);
-    b.signal(signals::SCREEN_EXITED);
+    b.signal(physics::signals::SCREEN_ENTERED);
+    b.signal(physics::signals::SCREEN_EXITED);
 }
 
 void VisibilityNotifier2D::_process(double) { update_visibility(); }
@@ -21,9 +21,9 @@ void VisibilityNotifier2D::update_visibility() {
     bool now = get_global_transform().xform(rect_).intersects(get_view_rect());
     if (now == on_screen_) return;
     on_screen_ = now;
-    emit_signal(now ? signals::SCREEN_ENTERED : signals::SCREEN_EXITED);
+    emit_signal(now ? physics::signals::SCREEN_ENTERED : physics::signals::SCREEN_EXITED);
 }
 
 void VisibilityNotifier2D::_exit_tree() { on_screen_ = false; }
 
-}  // namespace engine::physics
+}  // namespace engine

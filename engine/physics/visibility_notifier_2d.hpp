@@ -1,12 +1,12 @@
 #pragma once
 #include "engine/canvas/node2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 
 // Tells when its rectangle (local coordinates) comes into and leaves the view: signals
 // screen_entered and screen_exited, checked once per frame. Touching edges do not count.
-class VisibilityNotifier2D : public canvas::Node2D {
-    VCLASS(VisibilityNotifier2D, canvas::Node2D)
+class VisibilityNotifier2D : public Node2D {
+    VCLASS(VisibilityNotifier2D, Node2D)
 public:
     static void bind(ClassBuilder<VisibilityNotifier2D>& b);
     void set_rect(Rect2 r) { rect_ = r; }
@@ -22,4 +22,4 @@ private:
     bool on_screen_ = false;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

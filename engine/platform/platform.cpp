@@ -30,16 +30,16 @@
 namespace engine {
 
 namespace {
-std::unique_ptr<render::Window> g_window;
+std::unique_ptr<Window> g_window;
 bool g_sdl_input = false;
 }  // namespace
 
 void register_all_types() {
     register_scene_types();
-    physics::register_physics_types();
-    nav::register_nav_types();
-    render::register_render_types();
-    render::register_render_formats();
+    register_physics_types();
+    register_nav_types();
+    register_render_types();
+    register_render_formats();
     register_audio_types();
     register_text_formats();
     register_gui_types();
@@ -59,22 +59,22 @@ Error platform_start(Engine& engine, const PlatformOptions& options) {
                      ": settings, saves and screenshots are not kept this run");
 
     // Render device.
-    render::RenderServer::reset();
+    RenderServer::reset();
     if (!options.headless) {
-        render::WindowSettings ws;
+        WindowSettings ws;
         ws.title = options.window_title;
-        ws.width = render::VIEW_WIDTH * std::max(0, options.window_scale);
-        ws.height = render::VIEW_HEIGHT * std::max(0, options.window_scale);
+        ws.width = VIEW_WIDTH * std::max(0, options.window_scale);
+        ws.height = VIEW_HEIGHT * std::max(0, options.window_scale);
         ws.fullscreen = options.fullscreen;
         ws.vsync = options.vsync;
         ws.hidden = options.hidden_window;
         Error err = Error::OK;
-        g_window = render::Window::create(ws, &err);
+        g_window = Window::create(ws, &err);
         if (g_window) {
-            auto device = render::GLDevice::create(*g_window, &err);
+            auto device = GLDevice::create(*g_window, &err);
             if (device) {
-                render::RenderServer::set_window(g_window.get());
-                render::RenderServer::set_device(std::move(device));
+                RenderServer::set_window(g_window.get());
+                RenderServer::set_device(std::move(device));
             } else {
                 g_window.reset();
             }
@@ -83,14 +83,14 @@ Error platform_start(Engine& engine, const PlatformOptions& options) {
         // (the executable says so and quits; `headless` is the way to run without one).
         if (!g_window) return err == Error::OK ? Error::ERR_CANT_CREATE : err;
     }
-    if (!g_window) render::RenderServer::set_device(std::make_unique<render::NullDevice>());
-    physics::set_view_rect_provider([] { return render::current_view_rect(); });
+    if (!g_window) RenderServer::set_device(std::make_unique<NullDevice>());
+    set_view_rect_provider([] { return current_view_rect(); });
 
     // Input devices: the window's event pump hands SDL events to the input layer.
     if (g_window) {
         if (sdl_input_init() == Error::OK) {
             g_sdl_input = true;
-            render::Window::set_input_event_callback([](const SDL_Event& e) { sdl_handle_event(e); });
+            Window::set_input_event_callback([](const SDL_Event& e) { sdl_handle_event(e); });
         }
         // Cursor requests made through Input reach the window from now on.
         MouseCursor::get().install();
@@ -123,20 +123,20 @@ Error platform_start(Engine& engine, const PlatformOptions& options) {
     engine.add_process_begin_hook([] { Input::get().begin_process(); });
     engine.add_frame_end_hook([tree](double delta) {
         if (AudioServer* audio = AudioServer::get())
-            audio->set_listener_position(render::RenderServer::get_camera_screen_center());
-        render::RenderServer::draw_frame(tree->get_root(), delta);
+            audio->set_listener_position(RenderServer::get_camera_screen_center());
+        RenderServer::draw_frame(tree->get_root(), delta);
         if (g_window) g_window->limit_frame_rate();
     });
     engine.add_shutdown_hook([] {
         // Shared resources go before the libraries behind them (FreeType, GL) do at exit.
         Control::set_fallback_font(nullptr);
         ResourceLoader::clear_cache();
-        render::RenderServer::reset();
+        RenderServer::reset();
         if (g_sdl_input) {
             sdl_input_shutdown();
             g_sdl_input = false;
         }
-        render::Window::set_input_event_callback(nullptr);
+        Window::set_input_event_callback(nullptr);
         g_window.reset();
     });
     return Error::OK;

@@ -4,7 +4,7 @@
 #include "engine/render/draw_cache.hpp"
 #include "engine/render/signal_names.hpp"
 
-namespace engine::render {
+namespace engine {
 
 VREGISTER(AnimatedSprite)
 
@@ -21,8 +21,8 @@ void AnimatedSprite::bind(ClassBuilder<AnimatedSprite>& b) {
     b.method("play", &AnimatedSprite::play, {std::string()});
     b.method("stop", &AnimatedSprite::stop);
     b.method("is_playing", &AnimatedSprite::is_playing);
-    b.signal(signals::ANIMATION_FINISHED);
-    b.signal(signals::FRAME_CHANGED);
+    b.signal(render::signals::ANIMATION_FINISHED);
+    b.signal(render::signals::FRAME_CHANGED);
 }
 
 void AnimatedSprite::set_sprite_frames(std::shared_ptr<SpriteFrames> f) {
@@ -53,7 +53,7 @@ void AnimatedSprite::set_frame(int f) {
     frame_ = f;
     elapsed_ = 0;
     update();
-    emit_signal(signals::FRAME_CHANGED);
+    emit_signal(render::signals::FRAME_CHANGED);
 }
 
 void AnimatedSprite::set_playing(bool on) { playing_ = on; }
@@ -77,15 +77,15 @@ void AnimatedSprite::_process(double delta) {
         if (frame_ + 1 < count) {
             ++frame_;
             update();
-            emit_signal(signals::FRAME_CHANGED);
+            emit_signal(render::signals::FRAME_CHANGED);
         } else if (a->loop) {
             frame_ = 0;
             update();
-            emit_signal(signals::ANIMATION_FINISHED);
-            emit_signal(signals::FRAME_CHANGED);
+            emit_signal(render::signals::ANIMATION_FINISHED);
+            emit_signal(render::signals::FRAME_CHANGED);
         } else {
             playing_ = false;
-            emit_signal(signals::ANIMATION_FINISHED);
+            emit_signal(render::signals::ANIMATION_FINISHED);
         }
     }
 }
@@ -100,4 +100,4 @@ void AnimatedSprite::_draw() {
     draw_cache(*this).texture_rect_region(tex, Rect2(pos, size), Rect2({}, size), Color(1, 1, 1, 1), flip_h_, flip_v_);
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -2,12 +2,12 @@
 #include "engine/canvas/node2d.hpp"
 #include "engine/render/sprite_frames.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // Plays one of the named animations of its SpriteFrames. A non-looping animation stops on
 // its last frame and emits animation_finished once; a looping one emits it at each wrap.
-class AnimatedSprite : public canvas::Node2D {
-    VCLASS(AnimatedSprite, canvas::Node2D)
+class AnimatedSprite : public Node2D {
+    VCLASS(AnimatedSprite, Node2D)
 public:
     static void bind(ClassBuilder<AnimatedSprite>& b);
 
@@ -59,4 +59,4 @@ private:
     Vector2 offset_;
 };
 
-}  // namespace engine::render
+}  // namespace engine

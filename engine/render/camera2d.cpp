@@ -6,7 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/draw_list.hpp"
 
-namespace engine::render {
+namespace engine {
 
 VREGISTER(Camera2D)
 
@@ -138,4 +138,4 @@ Transform2D Camera2D::get_view_transform() const {
     return Transform2D({inv.x, 0}, {0, inv.y}, Vector2(VIEW_WIDTH * 0.5, VIEW_HEIGHT * 0.5) - c * inv);
 }
 
-}  // namespace engine::render
+}  // namespace engine

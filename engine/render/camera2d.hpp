@@ -3,14 +3,14 @@
 
 #include "engine/canvas/node2d.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // The view onto the game world. One camera is current at a time; the world canvas is drawn
 // through it. Zoom 1 shows 384x216 world pixels, zoom 2 shows twice as much each way.
 // The view centre follows the camera's position (smoothed when asked), then `offset`, then
 // the four limits keep the visible rectangle inside them.
-class Camera2D : public canvas::Node2D {
-    VCLASS(Camera2D, canvas::Node2D)
+class Camera2D : public Node2D {
+    VCLASS(Camera2D, Node2D)
 public:
     Camera2D();
     ~Camera2D() override;
@@ -74,4 +74,4 @@ private:
     bool smoothed_valid_ = false;
 };
 
-}  // namespace engine::render
+}  // namespace engine

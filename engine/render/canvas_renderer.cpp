@@ -12,7 +12,7 @@
 #include "engine/render/light2d.hpp"
 #include "engine/render/render_server.hpp"
 
-namespace engine::render {
+namespace engine {
 
 namespace {
 constexpr size_t MAX_LIGHTS_PER_LAYER = 64;
@@ -42,12 +42,12 @@ uint8_t CanvasRenderer::kind_of(Node* n) {
             return k.kind;
         }
     uint8_t kind = 0;
-    if (dynamic_cast<canvas::CanvasLayer*>(n)) kind |= KIND_LAYER;
-    if (dynamic_cast<canvas::CanvasItem*>(n)) kind |= KIND_ITEM;
+    if (dynamic_cast<CanvasLayer*>(n)) kind |= KIND_LAYER;
+    if (dynamic_cast<CanvasItem*>(n)) kind |= KIND_ITEM;
     if (dynamic_cast<Light2D*>(n)) kind |= KIND_LIGHT;
     if (dynamic_cast<CanvasModulate*>(n)) kind |= KIND_MODULATE;
-    if (dynamic_cast<canvas::YSort*>(n)) kind |= KIND_YSORT;
-    if (dynamic_cast<canvas::Node2D*>(n)) kind |= KIND_NODE2D;
+    if (dynamic_cast<YSort*>(n)) kind |= KIND_YSORT;
+    if (dynamic_cast<Node2D*>(n)) kind |= KIND_NODE2D;
     kinds_.push_back({info, kind});
     last_kind_ = kinds_.back();
     return kind;
@@ -56,7 +56,7 @@ uint8_t CanvasRenderer::kind_of(Node* n) {
 void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
     const uint8_t kind = kind_of(n);
     if (kind & KIND_LAYER) {
-        auto* layer = static_cast<canvas::CanvasLayer*>(n);
+        auto* layer = static_cast<CanvasLayer*>(n);
         if (!layer->is_visible()) return;
         size_t b = new_bucket(layer->get_layer(), layer->get_layer_transform());
         for (const auto& c : n->get_children()) visit(c.get(), b, Context{});
@@ -67,14 +67,14 @@ void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
         for (const auto& c : n->get_children()) visit(c.get(), bucket, Context{});
         return;
     }
-    auto* ci = static_cast<canvas::CanvasItem*>(n);
+    auto* ci = static_cast<CanvasItem*>(n);
     if (!ci->is_visible()) return;
 
     Context mine;
     mine.xform = ci->is_set_as_toplevel() ? ci->get_transform() : ctx.xform * ci->get_transform();
     mine.modulate = ctx.modulate * ci->get_modulate();
-    mine.z = std::clamp(ci->is_z_relative() ? ctx.z + ci->get_z_index() : ci->get_z_index(), canvas::CanvasItem::Z_MIN,
-                        canvas::CanvasItem::Z_MAX);
+    mine.z = std::clamp(ci->is_z_relative() ? ctx.z + ci->get_z_index() : ci->get_z_index(), CanvasItem::Z_MIN,
+                        CanvasItem::Z_MAX);
     mine.material = ci->get_use_parent_material() ? ctx.material : ci->get_material().get();
 
     bool draws = true;
@@ -93,11 +93,11 @@ void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
 
     const auto& children = n->get_children();
     std::vector<Node*> sorted;
-    if ((kind & KIND_YSORT) && static_cast<canvas::YSort*>(ci)->is_sort_enabled() && children.size() > 1) {
+    if ((kind & KIND_YSORT) && static_cast<YSort*>(ci)->is_sort_enabled() && children.size() > 1) {
         sorted.reserve(children.size());
         for (const auto& c : children) sorted.push_back(c.get());
         auto y_of = [this](Node* c) {
-            return (kind_of(c) & KIND_NODE2D) ? static_cast<canvas::Node2D*>(c)->get_position().y : 0.0;
+            return (kind_of(c) & KIND_NODE2D) ? static_cast<Node2D*>(c)->get_position().y : 0.0;
         };
         std::stable_sort(sorted.begin(), sorted.end(), [&](Node* a, Node* b) { return y_of(a) < y_of(b); });
     }
@@ -109,7 +109,7 @@ void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
         }
     };
     auto behind = [this](Node* c) {
-        return (kind_of(c) & KIND_ITEM) && static_cast<canvas::CanvasItem*>(c)->is_draw_behind_parent_enabled();
+        return (kind_of(c) & KIND_ITEM) && static_cast<CanvasItem*>(c)->is_draw_behind_parent_enabled();
     };
 
     bool any_behind = false;
@@ -168,7 +168,7 @@ void CanvasRenderer::sort_by_z(std::vector<Entry>& items) {
     }
     sort_keys_.clear();
     for (size_t i = 0; i < items.size(); ++i)
-        sort_keys_.push_back((uint64_t(uint32_t(items[i].z - canvas::CanvasItem::Z_MIN)) << 32) | uint64_t(i));
+        sort_keys_.push_back((uint64_t(uint32_t(items[i].z - CanvasItem::Z_MIN)) << 32) | uint64_t(i));
     std::sort(sort_keys_.begin(), sort_keys_.end());
     sorted_.clear();
     for (uint64_t k : sort_keys_) sorted_.push_back(items[size_t(k & 0xffffffffu)]);
@@ -293,4 +293,4 @@ void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const S
     }
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -9,11 +9,11 @@
 namespace engine {
 class Node;
 }
-namespace engine::canvas {
+namespace engine {
 class CanvasItem;
 }
 
-namespace engine::render {
+namespace engine {
 
 class Light2D;
 class ShaderMaterial;
@@ -27,7 +27,7 @@ public:
 
 private:
     struct Entry {
-        canvas::CanvasItem* item;
+        CanvasItem* item;
         Transform2D xform;  // item to canvas coordinates
         Color modulate;
         int z;
@@ -89,4 +89,4 @@ private:
     std::vector<uint64_t> set_bits_;
 };
 
-}  // namespace engine::render
+}  // namespace engine

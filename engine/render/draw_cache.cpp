@@ -6,7 +6,7 @@
 #include "engine/core/math.hpp"
 #include "engine/render/triangulate.hpp"
 
-namespace engine::render {
+namespace engine {
 
 void DrawCache::clear() {
     primitives_.clear();
@@ -281,4 +281,4 @@ void DrawCache::draw_texture_rect_region(std::shared_ptr<Texture> tex, Rect2 r, 
     texture_rect_region(std::move(tex), r, src, modulate);
 }
 
-}  // namespace engine::render
+}  // namespace engine

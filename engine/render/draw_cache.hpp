@@ -10,11 +10,11 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/texture.hpp"
 
-namespace engine::canvas {
+namespace engine {
 class CanvasItem;
 }
 
-namespace engine::render {
+namespace engine {
 
 // How one item is placed in the frame: filled in by the canvas walk for each item.
 struct ItemDrawState {
@@ -32,7 +32,7 @@ struct ItemDrawState {
 // The drawing an item made in its own coordinates, kept until the item asks to redraw.
 // Every primitive is stored as triangles; the frame only transforms and tints them.
 // The render module's canvas server makes one for each canvas item that draws.
-class DrawCache final : public canvas::ItemDrawing {
+class DrawCache final : public ItemDrawing {
 public:
     struct Primitive {
         DrawKind kind = DrawKind::RECT;
@@ -108,8 +108,8 @@ private:
 };
 
 // The item's drawing, made on first use. Render-side nodes draw through it directly.
-DrawCache& draw_cache(canvas::CanvasItem& item);
+DrawCache& draw_cache(CanvasItem& item);
 // What the item drew, or null when it has drawn nothing yet.
-const DrawCache* find_draw_cache(const canvas::CanvasItem& item);
+const DrawCache* find_draw_cache(const CanvasItem& item);
 
-}  // namespace engine::render
+}  // namespace engine

@@ -8,15 +8,11 @@
 #include "engine/core/rect2.hpp"
 #include "engine/core/transform2d.hpp"
 
-namespace engine::render {
+namespace engine {
 
 class Texture;
 class ShaderMaterial;
 class ScreenEnvironment;
-
-// The game's own resolution, which the canvas module defines.
-using canvas::VIEW_HEIGHT;
-using canvas::VIEW_WIDTH;
 
 // One vertex as the device receives it: position in view pixels (y down), texture
 // coordinates in pixels of the base texture, colour already multiplied by the modulate.
@@ -113,4 +109,4 @@ struct DrawList {
     }
 };
 
-}  // namespace engine::render
+}  // namespace engine

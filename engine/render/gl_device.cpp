@@ -16,7 +16,7 @@
 // The device's parts live in files of their own, all sharing gl_device_impl.hpp: programs,
 // textures, planning a frame, drawing it, and the screen environment. This file makes the
 // device and runs a frame through them.
-namespace engine::render {
+namespace engine {
 
 namespace {
 
@@ -205,4 +205,4 @@ Image GLDevice::capture() {
     return img;
 }
 
-}  // namespace engine::render
+}  // namespace engine

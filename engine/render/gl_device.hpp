@@ -8,7 +8,7 @@
 #include "engine/core/error.hpp"
 #include "engine/render/render_device.hpp"
 
-namespace engine::render {
+namespace engine {
 
 class Window;
 
@@ -44,4 +44,4 @@ private:
     int draw_calls_ = 0;
 };
 
-}  // namespace engine::render
+}  // namespace engine

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace engine::render {
+namespace engine {
 
 void GLDevice::Impl::bind_game(Color clear) {
     glBindFramebuffer(GL_FRAMEBUFFER, game.fbo);
@@ -88,4 +88,4 @@ int GLDevice::Impl::draw_batch(const Batch& b, const LayerDraw& layer, float tim
     return 1;
 }
 
-}  // namespace engine::render
+}  // namespace engine

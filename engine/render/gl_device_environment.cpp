@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine::render {
+namespace engine {
 
 namespace {
 
@@ -249,4 +249,4 @@ int GLDevice::Impl::apply_environment(const ScreenEnvironment& env) {
     return calls;
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace engine::render {
+namespace engine {
 
 Span GLDevice::Impl::append(const DrawList& list, uint32_t first, uint32_t n, float layer) {
     Span s;
@@ -129,4 +129,4 @@ void GLDevice::Impl::upload() {
     if (ibytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), indices.data());
 }
 
-}  // namespace engine::render
+}  // namespace engine

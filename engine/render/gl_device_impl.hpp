@@ -15,7 +15,7 @@
 #include "engine/render/shader_material.hpp"
 #include "engine/render/texture.hpp"
 
-namespace engine::render {
+namespace engine {
 
 struct CanvasProgram {
     GLuint id = 0;
@@ -296,4 +296,4 @@ struct GLDevice::Impl {
     int draw_batch(const Batch& b, const LayerDraw& layer, float time);
 };
 
-}  // namespace engine::render
+}  // namespace engine

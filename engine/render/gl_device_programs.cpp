@@ -5,7 +5,7 @@
 
 #include "engine/core/log.hpp"
 
-namespace engine::render {
+namespace engine {
 
 namespace {
 
@@ -198,4 +198,4 @@ void GLDevice::Impl::set_params(const CanvasProgram& p, const ShaderMaterial* m)
     }
 }
 
-}  // namespace engine::render
+}  // namespace engine

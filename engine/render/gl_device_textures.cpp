@@ -6,7 +6,7 @@
 
 #include "engine/render/texture_upload_queue.hpp"
 
-namespace engine::render {
+namespace engine {
 
 GLuint GLDevice::Impl::make_texture(int w, int h, const void* rgba, bool linear, bool repeat) {
     GLuint t = 0;
@@ -163,4 +163,4 @@ void GLDevice::Impl::drain_queues() {
         if (auto t = weak.lock()) slot_for(t.get());
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/variant.hpp"
 
-namespace engine::render {
+namespace engine {
 
 Gradient::Gradient() : points_{{0.0f, Color(0, 0, 0, 1)}, {1.0f, Color(1, 1, 1, 1)}} {}
 
@@ -131,4 +131,4 @@ bool Gradient::get_property(std::string_view name, Variant& out) const {
     return true;
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -6,7 +6,7 @@
 #include "engine/core/color.hpp"
 #include "engine/core/resource.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // Colour stops along 0..1, kept sorted by offset. Used by line gradients, particle colour
 // ramps and the screen's colour correction. Stops can be edited every frame.
@@ -51,4 +51,4 @@ private:
 
 using GradientPtr = std::shared_ptr<Gradient>;
 
-}  // namespace engine::render
+}  // namespace engine

@@ -10,7 +10,7 @@
 
 #include "engine/core/log.hpp"
 
-namespace engine::render {
+namespace engine {
 
 namespace {
 
@@ -194,4 +194,4 @@ Image Image::get_region(int x, int y, int w, int h) const {
     return out;
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -10,7 +10,7 @@
 #include "engine/core/resource.hpp"
 #include "engine/core/vector2.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // CPU-side RGBA pixels, 8 bits per channel, rows top to bottom. Images are plain data: they
 // can be made, decoded and edited on any thread.
@@ -66,4 +66,4 @@ private:
 
 using ImagePtr = std::shared_ptr<Image>;
 
-}  // namespace engine::render
+}  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/light2d.hpp"
 
-namespace engine::render {
+namespace engine {
 
 VREGISTER(Light2D)
 VREGISTER(CanvasModulate)
@@ -21,4 +21,4 @@ void CanvasModulate::bind(ClassBuilder<CanvasModulate>& b) {
     b.property("color", &CanvasModulate::get_color, &CanvasModulate::set_color);
 }
 
-}  // namespace engine::render
+}  // namespace engine

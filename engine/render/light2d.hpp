@@ -2,14 +2,14 @@
 #include "engine/canvas/node2d.hpp"
 #include "engine/render/texture.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // A light: its texture, scaled by texture_scale and tinted by colour times energy, is added
 // onto the items of the same canvas layer whose light_mask shares a bit with
 // range_item_cull_mask and whose z lies in range_z_min..range_z_max. No shadows. Without a
 // texture it is a soft disc 128 pixels across (before texture_scale).
-class Light2D : public canvas::Node2D {
-    VCLASS(Light2D, canvas::Node2D)
+class Light2D : public Node2D {
+    VCLASS(Light2D, Node2D)
 public:
     static void bind(ClassBuilder<Light2D>& b);
 
@@ -50,8 +50,8 @@ private:
 
 // Tints its whole canvas layer (the darkness lights shine through). The first visible one in
 // a layer counts.
-class CanvasModulate : public canvas::Node2D {
-    VCLASS(CanvasModulate, canvas::Node2D)
+class CanvasModulate : public Node2D {
+    VCLASS(CanvasModulate, Node2D)
 public:
     static void bind(ClassBuilder<CanvasModulate>& b);
     void set_color(Color c) { color_ = c; }
@@ -61,4 +61,4 @@ private:
     Color color_{1, 1, 1, 1};
 };
 
-}  // namespace engine::render
+}  // namespace engine

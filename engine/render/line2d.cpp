@@ -3,7 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/draw_cache.hpp"
 
-namespace engine::render {
+namespace engine {
 
 VREGISTER(Line2D)
 
@@ -82,4 +82,4 @@ void Line2D::_draw() {
     draw_cache(*this).polyline_colors(points_, colors, float(width_));
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -5,12 +5,12 @@
 #include "engine/core/variant.hpp"
 #include "engine/render/gradient.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // A polyline through points in local coordinates (make it top-level to give world points).
 // With a gradient, colours run along the line from the first point (offset 0) to the last (1).
-class Line2D : public canvas::Node2D {
-    VCLASS(Line2D, canvas::Node2D)
+class Line2D : public Node2D {
+    VCLASS(Line2D, Node2D)
 public:
     static void bind(ClassBuilder<Line2D>& b);
 
@@ -59,4 +59,4 @@ private:
     uint64_t drawn_gradient_version_ = 0;
 };
 
-}  // namespace engine::render
+}  // namespace engine

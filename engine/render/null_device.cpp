@@ -2,7 +2,7 @@
 
 #include "engine/render/texture_upload_queue.hpp"
 
-namespace engine::render {
+namespace engine {
 
 void NullDevice::render(const DrawList& list) {
     // Nothing is uploaded, but the queues must not grow without bound in long headless runs.
@@ -15,4 +15,4 @@ void NullDevice::render(const DrawList& list) {
 
 Image NullDevice::capture() { return Image(VIEW_WIDTH, VIEW_HEIGHT, last_.clear_color); }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/render/render_device.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // Draws nothing; keeps a copy of the last frame's draw list for tests to inspect.
 class NullDevice : public RenderDevice {
@@ -22,4 +22,4 @@ private:
     int frames_ = 0;
 };
 
-}  // namespace engine::render
+}  // namespace engine

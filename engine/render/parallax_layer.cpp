@@ -2,7 +2,7 @@
 
 #include "engine/render/render_server.hpp"
 
-namespace engine::render {
+namespace engine {
 
 VREGISTER(ParallaxLayer)
 VREGISTER(ParallaxBackground)
@@ -40,4 +40,4 @@ Transform2D ParallaxLayer::get_transform() const {
     return t;
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -2,12 +2,12 @@
 #include "engine/canvas/canvas_layer.hpp"
 #include "engine/canvas/node2d.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // A layer behind the world (layer -100) whose ParallaxLayer children follow the camera,
 // each at its own rate.
-class ParallaxBackground : public canvas::CanvasLayer {
-    VCLASS(ParallaxBackground, canvas::CanvasLayer)
+class ParallaxBackground : public CanvasLayer {
+    VCLASS(ParallaxBackground, CanvasLayer)
 public:
     ParallaxBackground();
     static void bind(ClassBuilder<ParallaxBackground>& b);
@@ -30,8 +30,8 @@ private:
 // 1 moves with the world, 0 stays on the screen, 0.25 drifts at a quarter. `motion_offset`
 // shifts the layer in world pixels (set by code, e.g. a room position times the motion
 // scale so a room's background lines up when the camera reaches it).
-class ParallaxLayer : public canvas::Node2D {
-    VCLASS(ParallaxLayer, canvas::Node2D)
+class ParallaxLayer : public Node2D {
+    VCLASS(ParallaxLayer, Node2D)
 public:
     static void bind(ClassBuilder<ParallaxLayer>& b);
 
@@ -50,4 +50,4 @@ private:
     Vector2 motion_offset_;
 };
 
-}  // namespace engine::render
+}  // namespace engine

@@ -5,7 +5,7 @@
 #include "engine/core/math.hpp"
 #include "engine/render/draw_cache.hpp"
 
-namespace engine::render {
+namespace engine {
 
 VREGISTER(Particles2D)
 VREGISTER(BackBufferCopy)
@@ -196,4 +196,4 @@ void NinePatchFrame::_draw() {
                                  float(margins_[2]), float(margins_[3]), Color(1, 1, 1, 1), draw_center_);
 }
 
-}  // namespace engine::render
+}  // namespace engine

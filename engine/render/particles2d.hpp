@@ -7,15 +7,15 @@
 #include "engine/render/gradient.hpp"
 #include "engine/render/texture.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // CPU particles. `amount` particles are emitted per `lifetime` seconds, spread evenly over it
 // (explosiveness 0) or all at its start (1). Turning `emitting` off stops new particles; live
 // ones finish their life. A one-shot emitter runs one cycle and turns itself off.
 // The settings are plain members, so each emitter has its own copy. Angles in degrees, as
 // scene files give them; speeds in pixels per second; orbit in turns per second.
-class Particles2D : public canvas::Node2D {
-    VCLASS(Particles2D, canvas::Node2D)
+class Particles2D : public Node2D {
+    VCLASS(Particles2D, Node2D)
 public:
     Particles2D();
     static void bind(ClassBuilder<Particles2D>& b);
@@ -85,8 +85,8 @@ private:
 
 // Copies what has been drawn below it into the screen texture that screen-reading shaders
 // (distortion, glitch, pixelate) sample. Rect mode copies only `rect` (local coordinates).
-class BackBufferCopy : public canvas::Node2D {
-    VCLASS(BackBufferCopy, canvas::Node2D)
+class BackBufferCopy : public Node2D {
+    VCLASS(BackBufferCopy, Node2D)
 public:
     enum CopyMode { COPY_MODE_DISABLED = 0, COPY_MODE_RECT = 1, COPY_MODE_VIEWPORT = 2 };
     static void bind(ClassBuilder<BackBufferCopy>& b);
@@ -108,8 +108,8 @@ private:
 };
 
 // A world-space frame from a texture whose margins keep their size while the middle stretches.
-class NinePatchFrame : public canvas::Node2D {
-    VCLASS(NinePatchFrame, canvas::Node2D)
+class NinePatchFrame : public Node2D {
+    VCLASS(NinePatchFrame, Node2D)
 public:
     static void bind(ClassBuilder<NinePatchFrame>& b);
     void set_texture(std::shared_ptr<Texture> t) {
@@ -162,4 +162,4 @@ private:
     bool draw_center_ = true;
 };
 
-}  // namespace engine::render
+}  // namespace engine

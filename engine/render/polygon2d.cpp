@@ -3,7 +3,7 @@
 #include "engine/render/draw_cache.hpp"
 #include "engine/render/triangulate.hpp"
 
-namespace engine::render {
+namespace engine {
 
 VREGISTER(Polygon2D)
 
@@ -80,4 +80,4 @@ void Polygon2D::_draw() {
     draw_cache(*this).polygon(pts, colors, uvs, texture_);
 }
 
-}  // namespace engine::render
+}  // namespace engine

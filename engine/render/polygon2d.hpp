@@ -5,12 +5,12 @@
 #include "engine/core/variant.hpp"
 #include "engine/render/texture.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // A filled polygon, plain or textured. With `invert` on, it fills the polygon's bounding box
 // grown by `invert_border` minus the polygon itself (a roof that hides all but a hole).
-class Polygon2D : public canvas::Node2D {
-    VCLASS(Polygon2D, canvas::Node2D)
+class Polygon2D : public Node2D {
+    VCLASS(Polygon2D, Node2D)
 public:
     static void bind(ClassBuilder<Polygon2D>& b);
 
@@ -75,4 +75,4 @@ private:
     bool invert_ = false;
 };
 
-}  // namespace engine::render
+}  // namespace engine

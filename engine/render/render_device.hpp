@@ -2,7 +2,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/image.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // Draws frames at the game's resolution. Two kinds exist: the GL device (a window or a
 // hidden one under a virtual display) and the null device (headless runs and unit tests),
@@ -23,4 +23,4 @@ public:
     virtual bool compile_all_shaders() = 0;
 };
 
-}  // namespace engine::render
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include "engine/render/image.hpp"
 #include "engine/render/texture.hpp"
 
-namespace engine::render {
+namespace engine {
 
 void register_render_formats() {
     // Decoding runs on whichever thread loads; the GPU copy is made later on the main thread.
@@ -17,4 +17,4 @@ void register_render_formats() {
                                       });
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
 
-namespace engine::render {
+namespace engine {
 
 // Registers the texture loaders ("png", "jpg", "jpeg") with the resource loader. The engine
 // start-up calls it once; calling it again is harmless.
 void register_render_formats();
 
-}  // namespace engine::render
+}  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/render/window.hpp"
 #include "engine/scene/node.hpp"
 
-namespace engine::render {
+namespace engine {
 
 namespace {
 struct ServerState {
@@ -30,9 +30,9 @@ ServerState& state() {
 }
 
 // Canvas items keep their drawing in a DrawCache and ask the current camera for the view.
-class RenderCanvasServer final : public canvas::CanvasServer {
+class RenderCanvasServer final : public CanvasServer {
 public:
-    std::unique_ptr<canvas::ItemDrawing> make_drawing() override { return std::make_unique<DrawCache>(); }
+    std::unique_ptr<ItemDrawing> make_drawing() override { return std::make_unique<DrawCache>(); }
     Transform2D get_canvas_transform() const override { return RenderServer::get_canvas_transform(); }
     Rect2 get_visible_world_rect() const override { return RenderServer::get_visible_world_rect(); }
     Vector2 get_mouse_view_position() const override { return RenderServer::get_mouse_view_position(); }
@@ -47,21 +47,19 @@ public:
 RenderCanvasServer canvas_server;
 // Installed whenever this file is linked in, which every use of a canvas item's drawing
 // (draw_cache, find_draw_cache, draw_frame) brings about.
-[[maybe_unused]] const bool canvas_server_installed = (canvas::CanvasServer::install(&canvas_server), true);
+[[maybe_unused]] const bool canvas_server_installed = (CanvasServer::install(&canvas_server), true);
 }  // namespace
 
-void RenderServer::install_canvas_server() { canvas::CanvasServer::install(&canvas_server); }
+void RenderServer::install_canvas_server() { CanvasServer::install(&canvas_server); }
 
-DrawCache& draw_cache(canvas::CanvasItem& item) {
-    canvas::ItemDrawing* d = item.drawing();
+DrawCache& draw_cache(CanvasItem& item) {
+    ItemDrawing* d = item.drawing();
     VESSA_ASSERT(d && dynamic_cast<DrawCache*>(d),
                  "canvas item drawn through a canvas server other than the renderer's");
     return *static_cast<DrawCache*>(d);
 }
 
-const DrawCache* find_draw_cache(const canvas::CanvasItem& item) {
-    return static_cast<const DrawCache*>(item.get_drawing());
-}
+const DrawCache* find_draw_cache(const CanvasItem& item) { return static_cast<const DrawCache*>(item.get_drawing()); }
 
 void RenderServer::set_device(std::unique_ptr<RenderDevice> device) { state().device = std::move(device); }
 
@@ -128,4 +126,4 @@ void RenderServer::reset() {
 
 Rect2 current_view_rect() { return RenderServer::get_visible_world_rect(); }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 class Node;
 }
 
-namespace engine::render {
+namespace engine {
 
 class Window;
 class NullDevice;
@@ -64,4 +64,4 @@ public:
 // The visible world rectangle of the current camera (what visibility notifiers test against).
 Rect2 current_view_rect();
 
-}  // namespace engine::render
+}  // namespace engine

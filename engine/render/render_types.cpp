@@ -15,7 +15,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/scene/packed_scene.hpp"
 
-namespace engine::render {
+namespace engine {
 
 void register_render_types() {
     static bool done = false;
@@ -23,7 +23,7 @@ void register_render_types() {
     done = true;
     // Canvas items loaded from scene files keep their drawing and materials here.
     RenderServer::install_canvas_server();
-    canvas::register_canvas_types();
+    register_canvas_types();
     Sprite::static_class_info();
     AnimatedSprite::static_class_info();
     Polygon2D::static_class_info();
@@ -66,4 +66,4 @@ void register_render_types() {
     });
 }
 
-}  // namespace engine::render
+}  // namespace engine

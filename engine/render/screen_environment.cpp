@@ -2,7 +2,7 @@
 
 #include "engine/core/variant.hpp"
 
-namespace engine::render {
+namespace engine {
 
 ScreenEnvironment::ScreenEnvironment() = default;
 
@@ -47,4 +47,4 @@ bool ScreenEnvironment::get_property(std::string_view name, Variant& out) const 
     return true;
 }
 
-}  // namespace engine::render
+}  // namespace engine

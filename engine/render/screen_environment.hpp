@@ -5,7 +5,7 @@
 #include "engine/core/resource.hpp"
 #include "engine/render/gradient.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // The post-process over the game view: glow first, then brightness/contrast/saturation,
 // then the colour-correction gradient. It applies to canvas layers up to `canvas_max_layer`
@@ -44,4 +44,4 @@ public:
 
 using ScreenEnvironmentPtr = std::shared_ptr<ScreenEnvironment>;
 
-}  // namespace engine::render
+}  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/shader_library.hpp"
 
-namespace engine::render {
+namespace engine {
 
 using P = CanvasShader::ParamType;
 
@@ -150,4 +150,4 @@ const CanvasShader* ShaderLibrary::find(std::string_view name) {
     return nullptr;
 }
 
-}  // namespace engine::render
+}  // namespace engine

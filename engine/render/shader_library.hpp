@@ -5,7 +5,7 @@
 
 #include "engine/core/variant.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // The canvas shaders the game can name from a material. Each is a fragment body for the
 // common canvas program, written in the GL 3.3 shading language. Inside a body:
@@ -35,4 +35,4 @@ public:
     static const std::vector<CanvasShader>& all();
 };
 
-}  // namespace engine::render
+}  // namespace engine

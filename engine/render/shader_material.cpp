@@ -5,7 +5,7 @@
 
 #include "engine/core/log.hpp"
 
-namespace engine::render {
+namespace engine {
 
 namespace {
 constexpr std::string_view PARAM_PREFIX = "shader_param/";
@@ -80,4 +80,4 @@ bool ShaderMaterial::get_property(std::string_view name, Variant& out) const {
     return false;
 }
 
-}  // namespace engine::render
+}  // namespace engine

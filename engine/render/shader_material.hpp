@@ -9,7 +9,7 @@
 #include "engine/core/variant.hpp"
 #include "engine/render/shader_library.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // A canvas item's material: one of the built-in canvas shaders by name, and its parameters.
 // Scene files share a material between placements; a node that edits its parameters takes
@@ -44,4 +44,4 @@ private:
 
 using ShaderMaterialPtr = std::shared_ptr<ShaderMaterial>;
 
-}  // namespace engine::render
+}  // namespace engine

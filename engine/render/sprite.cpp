@@ -6,7 +6,7 @@
 #include "engine/render/draw_cache.hpp"
 #include "engine/render/signal_names.hpp"
 
-namespace engine::render {
+namespace engine {
 
 VREGISTER(Sprite)
 
@@ -24,15 +24,15 @@ void Sprite::bind(ClassBuilder<Sprite>& b) {
     b.property("region_rect", &Sprite::get_region_rect, &Sprite::set_region_rect);
     b.method("get_rect", &Sprite::get_rect);
     b.method("set_texture_path", &Sprite::set_texture_path);
-    b.signal(signals::TEXTURE_CHANGED);
-    b.signal(signals::FRAME_CHANGED);
+    b.signal(render::signals::TEXTURE_CHANGED);
+    b.signal(render::signals::FRAME_CHANGED);
 }
 
 void Sprite::set_texture(std::shared_ptr<Texture> t) {
     if (t == texture_) return;
     texture_ = std::move(t);
     update();
-    emit_signal(signals::TEXTURE_CHANGED);
+    emit_signal(render::signals::TEXTURE_CHANGED);
 }
 
 void Sprite::set_hframes(int n) {
@@ -56,7 +56,7 @@ void Sprite::set_frame(int f) {
     if (f == frame_) return;
     frame_ = f;
     update();
-    emit_signal(signals::FRAME_CHANGED);
+    emit_signal(render::signals::FRAME_CHANGED);
 }
 
 Rect2 Sprite::source_rect() const {
@@ -78,4 +78,4 @@ void Sprite::_draw() {
     draw_cache(*this).texture_rect_region(texture_, get_rect(), source_rect(), Color(1, 1, 1, 1), flip_h_, flip_v_);
 }
 
-}  // namespace engine::render
+}  // namespace engine

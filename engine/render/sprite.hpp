@@ -2,12 +2,12 @@
 #include "engine/canvas/node2d.hpp"
 #include "engine/render/texture.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // A texture, or one cell of a sheet of hframes x vframes cells (frame counts row by row).
 // Centred on its position unless `centered` is off (then drawn from the top-left).
-class Sprite : public canvas::Node2D {
-    VCLASS(Sprite, canvas::Node2D)
+class Sprite : public Node2D {
+    VCLASS(Sprite, Node2D)
 public:
     static void bind(ClassBuilder<Sprite>& b);
 
@@ -70,4 +70,4 @@ private:
     Rect2 region_rect_;
 };
 
-}  // namespace engine::render
+}  // namespace engine

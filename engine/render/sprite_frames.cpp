@@ -4,7 +4,7 @@
 #include "engine/core/variant.hpp"
 #include "engine/scene/packed_scene.hpp"
 
-namespace engine::render {
+namespace engine {
 
 const SpriteFrames::Animation* SpriteFrames::find(std::string_view name) const {
     for (const auto& a : anims_)
@@ -90,4 +90,4 @@ void SpriteFrames::register_factory() {
     });
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/core/resource.hpp"
 #include "engine/render/texture.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // Named animations, each a list of textures (often atlas cells) with a speed in frames per
 // second and a loop flag.
@@ -45,4 +45,4 @@ private:
     std::vector<Animation> anims_;
 };
 
-}  // namespace engine::render
+}  // namespace engine

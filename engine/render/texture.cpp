@@ -7,7 +7,7 @@
 #include "engine/core/resource_loader.hpp"
 #include "engine/render/texture_upload_queue.hpp"
 
-namespace engine::render {
+namespace engine {
 
 Texture::~Texture() {
     if (gpu_.id != 0) TextureUploadQueue::push_release(gpu_.context, gpu_.id);
@@ -93,4 +93,4 @@ Rect2 AtlasTexture::map_region(Rect2 src) const {
     return atlas_ ? atlas_->map_region(clipped) : clipped;
 }
 
-}  // namespace engine::render
+}  // namespace engine

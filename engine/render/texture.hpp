@@ -10,7 +10,7 @@
 #include "engine/core/resource.hpp"
 #include "engine/render/image.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // A picture that canvas items draw. The pixels live in an Image on the CPU side; the render
 // device keeps a GPU copy that it refreshes on the main thread whenever the version changes.
@@ -115,4 +115,4 @@ private:
 
 using TexturePtr = std::shared_ptr<Texture>;
 
-}  // namespace engine::render
+}  // namespace engine

@@ -4,7 +4,7 @@
 
 #include "engine/render/texture.hpp"
 
-namespace engine::render {
+namespace engine {
 
 namespace {
 struct QueueState {
@@ -61,4 +61,4 @@ size_t TextureUploadQueue::pending_uploads() {
     return s.uploads.size();
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine::render {
+namespace engine {
 
 class Texture;
 
@@ -29,4 +29,4 @@ public:
     static size_t pending_uploads();
 };
 
-}  // namespace engine::render
+}  // namespace engine

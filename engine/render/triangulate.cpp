@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine::render {
+namespace engine {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::vector<Vector2> polygon_with_hole(const Rect2& bounds, const std::vector<Ve
     return out;
 }
 
-}  // namespace engine::render
+}  // namespace engine

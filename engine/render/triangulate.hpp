@@ -4,7 +4,7 @@
 #include "engine/core/rect2.hpp"
 #include "engine/core/vector2.hpp"
 
-namespace engine::render {
+namespace engine {
 
 // Triangles (index triples) covering a simple polygon of either winding, by ear clipping.
 // Degenerate input gives fewer or no triangles, never a crash.
@@ -14,4 +14,4 @@ std::vector<int> triangulate_polygon(const std::vector<Vector2>& points);
 // ready for triangulate_polygon (used for inverted polygons).
 std::vector<Vector2> polygon_with_hole(const Rect2& bounds, const std::vector<Vector2>& hole);
 
-}  // namespace engine::render
+}  // namespace engine

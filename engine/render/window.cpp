@@ -10,7 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/draw_list.hpp"
 
-namespace engine::render {
+namespace engine {
 
 namespace {
 std::function<void(const SDL_Event&)>& input_callback() {
@@ -254,4 +254,4 @@ Vector2 Window::window_to_view(Vector2 p) const {
     return (p - r.position) * Vector2(VIEW_WIDTH / r.size.x, VIEW_HEIGHT / r.size.y);
 }
 
-}  // namespace engine::render
+}  // namespace engine

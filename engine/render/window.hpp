@@ -12,7 +12,7 @@ union SDL_Event;
 struct SDL_Window;
 struct SDL_Cursor;
 
-namespace engine::render {
+namespace engine {
 
 struct WindowSettings {
     std::string title = "Vessa";
@@ -111,4 +111,4 @@ private:
     std::function<void(int, int)> on_resize_;
 };
 
-}  // namespace engine::render
+}  // namespace engine

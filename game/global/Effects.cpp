@@ -112,9 +112,9 @@ std::unique_ptr<Effects> Effects::create() {
 void Effects::_ready() {
     // The per-frame step runs only while a colour-grading change is under way.
     set_process(false);
-    if (auto* plane = get_node_as<engine::canvas::CanvasItem>(PAPER_PLANE)) plane->set_as_toplevel(true);
+    if (auto* plane = get_node_as<engine::CanvasItem>(PAPER_PLANE)) plane->set_as_toplevel(true);
     for (const char* overlay : {FLASH_COLOR, PIXEL_SHADER})
-        if (auto* item = get_node_as<engine::canvas::CanvasItem>(overlay)) item->hide();
+        if (auto* item = get_node_as<engine::CanvasItem>(overlay)) item->hide();
     if (EffectsEnvironment* env = get_environment_node()) {
         env->set_adjustment_enabled(true);
         env->set_color_correction(gradientInitial);
@@ -294,7 +294,7 @@ engine::Task<void> Effects::transition_out_sequence(int kind) {
 
 engine::Task<void> Effects::elevator_in(const char* in_anim, const char* fall_anim) {
     bool played = play(ELEVATOR, in_anim);
-    if (auto* hair = get_node_as<engine::render::Sprite>(std::string(VESSA_DUMMY) + "/Hair")) {
+    if (auto* hair = get_node_as<engine::Sprite>(std::string(VESSA_DUMMY) + "/Hair")) {
         Array switches;
         if (Save* save = Save::try_get())
             switches = save->SAVEDATA.get("quests", engine::Dictionary())
@@ -335,7 +335,7 @@ void Effects::flash_color(engine::Color color, int amount) {
         a->track_set_key_value(0, 0, color);
     if (!play(FLASH_COLOR, "flash")) return;
     for (int i = 1; i < amount; ++i) {
-        if (auto* overlay = get_node_as<engine::canvas::CanvasItem>(FLASH_COLOR)) overlay->set_modulate(color);
+        if (auto* overlay = get_node_as<engine::CanvasItem>(FLASH_COLOR)) overlay->set_modulate(color);
         p->queue("flash");
     }
 }
@@ -382,7 +382,7 @@ void Effects::_process(double delta) {
     }
     color_map_lerp += delta / COLOR_MAP_SECONDS;
     EffectsEnvironment* env = get_environment_node();
-    std::shared_ptr<engine::render::Gradient> grading = env ? env->get_color_correction() : nullptr;
+    std::shared_ptr<engine::Gradient> grading = env ? env->get_color_correction() : nullptr;
     if (!grading || !color_map) return;
     // Each frame moves from where the gradient is now, by a factor that grows: the picture
     // nears the target quickly at first and has reached it well before the 4 s are up.
@@ -437,7 +437,7 @@ engine::Node* Effects::spawn_effect(const char* scene_path, engine::Vector2 posi
 engine::Node* Effects::drop_splash(engine::Vector2 direction, engine::Vector2 position, engine::Node* parent) {
     engine::Node* effect = spawn_effect(SPLASH_SCENE, position, parent);
     if (!effect) return nullptr;
-    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(effect)) item->set_draw_behind_parent(true);
+    if (auto* item = dynamic_cast<engine::CanvasItem*>(effect)) item->set_draw_behind_parent(true);
     effect->call_if_exists("activate", true, direction);
     return effect;
 }
@@ -445,14 +445,14 @@ engine::Node* Effects::drop_splash(engine::Vector2 direction, engine::Vector2 po
 engine::Node* Effects::drop_shockwave(engine::Vector2 position, engine::Node* parent) {
     engine::Node* effect = spawn_effect(SHOCKWAVE_SCENE, position, parent);
     if (!effect) return nullptr;
-    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(effect)) item->set_z_index(10);
+    if (auto* item = dynamic_cast<engine::CanvasItem*>(effect)) item->set_z_index(10);
     effect->call_if_exists("activate", true);
     return effect;
 }
 
 void Effects::set_teleport_positions(engine::Vector2 from) {
-    if (auto* plane = get_node_as<engine::canvas::Node2D>(PAPER_PLANE)) plane->set_position(from);
-    auto* elevator = get_node_as<engine::canvas::Node2D>(ELEVATOR);
+    if (auto* plane = get_node_as<engine::Node2D>(PAPER_PLANE)) plane->set_position(from);
+    auto* elevator = get_node_as<engine::Node2D>(ELEVATOR);
     if (!elevator) return;
     engine::AnimationPlayer* p = player_of(ELEVATOR);
     const std::string current = p ? p->get_current_animation() : std::string();

@@ -37,8 +37,8 @@ class EffectsEnvironment;
 // its own signal. A node or an animation the scene lacks is named once in the log; the
 // sequence then waits one frame instead, so that a caller who waits for the signal still gets
 // it after its call has returned.
-class Effects : public engine::canvas::CanvasLayer {
-    VCLASS(Effects, engine::canvas::CanvasLayer)
+class Effects : public engine::CanvasLayer {
+    VCLASS(Effects, engine::CanvasLayer)
 public:
     enum Transitions {
         REGULAR = 0,
@@ -147,12 +147,12 @@ public:
     // [brightness, contrast, saturation] the picture returns to at every regular or slow
     // uncovering.
     engine::Array current_adjustment;
-    std::shared_ptr<engine::render::Gradient> color_map;
+    std::shared_ptr<engine::Gradient> color_map;
     double color_map_lerp = 1.0;
     static engine::Array default_adjustment();
 
     // The colour-grading gradients, set from the scene.
-    std::shared_ptr<engine::render::Gradient> gradientInitial, gradientRain0, gradientRain1, gradientRain2;
+    std::shared_ptr<engine::Gradient> gradientInitial, gradientRain0, gradientRain1, gradientRain2;
 
     // The game's time scale as a property, for the hit-stop tween.
     double get_time_scale() const;
@@ -207,14 +207,14 @@ private:
         return drop_splash(d, p, parent);
     }
     engine::Node* drop_shockwave_bound(engine::Vector2 p, engine::Node* parent) { return drop_shockwave(p, parent); }
-    std::shared_ptr<engine::render::Gradient> get_gradient_initial() const { return gradientInitial; }
-    void set_gradient_initial(std::shared_ptr<engine::render::Gradient> g) { gradientInitial = std::move(g); }
-    std::shared_ptr<engine::render::Gradient> get_gradient_rain0() const { return gradientRain0; }
-    void set_gradient_rain0(std::shared_ptr<engine::render::Gradient> g) { gradientRain0 = std::move(g); }
-    std::shared_ptr<engine::render::Gradient> get_gradient_rain1() const { return gradientRain1; }
-    void set_gradient_rain1(std::shared_ptr<engine::render::Gradient> g) { gradientRain1 = std::move(g); }
-    std::shared_ptr<engine::render::Gradient> get_gradient_rain2() const { return gradientRain2; }
-    void set_gradient_rain2(std::shared_ptr<engine::render::Gradient> g) { gradientRain2 = std::move(g); }
+    std::shared_ptr<engine::Gradient> get_gradient_initial() const { return gradientInitial; }
+    void set_gradient_initial(std::shared_ptr<engine::Gradient> g) { gradientInitial = std::move(g); }
+    std::shared_ptr<engine::Gradient> get_gradient_rain0() const { return gradientRain0; }
+    void set_gradient_rain0(std::shared_ptr<engine::Gradient> g) { gradientRain0 = std::move(g); }
+    std::shared_ptr<engine::Gradient> get_gradient_rain1() const { return gradientRain1; }
+    void set_gradient_rain1(std::shared_ptr<engine::Gradient> g) { gradientRain1 = std::move(g); }
+    std::shared_ptr<engine::Gradient> get_gradient_rain2() const { return gradientRain2; }
+    void set_gradient_rain2(std::shared_ptr<engine::Gradient> g) { gradientRain2 = std::move(g); }
 
     // Counts a named wait for as long as the waiting coroutine lives, however it ends.
     struct NamedWait {

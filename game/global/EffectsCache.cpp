@@ -24,8 +24,7 @@ void EffectsCache::activate() { start(warm_up()); }
 
 engine::Task<void> EffectsCache::warm_up() {
     Helper::debug_output("caching effects ...", 2);
-    if (engine::render::RenderDevice* device = engine::render::RenderServer::get_device())
-        device->compile_all_shaders();
+    if (engine::RenderDevice* device = engine::RenderServer::get_device()) device->compile_all_shaders();
     show();
     // The children are remembered by handle: an effect may free itself within the second.
     std::vector<engine::Handle<engine::Node>> effects;

@@ -14,8 +14,8 @@ namespace game {
 // The player must never see the squares: the Effects scene keeps the cache first among its
 // drawn children, so every cover of the layer (the boot warms up under the faded-in `Fade`)
 // is drawn over it.
-class EffectsCache : public engine::render::Sprite {
-    VCLASS(EffectsCache, engine::render::Sprite)
+class EffectsCache : public engine::Sprite {
+    VCLASS(EffectsCache, engine::Sprite)
 public:
     static constexpr const char* ALL_EFFECTS_FINISHED = "all_effects_finished";
     static constexpr double SHOW_TIME = 1.0;

@@ -4,9 +4,9 @@
 
 namespace game {
 
-using engine::render::Gradient;
-using engine::render::RenderServer;
-using engine::render::ScreenEnvironment;
+using engine::Gradient;
+using engine::RenderServer;
+using engine::ScreenEnvironment;
 
 VREGISTER(EffectsEnvironment)
 

@@ -23,7 +23,7 @@ public:
     void _enter_tree() override;
     void _exit_tree() override;
 
-    const std::shared_ptr<engine::render::ScreenEnvironment>& environment() const { return env_; }
+    const std::shared_ptr<engine::ScreenEnvironment>& environment() const { return env_; }
 
     bool get_adjustment_enabled() const { return env_->adjustment_enabled; }
     void set_adjustment_enabled(bool on) { env_->adjustment_enabled = on; }
@@ -48,11 +48,11 @@ public:
 
     // The colour-correction gradient. Setting one stores a copy: the per-frame grading edits
     // the points in place and must never change the shared resource it came from.
-    std::shared_ptr<engine::render::Gradient> get_color_correction() const { return env_->adjustment_color_correction; }
-    void set_color_correction(std::shared_ptr<engine::render::Gradient> g);
+    std::shared_ptr<engine::Gradient> get_color_correction() const { return env_->adjustment_color_correction; }
+    void set_color_correction(std::shared_ptr<engine::Gradient> g);
 
 private:
-    std::shared_ptr<engine::render::ScreenEnvironment> env_;
+    std::shared_ptr<engine::ScreenEnvironment> env_;
 };
 
 }  // namespace game

@@ -8,7 +8,7 @@ namespace game {
 
 namespace {
 
-engine::render::Window* g_window = nullptr;
+engine::Window* g_window = nullptr;
 
 class EnginePlatformSettings final : public PlatformSettings {
 public:
@@ -53,6 +53,6 @@ PlatformSettings& PlatformSettings::get() {
 
 void PlatformSettings::set(std::unique_ptr<PlatformSettings> settings) { installed() = std::move(settings); }
 
-void PlatformSettings::set_window(engine::render::Window* window) { g_window = window; }
+void PlatformSettings::set_window(engine::Window* window) { g_window = window; }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 
 #include "engine/core/vector2.hpp"
 
-namespace engine::render {
+namespace engine {
 class Window;
 }
 
@@ -33,7 +33,7 @@ public:
     // Tests install a recorder; null goes back to the engine's.
     static void set(std::unique_ptr<PlatformSettings> settings);
     // The program hands over its window once it exists (null: headless).
-    static void set_window(engine::render::Window* window);
+    static void set_window(engine::Window* window);
 };
 
 }  // namespace game

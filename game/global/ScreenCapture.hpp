@@ -15,7 +15,7 @@ public:
 
     // One entry per member of the group "cameras" that is the current camera: its view the
     // right way up, or nothing when that view could not be taken.
-    virtual std::vector<std::optional<engine::render::Image>> capture_current_views() = 0;
+    virtual std::vector<std::optional<engine::Image>> capture_current_views() = 0;
 
     // The capture in use: the one given to set(), else the viewport capture.
     static ScreenCapture& get();

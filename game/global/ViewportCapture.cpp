@@ -6,14 +6,14 @@
 
 namespace game {
 
-std::vector<std::optional<engine::render::Image>> ViewportCapture::capture_current_views() {
-    std::vector<std::optional<engine::render::Image>> views;
+std::vector<std::optional<engine::Image>> ViewportCapture::capture_current_views() {
+    std::vector<std::optional<engine::Image>> views;
     engine::SceneTree* tree = engine::SceneTree::get();
     if (!tree) return views;
     for (engine::Node* n : tree->get_nodes_in_group("cameras")) {
-        auto* camera = dynamic_cast<engine::render::Camera2D*>(n);
+        auto* camera = dynamic_cast<engine::Camera2D*>(n);
         if (!camera || !camera->is_current()) continue;
-        engine::render::Image frame = engine::render::RenderServer::capture_frame();
+        engine::Image frame = engine::RenderServer::capture_frame();
         if (frame.is_empty()) views.emplace_back(std::nullopt);
         else views.emplace_back(std::move(frame));
     }

@@ -8,7 +8,7 @@ namespace game {
 // current camera in the group it gives nothing, so nothing is written.
 class ViewportCapture final : public ScreenCapture {
 public:
-    std::vector<std::optional<engine::render::Image>> capture_current_views() override;
+    std::vector<std::optional<engine::Image>> capture_current_views() override;
 };
 
 }  // namespace game

@@ -56,13 +56,12 @@ void ROOM::_ready() {
     add_to_group(wn::GROUP_ROOMS);
     if (engine::os::is_debug_build()) engine::log::warning("room ready: " + get_name());
 
-    auto* area = get_node_as<engine::physics::Area2D>(ROOM_AREA);
-    engine::physics::CollisionShape2D* shape_node = nullptr;
+    auto* area = get_node_as<engine::Area2D>(ROOM_AREA);
+    engine::CollisionShape2D* shape_node = nullptr;
     if (area)
         for (const auto& c : area->get_children())
-            if ((shape_node = dynamic_cast<engine::physics::CollisionShape2D*>(c.get()))) break;
-    auto rect =
-        shape_node ? std::dynamic_pointer_cast<engine::physics::RectangleShape2D>(shape_node->get_shape()) : nullptr;
+            if ((shape_node = dynamic_cast<engine::CollisionShape2D*>(c.get()))) break;
+    auto rect = shape_node ? std::dynamic_pointer_cast<engine::RectangleShape2D>(shape_node->get_shape()) : nullptr;
     if (rect) {
         const Vector2 c = shape_node->get_global_position();
         const Vector2 e = rect->get_extents();
@@ -75,7 +74,7 @@ void ROOM::_ready() {
         engine::Node* parallax = get_node_or_null(group);
         if (!parallax) continue;
         for (const auto& c : parallax->get_children())
-            if (auto* layer = dynamic_cast<engine::render::ParallaxLayer*>(c.get()))
+            if (auto* layer = dynamic_cast<engine::ParallaxLayer*>(c.get()))
                 layer->set_motion_offset(get_position() * layer->get_motion_scale());
     }
 
@@ -97,7 +96,7 @@ void ROOM::hand_over_navigation() {
     engine::Node* nav = get_node_or_null(NAVIGATION);
     engine::Node* poly = nav && nav->get_child_count() > 0 ? nav->get_child(0) : nullptr;
     WorldManager* wm = WorldManager::try_get();
-    engine::nav::Navigation2D* world_nav = wm ? wm->get_navigation() : nullptr;
+    engine::Navigation2D* world_nav = wm ? wm->get_navigation() : nullptr;
     if (!poly) {
         engine::log::error(get_name() + " is missing its navigation");
         return;
@@ -111,7 +110,7 @@ void ROOM::hand_over_navigation() {
 void ROOM::hand_over_foreground() {
     engine::Node* own = get_node_or_null(FOREGROUND);
     WorldManager* wm = WorldManager::try_get();
-    engine::canvas::Node2D* world_fg = wm ? wm->get_foreground() : nullptr;
+    engine::Node2D* world_fg = wm ? wm->get_foreground() : nullptr;
     if (!own || !world_fg) return;
     // Names stay; a name already taken gets the smallest free numeric suffix. Owners stay, so
     // an object still knows the room it came from.
@@ -224,10 +223,10 @@ void ROOM::queue_free() {
     freeing_ = true;
     WorldManager* wm = WorldManager::try_get();
     World* world = wm ? wm->get_world() : nullptr;
-    if (engine::nav::Navigation2D* nav = wm ? wm->get_navigation() : nullptr)
+    if (engine::Navigation2D* nav = wm ? wm->get_navigation() : nullptr)
         if (engine::Node* poly = nav->get_node_or_null(NAV_PREFIX + get_name())) poly->queue_free();
 
-    engine::canvas::Node2D* fg = wm ? wm->get_foreground() : nullptr;
+    engine::Node2D* fg = wm ? wm->get_foreground() : nullptr;
     engine::Node* player = wm ? wm->get_player() : nullptr;
     engine::Node* marker = wm ? wm->get_razezari() : nullptr;
     if (fg) {
@@ -243,7 +242,7 @@ void ROOM::queue_free() {
             if (child == player || child == marker) continue;
             bool free_it = handed_over(child);
             if (!free_it) {
-                auto* item = dynamic_cast<engine::canvas::Node2D*>(child);
+                auto* item = dynamic_cast<engine::Node2D*>(child);
                 bool others_own = false;
                 for (ROOM* r : others) others_own = others_own || r->handed_over(child);
                 free_it = item && !others_own && rect.has_point(item->get_global_position());
@@ -271,7 +270,7 @@ void ROOM::_visibility_changed() {
         engine::Node* parallax = get_node_or_null(group);
         if (!parallax) continue;
         for (const auto& c : parallax->get_children())
-            if (auto* layer = dynamic_cast<engine::canvas::CanvasItem*>(c.get())) layer->set_visible(shown);
+            if (auto* layer = dynamic_cast<engine::CanvasItem*>(c.get())) layer->set_visible(shown);
     }
 }
 

@@ -15,8 +15,8 @@ namespace game {
 // Expected nodes: RoomControl/RoomArea (an area whose rectangle covers the room),
 // RoomControl/Navigation (first child: the navigation polygon), RoomControl/StartPosition,
 // ParallaxBack and ParallaxFront (parallax groups), Foreground (the room's objects).
-class ROOM : public engine::canvas::Node2D {
-    VCLASS(ROOM, engine::canvas::Node2D)
+class ROOM : public engine::Node2D {
+    VCLASS(ROOM, engine::Node2D)
 public:
     static constexpr const char* ROOM_AREA = "RoomControl/RoomArea";
     static constexpr const char* NAVIGATION = "RoomControl/Navigation";

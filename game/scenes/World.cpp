@@ -67,8 +67,8 @@ World::~World() = default;
 PLAYER_CAMERA* World::Cam() const { return get_node_as<PLAYER_CAMERA>(CAMERA); }
 engine::Node* World::get_rain() const { return get_node_or_null(RAIN); }
 engine::Node* World::get_darkness() const { return get_node_or_null(DARKNESS); }
-engine::canvas::Node2D* World::Foreground() const { return get_node_as<engine::canvas::Node2D>(FOREGROUND); }
-engine::nav::Navigation2D* World::Navigation() const { return get_node_as<engine::nav::Navigation2D>(NAVIGATION); }
+engine::Node2D* World::Foreground() const { return get_node_as<engine::Node2D>(FOREGROUND); }
+engine::Navigation2D* World::Navigation() const { return get_node_as<engine::Navigation2D>(NAVIGATION); }
 
 void World::_enter_tree() {
     WorldManager* wm = WorldManager::try_get();
@@ -121,7 +121,7 @@ engine::Task<void> World::start_sequence() {
     if (Music* music = Music::try_get()) music->fade_bus_out();
     transition_to_room(start_at, Effects::REGULAR);
 
-    engine::canvas::Node2D* fg = Foreground();
+    engine::Node2D* fg = Foreground();
     if (!fg) co_return;
     auto make = [](const char* path) -> std::unique_ptr<engine::Node> {
         auto scene = engine::PackedScene::load(path);
@@ -131,7 +131,7 @@ engine::Task<void> World::start_sequence() {
     };
     if (auto marker = make(wn::RAZEZARI_SCENE)) fg->add_child(std::move(marker));
     if (auto player = make(wn::PLAYER_SCENE)) {
-        if (auto* p2d = dynamic_cast<engine::canvas::Node2D*>(player.get())) p2d->set_position(start_at);
+        if (auto* p2d = dynamic_cast<engine::Node2D*>(player.get())) p2d->set_position(start_at);
         fg->add_child(std::move(player));
     }
     co_return;
@@ -179,7 +179,7 @@ Vector2 World::start_position(bool& outside) const {
 }
 
 void World::_process(double) {
-    auto* icon = get_node_as<engine::canvas::Node2D>(MOUSE_ICON);
+    auto* icon = get_node_as<engine::Node2D>(MOUSE_ICON);
     if (!icon) {
         set_process(false);
         return;
@@ -364,9 +364,9 @@ engine::Task<void> World::transition_sequence(Vector2 position, int transition) 
     call_hud("Vignette", "set_vignette", room->vignette_opacity, true);
     Helper::debug_output("entering room " + room->get_name(), 1);
     set_environment(_player_is_outside, room->weather);
-    if (auto* darkness = get_node_as<engine::canvas::CanvasItem>(DARKNESS)) darkness->set_visible(room->darkness);
+    if (auto* darkness = get_node_as<engine::CanvasItem>(DARKNESS)) darkness->set_visible(room->darkness);
     for (engine::Node* n : get_tree()->get_nodes_in_group(wn::GROUP_ROOMS))
-        if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(n)) item->set_visible(false);
+        if (auto* item = dynamic_cast<engine::CanvasItem*>(n)) item->set_visible(false);
     room->set_visible(true);
     if (!engine::ProjectSettings::has_setting(wn::AUTOTEST_ACTIVE)) remove_rooms(position);
     end_transition(transition);
@@ -376,7 +376,7 @@ engine::Task<void> World::elevator_arrival(Vector2 position, int transition) {
     std::vector<engine::Node*> exits =
         Helper::sort_by_distance(get_tree()->get_nodes_in_group(wn::GROUP_ELEVATORS), position);
     if (exits.empty()) co_return;
-    auto* nearest = dynamic_cast<engine::canvas::Node2D*>(exits.front());
+    auto* nearest = dynamic_cast<engine::Node2D*>(exits.front());
     if (!nearest) co_return;
     _player_is_outside = nearest->get("is_outside").to_bool();
     WorldManager* wm = WorldManager::try_get();
@@ -399,7 +399,7 @@ engine::Task<void> World::dandelion_arrival(Vector2 position) {
     // behind, hidden, at the departure.
     std::vector<engine::Node*> exits =
         Helper::sort_by_distance(get_tree()->get_nodes_in_group(wn::GROUP_ELEVATORS), position);
-    auto* nearest = exits.empty() ? nullptr : dynamic_cast<engine::canvas::Node2D*>(exits.front());
+    auto* nearest = exits.empty() ? nullptr : dynamic_cast<engine::Node2D*>(exits.front());
     PLAYER_CAMERA* cam = Cam();
     if (!nearest) {
         if (cam) cam->reset_to_target();

@@ -6,7 +6,7 @@
 
 #include "engine/canvas/node2d.hpp"
 
-namespace engine::nav {
+namespace engine {
 class Navigation2D;
 }
 
@@ -25,8 +25,8 @@ class PLAYER_CAMERA;
 //
 // Nodes: Camera (with Rain), the loaded rooms right after it, Foreground (y-sorted),
 // Navigation, Darkness, CanvasLayer/MouseIcon, CanvasLayer/TouchControls.
-class World : public engine::canvas::Node2D {
-    VCLASS(World, engine::canvas::Node2D)
+class World : public engine::Node2D {
+    VCLASS(World, engine::Node2D)
 public:
     static constexpr int ACTIVE_ROOMS = 20;
     static constexpr double DISTANCE_TO_ACTIVE_ROOMS = 2000;
@@ -95,8 +95,8 @@ public:
     // Rain and Darkness, as the world's members (null when the scene lacks them).
     engine::Node* get_rain() const;
     engine::Node* get_darkness() const;
-    engine::canvas::Node2D* Foreground() const;
-    engine::nav::Navigation2D* Navigation() const;
+    engine::Node2D* Foreground() const;
+    engine::Navigation2D* Navigation() const;
 
     bool _player_is_outside = true;
     bool _transition_locked = false;

@@ -62,10 +62,10 @@ void WorldManager::set_player(PLAYER* player) { player_ = player; }
 void WorldManager::set_razezari(engine::Node* marker) { razezari_ = marker; }
 engine::Node* WorldManager::get_razezari() const { return razezari_.get(); }
 engine::Node* WorldManager::get_camera() const { return camera_.get(); }
-void WorldManager::set_navigation(engine::nav::Navigation2D* navigation) { navigation_ = navigation; }
-engine::nav::Navigation2D* WorldManager::get_navigation() const { return navigation_.get(); }
-void WorldManager::set_foreground(engine::canvas::Node2D* foreground) { foreground_ = foreground; }
-engine::canvas::Node2D* WorldManager::get_foreground() const { return foreground_.get(); }
+void WorldManager::set_navigation(engine::Navigation2D* navigation) { navigation_ = navigation; }
+engine::Navigation2D* WorldManager::get_navigation() const { return navigation_.get(); }
+void WorldManager::set_foreground(engine::Node2D* foreground) { foreground_ = foreground; }
+engine::Node2D* WorldManager::get_foreground() const { return foreground_.get(); }
 
 engine::Node* WorldManager::get_player_node() { return get_player(); }
 engine::Node* WorldManager::get_world_bound() const { return world_.get(); }
@@ -96,7 +96,7 @@ bool WorldManager::debug_start_room() {
     save->create_temp_dict();
     save->TEMPDATA.set("spawn", false);
     save->TEMPDATA.set("load_room", room->get_name());
-    auto* start = room->get_node_as<engine::canvas::Node2D>(ROOM::START_POSITION);
+    auto* start = room->get_node_as<engine::Node2D>(ROOM::START_POSITION);
     save->TEMPDATA.set("start_position", start ? start->get_position() : engine::Vector2());
     if (!start)
         engine::log::error(room->get_name() + " has no " + ROOM::START_POSITION +

@@ -4,10 +4,10 @@
 namespace engine {
 class SceneTree;
 }
-namespace engine::nav {
+namespace engine {
 class Navigation2D;
 }
-namespace engine::canvas {
+namespace engine {
 class Node2D;
 }
 
@@ -50,10 +50,10 @@ public:
     engine::Node* get_camera() const;
     // The world camera when the registered camera is one.
     PLAYER_CAMERA* get_player_camera() const;
-    void set_navigation(engine::nav::Navigation2D* navigation);
-    engine::nav::Navigation2D* get_navigation() const;
-    void set_foreground(engine::canvas::Node2D* foreground);
-    engine::canvas::Node2D* get_foreground() const;
+    void set_navigation(engine::Navigation2D* navigation);
+    engine::Navigation2D* get_navigation() const;
+    void set_foreground(engine::Node2D* foreground);
+    engine::Node2D* get_foreground() const;
 
     // The debug start: when the current scene is a ROOM run by itself, makes the HUD and the
     // map screen, a fresh TEMPDATA that loads that room ("spawn" false, "load_room" its name,
@@ -66,8 +66,8 @@ private:
     engine::Handle<PLAYER> player_;
     engine::Handle<engine::Node> razezari_;
     engine::Handle<engine::Node> camera_;
-    engine::Handle<engine::nav::Navigation2D> navigation_;
-    engine::Handle<engine::canvas::Node2D> foreground_;
+    engine::Handle<engine::Navigation2D> navigation_;
+    engine::Handle<engine::Node2D> foreground_;
 
     engine::Node* get_world_bound() const;
     engine::Node* get_player_node();

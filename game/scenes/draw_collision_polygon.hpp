@@ -11,8 +11,8 @@ namespace game {
 // collision polygon does.
 //
 // The fill follows the polygon: a changed outline is drawn anew before the next frame.
-class draw_collision_polygon : public engine::physics::CollisionPolygon2D {
-    VCLASS(draw_collision_polygon, engine::physics::CollisionPolygon2D)
+class draw_collision_polygon : public engine::CollisionPolygon2D {
+    VCLASS(draw_collision_polygon, engine::CollisionPolygon2D)
 public:
     static void bind(engine::ClassBuilder<draw_collision_polygon>& b);
 

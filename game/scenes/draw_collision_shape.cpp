@@ -22,11 +22,11 @@ void draw_collision_shape::set_color(engine::Color c) {
 }
 
 void draw_collision_shape::_draw() {
-    const engine::physics::Shape2DPtr shape = get_shape();
+    const engine::Shape2DPtr shape = get_shape();
     drawn_shape_ = shape;
     drawn_version_ = shape ? shape->version() : 0;
     if (!shape) return;
-    namespace ph = engine::physics;
+    namespace ph = engine;
     if (auto* circle = dynamic_cast<const ph::CircleShape2D*>(shape.get())) {
         draw_circle({0, 0}, circle->get_radius(), color_);
     } else if (auto* rect = dynamic_cast<const ph::RectangleShape2D*>(shape.get())) {
@@ -42,7 +42,7 @@ void draw_collision_shape::_draw() {
 }
 
 void draw_collision_shape::_process(double) {
-    const engine::physics::Shape2DPtr shape = get_shape();
+    const engine::Shape2DPtr shape = get_shape();
     if (shape != drawn_shape_.lock() || (shape ? shape->version() : 0) != drawn_version_) update();
 }
 

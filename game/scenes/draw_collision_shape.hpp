@@ -5,7 +5,7 @@
 #include "engine/core/color.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 
-namespace engine::physics {
+namespace engine {
 class Shape2D;
 }
 
@@ -18,8 +18,8 @@ namespace game {
 //
 // The fill follows the shape: another shape, or an edit of this one, is drawn anew before
 // the next frame.
-class draw_collision_shape : public engine::physics::CollisionShape2D {
-    VCLASS(draw_collision_shape, engine::physics::CollisionShape2D)
+class draw_collision_shape : public engine::CollisionShape2D {
+    VCLASS(draw_collision_shape, engine::CollisionShape2D)
 public:
     static void bind(engine::ClassBuilder<draw_collision_shape>& b);
 
@@ -32,7 +32,7 @@ public:
 
 private:
     engine::Color color_{1, 1, 1, 1};
-    std::weak_ptr<engine::physics::Shape2D> drawn_shape_;
+    std::weak_ptr<engine::Shape2D> drawn_shape_;
     uint64_t drawn_version_ = 0;
 };
 

@@ -10,18 +10,18 @@
 // A hidden 384x216 window with its GL device, for the tests that check real pixels. Opened once
 // per test suite; both are null when no GL 3.3 core context can be had (no display).
 struct GLTestContext {
-    engine::render::Window* window = nullptr;
-    engine::render::GLDevice* device = nullptr;
+    engine::Window* window = nullptr;
+    engine::GLDevice* device = nullptr;
 
     void open() {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        engine::render::WindowSettings ws;
+        engine::WindowSettings ws;
         ws.hidden = true;
         ws.vsync = false;
         ws.width = 384;
         ws.height = 216;
-        window = engine::render::Window::create(ws).release();
-        if (window) device = engine::render::GLDevice::create(*window).release();
+        window = engine::Window::create(ws).release();
+        if (window) device = engine::GLDevice::create(*window).release();
     }
     void close() {
         delete device;
@@ -33,13 +33,13 @@ struct GLTestContext {
 
 // Lends a device to the render server without handing over its ownership; presenting is
 // skipped so that tests read the frame with capture().
-struct BorrowedDevice : engine::render::RenderDevice {
-    engine::render::RenderDevice* d;
-    explicit BorrowedDevice(engine::render::RenderDevice* dev) : d(dev) {}
+struct BorrowedDevice : engine::RenderDevice {
+    engine::RenderDevice* d;
+    explicit BorrowedDevice(engine::RenderDevice* dev) : d(dev) {}
     const char* get_name() const override { return d->get_name(); }
-    void render(const engine::render::DrawList& l) override { d->render(l); }
+    void render(const engine::DrawList& l) override { d->render(l); }
     void present() override {}
-    engine::render::Image capture() override { return d->capture(); }
+    engine::Image capture() override { return d->capture(); }
     bool compile_all_shaders() override { return d->compile_all_shaders(); }
 };
 
@@ -58,6 +58,6 @@ protected:
         window_ = nullptr;
     }
     inline static GLTestContext gl_;
-    inline static engine::render::Window* window_ = nullptr;
-    inline static engine::render::GLDevice* device_ = nullptr;
+    inline static engine::Window* window_ = nullptr;
+    inline static engine::GLDevice* device_ = nullptr;
 };

@@ -164,7 +164,7 @@ void register_engine_types() {
     engine::register_audio_formats();
     engine::register_text_formats();
 #if VESSA_HAS_RENDER
-    engine::render::register_render_formats();
+    engine::register_render_formats();
 #endif
 }
 

@@ -10,7 +10,7 @@ void Burst::bind(engine::ClassBuilder<Burst>& b) { b.property("color", &Burst::g
 
 void Burst::set_color(engine::Color c) {
     color_ = c;
-    if (auto* sprite = first_child<engine::render::Sprite>()) sprite->set_modulate(c);
+    if (auto* sprite = first_child<engine::Sprite>()) sprite->set_modulate(c);
 }
 
 }  // namespace game

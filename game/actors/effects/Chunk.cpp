@@ -17,7 +17,7 @@ void Chunk::bind(engine::ClassBuilder<Chunk>& b) {
 void Chunk::_ready() {
     auto& rng = engine::rng::get("chunks");
     for (const auto& c : get_children()) {
-        auto* sprite = dynamic_cast<engine::render::Sprite*>(c.get());
+        auto* sprite = dynamic_cast<engine::Sprite*>(c.get());
         if (!sprite) continue;
         int frames = sprite->get_hframes() * sprite->get_vframes();
         sprite->set_frame(int(rng.randi_range(0, (frames < FRAMES ? frames : FRAMES) - 1)));

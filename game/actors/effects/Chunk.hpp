@@ -8,8 +8,8 @@ namespace game {
 // tick it spins at TURN_SPEED, moves along `direction` with collision and bounces off what it
 // hits. It frees itself when its child DissolveTimer runs out (the timer's length is scene
 // data; it is started at set-up unless the scene starts it).
-class Chunk : public engine::physics::KinematicBody2D {
-    VCLASS(Chunk, engine::physics::KinematicBody2D)
+class Chunk : public engine::KinematicBody2D {
+    VCLASS(Chunk, engine::KinematicBody2D)
 public:
     static constexpr const char* DISSOLVE_TIMER = "DissolveTimer";
     static constexpr int FRAMES = 20;

@@ -20,7 +20,7 @@ int Dust::particle_count(int height, int width) {
 }
 
 void Dust::self_ready() {
-    engine::render::Particles2D* p = particles();
+    engine::Particles2D* p = particles();
     if (!p) {
         report_missing("particle system");
         return;
@@ -34,7 +34,7 @@ void Dust::activate(bool new_state, const engine::Variant& arg) {
         play_animation(ANIM_DEACTIVATE);
         return;
     }
-    if (engine::render::Particles2D* p = particles()) p->show();
+    if (engine::Particles2D* p = particles()) p->show();
     if (!arg.is_nil() && arg.to_bool()) {
         if (is_inside_tree()) start(emit_endlessly());
     } else {
@@ -44,7 +44,7 @@ void Dust::activate(bool new_state, const engine::Variant& arg) {
 
 engine::Task<void> Dust::emit_endlessly() {
     co_await engine::wait_frames(1);
-    if (engine::render::Particles2D* p = particles()) {
+    if (engine::Particles2D* p = particles()) {
         p->set_one_shot(false);
         p->set_emitting(true);
     }

@@ -68,7 +68,7 @@ engine::Task<void> EFFECT::emit_when_finished(bool played) {
     emit_signal(EFFECT_FINISHED);
 }
 
-engine::render::Particles2D* EFFECT::particles() const { return first_child<engine::render::Particles2D>(); }
+engine::Particles2D* EFFECT::particles() const { return first_child<engine::Particles2D>(); }
 
 void EFFECT::report_missing(const std::string& what) {
     if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;

@@ -7,9 +7,7 @@
 
 namespace engine {
 class AnimationPlayer;
-namespace render {
 class Particles2D;
-}
 }  // namespace engine
 
 namespace game {
@@ -29,8 +27,8 @@ namespace game {
 // effect_finished is emitted by the base activate(true) when the effect's animation player
 // next reports a finished animation (so never when "activate" loops). Subclasses that replace
 // activate emit it only where they say so.
-class EFFECT : public engine::canvas::Node2D {
-    VCLASS(EFFECT, engine::canvas::Node2D)
+class EFFECT : public engine::Node2D {
+    VCLASS(EFFECT, engine::Node2D)
 public:
     static constexpr const char* EFFECT_FINISHED = "effect_finished";
     static constexpr const char* ANIM_ACTIVATE = "activate";
@@ -73,7 +71,7 @@ protected:
         return nullptr;
     }
     // The particle-system child whose settings the code changes.
-    engine::render::Particles2D* particles() const;
+    engine::Particles2D* particles() const;
     // Logs a missing piece of the scene once per effect and name.
     void report_missing(const std::string& what);
 

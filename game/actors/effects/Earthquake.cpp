@@ -35,11 +35,11 @@ engine::Object* grab_control_of(engine::Node* player) {
 }  // namespace
 
 void Earthquake::_physics_process(double) {
-    auto* area = first_child<engine::physics::Area2D>();
+    auto* area = first_child<engine::Area2D>();
     if (!area) return;
     engine::Node* player = effect_world::player(this);
     for (engine::Node* body : area->get_overlapping_bodies()) {
-        auto* mover = dynamic_cast<engine::physics::KinematicBody2D*>(body);
+        auto* mover = dynamic_cast<engine::KinematicBody2D*>(body);
         if (!mover) continue;
         mover->move_and_slide(push_direction * SPEED);
         if (body != player) continue;

@@ -49,7 +49,7 @@ engine::Node* EffectEmitter::spawn_effect() {
     if (!instance) return nullptr;
     auto& rng = engine::rng::get("effect_emitter");
     engine::Vector2 offset(rng.randf_range(-radius, radius), rng.randf_range(-radius, radius));
-    if (auto* node = dynamic_cast<engine::canvas::Node2D*>(instance.get())) {
+    if (auto* node = dynamic_cast<engine::Node2D*>(instance.get())) {
         node->set_position(get_position() + offset);
         node->set_z_index(get_z_index());
     }

@@ -15,15 +15,15 @@ void FlatColor::bind(engine::ClassBuilder<FlatColor>& b) {
     b.method("blink", &FlatColor::blink);
 }
 
-engine::canvas::CanvasItem* FlatColor::get_target() const { return look_.target(); }
+engine::CanvasItem* FlatColor::get_target() const { return look_.target(); }
 
 void FlatColor::self_ready() {
-    auto material = std::make_shared<engine::render::ShaderMaterial>(SHADER);
+    auto material = std::make_shared<engine::ShaderMaterial>(SHADER);
     material->set_shader_param("modulate_color", color);
     material->set_shader_param("width", outline);
     material->set_shader_param("outline_color", outline_color);
     material->set_shader_param("active", true);
-    look_.set(dynamic_cast<engine::canvas::CanvasItem*>(get_parent()), std::move(material));
+    look_.set(dynamic_cast<engine::CanvasItem*>(get_parent()), std::move(material));
     look_.watch_timer(*this, first_child<engine::Timer>());
 }
 

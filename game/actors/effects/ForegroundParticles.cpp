@@ -15,7 +15,7 @@ void ForegroundParticles::set_particle_amount(int n) {
     set_amount(n);
 }
 
-void ForegroundParticles::set_ramp(std::shared_ptr<engine::render::Gradient> ramp) {
+void ForegroundParticles::set_ramp(std::shared_ptr<engine::Gradient> ramp) {
     if (!ramp) return;
     ramp_ = ramp;
     color_ramp = std::move(ramp);

@@ -5,8 +5,8 @@ namespace game {
 
 // A light ray placed in a room scene: it fades in with light and heavy rain and out with none
 // or a storm. One that is always visible only fades in at start.
-class GodRay : public engine::render::Sprite {
-    VCLASS(GodRay, engine::render::Sprite)
+class GodRay : public engine::Sprite {
+    VCLASS(GodRay, engine::Sprite)
 public:
     static void bind(engine::ClassBuilder<GodRay>& b);
     void _ready() override;

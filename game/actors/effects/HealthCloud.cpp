@@ -19,7 +19,7 @@ void HealthCloud::activate(bool new_state, const engine::Variant& arg) {
 engine::Task<void> HealthCloud::flight(engine::Vector2 offset) {
     if (play_animation(ANIM_ACTIVATE))
         co_await engine::wait_signal(get_anim(), engine::scene::signals::ANIMATION_FINISHED);
-    auto* flies = get_node_as<engine::render::Particles2D>(BLOODERFLIES);
+    auto* flies = get_node_as<engine::Particles2D>(BLOODERFLIES);
     if (flies) {
         auto* tween = first_child<engine::Tween>();
         if (!tween) tween = add_new<engine::Tween>("FlightTween");
@@ -29,7 +29,7 @@ engine::Task<void> HealthCloud::flight(engine::Vector2 offset) {
         tween->start();
         co_await tween->wait_for(id);
         // The tween may be gone with the scene's nodes; the particles are looked up again.
-        if ((flies = get_node_as<engine::render::Particles2D>(BLOODERFLIES))) flies->set_emitting(false);
+        if ((flies = get_node_as<engine::Particles2D>(BLOODERFLIES))) flies->set_emitting(false);
     } else {
         report_missing(std::string("particle system ") + BLOODERFLIES);
     }

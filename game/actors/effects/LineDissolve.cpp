@@ -12,7 +12,7 @@ void LineDissolve::activate(bool new_state, const engine::Variant& arg) {
         return;
     }
     double width = arg.is_nil() ? DEFAULT_WIDTH : arg.to_float();
-    if (engine::render::Particles2D* p = particles()) {
+    if (engine::Particles2D* p = particles()) {
         p->show();
         p->emission_box_extents.x = width;
         p->set_emitting(true);

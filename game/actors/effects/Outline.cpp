@@ -13,12 +13,12 @@ void Outline::bind(engine::ClassBuilder<Outline>& b) {
     b.method("blink", &Outline::blink);
 }
 
-engine::canvas::CanvasItem* Outline::get_target() const { return look_.target(); }
+engine::CanvasItem* Outline::get_target() const { return look_.target(); }
 
 void Outline::self_ready() {
-    auto* target = dynamic_cast<engine::canvas::CanvasItem*>(get_owner());
+    auto* target = dynamic_cast<engine::CanvasItem*>(get_owner());
     if (!target || !target->get_node_or_null(OWNER_SPRITE)) return;
-    auto material = std::make_shared<engine::render::ShaderMaterial>(SHADER);
+    auto material = std::make_shared<engine::ShaderMaterial>(SHADER);
     material->set_shader_param("width", 1.0);
     look_.set(target, std::move(material));
     look_.watch_timer(*this, first_child<engine::Timer>());

@@ -4,12 +4,12 @@
 #include "game/actors/effects/EFFECT.hpp"
 #include "game/actors/effects/TargetMaterial.hpp"
 
-namespace engine::canvas {
+namespace engine {
 class CanvasItem;
 }
-namespace engine::render {
+namespace engine {
 class ShaderMaterial;
-}  // namespace engine::render
+}  // namespace engine
 
 namespace game {
 
@@ -35,8 +35,8 @@ public:
     // Puts the outline on the target until the effect's timer child runs out.
     void blink();
 
-    engine::canvas::CanvasItem* get_target() const;
-    const std::shared_ptr<engine::render::ShaderMaterial>& get_outline_material() const { return look_.material(); }
+    engine::CanvasItem* get_target() const;
+    const std::shared_ptr<engine::ShaderMaterial>& get_outline_material() const { return look_.material(); }
 
 private:
     TargetMaterial look_;

@@ -33,9 +33,7 @@ void Rain::bind(engine::ClassBuilder<Rain>& b) {
 
 Rain::Rain() { set_name("Rain"); }
 
-engine::render::Particles2D* Rain::particles() const {
-    return get_node_as<engine::render::Particles2D>("RainParticles");
-}
+engine::Particles2D* Rain::particles() const { return get_node_as<engine::Particles2D>("RainParticles"); }
 engine::AudioStreamPlayer* Rain::audio() const { return get_node_as<engine::AudioStreamPlayer>("AudioRain"); }
 engine::Timer* Rain::intensity_timer() const { return get_node_as<engine::Timer>("IntensityTimer"); }
 engine::Timer* Rain::thunder_timer() const { return get_node_as<engine::Timer>("ThunderTimer"); }

@@ -7,9 +7,7 @@ class Tween;
 class AnimationPlayer;
 class AudioStreamPlayer;
 class InputEvent;
-namespace render {
 class Particles2D;
-}
 }  // namespace engine
 
 namespace game {
@@ -17,8 +15,8 @@ namespace game {
 // The world's rain, the child Camera/Rain: a random weather cycle of four intensities with
 // particles, rain sound, thunder and colour grading; it follows the rooms' weather and dims
 // itself indoors. A member of "environment".
-class Rain : public engine::canvas::Node2D {
-    VCLASS(Rain, engine::canvas::Node2D)
+class Rain : public engine::Node2D {
+    VCLASS(Rain, engine::Node2D)
 public:
     enum Intensity { NONE = 0, LIGHT = 1, HEAVY = 2, STORM = 3 };
     // Per intensity: particle amount; the volume is 8 x intensity - 28 dB.
@@ -49,7 +47,7 @@ public:
 
     int rain_intensity = NONE;
 
-    engine::render::Particles2D* particles() const;
+    engine::Particles2D* particles() const;
     engine::AudioStreamPlayer* audio() const;
     engine::Timer* intensity_timer() const;
     engine::Timer* thunder_timer() const;

@@ -14,20 +14,19 @@ namespace {
 constexpr const char* EMITTER_SCENE = "actors/effects/ShardEmitter";
 }
 
-engine::render::Sprite* shatter_picture(engine::render::Image picture, engine::Node* parent, engine::Vector2 top_left,
-                                        int z_index) {
+engine::Sprite* shatter_picture(engine::Image picture, engine::Node* parent, engine::Vector2 top_left, int z_index) {
     if (!parent || picture.is_empty()) {
         engine::log::error("screen shatter: needs a parent and a captured picture");
         return nullptr;
     }
     if (picture.get_width() != SCREEN_WIDTH || picture.get_height() != SCREEN_HEIGHT)
         picture.resize(SCREEN_WIDTH, SCREEN_HEIGHT);
-    auto sprite_node = std::make_unique<engine::render::Sprite>();
+    auto sprite_node = std::make_unique<engine::Sprite>();
     sprite_node->set_name("ShatteredScreen");
-    sprite_node->set_texture(engine::render::Texture::create_from_image(std::move(picture)));
+    sprite_node->set_texture(engine::Texture::create_from_image(std::move(picture)));
     sprite_node->set_centered(false);
     sprite_node->set_z_index(z_index);
-    engine::render::Sprite* sprite = parent->add_child(std::move(sprite_node));
+    engine::Sprite* sprite = parent->add_child(std::move(sprite_node));
     sprite->set_global_position(top_left);
 
     std::unique_ptr<ShardEmitter> emitter;

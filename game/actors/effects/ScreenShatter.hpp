@@ -4,9 +4,7 @@
 
 namespace engine {
 class Node;
-namespace render {
 class Sprite;
-}
 }  // namespace engine
 
 namespace game {
@@ -23,8 +21,8 @@ inline constexpr int SHARDS = 200;
 inline constexpr int SCREEN_WIDTH = 384;
 inline constexpr int SCREEN_HEIGHT = 216;
 
-engine::render::Sprite* shatter_picture(engine::render::Image picture, engine::Node* parent, engine::Vector2 top_left,
-                                        int z_index = 10);
+engine::Sprite* shatter_picture(engine::Image picture, engine::Node* parent, engine::Vector2 top_left,
+                                int z_index = 10);
 
 }  // namespace screen_shatter
 

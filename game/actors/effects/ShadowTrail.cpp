@@ -12,15 +12,15 @@ void ShadowTrail::bind(engine::ClassBuilder<ShadowTrail>& b) {
     b.field("parent_sprite_path", &ShadowTrail::parent_sprite_path);
 }
 
-engine::render::Sprite* ShadowTrail::get_parent_sprite() const { return parent_sprite_.get(); }
-engine::render::Sprite* ShadowTrail::get_last_afterimage() const { return last_.get(); }
-engine::render::Sprite* ShadowTrail::get_template() const { return first_child<engine::render::Sprite>(); }
+engine::Sprite* ShadowTrail::get_parent_sprite() const { return parent_sprite_.get(); }
+engine::Sprite* ShadowTrail::get_last_afterimage() const { return last_.get(); }
+engine::Sprite* ShadowTrail::get_template() const { return first_child<engine::Sprite>(); }
 
 void ShadowTrail::self_ready() {
     if (parent_sprite_path.empty()) return;
-    parent_sprite_ = get_node_as<engine::render::Sprite>(parent_sprite_path);
-    engine::render::Sprite* parent = get_parent_sprite();
-    engine::render::Sprite* tmpl = get_template();
+    parent_sprite_ = get_node_as<engine::Sprite>(parent_sprite_path);
+    engine::Sprite* parent = get_parent_sprite();
+    engine::Sprite* tmpl = get_template();
     if (!parent || !tmpl) {
         report_missing(parent ? std::string("template sprite") : "sprite at " + parent_sprite_path);
         return;
@@ -34,13 +34,13 @@ void ShadowTrail::self_ready() {
 
 void ShadowTrail::activate(bool new_state, const engine::Variant&) {
     if (!new_state) return;
-    engine::render::Sprite* parent = get_parent_sprite();
-    engine::render::Sprite* tmpl = get_template();
+    engine::Sprite* parent = get_parent_sprite();
+    engine::Sprite* tmpl = get_template();
     engine::Node* carrier = get_parent();
     engine::Node* grandparent = carrier ? carrier->get_parent() : nullptr;
     if (!parent || !tmpl || !grandparent) return;
     std::unique_ptr<engine::Node> copy_node = tmpl->duplicate();
-    auto* copy = dynamic_cast<engine::render::Sprite*>(copy_node.get());
+    auto* copy = dynamic_cast<engine::Sprite*>(copy_node.get());
     if (!copy) return;
     copy->set_draw_behind_parent(true);
     copy->set_frame(parent->get_frame());

@@ -3,7 +3,7 @@
 
 #include "game/actors/effects/EFFECT.hpp"
 
-namespace engine::render {
+namespace engine {
 class Sprite;
 }
 
@@ -29,14 +29,14 @@ public:
 
     void self_ready() override;
     void activate(bool new_state = true, const engine::Variant& arg = {}) override;
-    engine::render::Sprite* get_parent_sprite() const;
+    engine::Sprite* get_parent_sprite() const;
     // The afterimage made by the last activate(true), or null.
-    engine::render::Sprite* get_last_afterimage() const;
+    engine::Sprite* get_last_afterimage() const;
 
 private:
-    engine::render::Sprite* get_template() const;
-    engine::Handle<engine::render::Sprite> parent_sprite_;
-    engine::Handle<engine::render::Sprite> last_;
+    engine::Sprite* get_template() const;
+    engine::Handle<engine::Sprite> parent_sprite_;
+    engine::Handle<engine::Sprite> last_;
 };
 
 }  // namespace game

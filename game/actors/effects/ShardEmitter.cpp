@@ -28,8 +28,8 @@ void ShardEmitter::bind(engine::ClassBuilder<ShardEmitter>& b) {
 
 void ShardEmitter::set_nbr_of_shards(int n) { nbr_of_shards_ = std::clamp(n, 0, MAX_SHARDS); }
 
-std::vector<engine::physics::RigidBody2D*> ShardEmitter::get_shards() const {
-    std::vector<engine::physics::RigidBody2D*> out;
+std::vector<engine::RigidBody2D*> ShardEmitter::get_shards() const {
+    std::vector<engine::RigidBody2D*> out;
     out.reserve(shards_.size());
     for (const auto& h : shards_) out.push_back(h.get());
     return out;
@@ -67,7 +67,7 @@ std::vector<ShardEmitter::Triangle> ShardEmitter::triangulate(const std::vector<
 namespace {
 
 // Where the sprite's drawn rectangle lies in its texture's pixels (region, sheet cell).
-engine::Rect2 texture_source(const engine::render::Sprite& sprite) {
+engine::Rect2 texture_source(const engine::Sprite& sprite) {
     engine::Vector2 base, area = sprite.get_texture() ? sprite.get_texture()->get_size() : engine::Vector2();
     if (sprite.is_region()) {
         base = sprite.get_region_rect().position;
@@ -81,9 +81,9 @@ engine::Rect2 texture_source(const engine::render::Sprite& sprite) {
 }  // namespace
 
 std::unique_ptr<engine::Node> ShardEmitter::make_shard(const engine::Node& prototype, const Triangle& tri,
-                                                       const engine::render::Sprite& sprite) const {
+                                                       const engine::Sprite& sprite) const {
     std::unique_ptr<engine::Node> node = prototype.duplicate();
-    auto* body = dynamic_cast<engine::physics::RigidBody2D*>(node.get());
+    auto* body = dynamic_cast<engine::RigidBody2D*>(node.get());
     if (!body) return nullptr;
     engine::Vector2 centre = (tri[0] + tri[1] + tri[2]) / 3.0;
     body->set_position(centre);
@@ -91,7 +91,7 @@ std::unique_ptr<engine::Node> ShardEmitter::make_shard(const engine::Node& proto
 
     engine::Rect2 rect = sprite.get_rect();
     engine::Rect2 src = texture_source(sprite);
-    if (auto* poly = body->get_node_as<engine::render::Polygon2D>("Polygon")) {
+    if (auto* poly = body->get_node_as<engine::Polygon2D>("Polygon")) {
         std::vector<engine::Vector2> local;
         engine::Array uvs;
         for (engine::Vector2 p : tri) {
@@ -106,7 +106,7 @@ std::unique_ptr<engine::Node> ShardEmitter::make_shard(const engine::Node& proto
         poly->set_polygon(local);
         poly->set_uv_array(uvs);
     }
-    if (auto* collision = body->get_node_as<engine::physics::CollisionPolygon2D>("Collision")) {
+    if (auto* collision = body->get_node_as<engine::CollisionPolygon2D>("Collision")) {
         engine::geometry::Polygon outline(tri.begin(), tri.end());
         std::vector<engine::geometry::Polygon> shrunk = engine::geometry::offset_polygon(outline, -COLLISION_INSET);
         // A very thin triangle has nothing left inside: it collides as it is.
@@ -120,11 +120,11 @@ std::unique_ptr<engine::Node> ShardEmitter::make_shard(const engine::Node& proto
 }
 
 void ShardEmitter::_ready() {
-    auto* sprite = dynamic_cast<engine::render::Sprite*>(get_parent());
+    auto* sprite = dynamic_cast<engine::Sprite*>(get_parent());
     if (!sprite) return;
     auto scene = engine::PackedScene::load(SHARD_SCENE);
     std::unique_ptr<engine::Node> prototype = scene ? scene->instance() : nullptr;
-    if (!prototype || !dynamic_cast<engine::physics::RigidBody2D*>(prototype.get())) {
+    if (!prototype || !dynamic_cast<engine::RigidBody2D*>(prototype.get())) {
         engine::log::error(std::string("ShardEmitter: ") + SHARD_SCENE +
                            " must be a scene whose root is a RigidBody2D");
         return;
@@ -136,7 +136,7 @@ void ShardEmitter::_ready() {
     for (const Triangle& tri : triangles) {
         std::unique_ptr<engine::Node> shard = make_shard(*prototype, tri, *sprite);
         if (!shard) continue;
-        shards_.emplace_back(static_cast<engine::physics::RigidBody2D*>(shard.get()));
+        shards_.emplace_back(static_cast<engine::RigidBody2D*>(shard.get()));
         pending_.push_back(std::move(shard));
     }
     update();
@@ -168,18 +168,18 @@ engine::Timer* ShardEmitter::delete_timer() {
 void ShardEmitter::shatter() {
     auto& rng = engine::rng::get("shatter");
     rng.randomize();
-    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(get_parent())) {
+    if (auto* item = dynamic_cast<engine::CanvasItem*>(get_parent())) {
         engine::Color c = item->get_self_modulate();
         c.a = 0;
         item->set_self_modulate(c);
     }
     for (const auto& h : shards_) {
-        engine::physics::RigidBody2D* shard = h.get();
+        engine::RigidBody2D* shard = h.get();
         if (!shard) continue;
         engine::Vector2 direction = engine::Vector2(0, -1).rotated(rng.randf_range(0, engine::math::TAU));
         double strength = rng.randf_range(min_impulse, max_impulse);
         shard->apply_central_impulse(direction * strength);
-        if (auto* collision = shard->get_node_as<engine::physics::CollisionPolygon2D>("Collision"))
+        if (auto* collision = shard->get_node_as<engine::CollisionPolygon2D>("Collision"))
             collision->set_disabled(false);
         shard->show();
     }

@@ -8,12 +8,9 @@
 
 namespace engine {
 class Timer;
-namespace physics {
 class RigidBody2D;
-}
-namespace render {
+
 class Sprite;
-}
 }  // namespace engine
 
 namespace game {
@@ -33,8 +30,8 @@ namespace game {
 // a shard has joined the world, so it works in the frame the emitter was added), enables its
 // collision, shows it, and (re)starts DeleteTimer: after `lifetime` s the parent is freed, and
 // with it the emitter and every shard. A second shatter() pushes every shard again.
-class ShardEmitter : public engine::canvas::Node2D {
-    VCLASS(ShardEmitter, engine::canvas::Node2D)
+class ShardEmitter : public engine::Node2D {
+    VCLASS(ShardEmitter, engine::Node2D)
 public:
     static constexpr const char* SHARD_SCENE = "actors/effects/Shard";
     static constexpr const char* DELETE_TIMER = "DeleteTimer";
@@ -58,7 +55,7 @@ public:
     // Three points each, in the sprite's local pixels.
     std::vector<Triangle> triangles;
     // One shard body per triangle, in the order of `triangles`.
-    std::vector<engine::physics::RigidBody2D*> get_shards() const;
+    std::vector<engine::RigidBody2D*> get_shards() const;
 
     void _ready() override;
     void shatter();
@@ -74,13 +71,13 @@ public:
 
 private:
     std::unique_ptr<engine::Node> make_shard(const engine::Node& prototype, const Triangle& tri,
-                                             const engine::render::Sprite& sprite) const;
+                                             const engine::Sprite& sprite) const;
     void attach_shards();
     engine::Timer* delete_timer();
     void on_delete_timeout();
 
     int nbr_of_shards_ = 20;
-    std::vector<engine::Handle<engine::physics::RigidBody2D>> shards_;
+    std::vector<engine::Handle<engine::RigidBody2D>> shards_;
     // Shards made at set-up, owned here until they join the sprite.
     std::vector<std::unique_ptr<engine::Node>> pending_;
     bool timer_connected_ = false;

@@ -13,7 +13,7 @@ void SpeedLines::activate(bool new_state, const engine::Variant& arg) {
         return;
     }
     engine::Vector2 direction = arg.is_nil() ? engine::Vector2(1, 0) : arg.to_vector2();
-    if (engine::render::Particles2D* p = particles()) {
+    if (engine::Particles2D* p = particles()) {
         p->angle = -engine::math::rad2deg(direction.angle());
         p->show();
     } else {

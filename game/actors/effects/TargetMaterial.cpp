@@ -7,15 +7,15 @@
 
 namespace game {
 
-void TargetMaterial::set(engine::canvas::CanvasItem* target, std::shared_ptr<engine::render::ShaderMaterial> material) {
+void TargetMaterial::set(engine::CanvasItem* target, std::shared_ptr<engine::ShaderMaterial> material) {
     target_ = target;
     material_ = std::move(material);
 }
 
-engine::canvas::CanvasItem* TargetMaterial::target() const { return target_.get(); }
+engine::CanvasItem* TargetMaterial::target() const { return target_.get(); }
 
 void TargetMaterial::apply(bool on) {
-    if (engine::canvas::CanvasItem* t = target_.get()) t->set_material(on ? material_ : nullptr);
+    if (engine::CanvasItem* t = target_.get()) t->set_material(on ? material_ : nullptr);
 }
 
 void TargetMaterial::watch_timer(engine::Node& effect, engine::Node* timer) {

@@ -6,12 +6,12 @@
 namespace engine {
 class Node;
 }
-namespace engine::canvas {
+namespace engine {
 class CanvasItem;
 }
-namespace engine::render {
+namespace engine {
 class ShaderMaterial;
-}  // namespace engine::render
+}  // namespace engine
 
 namespace game {
 
@@ -19,9 +19,9 @@ namespace game {
 // timer child runs out. Shared by the flat-colour flash and the highlight outline.
 class TargetMaterial {
 public:
-    void set(engine::canvas::CanvasItem* target, std::shared_ptr<engine::render::ShaderMaterial> material);
-    engine::canvas::CanvasItem* target() const;
-    const std::shared_ptr<engine::render::ShaderMaterial>& material() const { return material_; }
+    void set(engine::CanvasItem* target, std::shared_ptr<engine::ShaderMaterial> material);
+    engine::CanvasItem* target() const;
+    const std::shared_ptr<engine::ShaderMaterial>& material() const { return material_; }
 
     // The target's material becomes this one (true) or none (false). Nothing without a target.
     void apply(bool on);
@@ -31,8 +31,8 @@ public:
     bool blink(engine::Node* timer);
 
 private:
-    engine::Handle<engine::canvas::CanvasItem> target_;
-    std::shared_ptr<engine::render::ShaderMaterial> material_;
+    engine::Handle<engine::CanvasItem> target_;
+    std::shared_ptr<engine::ShaderMaterial> material_;
     bool timer_connected_ = false;
 };
 

@@ -18,16 +18,16 @@ void Trail::bind(engine::ClassBuilder<Trail>& b) {
     b.method("set_trail_color", &Trail::set_trail_color);
 }
 
-engine::render::Line2D* Trail::get_line() const { return line_.get(); }
+engine::Line2D* Trail::get_line() const { return line_.get(); }
 
 void Trail::_enter_tree() {
     EFFECT::_enter_tree();
-    line_ = first_child<engine::render::Line2D>();
+    line_ = first_child<engine::Line2D>();
 }
 
 void Trail::self_ready() {
     set_process(false);
-    engine::render::Line2D* line = get_line();
+    engine::Line2D* line = get_line();
     if (!line) {
         report_missing("line");
         return;
@@ -40,24 +40,24 @@ void Trail::self_ready() {
 
 void Trail::activate(bool new_state, const engine::Variant&) {
     is_active = new_state;
-    engine::render::Line2D* line = get_line();
+    engine::Line2D* line = get_line();
     if (!new_state || !is_inside_tree() || !line || line->get_point_count() > 0) return;
     start_pos = get_global_position();
     set_process(true);
 }
 
 void Trail::set_trail_color(engine::Color color) {
-    engine::render::Line2D* line = get_line();
+    engine::Line2D* line = get_line();
     if (!line) return;
     trail_color = color;
     engine::Color clear = color;
     clear.a = 0;
-    line->set_gradient(std::make_shared<engine::render::Gradient>(
-        std::vector<engine::render::Gradient::Point>{{0.0f, clear}, {1.0f, color}}));
+    line->set_gradient(
+        std::make_shared<engine::Gradient>(std::vector<engine::Gradient::Point>{{0.0f, clear}, {1.0f, color}}));
 }
 
 void Trail::_process(double) {
-    engine::render::Line2D* line = get_line();
+    engine::Line2D* line = get_line();
     if (!line) {
         set_process(false);
         return;

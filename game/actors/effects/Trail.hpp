@@ -1,7 +1,7 @@
 #pragma once
 #include "game/actors/effects/EFFECT.hpp"
 
-namespace engine::render {
+namespace engine {
 class Line2D;
 }
 
@@ -38,10 +38,10 @@ public:
     void set_trail_color(engine::Color color);
     void _process(double delta) override;
 
-    engine::render::Line2D* get_line() const;
+    engine::Line2D* get_line() const;
 
 private:
-    engine::Handle<engine::render::Line2D> line_;
+    engine::Handle<engine::Line2D> line_;
 };
 
 }  // namespace game

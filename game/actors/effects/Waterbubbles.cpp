@@ -11,7 +11,7 @@ void Waterbubbles::bind(engine::ClassBuilder<Waterbubbles>& b) {
 }
 
 void Waterbubbles::set_orbit_velocity(double v) {
-    if (engine::render::Particles2D* p = particles()) p->orbit_velocity = v;
+    if (engine::Particles2D* p = particles()) p->orbit_velocity = v;
 }
 
 }  // namespace game

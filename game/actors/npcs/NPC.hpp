@@ -6,8 +6,8 @@ namespace game {
 // Base of characters, a kinematic body. Joins "npcs" and "softpause" once in the tree. The
 // decision loop and the kinds come with the characters; what the world and the damage chain
 // ask of every character is here.
-class NPC : public engine::physics::KinematicBody2D {
-    VCLASS(NPC, engine::physics::KinematicBody2D)
+class NPC : public engine::KinematicBody2D {
+    VCLASS(NPC, engine::KinematicBody2D)
 public:
     enum State { IDLE, WALK, FLEE, GETHURT, DEAD, ATTACK, ATTACK2, ATTACK3 };
 

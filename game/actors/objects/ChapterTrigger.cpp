@@ -38,7 +38,7 @@ bool ChapterTrigger::is_recorded() const { return section("quests").has(save_key
 
 void ChapterTrigger::self_ready() {
     AreaTrigger::self_ready();
-    if (auto* label = dynamic_cast<engine::canvas::CanvasItem*>(get_node_or_null(LABEL))) label->set_visible(false);
+    if (auto* label = dynamic_cast<engine::CanvasItem*>(get_node_or_null(LABEL))) label->set_visible(false);
     if (is_recorded()) queue_free();
 }
 

@@ -83,7 +83,7 @@ engine::Task<void> DialogTrigger::dialog_sequence() {
                 fx->set_softpause(true);
                 fx->show_borders(true);
             }
-            auto* who = dynamic_cast<engine::canvas::Node2D*>(speaker.get());
+            auto* who = dynamic_cast<engine::Node2D*>(speaker.get());
             if (who && cam) {
                 cam->pan_to(who->get_global_position() + mouth_offset, PAN_TIME);
                 co_await engine::wait_signal(cam, PLAYER_CAMERA::CAM_FINISHED);

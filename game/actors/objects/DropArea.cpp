@@ -58,7 +58,7 @@ bool DropArea::drop_pod() {
         auto* foreground = WorldManager::try_get() ? WorldManager::try_get()->get_foreground() : nullptr;
         auto scene = engine::PackedScene::load(POD_SCENE);
         std::unique_ptr<engine::Node> node = scene ? scene->instance() : nullptr;
-        auto* pod = dynamic_cast<engine::canvas::Node2D*>(node.get());
+        auto* pod = dynamic_cast<engine::Node2D*>(node.get());
         if (!foreground || !pod) {
             engine::log::error("DropArea " + get_name() + ": no world foreground or no pod scene " + POD_SCENE);
             return false;

@@ -6,8 +6,8 @@ namespace game {
 
 // A hidden polygon in a boss arena where drop pods land, one per music beat. Member of
 // "softpause": a soft pause stops the pods still to come.
-class DropArea : public engine::render::Polygon2D {
-    VCLASS(DropArea, engine::render::Polygon2D)
+class DropArea : public engine::Polygon2D {
+    VCLASS(DropArea, engine::Polygon2D)
 public:
     static constexpr const char* POD_SCENE = "actors/objects/DropPod";
     static constexpr double RADIUS = 300;

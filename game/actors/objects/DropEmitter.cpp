@@ -83,7 +83,7 @@ engine::Node* DropEmitter::drop(Vector2 drop_direction) {
     engine::Node* result = nullptr;
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<engine::Node> node = scene->instance();
-        auto* piece = dynamic_cast<engine::canvas::Node2D*>(node.get());
+        auto* piece = dynamic_cast<engine::Node2D*>(node.get());
         if (!piece) {
             engine::log::error("DropEmitter: the scene " + std::string(OBJECT_PREFIX) + item +
                                " is broken or has no 2D root; nothing dropped");

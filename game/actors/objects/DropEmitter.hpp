@@ -6,8 +6,8 @@ namespace game {
 // Where items appear: picks one entry of `drops` by weight and drops it into the world's
 // foreground. The names are "nothing" and base names of object scenes under actors/objects/;
 // the keys are walked in their order.
-class DropEmitter : public engine::canvas::Node2D {
-    VCLASS(DropEmitter, engine::canvas::Node2D)
+class DropEmitter : public engine::Node2D {
+    VCLASS(DropEmitter, engine::Node2D)
 public:
     static constexpr const char* NOTHING = "nothing";
     static constexpr const char* INGREDIENTS = "Ingredients";

@@ -4,8 +4,8 @@
 namespace game {
 
 // A pod that a drop area lets fall; its fall animation ends by calling drop_item().
-class DropPod : public engine::canvas::Node2D {
-    VCLASS(DropPod, engine::canvas::Node2D)
+class DropPod : public engine::Node2D {
+    VCLASS(DropPod, engine::Node2D)
 public:
     static constexpr const char* EMITTER = "DropEmitter";
 

@@ -69,10 +69,10 @@ void GRABBABLE::get_dropped(engine::Vector2 new_direction) {
 void GRABBABLE::_physics_process(double delta) {
     if (state != DROP || direction.length_squared() == 0) return;
     const engine::Vector2 d = direction.normalized();
-    if (engine::physics::PhysicsSpace* space = get_space()) {
-        engine::physics::QueryFilter filter;
+    if (engine::PhysicsSpace* space = get_space()) {
+        engine::QueryFilter filter;
         filter.mask = get_collision_mask() ? get_collision_mask() : 1u;
-        engine::physics::RayResult hit;
+        engine::RayResult hit;
         const engine::Vector2 from = get_global_position();
         if (space->intersect_ray(from, from + d * DROP_RAY_LENGTH, filter, hit) && hit.normal.length_squared() > 0)
             direction = direction.bounce(hit.normal);
@@ -101,13 +101,13 @@ void GRABBABLE::on_area_exited(engine::Node*) {
     if (engine::Node* outline = get_node_or_null("Outline")) outline->call_if_exists("activate", false);
 }
 
-std::shared_ptr<engine::render::Texture> GRABBABLE::get_atlas_from_sprite() const {
-    auto* sprite = get_node_as<engine::render::Sprite>("Sprite");
-    const std::shared_ptr<engine::render::Texture> image = sprite ? sprite->get_texture() : nullptr;
+std::shared_ptr<engine::Texture> GRABBABLE::get_atlas_from_sprite() const {
+    auto* sprite = get_node_as<engine::Sprite>("Sprite");
+    const std::shared_ptr<engine::Texture> image = sprite ? sprite->get_texture() : nullptr;
     if (!image) return nullptr;
     const engine::Vector2 centre = image->get_size() * 0.5;
     const engine::Vector2 half(ATLAS_SIZE / 2, ATLAS_SIZE / 2);
-    return std::make_shared<engine::render::AtlasTexture>(image, engine::Rect2(centre - half, half * 2.0));
+    return std::make_shared<engine::AtlasTexture>(image, engine::Rect2(centre - half, half * 2.0));
 }
 
 std::string GRABBABLE::get_object_name() const {

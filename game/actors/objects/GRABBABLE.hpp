@@ -6,17 +6,15 @@
 
 namespace engine {
 class InputEvent;
-namespace render {
 class Texture;
-}
 }  // namespace engine
 
 namespace game {
 
 // Base of every carried object, an area. Joins "grabbables" once in the tree. The kinds
 // extend it; what the world and the player ask of every object is here.
-class GRABBABLE : public engine::physics::Area2D {
-    VCLASS(GRABBABLE, engine::physics::Area2D)
+class GRABBABLE : public engine::Area2D {
+    VCLASS(GRABBABLE, engine::Area2D)
 public:
     enum Type {
         REGULAR,
@@ -70,7 +68,7 @@ public:
     virtual std::string get_description() const;
     // A 20 x 20 picture cut around the centre of the child Sprite's image (null without one).
     // Works outside the tree.
-    virtual std::shared_ptr<engine::render::Texture> get_atlas_from_sprite() const;
+    virtual std::shared_ptr<engine::Texture> get_atlas_from_sprite() const;
     static constexpr double ATLAS_SIZE = 20;
     // The scene file's base name ("StonesSoul" of "actors/objects/StonesSoul").
     std::string get_object_name() const;
@@ -97,7 +95,7 @@ private:
     engine::Array get_save_parameters_bound() const { return get_save_parameters(); }
     void set_save_parameters_bound(engine::Array p) { set_save_parameters(p); }
     std::string get_description_bound() const { return get_description(); }
-    std::shared_ptr<engine::render::Texture> get_atlas_bound() const { return get_atlas_from_sprite(); }
+    std::shared_ptr<engine::Texture> get_atlas_bound() const { return get_atlas_from_sprite(); }
     bool highlighted_ = false;
 };
 

@@ -6,8 +6,8 @@ namespace game {
 
 // A tutorial area that shows a text with input prompts while the protagonist stands in it,
 // until the first boss's ability ("BONEROOT") is owned.
-class InputHint : public engine::physics::Area2D {
-    VCLASS(InputHint, engine::physics::Area2D)
+class InputHint : public engine::Area2D {
+    VCLASS(InputHint, engine::Area2D)
 public:
     static constexpr double NARROW_WIDTH = 120;
     static constexpr double WIDE_WIDTH = 160;

@@ -5,8 +5,8 @@ namespace game {
 
 // Starts a track each time its rectangle comes on screen (an empty key, or the key already
 // playing, fades the current track in again).
-class MusicTrigger : public engine::physics::VisibilityNotifier2D {
-    VCLASS(MusicTrigger, engine::physics::VisibilityNotifier2D)
+class MusicTrigger : public engine::VisibilityNotifier2D {
+    VCLASS(MusicTrigger, engine::VisibilityNotifier2D)
 public:
     MusicTrigger();
     static void bind(engine::ClassBuilder<MusicTrigger>& b);

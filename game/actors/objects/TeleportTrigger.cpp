@@ -52,7 +52,7 @@ engine::Task<void> TeleportTrigger::teleport_sequence() {
     // never cover the screen: she is placed at once instead of waiting for good.
     const bool started = world && world->transition_to_room(room_position);
     if (started && fx) co_await engine::wait_signal(fx, Effects::TRANSITION_IN_FINISHED);
-    if (auto* who = dynamic_cast<engine::canvas::Node2D*>(triggerer.get()))
+    if (auto* who = dynamic_cast<engine::Node2D*>(triggerer.get()))
         who->set_global_position(room_position + position_in_room);
     co_await engine::wait_seconds(*this, ARRIVAL_WAIT, engine::WAIT_IGNORE_PAUSE);
     if (fx) fx->set_softpause(false);

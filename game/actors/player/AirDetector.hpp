@@ -5,8 +5,8 @@ namespace game {
 
 // Tells gaps and moving platforms apart under whoever carries it. What counts as air is the
 // detector's mask in the scene: the gap bodies (layer 2) and the platforms' carrier areas.
-class AirDetector : public engine::physics::Area2D {
-    VCLASS(AirDetector, engine::physics::Area2D)
+class AirDetector : public engine::Area2D {
+    VCLASS(AirDetector, engine::Area2D)
 public:
     static void bind(engine::ClassBuilder<AirDetector>& b);
     // True while a physics body overlaps the detector.

@@ -9,7 +9,7 @@ namespace game {
 VREGISTER(BansheeProjectile)
 
 void BansheeProjectile::launch() {
-    if (auto* sprite = get_node_as<engine::render::Sprite>("Sprite")) {
+    if (auto* sprite = get_node_as<engine::Sprite>("Sprite")) {
         sprite->set_rotation(std::atan2(direction.y, direction.x));
         sprite->set_flip_v(direction.x < 0);
     }

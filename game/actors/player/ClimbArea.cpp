@@ -18,24 +18,24 @@ ClimbArea::ClimbArea() {
 
 void ClimbArea::_ready() {
     if (has_node("ClimbCollision")) return;
-    auto body = std::make_unique<engine::physics::StaticBody2D>();
+    auto body = std::make_unique<engine::StaticBody2D>();
     body->set_name("ClimbCollision");
     body->set_collision_layer((1u << world_names::BIT_PLAYER) | (1u << player_names::BIT_CLIMB));
     body->set_collision_mask(0);
     for (engine::Node* child : get_children_list()) {
-        if (auto* shape = dynamic_cast<engine::physics::CollisionShape2D*>(child)) {
-            auto rect = std::dynamic_pointer_cast<engine::physics::RectangleShape2D>(shape->get_shape());
+        if (auto* shape = dynamic_cast<engine::CollisionShape2D*>(child)) {
+            auto rect = std::dynamic_pointer_cast<engine::RectangleShape2D>(shape->get_shape());
             if (!rect) continue;
-            auto copy = std::make_shared<engine::physics::RectangleShape2D>();
+            auto copy = std::make_shared<engine::RectangleShape2D>();
             copy->set_extents(rect->get_extents() + engine::Vector2(0, COLLISION_MARGIN));
-            auto node = std::make_unique<engine::physics::CollisionShape2D>();
+            auto node = std::make_unique<engine::CollisionShape2D>();
             node->set_position(shape->get_position());
             node->set_shape(copy);
             body->add_child(std::move(node));
             break;
         }
-        if (auto* polygon = dynamic_cast<engine::physics::CollisionPolygon2D*>(child)) {
-            auto node = std::make_unique<engine::physics::CollisionPolygon2D>();
+        if (auto* polygon = dynamic_cast<engine::CollisionPolygon2D*>(child)) {
+            auto node = std::make_unique<engine::CollisionPolygon2D>();
             node->set_position(polygon->get_position());
             node->set_polygon(polygon->get_polygon());
             body->add_child(std::move(node));

@@ -6,8 +6,8 @@ namespace game {
 // An area around a climbable zone: she climbs while inside. Its blocking body ClimbCollision
 // (layers 5 and 6, empty mask; 20 px deeper at top and bottom than a rectangle area) keeps
 // out bodies that mask either bit, which she does not.
-class ClimbArea : public engine::physics::Area2D {
-    VCLASS(ClimbArea, engine::physics::Area2D)
+class ClimbArea : public engine::Area2D {
+    VCLASS(ClimbArea, engine::Area2D)
 public:
     static constexpr double COLLISION_MARGIN = 20;
     ClimbArea();

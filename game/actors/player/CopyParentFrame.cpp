@@ -11,7 +11,7 @@ void CopyParentFrame::_enter_tree() {
 }
 
 void CopyParentFrame::_process(double) {
-    if (auto* parent = dynamic_cast<engine::render::Sprite*>(get_parent())) {
+    if (auto* parent = dynamic_cast<engine::Sprite*>(get_parent())) {
         const int frame = parent->get_frame();
         if (frame < get_hframes() * get_vframes()) set_frame(frame);
     }

@@ -4,8 +4,8 @@
 namespace game {
 
 // An overlay sprite that keeps its parent sprite's frame (her hair follows her body).
-class CopyParentFrame : public engine::render::Sprite {
-    VCLASS(CopyParentFrame, engine::render::Sprite)
+class CopyParentFrame : public engine::Sprite {
+    VCLASS(CopyParentFrame, engine::Sprite)
 public:
     static void bind(engine::ClassBuilder<CopyParentFrame>&) {}
     void _enter_tree() override;

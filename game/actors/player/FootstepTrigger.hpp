@@ -6,8 +6,8 @@
 namespace game {
 
 // An area of a room with its own footstep ground: her footsteps take it while she is inside.
-class FootstepTrigger : public engine::physics::Area2D {
-    VCLASS(FootstepTrigger, engine::physics::Area2D)
+class FootstepTrigger : public engine::Area2D {
+    VCLASS(FootstepTrigger, engine::Area2D)
 public:
     FootstepTrigger();
     static void bind(engine::ClassBuilder<FootstepTrigger>& b);

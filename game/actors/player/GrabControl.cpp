@@ -39,7 +39,7 @@ void GrabControl::bind(engine::ClassBuilder<GrabControl>& b) {
 GrabControl::GrabControl() = default;
 
 void GrabControl::_ready() {
-    if (auto* area = get_node_as<engine::physics::Area2D>("GrabArea"))
+    if (auto* area = get_node_as<engine::Area2D>("GrabArea"))
         area->connect("area_entered", this, &GrabControl::on_area_entered);
     if (HUD* h = hud()) h->connect(HUD::OBJECT_RETRIEVED, this, &GrabControl::on_object_retrieved);
 }
@@ -47,13 +47,13 @@ void GrabControl::_ready() {
 GRABBABLE* GrabControl::held() const { return grabbed_object.get(); }
 
 engine::Vector2 GrabControl::facing() const {
-    auto* area = get_node_as<engine::canvas::Node2D>("GrabArea");
+    auto* area = get_node_as<engine::Node2D>("GrabArea");
     const double r = area ? area->get_rotation() : 0.0;
     return {std::cos(r), std::sin(r)};
 }
 
 engine::Node* GrabControl::get_closest_interaction_object() const {
-    auto* area = get_node_as<engine::physics::Area2D>("GrabArea");
+    auto* area = get_node_as<engine::Area2D>("GrabArea");
     if (!area) return nullptr;
     for (engine::Node* candidate : Helper::sort_by_distance(area->get_overlapping_areas(), get_global_position())) {
         auto* g = dynamic_cast<GRABBABLE*>(candidate);
@@ -128,7 +128,7 @@ void GrabControl::drop(engine::Vector2 direction) {
 
 void GrabControl::set_direction(engine::Vector2 v) {
     if (v.length_squared() > 0)
-        if (auto* area = get_node_as<engine::canvas::Node2D>("GrabArea")) area->set_rotation(std::atan2(v.y, v.x));
+        if (auto* area = get_node_as<engine::Node2D>("GrabArea")) area->set_rotation(std::atan2(v.y, v.x));
     if (GRABBABLE* object = held()) object->set_direction(facing());
 }
 

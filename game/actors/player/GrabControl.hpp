@@ -14,8 +14,8 @@ class GRABBABLE;
 
 // Her hand (member Grabber): finds the nearest thing to interact with through GrabArea,
 // carries one object under GrabAnchor and enters new kinds in the compendium.
-class GrabControl : public engine::canvas::Node2D {
-    VCLASS(GrabControl, engine::canvas::Node2D)
+class GrabControl : public engine::Node2D {
+    VCLASS(GrabControl, engine::Node2D)
 public:
     // Scene base names never entered in the compendium.
     static constexpr std::array<const char*, 14> COMPENDIUM_EXCLUDES = {

@@ -5,8 +5,8 @@ namespace game {
 
 // Her light. Its texture scale is radius / 150; it is in the group "lights" exactly while the
 // radius is above 10, and shadow characters read the members' radius.
-class HolyLight : public engine::render::Light2D {
-    VCLASS(HolyLight, engine::render::Light2D)
+class HolyLight : public engine::Light2D {
+    VCLASS(HolyLight, engine::Light2D)
 public:
     static constexpr double BASE_RADIUS = 150.0;
     static constexpr double LIGHTS_MIN_RADIUS = 10.0;

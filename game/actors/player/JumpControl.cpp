@@ -26,7 +26,7 @@ void JumpControl::bind(engine::ClassBuilder<JumpControl>& b) {
 }
 
 void JumpControl::_ready() {
-    if (auto* marker = get_node_as<engine::canvas::Node2D>("FallMarker")) marker->set_as_toplevel(true);
+    if (auto* marker = get_node_as<engine::Node2D>("FallMarker")) marker->set_as_toplevel(true);
 }
 
 AirDetector* JumpControl::detector() const {
@@ -43,7 +43,7 @@ void JumpControl::play(const char* node, const char* anim) {
 void JumpControl::set_direction(engine::Vector2 v, engine::Node* item) {
     auto* grabbable = dynamic_cast<GRABBABLE*>(item);
     jump_distance = grabbable && grabbable->type == GRABBABLE::COPPERBIRD ? INCREASED_DISTANCE : REGULAR_DISTANCE;
-    auto* marker = get_node_as<engine::render::Sprite>("JumpMarker");
+    auto* marker = get_node_as<engine::Sprite>("JumpMarker");
     if (!marker) return;
     marker->set_position(v.length_squared() > 0 ? v.normalized() * jump_distance : engine::Vector2());
     auto* marker_air = marker->get_node_as<AirDetector>("AirDetector");
@@ -53,7 +53,7 @@ void JumpControl::set_direction(engine::Vector2 v, engine::Node* item) {
 bool JumpControl::marker_visible() const { return marker_shown_; }
 
 int JumpControl::marker_frame() const {
-    auto* marker = get_node_as<engine::render::Sprite>("JumpMarker");
+    auto* marker = get_node_as<engine::Sprite>("JumpMarker");
     return marker ? marker->get_frame() : 0;
 }
 
@@ -82,7 +82,7 @@ bool JumpControl::is_in_air() const {
 void JumpControl::jump(engine::Vector2) {
     AirDetector* d = detector();
     start_platform = d ? d->get_platform() : nullptr;
-    if (auto* body = dynamic_cast<engine::canvas::Node2D*>(get_parent())) start_position = body->get_global_position();
+    if (auto* body = dynamic_cast<engine::Node2D*>(get_parent())) start_position = body->get_global_position();
     jumpstate = JUMP;
     jump_energy = 0;
     if (marker_shown_) play("JumpMarker", "hide");
@@ -96,15 +96,13 @@ bool JumpControl::jump_failed() {
 }
 
 void JumpControl::jump_return() {
-    if (auto* marker = get_node_as<engine::canvas::Node2D>("FallMarker"))
-        marker->set_global_position(get_global_position());
+    if (auto* marker = get_node_as<engine::Node2D>("FallMarker")) marker->set_global_position(get_global_position());
     play("FallMarker", "activate");
     jumpstate = RETURN;
 }
 
 engine::Vector2 JumpControl::get_return_position() const {
-    if (auto* platform = dynamic_cast<engine::canvas::Node2D*>(start_platform.get()))
-        return platform->get_global_position();
+    if (auto* platform = dynamic_cast<engine::Node2D*>(start_platform.get())) return platform->get_global_position();
     return start_position;
 }
 

@@ -7,8 +7,8 @@ class AirDetector;
 
 // Her charged jump: the charge, the landing marker, where the jump started and whether it
 // failed (she came down over air). A child of the protagonist, who drives it.
-class JumpControl : public engine::canvas::Node2D {
-    VCLASS(JumpControl, engine::canvas::Node2D)
+class JumpControl : public engine::Node2D {
+    VCLASS(JumpControl, engine::Node2D)
 public:
     enum JumpStates { IDLE, PREPARE, JUMP, RETURN };
     static constexpr double JUMP_ENERGY_READY = 0.35;

@@ -5,8 +5,8 @@ namespace game {
 
 // Her light (member Banshee): the amount of light, its drain while on and refill while off,
 // and the price of light shots.
-class LightControl : public engine::canvas::Node2D {
-    VCLASS(LightControl, engine::canvas::Node2D)
+class LightControl : public engine::Node2D {
+    VCLASS(LightControl, engine::Node2D)
 public:
     static constexpr int MAX_AMOUNT = 10;
     static constexpr double RADIUS_PER_UNIT = 30;

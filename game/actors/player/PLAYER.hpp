@@ -13,8 +13,8 @@ class PLAYER_CAMERA;
 
 // Base of player entities: registration with the world, the input vector, the orientation and
 // the soft pause. The protagonist controller extends it.
-class PLAYER : public engine::physics::KinematicBody2D {
-    VCLASS(PLAYER, engine::physics::KinematicBody2D)
+class PLAYER : public engine::KinematicBody2D {
+    VCLASS(PLAYER, engine::KinematicBody2D)
 public:
     enum State {
         RESET,

@@ -4,8 +4,8 @@
 namespace game {
 
 // Shows and keeps her facing: its rotation is the direction rolls, jumps and shots take.
-class Pointer : public engine::canvas::Node2D {
-    VCLASS(Pointer, engine::canvas::Node2D)
+class Pointer : public engine::Node2D {
+    VCLASS(Pointer, engine::Node2D)
 public:
     static void bind(engine::ClassBuilder<Pointer>& b);
     // Joins "softpause".

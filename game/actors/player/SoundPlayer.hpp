@@ -8,8 +8,8 @@ namespace game {
 
 // Her sound player (node AudioPlayer): the one-off player Main, Dash, WallHit and the
 // footstep player Walk, whose sample follows the ground she walks on.
-class SoundPlayer : public engine::canvas::Node2D {
-    VCLASS(SoundPlayer, engine::canvas::Node2D)
+class SoundPlayer : public engine::Node2D {
+    VCLASS(SoundPlayer, engine::Node2D)
 public:
     static void bind(engine::ClassBuilder<SoundPlayer>& b);
     // Starts on the default ground.

@@ -154,15 +154,14 @@ double Vessa::_get_speed_modifier() {
 
 void Vessa::_set_direction(engine::Vector2 v) {
     direction = v;
-    if (auto* sleeve = get_node_as<engine::canvas::Node2D>(pn::SLEEVE)) {
+    if (auto* sleeve = get_node_as<engine::Node2D>(pn::SLEEVE)) {
         engine::Vector2 s = sleeve->get_scale();
         if (v.x < 0) s.x = -std::abs(s.x);
         if (v.x > 0) s.x = std::abs(s.x);
         sleeve->set_scale(s);
     }
     // The banshee hair hangs behind her while she faces the viewer or sideways.
-    if (auto* hair = get_node_as<engine::canvas::Node2D>(pn::BANSHEE_HAIR))
-        hair->set_draw_behind_parent(orientation <= W);
+    if (auto* hair = get_node_as<engine::Node2D>(pn::BANSHEE_HAIR)) hair->set_draw_behind_parent(orientation <= W);
     if (GrabControl* g = Grabber()) g->set_direction(v);
     if (Pointer* p = get_pointer()) p->set_direction(v);
     if (JumpControl* j = Jump()) j->set_direction(v, Grabber() ? Grabber()->held() : nullptr);
@@ -375,7 +374,7 @@ void Vessa::jump() {
         return;
     }
     if (!j) return idle();
-    if (auto* shadow = get_node_as<engine::canvas::Node2D>(pn::JUMP_SHADOW)) shadow->set_visible(!j->is_in_air());
+    if (auto* shadow = get_node_as<engine::Node2D>(pn::JUMP_SHADOW)) shadow->set_visible(!j->is_in_air());
     if (j->is_jumping()) {
         const engine::Vector2 before = get_global_position();
         move_and_slide(direction * JUMP_SPEED * _get_speed_modifier());
@@ -402,7 +401,7 @@ void Vessa::jump_return() {
         return;
     }
     if (!j) return idle();
-    if (auto* shadow = get_node_as<engine::canvas::Node2D>(pn::JUMP_SHADOW)) shadow->set_visible(!j->is_in_air());
+    if (auto* shadow = get_node_as<engine::Node2D>(pn::JUMP_SHADOW)) shadow->set_visible(!j->is_in_air());
     const engine::Vector2 target = j->get_return_position();
     const engine::Vector2 here = get_global_position();
     if (here.distance_to(target) < RETURN_SNAP) {
@@ -598,7 +597,7 @@ void Vessa::shoot() {
         if (light && light->is_active && light->can_shoot_light(1)) {
             auto scene = engine::PackedScene::load(PROJECTILE);
             std::unique_ptr<engine::Node> node = scene ? scene->instance() : nullptr;
-            auto* shot = dynamic_cast<engine::canvas::Node2D*>(node.get());
+            auto* shot = dynamic_cast<engine::Node2D*>(node.get());
             engine::Node* parent = get_parent();
             if (shot && parent) {
                 const engine::Vector2 d = get_pointer() ? get_pointer()->get_direction() : direction;
@@ -847,7 +846,7 @@ engine::Task<void> Vessa::color_sequence(engine::Array switches) {
         hair_anim->play("change_color");
         co_await engine::wait_signal(hair_anim, "animation_finished");
     }
-    if (auto* hair = get_node_as<engine::render::Sprite>(pn::HAIR))
+    if (auto* hair = get_node_as<engine::Sprite>(pn::HAIR))
         hair->set_texture_path(std::string(pn::HAIR_TEXTURE_PREFIX) + Helper::get_color_string(switches) + ".png");
     if (hair_anim && hair_anim->has_animation("change_color")) hair_anim->play_backwards("change_color");
     if (engine::Node* trail = get_node_or_null(pn::TRAIL))
@@ -856,7 +855,7 @@ engine::Task<void> Vessa::color_sequence(engine::Array switches) {
 }
 
 void Vessa::activate_light(bool on) {
-    if (auto* body = get_node_as<engine::render::Sprite>(pn::BODY))
+    if (auto* body = get_node_as<engine::Sprite>(pn::BODY))
         body->set_texture_path(on ? pn::BANSHEE_TEXTURE : pn::BODY_TEXTURE);
     auto* hair_anim = get_node_as<engine::AnimationPlayer>(pn::BANSHEE_HAIR_ANIM);
     if (!hair_anim) return;

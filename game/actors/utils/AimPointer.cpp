@@ -22,7 +22,7 @@ void AimPointer::bind(engine::ClassBuilder<AimPointer>& b) {
 
 engine::Color AimPointer::dot_color(int i) { return {1.0f, 0.96f, 0.73f, float(std::min(0.2 * i, 1.0))}; }
 
-engine::canvas::Node2D* AimPointer::parent2d() const { return dynamic_cast<engine::canvas::Node2D*>(get_parent()); }
+engine::Node2D* AimPointer::parent2d() const { return dynamic_cast<engine::Node2D*>(get_parent()); }
 
 void AimPointer::_enter_tree() {
     Super::_enter_tree();
@@ -32,14 +32,14 @@ void AimPointer::_enter_tree() {
     m.a = 0;
     set_modulate(m);
     current_length = 0;
-    if (auto* marker = get_node_as<engine::canvas::Node2D>("Marker")) marker->set_visible(style != "line");
-    if (auto* tip = get_node_as<engine::canvas::Node2D>("ArrowTip")) tip->set_visible(style == "line");
+    if (auto* marker = get_node_as<engine::Node2D>("Marker")) marker->set_visible(style != "line");
+    if (auto* tip = get_node_as<engine::Node2D>("ArrowTip")) tip->set_visible(style == "line");
 }
 
 void AimPointer::activate(bool on) {
     auto* player = get_node_as<engine::AnimationPlayer>("AnimationPlayer");
     if (on) {
-        if (engine::canvas::Node2D* p = parent2d()) set_global_position(p->get_global_position());
+        if (engine::Node2D* p = parent2d()) set_global_position(p->get_global_position());
         if (player && player->has_animation("fade_in")) player->play("fade_in");
     } else if (player && player->has_animation("fade_out")) {
         player->play("fade_out");
@@ -47,7 +47,7 @@ void AimPointer::activate(bool on) {
 }
 
 engine::Vector2 AimPointer::aim(engine::Vector2 d) {
-    if (engine::canvas::Node2D* p = parent2d()) set_global_position(p->get_global_position() + engine::Vector2(0, -4));
+    if (engine::Node2D* p = parent2d()) set_global_position(p->get_global_position() + engine::Vector2(0, -4));
     points.clear();
     Config* config = Config::try_get();
     if (config && config->get_setting("accessibility", "aim_assist", false).to_bool())
@@ -59,7 +59,7 @@ engine::Vector2 AimPointer::aim(engine::Vector2 d) {
 }
 
 engine::Vector2 AimPointer::aim_assist(engine::Vector2 v) {
-    auto* ray = get_node_as<engine::physics::RayCast2D>("RayCast2D");
+    auto* ray = get_node_as<engine::RayCast2D>("RayCast2D");
     if (!ray) return v.normalized();
     const uint32_t clip_mask = ray->get_collision_mask();
     const double rotation = get_rotation();
@@ -73,7 +73,7 @@ engine::Vector2 AimPointer::aim_assist(engine::Vector2 v) {
         ray->set_cast_to(v.rotated(turn));
         ray->force_raycast_update();
         if (!ray->is_colliding()) continue;
-        if (auto* body = dynamic_cast<engine::canvas::Node2D*>(ray->get_collider())) {
+        if (auto* body = dynamic_cast<engine::Node2D*>(ray->get_collider())) {
             result = body->get_global_position() - get_global_position();
             break;
         }
@@ -87,22 +87,22 @@ engine::Vector2 AimPointer::aim_assist(engine::Vector2 v) {
 void AimPointer::aim_line(engine::Vector2 d) {
     set_rotation(std::atan2(d.y, d.x));
     if (current_length < length) current_length += get_physics_process_delta_time() * GROW_SPEED;
-    if (auto* ray = get_node_as<engine::physics::RayCast2D>("RayCast2D")) {
+    if (auto* ray = get_node_as<engine::RayCast2D>("RayCast2D")) {
         ray->set_cast_to({length, 0});
         ray->force_raycast_update();
         if (ray->is_colliding()) current_length = ray->get_global_position().distance_to(ray->get_collision_point());
     }
     const int n = int(current_length / NBR_OF_POINTS_LINE);
     for (int i = 0; i < n; ++i) points.push_back({{std::round(NBR_OF_POINTS_LINE * i), 0}, dot_color(i)});
-    if (auto* tip = get_node_as<engine::canvas::Node2D>("ArrowTip")) tip->set_position({current_length, 0});
+    if (auto* tip = get_node_as<engine::Node2D>("ArrowTip")) tip->set_position({current_length, 0});
 }
 
 void AimPointer::aim_arc(engine::Vector2 d) {
     set_rotation(0);
-    auto* marker = get_node_as<engine::canvas::Node2D>("Marker");
+    auto* marker = get_node_as<engine::Node2D>("Marker");
     if (!marker) return;
     marker->set_position(d * length);
-    if (auto* ray = get_node_as<engine::physics::RayCast2D>("RayCast2D")) {
+    if (auto* ray = get_node_as<engine::RayCast2D>("RayCast2D")) {
         ray->set_cast_to(d * length);
         ray->force_raycast_update();
         if (ray->is_colliding()) marker->set_global_position(ray->get_collision_point());

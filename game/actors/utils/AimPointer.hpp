@@ -10,8 +10,8 @@ namespace game {
 // The aiming guide of a throwable: a dotted line (or throwing arc) from the object toward the
 // aimed direction, clipped at the first obstacle, with an optional aim assist that bends the
 // direction toward a character in reach. Placed in world coordinates.
-class AimPointer : public engine::canvas::Node2D {
-    VCLASS(AimPointer, engine::canvas::Node2D)
+class AimPointer : public engine::Node2D {
+    VCLASS(AimPointer, engine::Node2D)
 public:
     struct Dot {
         engine::Vector2 position;
@@ -44,7 +44,7 @@ public:
 private:
     void aim_line(engine::Vector2 d);
     void aim_arc(engine::Vector2 d);
-    engine::canvas::Node2D* parent2d() const;
+    engine::Node2D* parent2d() const;
 };
 
 }  // namespace game

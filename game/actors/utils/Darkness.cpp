@@ -37,7 +37,7 @@ void Darkness::track_player(bool on, double new_y_min, double new_y_max) {
 }
 
 void Darkness::_process(double) {
-    auto* p = dynamic_cast<engine::canvas::Node2D*>(player.get());
+    auto* p = dynamic_cast<engine::Node2D*>(player.get());
     if (!p) {
         set_process(false);
         return;

@@ -7,8 +7,8 @@ namespace game {
 // The world's darkness, a tint over the whole world canvas, shown in dark rooms. While it
 // tracks the player the tint lightens towards white along a vertical ramp; it sits at world
 // (0, 0), so a ramp measured from a room's top is given in world pixels.
-class Darkness : public engine::render::CanvasModulate {
-    VCLASS(Darkness, engine::render::CanvasModulate)
+class Darkness : public engine::CanvasModulate {
+    VCLASS(Darkness, engine::CanvasModulate)
 public:
     static void bind(engine::ClassBuilder<Darkness>& b);
 

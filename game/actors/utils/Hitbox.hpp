@@ -9,8 +9,8 @@ class Hurtbox;
 // scene it was placed in, kept when the box is carried elsewhere) provides hit(target, hitbox)
 // and applies the damage itself. While armed, each active hurt box that enters is hit once per
 // entry, unless its owner is the box's attacker or the box's own owner.
-class Hitbox : public engine::physics::Area2D {
-    VCLASS(Hitbox, engine::physics::Area2D)
+class Hitbox : public engine::Area2D {
+    VCLASS(Hitbox, engine::Area2D)
 public:
     static constexpr const char* HIT = "hit";
 

@@ -7,8 +7,8 @@ namespace game {
 // placed in, kept when the box is carried elsewhere) provides
 // get_hurt(damage, attacker, attack_direction); a hit box that meets an active hurt box asks its
 // own owner to hit this owner.
-class Hurtbox : public engine::physics::Area2D {
-    VCLASS(Hurtbox, engine::physics::Area2D)
+class Hurtbox : public engine::Area2D {
+    VCLASS(Hurtbox, engine::Area2D)
 public:
     static constexpr const char* GET_HURT = "get_hurt";
 

@@ -36,14 +36,14 @@ engine::AnimationPlayer* InfoBubble::anim() const {
 }
 
 bool InfoBubble::action_icon_visible() const {
-    auto* icon = dynamic_cast<engine::canvas::CanvasItem*>(get_node_or_null("ActionIcon"));
+    auto* icon = dynamic_cast<engine::CanvasItem*>(get_node_or_null("ActionIcon"));
     return icon && icon->get_modulate().a > 0;
 }
 
 void InfoBubble::set_hint_icon(const std::string& icon_name) {
-    auto* sprite = dynamic_cast<engine::render::Sprite*>(get_node_or_null("HintIcon"));
+    auto* sprite = dynamic_cast<engine::Sprite*>(get_node_or_null("HintIcon"));
     if (!sprite) return;
-    auto texture = engine::render::Texture::load(ICON_PATH + icon_name + ".png");
+    auto texture = engine::Texture::load(ICON_PATH + icon_name + ".png");
     if (!texture) {
         engine::log::error("InfoBubble: no hint picture " + std::string(ICON_PATH) + icon_name +
                            ".png (use none, asterisk, cancel, io, plant or water)");
@@ -53,11 +53,11 @@ void InfoBubble::set_hint_icon(const std::string& icon_name) {
 }
 
 void InfoBubble::set_action_icon(const std::string& action_name) {
-    auto* sprite = dynamic_cast<engine::render::Sprite*>(get_node_or_null("ActionIcon"));
+    auto* sprite = dynamic_cast<engine::Sprite*>(get_node_or_null("ActionIcon"));
     InputManager* input = InputManager::try_get();
     if (!sprite || !input) return;
     const std::string path = input->get_input_action_icon_path(action_name);
-    if (auto texture = engine::render::Texture::load(path)) sprite->set_texture(texture);
+    if (auto texture = engine::Texture::load(path)) sprite->set_texture(texture);
 }
 
 void InfoBubble::show_bubble() {

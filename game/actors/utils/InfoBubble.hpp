@@ -13,8 +13,8 @@ namespace game {
 //
 // Scenes and other objects call its "show" and "hide"; in C++ they are show_bubble() and
 // hide_bubble(), so that the node's own show() and hide() keep their meaning.
-class InfoBubble : public engine::canvas::Node2D {
-    VCLASS(InfoBubble, engine::canvas::Node2D)
+class InfoBubble : public engine::Node2D {
+    VCLASS(InfoBubble, engine::Node2D)
 public:
     static constexpr const char* ICON_PATH = "actors/utils/assets/icon_";
 

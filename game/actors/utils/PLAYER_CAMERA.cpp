@@ -64,7 +64,7 @@ void PLAYER_CAMERA::_ready() {
     tween();
     // Drawn in world coordinates: it shows the limit rectangle, not the view.
     if (!limit_polygon()) {
-        auto* poly = add_new<engine::render::Polygon2D>(LIMIT_POLYGON);
+        auto* poly = add_new<engine::Polygon2D>(LIMIT_POLYGON);
         poly->set_visible(false);
     }
     if (auto* poly = limit_polygon()) poly->set_as_toplevel(true);
@@ -93,13 +93,11 @@ engine::Tween* PLAYER_CAMERA::tween() {
     return add_new<engine::Tween>(TWEEN);
 }
 
-engine::render::Polygon2D* PLAYER_CAMERA::limit_polygon() const {
-    return dynamic_cast<engine::render::Polygon2D*>(get_node_or_null(LIMIT_POLYGON));
+engine::Polygon2D* PLAYER_CAMERA::limit_polygon() const {
+    return dynamic_cast<engine::Polygon2D*>(get_node_or_null(LIMIT_POLYGON));
 }
 
-engine::canvas::Node2D* PLAYER_CAMERA::target_2d() const {
-    return dynamic_cast<engine::canvas::Node2D*>(follow_target.get());
-}
+engine::Node2D* PLAYER_CAMERA::target_2d() const { return dynamic_cast<engine::Node2D*>(follow_target.get()); }
 
 void PLAYER_CAMERA::follow() {
     if (!_is_following) return;

@@ -8,7 +8,7 @@
 namespace engine {
 class Tween;
 }
-namespace engine::render {
+namespace engine {
 class Polygon2D;
 }
 
@@ -26,8 +26,8 @@ class ROOM;
 // operation, so a caller that waits resumes at the next `cam_finished`, whoever caused it. A
 // new pan stops every running camera animation where it stands; the stopped ones report
 // nothing.
-class PLAYER_CAMERA : public engine::render::Camera2D {
-    VCLASS(PLAYER_CAMERA, engine::render::Camera2D)
+class PLAYER_CAMERA : public engine::Camera2D {
+    VCLASS(PLAYER_CAMERA, engine::Camera2D)
 public:
     static constexpr const char* CAM_FINISHED = "cam_finished";
     static constexpr double SHAKE_DISTANCE = 600;
@@ -83,8 +83,8 @@ public:
 
 private:
     engine::Tween* tween();
-    engine::render::Polygon2D* limit_polygon() const;
-    engine::canvas::Node2D* target_2d() const;
+    engine::Polygon2D* limit_polygon() const;
+    engine::Node2D* target_2d() const;
     // Runs one animation on the tween and emits cam_finished when it (and only it) completes.
     engine::Task<void> finish_after(uint64_t interpolation, engine::Rect2 rect_after, bool set_rect);
     engine::Task<void> return_pan(double duration);
@@ -107,7 +107,7 @@ private:
     void set_limit_box(engine::Rect2 box);
 
     std::vector<engine::TaskHandle> animation_waits_;
-    engine::Handle<engine::render::Polygon2D> polygon_;
+    engine::Handle<engine::Polygon2D> polygon_;
 
     void set_limits_bound(engine::Array l) { set_limits(l); }
     void change_limits_bound(engine::Array l, double d) { change_limits(l, d); }

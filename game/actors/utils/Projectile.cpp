@@ -24,7 +24,7 @@ Projectile::Projectile() { connect("body_entered", this, &Projectile::body_enter
 
 void Projectile::_ready() {
     add_to_group("projectiles");
-    if (auto* box = get_node_as<engine::physics::Area2D>("Hitbox"))
+    if (auto* box = get_node_as<engine::Area2D>("Hitbox"))
         box->connect("area_entered", this, &Projectile::on_hitbox_area_entered);
     if (auto* timer = get_node_as<engine::Timer>("FlightTimer")) timer->connect("timeout", this, &Projectile::burst);
     set_hitbox(true);
@@ -38,7 +38,7 @@ void Projectile::play(const char* anim) {
 }
 
 void Projectile::set_hitbox(bool on) {
-    if (auto* box = get_node_as<engine::physics::Area2D>("Hitbox")) box->set_monitoring(on);
+    if (auto* box = get_node_as<engine::Area2D>("Hitbox")) box->set_monitoring(on);
 }
 
 void Projectile::launch() {

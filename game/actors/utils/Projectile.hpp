@@ -6,8 +6,8 @@ namespace game {
 // Base of flying shots: launched by its "launch" animation (whose track calls fly()), it flies
 // along `direction` at `speed`, hurts what its hit box reaches other than its caster, and
 // bursts on walls, after a hit or when its flight timer ends.
-class Projectile : public engine::physics::Area2D {
-    VCLASS(Projectile, engine::physics::Area2D)
+class Projectile : public engine::Area2D {
+    VCLASS(Projectile, engine::Area2D)
 public:
     enum State { LAUNCH, FLY, BURST };
     static constexpr int DAMAGE = 1;

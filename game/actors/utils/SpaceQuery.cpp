@@ -13,7 +13,7 @@ namespace game {
 
 SpaceQuery::SpaceQuery(const engine::Node& in_tree) {
     if (engine::SceneTree* tree = in_tree.get_tree()) {
-        space_ = &engine::physics::PhysicsWorld::of(tree).space();
+        space_ = &engine::PhysicsWorld::of(tree).space();
     } else {
         engine::log::error("SpaceQuery: " + in_tree.get_name() +
                            " is not in a tree, so there is no space to ask; query once it has entered the tree");
@@ -21,12 +21,12 @@ SpaceQuery::SpaceQuery(const engine::Node& in_tree) {
 }
 
 void SpaceQuery::exclude_body(const engine::Node* body) {
-    if (auto* co = dynamic_cast<const engine::physics::CollisionObject2D*>(body); co && co->get_collider())
+    if (auto* co = dynamic_cast<const engine::CollisionObject2D*>(body); co && co->get_collider())
         exclude_.push_back(co->get_collider());
 }
 
-engine::physics::QueryFilter SpaceQuery::filter() const {
-    engine::physics::QueryFilter f;
+engine::QueryFilter SpaceQuery::filter() const {
+    engine::QueryFilter f;
     f.exclude = exclude_;
     f.mask = mask;
     f.bodies = bodies;
@@ -36,7 +36,7 @@ engine::physics::QueryFilter SpaceQuery::filter() const {
 
 std::optional<RayHit> SpaceQuery::ray(engine::Vector2 from, engine::Vector2 to) const {
     if (!space_) return std::nullopt;
-    engine::physics::RayResult r;
+    engine::RayResult r;
     if (!space_->intersect_ray(from, to, filter(), r)) return std::nullopt;
     auto* node = dynamic_cast<engine::Node*>(engine::ObjectDB::get(r.collider_owner));
     if (!node) return std::nullopt;  // a collider without a node: nothing the game can name

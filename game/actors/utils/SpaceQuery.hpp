@@ -50,10 +50,10 @@ public:
     std::vector<engine::Node*> point(engine::Vector2 point, int max_results = 32) const;
 
 private:
-    engine::physics::QueryFilter filter() const;
+    engine::QueryFilter filter() const;
 
-    engine::physics::PhysicsSpace* space_ = nullptr;
-    std::vector<engine::physics::ColliderId> exclude_;
+    engine::PhysicsSpace* space_ = nullptr;
+    std::vector<engine::ColliderId> exclude_;
 };
 
 }  // namespace game

@@ -15,8 +15,8 @@ namespace game {
 // and _on_Trigger_body_exited(body) as bodies come and go; enable(on) when others switch it; all
 // do nothing here. self_unhandled_input(event, triggerer) is the protagonist's use of the
 // nearest interaction object; only the interaction kinds answer it.
-class TRIGGER : public engine::physics::Area2D {
-    VCLASS(TRIGGER, engine::physics::Area2D)
+class TRIGGER : public engine::Area2D {
+    VCLASS(TRIGGER, engine::Area2D)
 public:
     static constexpr const char* TRIGGER_ACTIVATED = "trigger_activated";
     // Bits counted from 0: the protagonist's layer, characters, carried objects, interaction

@@ -53,9 +53,8 @@ std::string AchievementItem::icon_path(const std::string& id, bool active) {
 void AchievementItem::set_data(bool active) {
     const std::string path = icon_path(std::string(get_name()), active);
     if (auto* icon = get_node_as<engine::TextureRect>("MarginContainer/TextureRect")) {
-        std::shared_ptr<engine::render::Texture> texture;
-        if (engine::ResourceLoader::exists(path))
-            texture = engine::ResourceLoader::load_as<engine::render::Texture>(path);
+        std::shared_ptr<engine::Texture> texture;
+        if (engine::ResourceLoader::exists(path)) texture = engine::ResourceLoader::load_as<engine::Texture>(path);
         // Once per row and form: the list shows every time the panel opens.
         if (!texture && !icon->has_meta("missing_" + path)) {
             icon->set_meta("missing_" + path, true);

@@ -126,8 +126,8 @@ void Cheats::_on_NoHUD_pressed() {
     ui->show_hint("HIDE HUD");
     if (engine::Node* hud = ui->Hud())
         for (const char* part : {"CurrentItem", "Panel", "Health", "HudHint", "Ingredients", "LightBar"})
-            if (auto* item = hud->get_node_as<engine::canvas::CanvasItem>(part)) item->hide();
-    if (auto* icon = ui->get_node_as<engine::canvas::CanvasItem>("SaveIcon")) {
+            if (auto* item = hud->get_node_as<engine::CanvasItem>(part)) item->hide();
+    if (auto* icon = ui->get_node_as<engine::CanvasItem>("SaveIcon")) {
         engine::Color c = icon->get_modulate();
         c.a = 0;
         icon->set_modulate(c);
@@ -156,7 +156,7 @@ void Cheats::_on_ResetStats_pressed() {
 void Cheats::_on_Minimap_pressed() {
     UI* ui = UI::try_get();
     engine::Node* hud = ui ? ui->Hud() : nullptr;
-    if (auto* map = hud ? hud->get_node_as<engine::canvas::CanvasItem>("Minimap") : nullptr)
+    if (auto* map = hud ? hud->get_node_as<engine::CanvasItem>("Minimap") : nullptr)
         map->set_visible(!map->is_visible());
 }
 

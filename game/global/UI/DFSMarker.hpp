@@ -16,8 +16,8 @@ class DFS_Eyeball;
 // own x, the control's top), red for a "Yes" (the confirmations that delete or leave), white
 // otherwise. Its sibling eyeball gets a nudge the way it moves; showing the marker wakes the
 // eyeball, hiding it puts it to sleep.
-class DFSMarker : public engine::render::Sprite {
-    VCLASS(DFSMarker, engine::render::Sprite)
+class DFSMarker : public engine::Sprite {
+    VCLASS(DFSMarker, engine::Sprite)
 public:
     static const engine::Color COLOR_RED;  // #ff295d
     static constexpr double MOVE_TIME = 0.6;

@@ -10,8 +10,8 @@ namespace game {
 // (or once a bounce is slower than one tick of gravity) and gets a nudge up or down when the
 // marker moves. Below y = 450 it starts again from
 // (20, -40). Awake (physics tick on) it opens its eye and blinks or wiggles now and then.
-class DFS_Eyeball : public engine::physics::KinematicBody2D {
-    VCLASS(DFS_Eyeball, engine::physics::KinematicBody2D)
+class DFS_Eyeball : public engine::KinematicBody2D {
+    VCLASS(DFS_Eyeball, engine::KinematicBody2D)
 public:
     static constexpr double SPEED = 200;  // impulse in px/s, and gravity in px/s²
     static constexpr double DAMPING = 0.6;

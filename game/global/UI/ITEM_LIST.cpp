@@ -57,9 +57,8 @@ void ITEM_LIST::set_exit_text() {
     exit->set_text(engine::TranslationServer::tr("G_EXIT"));
     if (InputManager* im = InputManager::try_get()) {
         const std::string path = im->get_input_action_icon_path(ui::ACTION_CANCEL);
-        exit->set_button_icon(engine::ResourceLoader::exists(path)
-                                  ? engine::ResourceLoader::load_as<engine::render::Texture>(path)
-                                  : nullptr);
+        exit->set_button_icon(
+            engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::Texture>(path) : nullptr);
     }
 }
 

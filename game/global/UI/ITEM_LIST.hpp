@@ -20,8 +20,8 @@ namespace game {
 // Its input hook runs from the opening to deactivate(). Being in the world it hears an event
 // before the UI's text overlay does, so it ignores everything while the overlay is visible.
 // It consumes only its closing event: a released "menu", "map" or "ui_cancel".
-class ITEM_LIST : public engine::canvas::CanvasLayer {
-    VCLASS(ITEM_LIST, engine::canvas::CanvasLayer)
+class ITEM_LIST : public engine::CanvasLayer {
+    VCLASS(ITEM_LIST, engine::CanvasLayer)
 public:
     static constexpr const char* ITEM_LIST_CLOSED = "item_list_closed";
     static constexpr const char* TYPE_RECIPES = "Recipes";

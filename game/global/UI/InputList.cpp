@@ -38,7 +38,7 @@ std::string upper(const std::string& s) {
 void show_icon(engine::Node* row, const char* field, const std::string& path) {
     auto* rect = row ? row->get_node_as<engine::TextureRect>(field) : nullptr;
     if (!rect) return;
-    rect->set_texture(path.empty() ? nullptr : engine::ResourceLoader::load_as<engine::render::Texture>(path));
+    rect->set_texture(path.empty() ? nullptr : engine::ResourceLoader::load_as<engine::Texture>(path));
 }
 
 bool is_fixed_button(const std::string& name) {

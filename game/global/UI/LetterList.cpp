@@ -33,9 +33,8 @@ VREGISTER(Compendium)
 
 namespace {
 
-std::shared_ptr<engine::render::Texture> load_texture(const std::string& path) {
-    return engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::render::Texture>(path)
-                                                : nullptr;
+std::shared_ptr<engine::Texture> load_texture(const std::string& path) {
+    return engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::Texture>(path) : nullptr;
 }
 
 engine::Dictionary save_section(const char* key) {
@@ -106,9 +105,8 @@ void LetterItem::set_item(int index) {
     letter_index = index;
     if (auto* icon = get_node_as<engine::TextureRect>("Info/TextureRect")) {
         auto sheet = load_texture("actors/objects/assets/Letters.png");
-        icon->set_texture(
-            sheet ? std::make_shared<engine::render::AtlasTexture>(sheet, engine::Rect2(20.0 * index, 0, 20, 20))
-                  : nullptr);
+        icon->set_texture(sheet ? std::make_shared<engine::AtlasTexture>(sheet, engine::Rect2(20.0 * index, 0, 20, 20))
+                                : nullptr);
     }
     refresh();
 }
@@ -188,7 +186,7 @@ void CompendiumItem::set_item(const std::string& key) {
     }
     item_description = Helper::parse_bbcode(object->call_if_exists("get_description").to_string());
     engine::Variant atlas = object->call_if_exists("get_atlas_from_sprite");
-    set_button_icon(std::dynamic_pointer_cast<engine::render::Texture>(atlas.to_resource()));
+    set_button_icon(std::dynamic_pointer_cast<engine::Texture>(atlas.to_resource()));
 }
 
 void CompendiumItem::on_focus_entered() {

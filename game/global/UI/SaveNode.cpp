@@ -126,7 +126,7 @@ void SaveNode::set_data(const engine::Dictionary& save_data) {
         const std::string path = held.has("BACKPACK3")   ? BACKPACK3_ICON
                                  : held.has("BACKPACK2") ? BACKPACK2_ICON
                                                          : own_backpack_icon_;
-        if (!path.empty()) icon->set_texture(engine::ResourceLoader::load_as<engine::render::Texture>(path));
+        if (!path.empty()) icon->set_texture(engine::ResourceLoader::load_as<engine::Texture>(path));
     }
     if (progress) {
         progress->show();

@@ -59,9 +59,8 @@ bool known_name(const std::string& type, const std::string& name) {
     return gift_number_of(name) >= 0;
 }
 
-std::shared_ptr<engine::render::Texture> load_texture(const std::string& path) {
-    return engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::render::Texture>(path)
-                                                : nullptr;
+std::shared_ptr<engine::Texture> load_texture(const std::string& path) {
+    return engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::Texture>(path) : nullptr;
 }
 
 void set_button_prompt(engine::Node* owner, const char* path, const std::string& text, const char* action) {
@@ -133,7 +132,7 @@ void ShopItem::set_item(const std::string& name, int64_t new_price, const std::s
     if (auto* rect = get_node_as<engine::TextureRect>("Info/TextureRect")) {
         auto picture = load_texture(icon.path);
         if (picture && icon.region.size.x > 0)
-            rect->set_texture(std::make_shared<engine::render::AtlasTexture>(picture, icon.region));
+            rect->set_texture(std::make_shared<engine::AtlasTexture>(picture, icon.region));
         else rect->set_texture(picture);
     }
     if (auto* label = get_node_as<engine::Label>("Actions/Price")) label->set_text(std::to_string(price));

@@ -70,7 +70,7 @@ void SPEECH_BUBBLE::_ready() {
         icon->hide();
         if (InputManager* im = InputManager::try_get()) {
             const std::string path = im->get_input_action_icon_path(ui::ACTION_ACCEPT);
-            if (!path.empty()) icon->set_normal_texture(engine::ResourceLoader::load_as<engine::render::Texture>(path));
+            if (!path.empty()) icon->set_normal_texture(engine::ResourceLoader::load_as<engine::Texture>(path));
         }
     }
     if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"))
@@ -92,7 +92,7 @@ engine::Task<void> SPEECH_BUBBLE::set_text(std::string text_bbcode, Vector2 S, s
     if (engine::SceneTree* tree = get_tree())
         if (engine::Node* wm = tree->get_root()->get_node_or_null(names::WORLD_MANAGER);
             wm && wm->has_method("get_player"))
-            if (auto* player = dynamic_cast<engine::canvas::CanvasItem*>(wm->call("get_player").to_object()))
+            if (auto* player = dynamic_cast<engine::CanvasItem*>(wm->call("get_player").to_object()))
                 player_x = player->get_global_transform_with_canvas().origin.x;
     engine::RandomNumberGenerator& rng = engine::rng::get("ui");
     const double dx = rng.randf_range(20, 50);
@@ -108,7 +108,7 @@ engine::Task<void> SPEECH_BUBBLE::set_text(std::string text_bbcode, Vector2 S, s
     co_await engine::wait_frames(1);
     const Vector2 size = label->get_size();
     const Vector2 P = S - label->get_global_position();
-    if (auto* arrow = get_node_as<engine::render::Polygon2D>("Text/Arrow")) {
+    if (auto* arrow = get_node_as<engine::Polygon2D>("Text/Arrow")) {
         std::vector<Vector2> points = arrow->get_polygon();
         points.resize(3);
         if (layout.left) {

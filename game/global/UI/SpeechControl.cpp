@@ -125,7 +125,7 @@ void SpeechControl::start_dialog(const std::string& dialogid, engine::Node* new_
             plate->set_text(TranslationServer::tr(speaker_name));
         if (auto* anim = get_node_as<engine::AnimationPlayer>("SpeakerName/AnimationPlayer")) anim->play("activate");
     }
-    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(new_speaker))
+    if (auto* item = dynamic_cast<engine::CanvasItem*>(new_speaker))
         speaker_position = item->get_global_transform_with_canvas().origin + mouth_offset;
     else speaker_position = NO_SPEAKER_POSITION + mouth_offset;
     // A key without a translation comes back as itself: one bubble showing the key.

@@ -58,7 +58,7 @@ void TEXT_OVERLAY::refresh_exit() {
     exit->set_text(engine::TranslationServer::tr("G_EXIT"));
     if (InputManager* im = InputManager::try_get()) {
         const std::string path = im->get_input_action_icon_path(ui::ACTION_CANCEL);
-        if (!path.empty()) exit->set_button_icon(engine::ResourceLoader::load_as<engine::render::Texture>(path));
+        if (!path.empty()) exit->set_button_icon(engine::ResourceLoader::load_as<engine::Texture>(path));
     }
 }
 
@@ -78,7 +78,7 @@ void TEXT_OVERLAY::activate(const std::string& text, engine::Node* caller, int t
             label->set_bbcode("\n\n" + Helper::parse_bbcode(text) + "\n\n");
             label->show();
         }
-        if (auto* marker = get_node_as<engine::canvas::CanvasItem>("EndMarker")) marker->set_modulate(colour);
+        if (auto* marker = get_node_as<engine::CanvasItem>("EndMarker")) marker->set_modulate(colour);
         if (form) form->hide();
     }
     refresh_exit();
@@ -180,7 +180,7 @@ void TEXT_OVERLAY::_process(double) {
         if (axis > im->JOY_DEADZONE_FLOOR) scroll_step(SCROLL_SPEED * delta);
         else if (axis < -im->JOY_DEADZONE_FLOOR) scroll_step(-SCROLL_SPEED * delta);
     }
-    if (auto* marker = get_node_as<engine::canvas::CanvasItem>("EndMarker")) {
+    if (auto* marker = get_node_as<engine::CanvasItem>("EndMarker")) {
         engine::ScrollBar* bar = scroll();
         marker->set_visible(bar && bar->get_page() + bar->get_value() < bar->get_max() - 10);
     }

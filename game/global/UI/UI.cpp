@@ -48,7 +48,7 @@ namespace {
 
 // The node whose colour shows a control's focus: a row (a horizontal box holding a label and
 // the control) lights up as a whole.
-engine::canvas::CanvasItem* colour_target(Control* control) {
+engine::CanvasItem* colour_target(Control* control) {
     if (auto* row = dynamic_cast<engine::HBoxContainer*>(control->get_parent())) return row;
     return control;
 }
@@ -207,7 +207,7 @@ void UI::add_player_ui_entites() {
     if (Node* map = instance_scene(MAP_SCENE, "map")) {
         map_ = map;
         // The map opens with the map key only.
-        if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(map)) item->hide();
+        if (auto* item = dynamic_cast<engine::CanvasItem*>(map)) item->hide();
     }
     // A world runs from here on: its menu and map keys work.
     set_menu_keys(true);
@@ -261,7 +261,7 @@ void UI::activate_ui(const std::string& ui_element, bool teleport_mode) {
     } else {
         if (fx) fx->show_painting(true);
         if (music) music->play_sample(SOUND_OPEN);
-        if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(map)) item->show();
+        if (auto* item = dynamic_cast<engine::CanvasItem*>(map)) item->show();
         if (teleport_mode && map->has_method("show_teleport_points")) map->call("show_teleport_points");
     }
     set_gui_input(true);
@@ -326,7 +326,7 @@ engine::Task<void> UI::set_background_sequence(Handle<Control> caller, bool with
         auto* c = child_control(path);
         return c && c->is_visible();
     };
-    auto* map = dynamic_cast<engine::canvas::CanvasItem*>(map_.get());
+    auto* map = dynamic_cast<engine::CanvasItem*>(map_.get());
     if (map && map->is_visible()) {
         if (anim) anim->play(ui::ANIM_FULL_IN);
         if (dfs) dfs->hide();

@@ -48,8 +48,8 @@ class DFSMarker;
 //    deactivate_ui(), so the UI's own keys never see it and nothing opens again;
 //  - the open text overlay consumes its closing release first, so the screen below it never
 //    sees that release.
-class UI : public engine::canvas::CanvasLayer, public UIInterface {
-    VCLASS(UI, engine::canvas::CanvasLayer)
+class UI : public engine::CanvasLayer, public UIInterface {
+    VCLASS(UI, engine::CanvasLayer)
 public:
     static constexpr const char* SCENE_PATH = "global/UI/UI";
     static constexpr const char* HUD_SCENE = "global/UI/Hud/Hud";

@@ -9,8 +9,8 @@ namespace game {
 // uncovers the screen the save-slot menu covered, shows a line saying what would play here for
 // a few seconds (a press of "ui_accept" or "ui_cancel" cuts them short) and, as the intro does
 // at its end, covers the screen and changes to the world.
-class IntroStandIn : public engine::canvas::Node2D {
-    VCLASS(IntroStandIn, engine::canvas::Node2D)
+class IntroStandIn : public engine::Node2D {
+    VCLASS(IntroStandIn, engine::Node2D)
 public:
     static constexpr double SHOW_SECONDS = 3.0;
     static constexpr const char* WORLD_SCENE = "scenes/World";

@@ -19,7 +19,7 @@ VREGISTER(StartScreen)
 void StartScreen::bind(engine::ClassBuilder<StartScreen>& b) { b.method("show_menu", &StartScreen::show_menu); }
 
 void StartScreen::_ready() {
-    engine::render::RenderServer::set_default_clear_color(engine::Color::html("#170026"));
+    engine::RenderServer::set_default_clear_color(engine::Color::html("#170026"));
     engine::SceneTree* tree = get_tree();
     tree->set_pause(false);
     // The boot screen switched GUI input off while it loaded.

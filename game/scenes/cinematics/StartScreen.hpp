@@ -14,8 +14,8 @@ namespace game {
 // it run twelve times as fast; the pan's call of show_menu (at 21.5 s) brings the menu. Later
 // visits join the pan at 20 s and show the menu after 2 s. show_menu acts once per visit, so a
 // late call from the pan never takes the focus from a player who moved on.
-class StartScreen : public engine::canvas::Node2D {
-    VCLASS(StartScreen, engine::canvas::Node2D)
+class StartScreen : public engine::Node2D {
+    VCLASS(StartScreen, engine::Node2D)
 public:
     // Run-time project setting, never written to a file: present after the first visit.
     static constexpr const char* JUST_STARTED = "just_started";

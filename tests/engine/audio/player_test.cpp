@@ -154,7 +154,7 @@ TEST_F(Players, APausedTreeHoldsStopModePlayersAndTheTimeScaleDoesNotTouchAudio)
 }
 
 TEST_F(Players, PositionalPlayersFollowTheirParentAndTheListener) {
-    auto* m = root()->add_new<canvas::Node2D>("Mover");
+    auto* m = root()->add_new<engine::Node2D>("Mover");
     m->set_position({0, 1000});
     auto* p = player<AudioStreamPlayer2D>("Growl", 3.0, m);
     p->set_max_distance(2000);
@@ -176,7 +176,7 @@ TEST_F(Players, PositionalPlayersFollowTheirParentAndTheListener) {
 
 TEST_F(Players, PositionalPlayersTurnAndScaleWithTheirParent) {
     server->set_listener_position({0, 0});
-    auto* m = root()->add_new<canvas::Node2D>("Mover");
+    auto* m = root()->add_new<engine::Node2D>("Mover");
     auto* p = player<AudioStreamPlayer2D>("Growl", 3.0, m);
     p->set_position({0, 500});
     p->set_max_distance(2000);

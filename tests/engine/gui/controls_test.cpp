@@ -313,10 +313,10 @@ TEST_F(GuiFixture, ButtonGroupKeepsOnePressed) {
 TEST_F(GuiFixture, TouchButtonHoldsItsActionAndLeavesTheTouchToOthers) {
     Input& in = Input::get();
     in.reset();
-    auto* hud = root()->add_new<canvas::CanvasLayer>("HUD");
+    auto* hud = root()->add_new<engine::CanvasLayer>("HUD");
     auto* under = add<Button>(hud, "Under", Rect2(0, 0, 100, 100));
     auto* touch = hud->add_new<TouchScreenButton>("Dash");
-    touch->set_texture(render::Texture::create_from_image(render::Image(20, 20, Color(1, 1, 1, 1))));
+    touch->set_texture(engine::Texture::create_from_image(engine::Image(20, 20, Color(1, 1, 1, 1))));
     touch->set_position({40, 40});
     touch->set_action("dash");
     touch->set_passby_press(true);
@@ -432,7 +432,7 @@ public:
 // Touches and drags reach _gui_input in the control's own coordinates, as mouse events do,
 // through a moved and scaled layer and a moved parent.
 TEST_F(GuiFixture, PointerPositionsAreLocalToTheControlForMouseAndTouchAlike) {
-    auto* layer = root()->add_new<canvas::CanvasLayer>("Layer");
+    auto* layer = root()->add_new<engine::CanvasLayer>("Layer");
     layer->set_offset({10, 20});
     layer->set_scale({2, 2});
     auto* parent = add<Control>(layer, "Parent", Rect2(30, 5, 100, 100));

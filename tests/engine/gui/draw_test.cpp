@@ -26,8 +26,6 @@
 #include "tests/engine/text/test_fonts.hpp"
 
 using namespace engine;
-using namespace engine::canvas;
-using namespace engine::render;
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "engine/core/log.hpp"
 
 using namespace engine;
-using namespace engine::nav;
 using geometry::Polygon;
 
 namespace {

@@ -12,7 +12,6 @@
 #include "engine/scene/scene_tree.hpp"
 
 using namespace engine;
-using namespace engine::nav;
 
 namespace {
 

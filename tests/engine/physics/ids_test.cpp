@@ -12,7 +12,6 @@
 #include "engine/physics/physics_space.hpp"
 
 using namespace engine;
-using namespace engine::physics;
 
 TEST(SpaceIds, CallsOnAFreedObjectLogTheMistakeAndDoNothing) {
     PhysicsSpace space;

@@ -9,7 +9,6 @@
 #include "engine/physics/segment_shape_2d.hpp"
 
 using namespace engine;
-using namespace engine::physics;
 
 namespace {
 

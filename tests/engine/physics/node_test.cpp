@@ -23,7 +23,6 @@
 #include "engine/scene/scene_tree.hpp"
 
 using namespace engine;
-using namespace engine::physics;
 
 namespace {
 
@@ -66,8 +65,8 @@ struct PhysicsNodes : ::testing::Test {
     }
     std::vector<std::string> log;
     void watch(Area2D* area) {
-        for (const char* sig :
-             {signals::BODY_ENTERED, signals::BODY_EXITED, signals::AREA_ENTERED, signals::AREA_EXITED}) {
+        for (const char* sig : {physics::signals::BODY_ENTERED, physics::signals::BODY_EXITED,
+                                physics::signals::AREA_ENTERED, physics::signals::AREA_EXITED}) {
             std::string s = sig;
             area->connect_fn(sig, nullptr, [this, s](const Variant* args, int) {
                 Node* n = dynamic_cast<Node*>(args[0].to_object());
@@ -215,9 +214,9 @@ TEST_F(PhysicsNodes, RigidBodyKeepsImpulsesGivenBeforeJoining) {
 }
 
 TEST_F(PhysicsNodes, RemoteTransformAndVisibility) {
-    auto* carrier = root()->add_new<canvas::Node2D>("Carrier");
+    auto* carrier = root()->add_new<engine::Node2D>("Carrier");
     auto* remote = carrier->add_new<RemoteTransform2D>("Remote");
-    auto* target = root()->add_new<canvas::Node2D>("Target");
+    auto* target = root()->add_new<engine::Node2D>("Target");
     remote->set_remote_node("../../Target");
     remote->set_update_rotation(false);
     carrier->set_position({30, 40});
@@ -233,8 +232,8 @@ TEST_F(PhysicsNodes, RemoteTransformAndVisibility) {
     set_view_rect_provider([] { return Rect2(0, 0, 384, 216); });
     auto* seen = root()->add_new<VisibilityNotifier2D>("Seen");
     std::vector<std::string> events;
-    seen->connect_fn(signals::SCREEN_ENTERED, nullptr, [&](const Variant*, int) { events.push_back("in"); });
-    seen->connect_fn(signals::SCREEN_EXITED, nullptr, [&](const Variant*, int) { events.push_back("out"); });
+    seen->connect_fn(physics::signals::SCREEN_ENTERED, nullptr, [&](const Variant*, int) { events.push_back("in"); });
+    seen->connect_fn(physics::signals::SCREEN_EXITED, nullptr, [&](const Variant*, int) { events.push_back("out"); });
     seen->set_position({500, 100});
     seen->update_visibility();
     seen->set_position({380, 100});  // the rect reaches into the view
@@ -270,7 +269,7 @@ TEST_F(PhysicsNodes, ShapesFromSceneFiles) {
 }
 
 TEST_F(PhysicsNodes, BodiesFollowMovesOfTheirOwnAndOfTheirParents) {
-    auto* carrier = root()->add_new<canvas::Node2D>("Carrier");
+    auto* carrier = root()->add_new<engine::Node2D>("Carrier");
     auto* crate = with_shape(carrier->add_new<StaticBody2D>("Crate"), std::make_shared<CircleShape2D>(4));
     auto* loose = with_shape(root()->add_new<StaticBody2D>("Loose"), std::make_shared<CircleShape2D>(4));
     PhysicsSpace& space = *crate->get_space();
@@ -367,7 +366,7 @@ TEST(PhysicsTeardown, AreasStaySilentWhenTheTreeGoes) {
         Node* root = eng.tree().get_root();
         with_shape(root->add_new<KinematicBody2D>("Player"), std::make_shared<CircleShape2D>(6));
         auto* area = with_shape(root->add_new<Area2D>("Trigger"), std::make_shared<CircleShape2D>(24));
-        for (const char* sig : {signals::BODY_ENTERED, signals::BODY_EXITED})
+        for (const char* sig : {physics::signals::BODY_ENTERED, physics::signals::BODY_EXITED})
             area->connect_fn(sig, nullptr, [&signals_seen](const Variant*, int) { ++signals_seen; });
         eng.tree().physics_tick(1.0 / 60.0);
         ASSERT_EQ(signals_seen, 1);

@@ -11,7 +11,6 @@
 #include "engine/physics/rectangle_shape_2d.hpp"
 
 using namespace engine;
-using namespace engine::physics;
 
 namespace {
 

@@ -23,8 +23,6 @@
 #include "engine/scene/object_db.hpp"
 
 using namespace engine;
-using namespace engine::canvas;
-using namespace engine::render;
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "tests/support/temp_dir.hpp"
 
 using namespace engine;
-using namespace engine::render;
 
 namespace {
 

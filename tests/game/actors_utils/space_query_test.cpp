@@ -14,7 +14,6 @@
 #include "game/actors/utils/SpaceQuery.hpp"
 
 using namespace engine;
-using namespace engine::physics;
 using game::SpaceQuery;
 
 namespace {

@@ -20,8 +20,8 @@ using game::Hitbox;
 using game::Hurtbox;
 
 // An actor that attacks and can be hurt; records both ends of the damage chain.
-class TestFighter : public engine::canvas::Node2D {
-    VCLASS(TestFighter, engine::canvas::Node2D)
+class TestFighter : public engine::Node2D {
+    VCLASS(TestFighter, engine::Node2D)
 public:
     static void bind(engine::ClassBuilder<TestFighter>& b) {
         b.method("hit", &TestFighter::hit);
@@ -58,7 +58,7 @@ protected:
         TestFighter::static_class_info();
         write_data("tests/Fighter.json", FIGHTER);
         write_data("tests/Mute.json", MUTE);
-        auto stage = std::make_unique<engine::canvas::Node2D>();
+        auto stage = std::make_unique<engine::Node2D>();
         stage->set_name("Stage");
         stage_ = tree().get_root()->add_child(std::move(stage));
     }
@@ -71,7 +71,7 @@ protected:
     }
     static Hitbox* hitbox(TestFighter* f) { return static_cast<Hitbox*>(f->get_node("Hitbox")); }
     static Hurtbox* hurtbox(TestFighter* f) { return static_cast<Hurtbox*>(f->get_node("Hurtbox")); }
-    engine::canvas::Node2D* stage_ = nullptr;
+    engine::Node2D* stage_ = nullptr;
 };
 
 TEST_F(DamageTest, ArmingHitsEveryActiveVictimInsideButNeverItsAttackerOrOwner) {
@@ -127,7 +127,7 @@ TEST_F(DamageTest, AnOwnerWithoutItsMethodIsNamedAndTheBoxStaysInert) {
     EXPECT_TRUE(log.contains("no get_hurt(")) << log.text();
 
     // Inert boxes take part in nothing: the mute actor's hurt box is no victim either.
-    auto* mute = static_cast<engine::canvas::Node2D*>(stage_->get_node("Mute"));
+    auto* mute = static_cast<engine::Node2D*>(stage_->get_node("Mute"));
     TestFighter* attacker = fighter({0, 0});
     mute->set_position({4, 0});
     step_frames(3);
@@ -139,7 +139,7 @@ class DropTest : public DamageTest {
 protected:
     DropTest() {
         engine::rng::seed_all(11);
-        auto fg = std::make_unique<engine::canvas::Node2D>();
+        auto fg = std::make_unique<engine::Node2D>();
         fg->set_name("Foreground");
         foreground = stage_->add_child(std::move(fg));
         game::WorldManager::get().set_foreground(foreground);
@@ -167,7 +167,7 @@ protected:
         }
         return seen;
     }
-    engine::canvas::Node2D* foreground = nullptr;
+    engine::Node2D* foreground = nullptr;
     game::DropEmitter* emitter = nullptr;
 };
 
@@ -284,7 +284,7 @@ TEST_F(DropTest, ADropAreaDropsOnePodPerBeatUntilASoftPause) {
     music.emit_signal(game::Music::SIGNAL_MUSIC_BEAT);
     EXPECT_EQ(pods(), 1);
     engine::Node* pod = foreground->get_child(foreground->get_child_count() - 1);
-    const Vector2 p = static_cast<engine::canvas::Node2D*>(pod)->get_global_position();
+    const Vector2 p = static_cast<engine::Node2D*>(pod)->get_global_position();
     EXPECT_TRUE(p.x >= 150 && p.x <= 250 && p.y >= 150 && p.y <= 250) << p.x << "," << p.y;
     // Its fall ends with one draw of the area's weights, all of them carried objects.
     const int before = foreground->get_child_count();

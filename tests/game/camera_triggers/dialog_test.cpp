@@ -99,7 +99,7 @@ protected:
     }
     // A speaker 40 px from her with a dialog trigger over her.
     DialogTrigger* speaker_with_trigger(const std::string& id) {
-        auto who = std::make_unique<engine::canvas::Node2D>();
+        auto who = std::make_unique<engine::Node2D>();
         who->set_name("Speaker");
         auto* w = game::WorldManager::get().get_foreground()->add_child(std::move(who));
         w->set_global_position(player()->get_global_position() + Vector2(40, 0));
@@ -175,7 +175,7 @@ TEST_F(DialogTest, UsingADialogTriggerRunsTheDialogBetweenPansAndIsUsableAgain) 
     EXPECT_TRUE(Effects::get().softpause_active);
     EXPECT_TRUE(speech->started.empty()) << "the dialog waits for the pan";
     ASSERT_TRUE(step_until([&] { return !speech->started.empty(); }, 120));
-    const Vector2 mouth = static_cast<engine::canvas::Node2D*>(speaker)->get_global_position() + Vector2(0, -12);
+    const Vector2 mouth = static_cast<engine::Node2D*>(speaker)->get_global_position() + Vector2(0, -12);
     EXPECT_EQ(cam->get_position(), mouth);
     EXPECT_EQ(speech->started, std::vector<std::string>{"FOREMAN_(0)"});
     EXPECT_EQ(speech->last_speaker, speaker);

@@ -120,16 +120,15 @@ TEST_F(TriggerTest, AGrabbableTriggerFiresForACarriedObjectWithItAsTriggerer) {
 TEST_F(TriggerTest, ATriggerOverAClimbOrDoorCollisionIsNamedInDebugBuilds) {
     begin();
     engine::log::Capture log;
-    auto body = std::make_unique<engine::physics::StaticBody2D>();
+    auto body = std::make_unique<engine::StaticBody2D>();
     body->set_name("DoorCollision");
     body->set_collision_layer(1u << 5);
-    auto shape = std::make_unique<engine::physics::CollisionShape2D>();
-    auto rect = std::make_shared<engine::physics::RectangleShape2D>();
+    auto shape = std::make_unique<engine::CollisionShape2D>();
+    auto rect = std::make_shared<engine::RectangleShape2D>();
     rect->set_extents({4, 4});
     shape->set_shape(rect);
     body->add_child(std::move(shape));
-    auto* b =
-        static_cast<engine::canvas::Node2D*>(game::WorldManager::get().get_foreground()->add_child(std::move(body)));
+    auto* b = static_cast<engine::Node2D*>(game::WorldManager::get().get_foreground()->add_child(std::move(body)));
     b->set_global_position(player()->get_global_position() + Vector2(0, -600));
     auto* t = place<AreaTrigger>("actors/objects/AreaTrigger", {0, -600});
     step_frames(3);
@@ -167,7 +166,7 @@ TEST_F(ChapterTest, AChapterWaitsForItsAbilityThenShowsOneCardOnceAndStaysGone) 
     t->_on_Trigger_body_entered(player());
     t->_on_Trigger_body_entered(player());
     EXPECT_TRUE(Effects::get().softpause_active);
-    auto* label = dynamic_cast<engine::canvas::CanvasItem*>(t->get_node_or_null(game::ChapterTrigger::LABEL));
+    auto* label = dynamic_cast<engine::CanvasItem*>(t->get_node_or_null(game::ChapterTrigger::LABEL));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->is_visible());
     ASSERT_TRUE(step_until([&] { return t.get() == nullptr; }, 400));
@@ -228,7 +227,7 @@ TEST_F(TeleportTest, WithoutATransitionSheIsPlacedAtOnceAndTheSoftPauseStillEnds
 TEST_F(TeleportTest, OtherBodiesOnlyActivateAndTheWalkthroughSilencesIt) {
     begin();
     auto* t = teleporter("FRM_Silo", {100, 80}, {0, 700});
-    auto body = std::make_unique<engine::physics::StaticBody2D>();
+    auto body = std::make_unique<engine::StaticBody2D>();
     engine::Node* b = game::WorldManager::get().get_foreground()->add_child(std::move(body));
     t->_on_Trigger_body_entered(b);
     EXPECT_EQ(fired, (std::vector<engine::Object*>{nullptr}));

@@ -19,7 +19,7 @@
 #include "game/scenes/draw_collision_shape.hpp"
 
 using namespace engine;
-using engine::render::DrawKind;
+using engine::DrawKind;
 using game::draw_collision_polygon;
 using game::draw_collision_shape;
 
@@ -30,17 +30,17 @@ struct Drawn {
     Rect2 bounds;
 };
 
-std::vector<Drawn> primitives(canvas::CanvasItem& item) {
+std::vector<Drawn> primitives(engine::CanvasItem& item) {
     item.ensure_drawn();
     std::vector<Drawn> out;
-    for (const auto& p : render::draw_cache(item).primitives()) out.push_back({p.kind, p.rect});
+    for (const auto& p : engine::draw_cache(item).primitives()) out.push_back({p.kind, p.rect});
     return out;
 }
 
 // Every vertex drawn has this colour.
-::testing::AssertionResult all_vertices(canvas::CanvasItem& item, Color c) {
+::testing::AssertionResult all_vertices(engine::CanvasItem& item, Color c) {
     item.ensure_drawn();
-    for (const auto& v : render::draw_cache(item).vertices())
+    for (const auto& v : engine::draw_cache(item).vertices())
         if (v.r != c.r || v.g != c.g || v.b != c.b || v.a != c.a)
             return ::testing::AssertionFailure()
                    << "vertex in (" << v.r << ", " << v.g << ", " << v.b << ", " << v.a << ")";
@@ -48,9 +48,9 @@ std::vector<Drawn> primitives(canvas::CanvasItem& item) {
 }
 
 // The area the drawn triangles cover (they must not overlap for this to mean anything).
-double covered_area(canvas::CanvasItem& item) {
+double covered_area(engine::CanvasItem& item) {
     item.ensure_drawn();
-    const auto& v = render::draw_cache(item).vertices();
+    const auto& v = engine::draw_cache(item).vertices();
     double area = 0;
     for (size_t i = 0; i + 2 < v.size(); i += 3)
         area +=
@@ -61,12 +61,12 @@ double covered_area(canvas::CanvasItem& item) {
 
 struct CollisionFill : ::testing::Test {
     CollisionFill() {
-        physics::register_physics_types();
+        engine::register_physics_types();
         draw_collision_polygon::static_class_info();
         draw_collision_shape::static_class_info();
     }
     Engine eng;
-    physics::StaticBody2D* body = eng.tree().get_root()->add_new<physics::StaticBody2D>("Wall");
+    engine::StaticBody2D* body = eng.tree().get_root()->add_new<engine::StaticBody2D>("Wall");
 };
 
 }  // namespace
@@ -74,21 +74,21 @@ struct CollisionFill : ::testing::Test {
 TEST_F(CollisionFill, ShapesAreFilledByKindAroundTheOrigin) {
     struct Case {
         const char* name;
-        physics::Shape2DPtr shape;
+        engine::Shape2DPtr shape;
         std::vector<Drawn> drawn;
     } cases[] = {
-        {"circle", std::make_shared<physics::CircleShape2D>(6), {{DrawKind::CIRCLE, Rect2(-6, -6, 12, 12)}}},
+        {"circle", std::make_shared<engine::CircleShape2D>(6), {{DrawKind::CIRCLE, Rect2(-6, -6, 12, 12)}}},
         {"rectangle",
-         std::make_shared<physics::RectangleShape2D>(Vector2(5, 3)),
+         std::make_shared<engine::RectangleShape2D>(Vector2(5, 3)),
          {{DrawKind::RECT, Rect2(-5, -3, 10, 6)}}},
         // Two circles 10 apart and the band between their centres.
         {"capsule",
-         std::make_shared<physics::CapsuleShape2D>(4, 10),
+         std::make_shared<engine::CapsuleShape2D>(4, 10),
          {{DrawKind::CIRCLE, Rect2(-4, 1, 8, 8)},
           {DrawKind::CIRCLE, Rect2(-4, -9, 8, 8)},
           {DrawKind::RECT, Rect2(-4, -5, 8, 10)}}},
-        {"segment", std::make_shared<physics::SegmentShape2D>(), {}},
-        {"convex polygon", std::make_shared<physics::ConvexPolygonShape2D>(), {}},
+        {"segment", std::make_shared<engine::SegmentShape2D>(), {}},
+        {"convex polygon", std::make_shared<engine::ConvexPolygonShape2D>(), {}},
         {"no shape", nullptr, {}},
     };
     const Color teal(0, 0.5f, 0.5f, 0.75f);
@@ -109,10 +109,10 @@ TEST_F(CollisionFill, ShapesAreFilledByKindAroundTheOrigin) {
 
 TEST_F(CollisionFill, ColourDefaultsToWhiteAndRedrawsAtOnce) {
     auto* shape = body->add_new<draw_collision_shape>("Shape");
-    shape->set_shape(std::make_shared<physics::CircleShape2D>(3));
+    shape->set_shape(std::make_shared<engine::CircleShape2D>(3));
     auto* poly = body->add_new<draw_collision_polygon>("Polygon");
     poly->set_polygon({{0, 0}, {8, 0}, {8, 8}});
-    for (canvas::CanvasItem* item : std::vector<canvas::CanvasItem*>{shape, poly}) {
+    for (engine::CanvasItem* item : std::vector<engine::CanvasItem*>{shape, poly}) {
         SCOPED_TRACE(item->get_name());
         EXPECT_EQ(item->get("color").to_color(), Color(1, 1, 1, 1));
         EXPECT_TRUE(all_vertices(*item, Color(1, 1, 1, 1)));
@@ -148,7 +148,7 @@ TEST_F(CollisionFill, PolygonIsOneFilledAreaThatFollowsItsOutline) {
 
 TEST_F(CollisionFill, ShapeEditsAndSwapsAreDrawnNextFrame) {
     auto* fill = body->add_new<draw_collision_shape>("Shape");
-    auto circle = std::make_shared<physics::CircleShape2D>(2);
+    auto circle = std::make_shared<engine::CircleShape2D>(2);
     fill->set_shape(circle);
     ASSERT_EQ(primitives(*fill).size(), 1u);
     eng.step_ticks(1);
@@ -158,7 +158,7 @@ TEST_F(CollisionFill, ShapeEditsAndSwapsAreDrawnNextFrame) {
     eng.step_ticks(1);
     EXPECT_EQ(primitives(*fill)[0].bounds, Rect2(-7, -7, 14, 14));
 
-    fill->set_shape(std::make_shared<physics::RectangleShape2D>(Vector2(1, 2)));
+    fill->set_shape(std::make_shared<engine::RectangleShape2D>(Vector2(1, 2)));
     eng.step_ticks(1);
     std::vector<Drawn> got = primitives(*fill);
     ASSERT_EQ(got.size(), 1u);

@@ -90,8 +90,8 @@ TEST(SceneFill, PaintsEveryCollisionNodeAndTakesTheMarksOffAgain) {
 }
 
 TEST(SceneFill, PaintedSceneLoadsAndStillCollides) {
-    engine::physics::register_physics_types();
-    engine::render::register_render_types();
+    engine::register_physics_types();
+    engine::register_render_types();
     game::draw_collision_polygon::static_class_info();
     game::draw_collision_shape::static_class_info();
     std::string painted;

@@ -50,8 +50,8 @@ public:
     std::vector<engine::Vector2> drops;
 };
 
-class FakePlayer : public engine::physics::KinematicBody2D {
-    VCLASS(FakePlayer, engine::physics::KinematicBody2D)
+class FakePlayer : public engine::KinematicBody2D {
+    VCLASS(FakePlayer, engine::KinematicBody2D)
 public:
     static void bind(engine::ClassBuilder<FakePlayer>& b) { b.property_ro("Grabber", &FakePlayer::get_grabber); }
     FakeGrabber* get_grabber() const { return get_node_as<FakeGrabber>("GrabControl"); }
@@ -89,8 +89,8 @@ protected:
         engine::os::set_os_name("X11");
         eng = std::make_unique<engine::Engine>();
         root = eng->tree().get_root();
-        world = root->add_new<engine::canvas::Node2D>("World");
-        foreground = world->add_new<engine::canvas::Node2D>("Foreground");
+        world = root->add_new<engine::Node2D>("World");
+        foreground = world->add_new<engine::Node2D>("Foreground");
         camera = world->add_new<FakeCamera>("Camera");
         wm = root->add_new<FakeWorldManager>(game::names::WORLD_MANAGER);
         wm->foreground = foreground;
@@ -131,8 +131,8 @@ protected:
     game::Singletons::Scope singletons;  // dropped after the engine
     std::unique_ptr<engine::Engine> eng;
     engine::Node* root = nullptr;
-    engine::canvas::Node2D* world = nullptr;
-    engine::canvas::Node2D* foreground = nullptr;
+    engine::Node2D* world = nullptr;
+    engine::Node2D* foreground = nullptr;
     FakeCamera* camera = nullptr;
     FakeWorldManager* wm = nullptr;
 };

@@ -29,9 +29,9 @@ using game::EFFECT;
 class EffectLibrary : public EffectFixture {
 protected:
     // An owner the way object scenes look: a sprite with a child named "Sprite".
-    engine::render::Sprite* make_owner() {
-        auto* owner = world->add_new<engine::render::Sprite>("Owner");
-        owner->add_new<engine::render::Sprite>("Sprite");
+    engine::Sprite* make_owner() {
+        auto* owner = world->add_new<engine::Sprite>("Owner");
+        owner->add_new<engine::Sprite>("Sprite");
         return owner;
     }
     // Places an effect scene under `owner` as if the owner's scene had instanced it.
@@ -159,7 +159,7 @@ TEST_F(EffectLibrary, DustSizesItsEmissionBoxAndParticleCount) {
         dust->HEIGHT = c.height;
         dust->WIDTH = c.width;
         auto* added = world->add_child(std::move(dust));
-        auto* p = added->get_node_as<engine::render::Particles2D>("Particles");
+        auto* p = added->get_node_as<engine::Particles2D>("Particles");
         EXPECT_EQ(p->get_amount(), c.amount);
         EXPECT_EQ(p->emission_box_extents, Vector2(c.width, c.height));
     }
@@ -167,7 +167,7 @@ TEST_F(EffectLibrary, DustSizesItsEmissionBoxAndParticleCount) {
 
 TEST_F(EffectLibrary, InfiniteDustTurnsEndlessOneFrameLater) {
     auto* dust = instance<EFFECT>("actors/effects/Dust");
-    auto* p = dust->get_node_as<engine::render::Particles2D>("Particles");
+    auto* p = dust->get_node_as<engine::Particles2D>("Particles");
     dust->call("activate", true, true);
     EXPECT_TRUE(p->is_visible());
     EXPECT_FALSE(p->is_emitting());
@@ -207,7 +207,7 @@ TEST_F(EffectLibrary, DirectionEffectsTurnAlongTheirArgument) {
         if (c.direction.is_nil()) e->call("activate", c.state);
         else e->call("activate", c.state, c.direction);
         EXPECT_NEAR(engine::math::rad2deg(e->get_rotation()), c.rotation_degrees, 1e-9);
-        if (auto* p = e->get_node_as<engine::render::Particles2D>("Particles");
+        if (auto* p = e->get_node_as<engine::Particles2D>("Particles");
             p && std::string(c.scene).ends_with("SpeedLines")) {
             EXPECT_NEAR(p->angle, c.particle_angle, 1e-9);
         }
@@ -217,7 +217,7 @@ TEST_F(EffectLibrary, DirectionEffectsTurnAlongTheirArgument) {
 
 TEST_F(EffectLibrary, LineDissolveUsesTheWidthAsHalfItsEmissionLine) {
     auto* e = instance<EFFECT>("actors/effects/LineDissolve");
-    auto* p = e->get_node_as<engine::render::Particles2D>("Particles");
+    auto* p = e->get_node_as<engine::Particles2D>("Particles");
     e->call("activate", true, 140.0);
     EXPECT_TRUE(p->is_visible());
     EXPECT_TRUE(p->is_emitting());
@@ -234,20 +234,20 @@ TEST_F(EffectLibrary, TwoSmokesKeepTheirOwnSizes) {
     big->size = 2.0;
     auto* s = world->add_child(std::move(small));
     auto* b = world->add_child(std::move(big));
-    EXPECT_DOUBLE_EQ(s->get_node_as<engine::render::Particles2D>("Particles")->scale_amount, 1.0);
-    EXPECT_DOUBLE_EQ(b->get_node_as<engine::render::Particles2D>("Particles")->scale_amount, 2.0);
+    EXPECT_DOUBLE_EQ(s->get_node_as<engine::Particles2D>("Particles")->scale_amount, 1.0);
+    EXPECT_DOUBLE_EQ(b->get_node_as<engine::Particles2D>("Particles")->scale_amount, 2.0);
 }
 
 TEST_F(EffectLibrary, WaterbubblesTakeTheirOrbitVelocity) {
     auto* e = instance<EFFECT>("actors/effects/Waterbubbles");
     e->call("set_orbit_velocity", -0.75);
-    EXPECT_DOUBLE_EQ(e->get_node_as<engine::render::Particles2D>("Particles")->orbit_velocity, -0.75);
+    EXPECT_DOUBLE_EQ(e->get_node_as<engine::Particles2D>("Particles")->orbit_velocity, -0.75);
 }
 
 TEST_F(EffectLibrary, BurstTintsItsSprite) {
     auto* e = instance<EFFECT>("actors/effects/Burst");
     e->set("color", engine::Color(0.2f, 1, 0.4f, 1));
-    EXPECT_EQ(e->get_node_as<engine::render::Sprite>("Sprite")->get_modulate(), engine::Color(0.2f, 1, 0.4f, 1));
+    EXPECT_EQ(e->get_node_as<engine::Sprite>("Sprite")->get_modulate(), engine::Color(0.2f, 1, 0.4f, 1));
 }
 
 TEST_F(EffectLibrary, BloodShowsItsDeathMarker) {
@@ -277,7 +277,7 @@ TEST_F(EffectLibrary, HealthCloudFliesToItsTargetThenReports) {
         SCOPED_TRACE(c.target.to_string());
         auto* cloud = instance<EFFECT>("actors/effects/HealthCloud");
         cloud->set_position({100, 80});
-        auto* flies = cloud->get_node_as<engine::render::Particles2D>("Blooderflies");
+        auto* flies = cloud->get_node_as<engine::Particles2D>("Blooderflies");
         Vector2 start = flies->get_position();
         auto finished = count(cloud, EFFECT::EFFECT_FINISHED);
         if (c.target.is_nil()) cloud->activate(true);
@@ -356,7 +356,7 @@ TEST_F(EffectLibrary, FlashAndOutlineWithoutATargetDoNothing) {
     // The flash under a plain node; the outline in an owner that has no "Sprite".
     auto* plain = world->add_new<engine::Node>("Plain");
     auto* flat = static_cast<game::FlatColor*>(place("actors/effects/FlatColor", plain));
-    auto* bare_owner = world->add_new<engine::render::Sprite>("Bare");
+    auto* bare_owner = world->add_new<engine::Sprite>("Bare");
     auto* outline = static_cast<game::Outline*>(place("actors/effects/Outline", bare_owner));
     engine::log::Capture log;
     for (EFFECT* e : {static_cast<EFFECT*>(flat), static_cast<EFFECT*>(outline)}) {
@@ -374,7 +374,7 @@ TEST_F(EffectLibrary, ForegroundParticlesAndGlitchOverlay) {
     auto* fp = instance<game::ForegroundParticles>("actors/effects/ForegroundParticles");
     fp->set("particle_amount", 42);
     EXPECT_EQ(fp->get_amount(), 42);
-    auto ramp = std::make_shared<engine::render::Gradient>();
+    auto ramp = std::make_shared<engine::Gradient>();
     fp->set("color_ramp", engine::Variant(engine::ResourcePtr(ramp)));
     EXPECT_EQ(fp->color_ramp, ramp);
     fp->set("color_ramp", engine::Variant());

@@ -45,7 +45,7 @@ using Emitters = EffectFixture;
 // Spawns land in a square of side 2 x radius around the emitter, take its z index, join its
 // parent and start; they stop with activate(false).
 TEST_F(Emitters, EffectEmitterSpawnsAroundItselfWhileOn) {
-    auto* holder = world->add_new<engine::canvas::Node2D>("Holder");
+    auto* holder = world->add_new<engine::Node2D>("Holder");
     auto* emitter = instance<game::EffectEmitter>("actors/effects/EffectEmitter", holder);
     emitter->set_position({100, 50});
     emitter->set_z_index(3);
@@ -61,7 +61,7 @@ TEST_F(Emitters, EffectEmitterSpawnsAroundItselfWhileOn) {
     bool outside_circle = false;
     for (const auto& c : holder->get_children()) {
         if (c.get() == emitter) continue;
-        auto* e = dynamic_cast<engine::canvas::Node2D*>(c.get());
+        auto* e = dynamic_cast<engine::Node2D*>(c.get());
         Vector2 d = e->get_position() - Vector2(100, 50);
         EXPECT_LE(std::abs(d.x), 20.0);
         EXPECT_LE(std::abs(d.y), 20.0);
@@ -169,10 +169,10 @@ TEST_F(Emitters, ChunkEmitterAmountAndWhenItStaysQuiet) {
 // A chunk spins, bounces off a wall (the component along the normal reversed) and frees
 // itself when its dissolve timer runs out.
 TEST_F(Emitters, ChunkBouncesAndDissolves) {
-    auto* wall = foreground->add_new<engine::physics::StaticBody2D>("Wall");
+    auto* wall = foreground->add_new<engine::StaticBody2D>("Wall");
     wall->set_collision_layer(4);
-    auto* shape = wall->add_new<engine::physics::CollisionShape2D>("Shape");
-    auto rect = std::make_shared<engine::physics::RectangleShape2D>();
+    auto* shape = wall->add_new<engine::CollisionShape2D>("Shape");
+    auto rect = std::make_shared<engine::RectangleShape2D>();
     rect->set_extents({5, 100});
     shape->set_shape(rect);
     wall->set_position({20, 0});
@@ -200,8 +200,8 @@ TEST_F(Emitters, EarthquakeShakesPushesAndMakesThePlayerDrop) {
     quake->set_position({100, 100});
     auto* player = foreground->add_new<FakePlayer>("Player");
     player->set_collision_layer(32);
-    auto* pshape = player->add_new<engine::physics::CollisionShape2D>("Shape");
-    auto box = std::make_shared<engine::physics::RectangleShape2D>();
+    auto* pshape = player->add_new<engine::CollisionShape2D>("Shape");
+    auto box = std::make_shared<engine::RectangleShape2D>();
     box->set_extents({4, 4});
     pshape->set_shape(box);
     auto* grabber = player->add_new<FakeGrabber>("GrabControl");
@@ -238,11 +238,10 @@ TEST_F(Emitters, EarthquakeShakesPushesAndMakesThePlayerDrop) {
 }
 
 TEST_F(Emitters, ShadowTrailLeavesAnAfterimageOfTheSprite) {
-    auto* carrier = world->add_new<engine::canvas::Node2D>("Carrier");
+    auto* carrier = world->add_new<engine::Node2D>("Carrier");
     carrier->set_position({50, 60});
-    auto* sprite = carrier->add_new<engine::render::Sprite>("Sprite");
-    sprite->set_texture(
-        engine::render::Texture::create_from_image(engine::render::Image(64, 32, engine::Color(1, 1, 1, 1))));
+    auto* sprite = carrier->add_new<engine::Sprite>("Sprite");
+    sprite->set_texture(engine::Texture::create_from_image(engine::Image(64, 32, engine::Color(1, 1, 1, 1))));
     sprite->set_hframes(4);
     sprite->set_vframes(2);
     sprite->set_frame(5);
@@ -255,7 +254,7 @@ TEST_F(Emitters, ShadowTrailLeavesAnAfterimageOfTheSprite) {
     node->color = engine::Color(0.5f, 0.2f, 1, 1);
     auto* trail = carrier->add_child(std::move(node));
     ASSERT_EQ(trail->get_parent_sprite(), sprite);
-    auto* tmpl = trail->get_node_as<engine::render::Sprite>("Afterimage");
+    auto* tmpl = trail->get_node_as<engine::Sprite>("Afterimage");
     EXPECT_EQ(tmpl->get_texture(), sprite->get_texture());
     EXPECT_EQ(tmpl->get_hframes(), 4);
     EXPECT_EQ(tmpl->get_vframes(), 2);
@@ -263,7 +262,7 @@ TEST_F(Emitters, ShadowTrailLeavesAnAfterimageOfTheSprite) {
     EXPECT_EQ(tmpl->get_self_modulate(), engine::Color(0.5f, 0.2f, 1, 1));
 
     trail->activate(true);
-    engine::render::Sprite* copy = trail->get_last_afterimage();
+    engine::Sprite* copy = trail->get_last_afterimage();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->get_parent(), world);
     EXPECT_EQ(copy->get_frame(), 5);
@@ -292,7 +291,7 @@ TEST_F(Emitters, ShadowTrailLeavesAnAfterimageOfTheSprite) {
 class TrailTest : public EffectFixture {
 protected:
     void SetUp() override {
-        owner = world->add_new<engine::canvas::Node2D>("Owner");
+        owner = world->add_new<engine::Node2D>("Owner");
         auto packed = engine::PackedScene::load("actors/effects/Trail");
         trail = owner->add_child(packed->instance_as<game::Trail>());
         line = trail->get_line();
@@ -303,9 +302,9 @@ protected:
         int n = line->get_point_count();
         return n < 2 ? 0 : line->get_point_position(0).distance_to(line->get_point_position(n - 1));
     }
-    engine::canvas::Node2D* owner = nullptr;
+    engine::Node2D* owner = nullptr;
     game::Trail* trail = nullptr;
-    engine::render::Line2D* line = nullptr;
+    engine::Line2D* line = nullptr;
 };
 
 // An owner moving in a straight line keeps only the newest stretch, at most trail_length long,

@@ -99,12 +99,12 @@ TEST(ShardPoints, TrianglesTileTheRectangle) {
 class Shatter : public EffectFixture {
 protected:
     // A sprite of 4 x 2 cells of 16 x 8 px, each cell its own colour, showing cell 6.
-    engine::render::Sprite* make_sprite(engine::Node* parent) {
-        engine::render::Image img(64, 16);
+    engine::Sprite* make_sprite(engine::Node* parent) {
+        engine::Image img(64, 16);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 64; ++x) img.set_pixel(x, y, engine::Color(float(x) / 64, float(y) / 16, 0.5f, 1));
-        auto* s = parent->add_new<engine::render::Sprite>("Window");
-        s->set_texture(engine::render::Texture::create_from_image(img));
+        auto* s = parent->add_new<engine::Sprite>("Window");
+        s->set_texture(engine::Texture::create_from_image(img));
         s->set_hframes(4);
         s->set_vframes(2);
         s->set_frame(6);
@@ -158,7 +158,7 @@ TEST_F(Shatter, ShardsTogetherShowTheSprite) {
         Vector2 centre = (tri[0] + tri[1] + tri[2]) / 3.0;
         EXPECT_TRUE(shard->get_position().is_equal_approx(centre));
         EXPECT_FALSE(shard->is_visible());
-        auto* poly = shard->get_node_as<engine::render::Polygon2D>("Polygon");
+        auto* poly = shard->get_node_as<engine::Polygon2D>("Polygon");
         EXPECT_EQ(poly->get_texture(), sprite->get_texture());
         engine::Array uv = poly->get_uv_array();
         ASSERT_EQ(uv.size(), 3);
@@ -168,7 +168,7 @@ TEST_F(Shatter, ShardsTogetherShowTheSprite) {
             Vector2 expected(48 - (tri[size_t(k)].x + 8), 8 + (tri[size_t(k)].y + 4));
             EXPECT_TRUE(uv.get(k).to_vector2().is_equal_approx(expected)) << uv.get(k).to_string();
         }
-        auto* collision = shard->get_node_as<engine::physics::CollisionPolygon2D>("Collision");
+        auto* collision = shard->get_node_as<engine::CollisionPolygon2D>("Collision");
         EXPECT_TRUE(collision->is_disabled());
         double shrunk = std::abs(engine::geometry::polygon_signed_area(collision->get_polygon()));
         EXPECT_LE(shrunk, area_of(tri) + 1e-9);
@@ -187,7 +187,7 @@ TEST_F(Shatter, ShatterThrowsEveryShardAndFreesTheSpriteAfterItsLifetime) {
     frames(2);
     for (auto* shard : e->get_shards()) {
         EXPECT_TRUE(shard->is_visible());
-        EXPECT_FALSE(shard->get_node_as<engine::physics::CollisionPolygon2D>("Collision")->is_disabled());
+        EXPECT_FALSE(shard->get_node_as<engine::CollisionPolygon2D>("Collision")->is_disabled());
         double speed = shard->get_linear_velocity().length();
         EXPECT_GT(speed, 40.0);
         EXPECT_LT(speed, 200.0 / shard->get_mass() + 1e-6);
@@ -213,7 +213,7 @@ TEST_F(Shatter, ShatterInTheFrameOfSetUpStillThrowsEveryShard) {
 }
 
 TEST_F(Shatter, AParentThatIsNoSpriteIsOnlyHiddenAndFreed) {
-    auto* plain = world->add_new<engine::canvas::Node2D>("Plain");
+    auto* plain = world->add_new<engine::Node2D>("Plain");
     ShardEmitter* e = add_emitter(plain, 20);
     e->lifetime = 1.0;
     frames(1);
@@ -232,14 +232,14 @@ TEST_F(Shatter, DebugTrianglesAreDrawnInTheSpritesSpace) {
     e->display_triangles = true;
     e->update();
     e->ensure_drawn();
-    const engine::render::DrawCache* drawn = engine::render::find_draw_cache(*e);
+    const engine::DrawCache* drawn = engine::find_draw_cache(*e);
     ASSERT_NE(drawn, nullptr);
     EXPECT_FALSE(drawn->empty());
 }
 
 TEST_F(Shatter, ScreenPictureBreaksIntoTwoHundredShardPoints) {
-    engine::render::Image picture(768, 432, engine::Color(0.3f, 0.6f, 0.9f, 1));
-    engine::render::Sprite* sprite = game::screen_shatter::shatter_picture(picture, world, {1000, 500});
+    engine::Image picture(768, 432, engine::Color(0.3f, 0.6f, 0.9f, 1));
+    engine::Sprite* sprite = game::screen_shatter::shatter_picture(picture, world, {1000, 500});
     ASSERT_NE(sprite, nullptr);
     EXPECT_FALSE(sprite->is_centered());
     EXPECT_EQ(sprite->get_z_index(), 10);
@@ -252,7 +252,7 @@ TEST_F(Shatter, ScreenPictureBreaksIntoTwoHundredShardPoints) {
     frames(2);
     for (auto* shard : e->get_shards()) EXPECT_TRUE(shard->is_visible());
     engine::log::Capture log;
-    EXPECT_EQ(game::screen_shatter::shatter_picture(engine::render::Image(), world, {}), nullptr);
+    EXPECT_EQ(game::screen_shatter::shatter_picture(engine::Image(), world, {}), nullptr);
     EXPECT_TRUE(log.contains("screen shatter"));
 }
 

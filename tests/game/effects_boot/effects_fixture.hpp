@@ -43,13 +43,13 @@ protected:
         engine::ResourceLoader::clear_cache();
         engine::ProjectSettings::reset();
         engine::os::set_os_name("X11");
-        engine::render::RenderServer::reset();
+        engine::RenderServer::reset();
         eng = std::make_unique<engine::Engine>();
     }
 
     ~EffectsFixture() override {
         eng.reset();
-        engine::render::RenderServer::reset();
+        engine::RenderServer::reset();
         engine::ProjectSettings::reset();
         engine::os::set_os_name("");
         engine::log::set_level(engine::log::Level::INFO);

@@ -366,7 +366,7 @@ TEST_F(EffectsTest, TheTeleportCoveringFliesThePaperPlaneAndTheElevatorDressesTh
     EXPECT_EQ(player("Teleport/PaperPlane")->get_current_animation(), "fly");
     fx->transition_in(Effects::ELEVATOR_DOWN);
     EXPECT_EQ(player("Elevator/VessaDummy")->get_current_animation(), "fall_loop");
-    auto* hair = fx->get_node_as<engine::render::Sprite>("Elevator/VessaDummy/Hair");
+    auto* hair = fx->get_node_as<engine::Sprite>("Elevator/VessaDummy/Hair");
     ASSERT_NE(hair, nullptr);
     ASSERT_NE(hair->get_texture(), nullptr);
     EXPECT_NE(hair->get_texture()->get_path().find("VessasHair_black.png"), std::string::npos)
@@ -421,8 +421,8 @@ TEST_F(EffectsTest, TransitionsRunWhileTheTreeIsPaused) {
 // ------------------------------------------------------------------ teleport positions
 
 TEST_F(EffectsTest, TheElevatorOverlayGlidesDuringAFallAndJumpsOtherwise) {
-    auto* elevator = fx->get_node_as<engine::canvas::Node2D>("Elevator");
-    auto* plane = fx->get_node_as<engine::canvas::Node2D>("Teleport/PaperPlane");
+    auto* elevator = fx->get_node_as<engine::Node2D>("Elevator");
+    auto* plane = fx->get_node_as<engine::Node2D>("Teleport/PaperPlane");
     const engine::Vector2 target(100, 50);
 
     elevator->set_position({300, 200});
@@ -495,7 +495,7 @@ TEST_F(EffectsTest, AColourFlashPlaysAmountTimesAtLeastOnce) {
         EXPECT_EQ(anim->track_get_key_value(0, 0).to_color(), pink);
         step_seconds(2.0);
         EXPECT_EQ(int(ends.size()), row.flashes) << "amount " << row.amount;
-        EXPECT_FALSE(fx->get_node_as<engine::canvas::CanvasItem>("FlashColor")->is_visible()) << "hidden again";
+        EXPECT_FALSE(fx->get_node_as<engine::CanvasItem>("FlashColor")->is_visible()) << "hidden again";
         tree().get_root()->remove_child(actor).reset();
         actor = tree().get_root()->add_new<Actor>("Actor");
     }
@@ -523,7 +523,7 @@ TEST_F(EffectsTest, BordersAndPaintingPlayTheirAnimations) {
 TEST_F(EffectsTest, ColourGradingAimsAtTheGradientOfTheId) {
     auto grading = env().get_color_correction();
     ASSERT_NE(grading, nullptr);
-    const std::vector<engine::render::Gradient::Point> initial = grading->get_points();
+    const std::vector<engine::Gradient::Point> initial = grading->get_points();
 
     fx->change_color_mapping(9);
     step_seconds(5.0);
@@ -532,7 +532,7 @@ TEST_F(EffectsTest, ColourGradingAimsAtTheGradientOfTheId) {
 
     struct Row {
         int id;
-        std::shared_ptr<engine::render::Gradient> target;
+        std::shared_ptr<engine::Gradient> target;
     };
     const Row rows[] = {{2, fx->gradientRain1},
                         {1, fx->gradientRain0},
@@ -658,7 +658,7 @@ TEST_F(EffectsFixture, ABareSingletonStillEmitsItsSignals) {
 // ------------------------------------------------------------------ spawns
 
 TEST_F(EffectsTest, SplashesAndShockwavesAreAddedPlacedAndActivated) {
-    auto* parent = tree().get_root()->add_new<engine::canvas::Node2D>("Parent");
+    auto* parent = tree().get_root()->add_new<engine::Node2D>("Parent");
     parent->set_position({40, 30});
     parent->add_new<engine::Node>("FirstChild");
     const engine::Vector2 at(100, 80);
@@ -671,7 +671,7 @@ TEST_F(EffectsTest, SplashesAndShockwavesAreAddedPlacedAndActivated) {
     EXPECT_EQ(parent->get_child(1), wave) << "added as the last child";
     EXPECT_EQ(parent->get_child(2), splash);
     for (engine::Node* effect : {wave, splash}) {
-        auto* item = dynamic_cast<engine::canvas::Node2D*>(effect);
+        auto* item = dynamic_cast<engine::Node2D*>(effect);
         ASSERT_NE(item, nullptr);
         EXPECT_NEAR(item->get_global_position().x, at.x, 1e-9);
         EXPECT_NEAR(item->get_global_position().y, at.y, 1e-9);
@@ -679,7 +679,7 @@ TEST_F(EffectsTest, SplashesAndShockwavesAreAddedPlacedAndActivated) {
         ASSERT_NE(anim, nullptr) << effect->get_name();
         EXPECT_EQ(anim->get_current_animation(), "activate") << effect->get_name() << " is activated";
     }
-    EXPECT_EQ(dynamic_cast<engine::canvas::CanvasItem*>(wave)->get_z_index(), 10);
-    EXPECT_TRUE(dynamic_cast<engine::canvas::CanvasItem*>(splash)->is_draw_behind_parent_enabled());
+    EXPECT_EQ(dynamic_cast<engine::CanvasItem*>(wave)->get_z_index(), 10);
+    EXPECT_TRUE(dynamic_cast<engine::CanvasItem*>(splash)->is_draw_behind_parent_enabled());
     EXPECT_EQ(fx->drop_shockwave(at, nullptr), nullptr) << "no parent: nothing is made";
 }

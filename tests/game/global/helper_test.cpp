@@ -23,9 +23,9 @@ namespace {
 class FakeCapture : public game::ScreenCapture {
 public:
     explicit FakeCapture(bool works = true) : works_(works) {}
-    std::vector<std::optional<render::Image>> capture_current_views() override {
+    std::vector<std::optional<engine::Image>> capture_current_views() override {
         if (!works_) return {std::nullopt};
-        return {render::Image(4, 3, Color(1, 0, 0, 1))};
+        return {engine::Image(4, 3, Color(1, 0, 0, 1))};
     }
 
 private:
@@ -111,11 +111,11 @@ TEST_F(HelperTest, SmallValueHelpers) {
 }
 
 TEST_F(HelperTest, SortByDistanceUsesGlobalPositions) {
-    auto* parent = tree().get_root()->add_new<canvas::Node2D>("Room");
+    auto* parent = tree().get_root()->add_new<engine::Node2D>("Room");
     parent->set_position({100, 0});
-    auto* far = parent->add_new<canvas::Node2D>("Far");
-    auto* near = parent->add_new<canvas::Node2D>("Near");
-    auto* mid = tree().get_root()->add_new<canvas::Node2D>("Mid");
+    auto* far = parent->add_new<engine::Node2D>("Far");
+    auto* near = parent->add_new<engine::Node2D>("Near");
+    auto* mid = tree().get_root()->add_new<engine::Node2D>("Mid");
     far->set_position({50, 0});    // global (150, 0)
     near->set_position({-95, 0});  // global (5, 0)
     mid->set_position({40, 0});
@@ -317,17 +317,17 @@ TEST_F(HelperTest, NoPictureNoFileNoHint) {
 }
 
 TEST_F(HelperTest, ViewportCaptureTakesTheCurrentCamerasFrame) {
-    auto* other = tree().get_root()->add_new<render::Camera2D>("Other");
+    auto* other = tree().get_root()->add_new<engine::Camera2D>("Other");
     other->add_to_group("cameras");
-    auto* camera = tree().get_root()->add_new<render::Camera2D>("Camera");
+    auto* camera = tree().get_root()->add_new<engine::Camera2D>("Camera");
     camera->add_to_group("cameras");
     camera->make_current();
     press(Key::F6);
     eng->step_ticks(2);
     ASSERT_EQ(screens().size(), 1u) << "one picture for the one current camera";
-    render::Image picture;
+    engine::Image picture;
     ASSERT_EQ(picture.load(user_dir + "/screens/" + screens()[0]), Error::OK);
     EXPECT_EQ(picture.get_size(), Vector2(384, 216));
     EXPECT_EQ(ui.hints, std::vector<std::string>{"SCREENSHOT TAKEN"});
-    render::RenderServer::reset();
+    engine::RenderServer::reset();
 }

@@ -39,8 +39,8 @@ protected:
         auto* s = room()->add_new<TestSleeper>("Sleeper");
         s->set_position(at);
         s->set_collision_layer(1u << 7);
-        auto shape = std::make_unique<engine::physics::CollisionShape2D>();
-        auto rect = std::make_shared<engine::physics::RectangleShape2D>();
+        auto shape = std::make_unique<engine::CollisionShape2D>();
+        auto rect = std::make_shared<engine::RectangleShape2D>();
         rect->set_extents({4, 4});
         shape->set_shape(rect);
         s->add_child(std::move(shape));
@@ -60,9 +60,9 @@ TEST_F(Accessories, TheLineGrowsToItsLengthStopsAtWallsAndRegrows) {
     aim_for(g, {1, 0}, 1);
     EXPECT_NEAR(g->current_length, 40, 1e-6);
     EXPECT_EQ(g->points.size(), 8u);
-    EXPECT_NEAR(g->get_node_as<engine::canvas::Node2D>("ArrowTip")->get_position().x, 40, 1e-6);
+    EXPECT_NEAR(g->get_node_as<engine::Node2D>("ArrowTip")->get_position().x, 40, 1e-6);
     for (engine::Node* n : room()->get_children_list())
-        if (dynamic_cast<engine::physics::StaticBody2D*>(n)) n->free();
+        if (dynamic_cast<engine::StaticBody2D*>(n)) n->free();
     step_frames(2);
     aim_for(g, {1, 0}, 1);
     EXPECT_NEAR(g->current_length, 40 + 200.0 / 60, 1e-6) << "grows again from where it stopped";
@@ -99,7 +99,7 @@ TEST_F(Accessories, TheArcLaunchesAt45DegreesAndNeverStraightUp) {
     // A level throw at 45 degrees climbs as far as it goes in the first step.
     EXPECT_NEAR(-g->points[1].position.y, g->points[1].position.x, 1.01);
     g->aim({0, -1});
-    EXPECT_EQ(g->get_node_as<engine::canvas::Node2D>("Marker")->get_position().x, 1);
+    EXPECT_EQ(g->get_node_as<engine::Node2D>("Marker")->get_position().x, 1);
 }
 
 TEST_F(Accessories, ALightShotFlipsLeftAndHurtsAndWakesItsVictimOnce) {
@@ -117,7 +117,7 @@ TEST_F(Accessories, ALightShotFlipsLeftAndHurtsAndWakesItsVictimOnce) {
     for (engine::Node* n : room()->get_children_list())
         if (auto* p = dynamic_cast<game::BansheeProjectile*>(n)) shot = p;
     ASSERT_NE(shot, nullptr);
-    EXPECT_TRUE(shot->get_node_as<engine::render::Sprite>("Sprite")->is_flipped_v());
+    EXPECT_TRUE(shot->get_node_as<engine::Sprite>("Sprite")->is_flipped_v());
     engine::Handle<game::BansheeProjectile> sh(shot);
     ASSERT_TRUE(step_until([&] { return s->wake_ups > 0; }, 60))
         << (sh.get() ? sh->get_position().x : -1) << " state " << (sh.get() ? int(sh->state) : -1);
@@ -141,20 +141,19 @@ TEST_F(Accessories, AClimbAreaBlocksOthersAndFreedAreasLetHerGo) {
     auto made = std::make_unique<game::ClimbArea>();
     made->set_position({100, 100});
     made->set_collision_mask(1u << 5);
-    auto shape = std::make_unique<engine::physics::CollisionShape2D>();
-    auto rect = std::make_shared<engine::physics::RectangleShape2D>();
+    auto shape = std::make_unique<engine::CollisionShape2D>();
+    auto rect = std::make_shared<engine::RectangleShape2D>();
     rect->set_extents({20, 16});
     shape->set_shape(rect);
     made->add_child(std::move(shape));
     game::ClimbArea* area = room()->add_child(std::move(made));
     step_frames(1);
-    auto* body = area->get_node_as<engine::physics::StaticBody2D>("ClimbCollision");
+    auto* body = area->get_node_as<engine::StaticBody2D>("ClimbCollision");
     ASSERT_NE(body, nullptr);
     ASSERT_EQ(body->get_child_count(), 1);
-    auto* copy = dynamic_cast<engine::physics::CollisionShape2D*>(body->get_child(0));
+    auto* copy = dynamic_cast<engine::CollisionShape2D*>(body->get_child(0));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(std::dynamic_pointer_cast<engine::physics::RectangleShape2D>(copy->get_shape())->get_extents(),
-              Vector2(20, 36));
+    EXPECT_EQ(std::dynamic_pointer_cast<engine::RectangleShape2D>(copy->get_shape())->get_extents(), Vector2(20, 36));
     EXPECT_EQ(body->get_collision_layer(), (1u << 5) | (1u << 6));
     EXPECT_EQ(body->get_collision_mask(), 0u);
     ASSERT_NE(spawn({100, 100}), nullptr);

@@ -125,7 +125,7 @@ TEST_F(Controller, TheSpeedFactorUsesTheBoostOnce) {
     } rows[] = {{1, 1, nullptr, false, 1},         {3, 1, nullptr, false, 3}, {1, 1.5, nullptr, false, 1.5},
                 {1, 1, heavy, false, 0.6},         {1, 1, light, false, 0.8}, {1, 1, nullptr, true, 0.6},
                 {2, 1, light, true, 2 * 0.8 * 0.6}};
-    engine::physics::Area2D climb;
+    engine::Area2D climb;
     for (const Row& r : rows) {
         vessa->speed_modifier = r.modifier;
         vessa->_speed_boost = r.boost;

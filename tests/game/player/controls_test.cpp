@@ -43,7 +43,7 @@ TEST_F(Controls, TheChargeShowsTheMarkerAtReadinessAndItsDistanceFollowsTheBird)
     EXPECT_TRUE(j->marker_visible());
     EXPECT_TRUE(j->can_jump());
     j->set_direction({1, 0});
-    auto* marker = j->get_node_as<engine::canvas::Node2D>("JumpMarker");
+    auto* marker = j->get_node_as<engine::Node2D>("JumpMarker");
     EXPECT_EQ(marker->get_position(), Vector2(58, 0));
     EXPECT_EQ(j->marker_frame(), 1) << "solid ground under the marker";
     TestThrowable* bird = add_throwable({0, 0});
@@ -124,15 +124,15 @@ TEST_F(Controls, AReturnStillOverAirAfterFourSecondsPutsHerWhereSheEnteredTheRoo
 
 TEST_F(Controls, AFailedJumpFromAPlatformReturnsToWhereThePlatformIsNow) {
     auto platform = std::make_unique<game::PLATFORM>();
-    auto carrier = std::make_unique<engine::physics::Area2D>();
+    auto carrier = std::make_unique<engine::Area2D>();
     carrier->set_collision_layer(1u << 14);
-    auto shape = std::make_unique<engine::physics::CollisionShape2D>();
-    auto rect = std::make_shared<engine::physics::RectangleShape2D>();
+    auto shape = std::make_unique<engine::CollisionShape2D>();
+    auto rect = std::make_shared<engine::RectangleShape2D>();
     rect->set_extents({10, 10});
     shape->set_shape(rect);
     carrier->add_child(std::move(shape));
     carrier->set_position({100, 100});
-    engine::physics::Area2D* area = platform->add_child(std::move(carrier));
+    engine::Area2D* area = platform->add_child(std::move(carrier));
     room()->add_child(std::move(platform));
     ASSERT_NE(spawn({100, 100}), nullptr);
     step_frames(2);

@@ -12,7 +12,7 @@
 #include "game/actors/player/Vessa.hpp"
 #include "tests/support/temp_dir.hpp"
 
-namespace engine::render {
+namespace engine {
 class Node2D;
 }
 
@@ -33,8 +33,8 @@ public:
 };
 
 // A light-sensitive target: counts its wake-ups.
-class TestSleeper : public engine::physics::KinematicBody2D {
-    VCLASS(TestSleeper, engine::physics::KinematicBody2D)
+class TestSleeper : public engine::KinematicBody2D {
+    VCLASS(TestSleeper, engine::KinematicBody2D)
 public:
     static void bind(engine::ClassBuilder<TestSleeper>& b);
     void wake_up(engine::Node*) { ++wake_ups; }

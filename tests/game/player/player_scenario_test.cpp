@@ -56,14 +56,13 @@ public:
 VREGISTER(ScenarioSpeech)
 
 // An attacker whose armed hit box hurts whoever it reaches, pushing away from itself.
-class TestAttacker : public engine::canvas::Node2D {
-    VCLASS(TestAttacker, engine::canvas::Node2D)
+class TestAttacker : public engine::Node2D {
+    VCLASS(TestAttacker, engine::Node2D)
 public:
     static void bind(engine::ClassBuilder<TestAttacker>& b) { b.method("hit", &TestAttacker::hit); }
     void hit(engine::Node* target, engine::Node*) {
         ++hits;
-        const Vector2 away =
-            static_cast<engine::canvas::Node2D*>(target)->get_global_position() - get_global_position();
+        const Vector2 away = static_cast<engine::Node2D*>(target)->get_global_position() - get_global_position();
         target->call("get_hurt", 1.0, static_cast<engine::Node*>(this), away.normalized());
     }
     int hits = 0;
@@ -131,7 +130,7 @@ protected:
     }
     // A speaker 40 px to her right with a dialog trigger over her.
     game::DialogTrigger* speaker_with_trigger(const std::string& id) {
-        auto who = std::make_unique<engine::canvas::Node2D>();
+        auto who = std::make_unique<engine::Node2D>();
         who->set_name("Speaker");
         auto* w = foreground()->add_child(std::move(who));
         w->set_global_position(vessa->get_global_position() + Vector2(40, 0));
@@ -147,8 +146,8 @@ protected:
     TestThrowable* grab_throwable() {
         vessa->_set_direction({1, 0});
         auto t = std::make_unique<TestThrowable>();
-        auto shape = std::make_unique<engine::physics::CollisionShape2D>();
-        auto circle = std::make_shared<engine::physics::CircleShape2D>();
+        auto shape = std::make_unique<engine::CollisionShape2D>();
+        auto circle = std::make_shared<engine::CircleShape2D>();
         circle->set_radius(4);
         shape->set_shape(circle);
         t->add_child(std::move(shape));
@@ -178,7 +177,7 @@ TEST_F(VessaScenario, InteractBesideADialogTriggerTalksBetweenPansAndTheTriggerW
     begin();
     speech->known = {"FOREMAN_(0)", "FOREMAN_(1)"};
     game::DialogTrigger* t = speaker_with_trigger("FOREMAN_(0)");
-    auto* speaker = static_cast<engine::canvas::Node2D*>(t->get_parent());
+    auto* speaker = static_cast<engine::Node2D*>(t->get_parent());
     step_frames(3);
     ASSERT_EQ(vessa->Grabber()->get_closest_interaction_object(), t) << "she stands in the trigger";
 

@@ -69,7 +69,7 @@ PlayerFixture::PlayerFixture() {
     engine::ResourceLoader::clear_cache();
     engine::ProjectSettings::reset();
     engine::os::set_os_name("X11");
-    engine::render::RenderServer::reset();
+    engine::RenderServer::reset();
     eng = std::make_unique<engine::Engine>();
     // Headless, with the null audio driver, so that her sound players really play.
     engine::PlatformOptions options;
@@ -80,7 +80,7 @@ PlayerFixture::PlayerFixture() {
     TestThrowable::static_class_info();
     TestSleeper::static_class_info();
     game::add_singletons(tree());
-    auto r = std::make_unique<engine::canvas::Node2D>();
+    auto r = std::make_unique<engine::Node2D>();
     r->set_name("Room");
     room_ = tree().set_current_scene(std::move(r));
 }
@@ -88,7 +88,7 @@ PlayerFixture::PlayerFixture() {
 PlayerFixture::~PlayerFixture() {
     engine::Input::get().reset();
     eng.reset();
-    engine::render::RenderServer::reset();
+    engine::RenderServer::reset();
     engine::ProjectSettings::reset();
     engine::os::set_os_name("");
     engine::log::set_level(engine::log::Level::INFO);
@@ -111,12 +111,12 @@ game::Vessa* PlayerFixture::spawn(engine::Vector2 at, bool spawned) {
 }
 
 void PlayerFixture::add_box(engine::Vector2 center, engine::Vector2 extents, int layer_bit) {
-    auto body = std::make_unique<engine::physics::StaticBody2D>();
+    auto body = std::make_unique<engine::StaticBody2D>();
     body->set_position(center);
     body->set_collision_layer(1u << layer_bit);
     body->set_collision_mask(0);
-    auto shape = std::make_unique<engine::physics::CollisionShape2D>();
-    auto rect = std::make_shared<engine::physics::RectangleShape2D>();
+    auto shape = std::make_unique<engine::CollisionShape2D>();
+    auto rect = std::make_shared<engine::RectangleShape2D>();
     rect->set_extents(extents);
     shape->set_shape(rect);
     body->add_child(std::move(shape));
@@ -127,8 +127,8 @@ TestThrowable* PlayerFixture::add_throwable(engine::Vector2 at, bool throwable) 
     auto t = std::make_unique<TestThrowable>();
     t->throwable = throwable;
     t->set_position(at);
-    auto shape = std::make_unique<engine::physics::CollisionShape2D>();
-    auto circle = std::make_shared<engine::physics::CircleShape2D>();
+    auto shape = std::make_unique<engine::CollisionShape2D>();
+    auto circle = std::make_shared<engine::CircleShape2D>();
     circle->set_radius(4);
     shape->set_shape(circle);
     t->add_child(std::move(shape));

@@ -74,8 +74,8 @@ TEST_F(Routing, AnInteractReleaseNextToATriggerGoesToItNotToTheHeldObject) {
     auto t = std::make_unique<TestTrigger>();
     t->set_position({106, 96});
     t->set_collision_layer(1u << 11);
-    auto shape = std::make_unique<engine::physics::CollisionShape2D>();
-    auto c = std::make_shared<engine::physics::CircleShape2D>();
+    auto shape = std::make_unique<engine::CollisionShape2D>();
+    auto c = std::make_shared<engine::CircleShape2D>();
     c->set_radius(2);
     shape->set_shape(c);
     t->add_child(std::move(shape));

@@ -199,7 +199,7 @@ TEST_F(Dialog, ABubbleFramesItsTextAndPointsAtTheMouth) {
     auto* label = b->get_node_as<engine::RichTextLabel>("Text");
     auto* frame = b->get_node_as<engine::Control>("Text/NinePatchRect");
     EXPECT_EQ(frame->get_size(), label->get_size() + Vector2(20, 24));
-    auto* arrow = b->get_node_as<engine::render::Polygon2D>("Text/Arrow");
+    auto* arrow = b->get_node_as<engine::Polygon2D>("Text/Arrow");
     const Vector2 tip = label->get_global_position() + arrow->get_polygon()[2];
     EXPECT_EQ(tip, Vector2(350, 110) + Vector2(-8, -20));
     EXPECT_LE(label->get_global_position().x + label->get_size().x, 350);

@@ -21,8 +21,8 @@ public:
     double fill = 0;
 };
 
-class Talker : public engine::canvas::Node2D {
-    VCLASS(Talker, engine::canvas::Node2D)
+class Talker : public engine::Node2D {
+    VCLASS(Talker, engine::Node2D)
 public:
     static void bind(engine::ClassBuilder<Talker>& b) { b.method("talk", &Talker::talk); }
     void talk() { ++talks; }
@@ -30,8 +30,8 @@ public:
 };
 
 // The running world's manager as far as the interface asks it: the world and its protagonist.
-class StandInPlayer : public engine::canvas::Node2D {
-    VCLASS(StandInPlayer, engine::canvas::Node2D)
+class StandInPlayer : public engine::Node2D {
+    VCLASS(StandInPlayer, engine::Node2D)
 public:
     static void bind(engine::ClassBuilder<StandInPlayer>& b) { b.field("playtime", &StandInPlayer::playtime); }
     double playtime = 0;

@@ -101,7 +101,7 @@ TEST_F(LayoutTest, EveryRoomAgreesAcrossLayoutSceneParametersAndTheDesign) {
         const Vector2 top_left(row.map.x * CELL_W / 13, row.map.y * CELL_H / 13);
 
         // The layout: scene order, position and size, and the lookups on it.
-        auto* sprite = dynamic_cast<engine::render::Sprite*>(rooms->get_child(int(i)));
+        auto* sprite = dynamic_cast<engine::Sprite*>(rooms->get_child(int(i)));
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->get_name(), row.name);
         EXPECT_EQ(m->get_room_map_rect(row.name), Rect2(row.map, row.size * 13.0));
@@ -136,35 +136,35 @@ TEST_F(LayoutTest, EveryRoomAgreesAcrossLayoutSceneParametersAndTheDesign) {
         auto* room = dynamic_cast<game::ROOM*>(node.get());
         ASSERT_NE(room, nullptr);
         EXPECT_EQ(room->get_name(), row.name);
-        auto* area = room->get_node_as<engine::physics::Area2D>(game::ROOM::ROOM_AREA);
+        auto* area = room->get_node_as<engine::Area2D>(game::ROOM::ROOM_AREA);
         ASSERT_NE(area, nullptr);
         EXPECT_EQ(area->get_position(), Vector2(w / 2, h / 2));
         EXPECT_EQ(area->get_collision_mask(), (1u << 7) | (1u << 10) | (1u << 13));
-        auto* shape = dynamic_cast<engine::physics::CollisionShape2D*>(area->get_child(0));
+        auto* shape = dynamic_cast<engine::CollisionShape2D*>(area->get_child(0));
         ASSERT_NE(shape, nullptr);
-        auto rect = std::dynamic_pointer_cast<engine::physics::RectangleShape2D>(shape->get_shape());
+        auto rect = std::dynamic_pointer_cast<engine::RectangleShape2D>(shape->get_shape());
         ASSERT_NE(rect, nullptr);
         EXPECT_EQ(rect->get_extents(), Vector2(w / 2, h / 2));
         engine::Node* nav = room->get_node_or_null(game::ROOM::NAVIGATION);
         ASSERT_TRUE(nav && nav->get_child_count() > 0);
-        auto* poly = dynamic_cast<engine::nav::NavigationPolygonInstance*>(nav->get_child(0));
+        auto* poly = dynamic_cast<engine::NavigationPolygonInstance*>(nav->get_child(0));
         ASSERT_TRUE(poly && poly->get_navigation_polygon());
         EXPECT_GT(poly->get_navigation_polygon()->get_polygon_count(), 0);
-        auto* start = room->get_node_as<engine::canvas::Node2D>(game::ROOM::START_POSITION);
+        auto* start = room->get_node_as<engine::Node2D>(game::ROOM::START_POSITION);
         ASSERT_NE(start, nullptr);
         EXPECT_EQ(start->get_position(), row.hub);
         EXPECT_TRUE(Rect2(8, 8, w - 16, h - 16).has_point(row.hub)) << "the hub lies on the floor";
         for (const char* n : {"ParallaxBack", "ParallaxFront", "Background/Ground", "Foreground"})
             EXPECT_NE(room->get_node_or_null(n), nullptr) << n;
 
-        auto* walls = room->get_node_as<engine::physics::StaticBody2D>("Background/Walls");
+        auto* walls = room->get_node_as<engine::StaticBody2D>("Background/Walls");
         ASSERT_NE(walls, nullptr);
         EXPECT_EQ(walls->get_collision_layer(), 1u) << "walls are on layer 0 only";
         std::vector<Rect2> pieces;
         for (const auto& c : walls->get_children()) {
-            auto* s = dynamic_cast<engine::physics::CollisionShape2D*>(c.get());
+            auto* s = dynamic_cast<engine::CollisionShape2D*>(c.get());
             if (!s) continue;
-            auto r = std::dynamic_pointer_cast<engine::physics::RectangleShape2D>(s->get_shape());
+            auto r = std::dynamic_pointer_cast<engine::RectangleShape2D>(s->get_shape());
             ASSERT_NE(r, nullptr);
             pieces.push_back(Rect2(s->get_position() - r->get_extents(), r->get_extents() * 2.0));
             EXPECT_TRUE(std::min(pieces.back().size.x, pieces.back().size.y) == 8) << "walls are 8 px thick";
@@ -189,7 +189,7 @@ class LookupTest : public WorldFixture {
 protected:
     LookupTest() {
         auto m = std::make_unique<MAP>();
-        auto rooms = std::make_unique<engine::canvas::Node2D>();
+        auto rooms = std::make_unique<engine::Node2D>();
         rooms->set_name(MAP::ROOMS);
         rooms_ = rooms.get();
         m->add_child(std::move(rooms));
@@ -202,10 +202,10 @@ protected:
         add("Over2", {113, 113});  // later in scene order, inside Over1
         map_ = tree().get_root()->add_child(std::move(m));
     }
-    engine::render::Sprite* add(const char* name, Vector2 at, Vector2 cells = {1, 1}) {
-        auto s = std::make_unique<engine::render::Sprite>();
+    engine::Sprite* add(const char* name, Vector2 at, Vector2 cells = {1, 1}) {
+        auto s = std::make_unique<engine::Sprite>();
         s->set_name(name);
-        s->set_texture(engine::render::Texture::load("global/UI/Map/assets/room.png"));
+        s->set_texture(engine::Texture::load("global/UI/Map/assets/room.png"));
         s->set_centered(false);
         s->set_position(at);
         s->set_scale(cells);

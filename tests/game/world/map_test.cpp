@@ -42,7 +42,7 @@ protected:
     }
     engine::Button* item(const std::string& name) { return map()->get_node_as<engine::Button>("Items/" + name); }
     bool shown(const std::string& path) {
-        auto* c = map()->get_node_as<engine::canvas::CanvasItem>(path);
+        auto* c = map()->get_node_as<engine::CanvasItem>(path);
         return c && c->is_visible();
     }
     std::string icon_of(engine::Button* b) {
@@ -51,7 +51,7 @@ protected:
     std::set<std::string> shown_quest_markers() {
         std::set<std::string> out;
         for (const auto& m : map()->get_node_or_null(MAP::QUEST_MARKERS)->get_children())
-            if (static_cast<engine::canvas::CanvasItem*>(m.get())->is_visible()) out.insert(m->get_name());
+            if (static_cast<engine::CanvasItem*>(m.get())->is_visible()) out.insert(m->get_name());
         return out;
     }
     void release(const char* action) {
@@ -95,10 +95,10 @@ TEST_F(MapTest, OpeningShowsItemsByWhatIsOwned) {
 TEST_F(MapTest, RoomsShowByMapPieceAndDetailsByVisit) {
     begin();
     own({"MAP_FRM"});
-    auto* side = map()->get_node_as<engine::render::Sprite>("Rooms/FRM_Side");
-    auto* silo = map()->get_node_as<engine::render::Sprite>("Rooms/FRM_Silo");
+    auto* side = map()->get_node_as<engine::Sprite>("Rooms/FRM_Side");
+    auto* silo = map()->get_node_as<engine::Sprite>("Rooms/FRM_Silo");
     for (auto* s : {side, silo}) {
-        auto detail = std::make_unique<engine::render::Sprite>();
+        auto detail = std::make_unique<engine::Sprite>();
         detail->set_name("Detail");
         detail->hide();
         s->add_child(std::move(detail));
@@ -130,8 +130,7 @@ TEST_F(MapTest, ThePlayersLayerIsShownAndNoLayerSaysSo) {
         EXPECT_EQ(map()->get_layer(), c.layer);
         EXPECT_TRUE(shown("Rooms"));
         EXPECT_FALSE(shown("NoMap"));
-        EXPECT_EQ(map()->get_node_as<engine::canvas::Node2D>(MAP::PLAYER_MARKER)->get_position(),
-                  MAP::world_to_map(c.world));
+        EXPECT_EQ(map()->get_node_as<engine::Node2D>(MAP::PLAYER_MARKER)->get_position(), MAP::world_to_map(c.world));
     }
     player()->set_global_position({-50000, 0});
     open();
@@ -246,7 +245,7 @@ TEST_F(MapTest, MarkersComeFromTheSaveOnceEach) {
                 {"d_(3644, 812)", {3644, 812}},
                 {"shopkeeper_2", {4240, 2600}}};
     for (const Expect& e : made) {
-        auto* m = map()->get_node_as<engine::canvas::Node2D>(std::string("Markers/") + e.name);
+        auto* m = map()->get_node_as<engine::Node2D>(std::string("Markers/") + e.name);
         ASSERT_NE(m, nullptr) << e.name;
         EXPECT_EQ(m->get_position(), MAP::world_to_map(e.world)) << e.name;
     }
@@ -255,7 +254,7 @@ TEST_F(MapTest, MarkersComeFromTheSaveOnceEach) {
     data().set("savepoints", Dictionary{{"FRM_Side", Vector2(0, 0)}});
     open();
     EXPECT_NE(map()->get_node_or_null("Markers/shopkeeper_1"), nullptr);
-    EXPECT_EQ(map()->get_node_as<engine::canvas::Node2D>("Markers/FRM_Side_save")->get_position(),
+    EXPECT_EQ(map()->get_node_as<engine::Node2D>("Markers/FRM_Side_save")->get_position(),
               MAP::world_to_map({3063, 2988}))
         << "a marker stays where it was made";
 }

@@ -39,9 +39,9 @@ TEST_F(ObjectTest, DescriptionAndIconComeFromTheSceneFile) {
     EXPECT_EQ(object->get_description(),
               engine::TranslationServer::tr("STONESSOUL") + "\n\n" + engine::TranslationServer::tr("STONESSOUL_DESC"));
     EXPECT_EQ(object->get_atlas_from_sprite(), nullptr) << "no sprite, no icon";
-    auto sprite = std::make_unique<engine::render::Sprite>();
+    auto sprite = std::make_unique<engine::Sprite>();
     sprite->set_name("Sprite");
-    sprite->set_texture(engine::render::Texture::load("actors/effects/assets/GodRay.png"));
+    sprite->set_texture(engine::Texture::load("actors/effects/assets/GodRay.png"));
     object->add_child(std::move(sprite));
     auto icon = object->get_atlas_from_sprite();
     ASSERT_NE(icon, nullptr);

@@ -28,8 +28,8 @@ protected:
     template <class T>
     T* spawn(Vector2 where) {
         auto node = std::make_unique<T>();
-        auto shape = std::make_unique<engine::physics::CollisionShape2D>();
-        shape->set_shape(std::make_shared<engine::physics::CircleShape2D>(3.0));
+        auto shape = std::make_unique<engine::CollisionShape2D>();
+        shape->set_shape(std::make_shared<engine::CircleShape2D>(3.0));
         node->add_child(std::move(shape));
         node->set_position(where);
         return world()->Foreground()->add_child(std::move(node));
@@ -51,9 +51,8 @@ TEST_F(RoomTest, CharactersAndLooseWaterLeavingIntoNoRoomAreFreed) {
     engine::Handle<engine::Node> hw(walker), hs(stray), hwater(water), hcarried(carried);
     step_frames(3);
     walker->set_position(at("FRM_Side", {100, 128}));
-    for (engine::canvas::Node2D* n :
-         {static_cast<engine::canvas::Node2D*>(stray), static_cast<engine::canvas::Node2D*>(water),
-          static_cast<engine::canvas::Node2D*>(carried)})
+    for (engine::Node2D* n : {static_cast<engine::Node2D*>(stray), static_cast<engine::Node2D*>(water),
+                              static_cast<engine::Node2D*>(carried)})
         n->set_position(n->get_position() - Vector2(600, 0));
     step_frames(4);
     EXPECT_TRUE(hw.is_valid()) << "walked into a loaded neighbour";
@@ -153,8 +152,8 @@ namespace {
 // their colours, not empty shapes.
 TEST_F(RoomTest, TheCurrentRoomDrawsItsFloorAndWalls) {
     begin();
-    engine::render::RenderServer::draw_frame(tree().get_root(), 1.0 / 60);
-    const engine::render::DrawList& frame = engine::render::RenderServer::get_last_frame();
+    engine::RenderServer::draw_frame(tree().get_root(), 1.0 / 60);
+    const engine::DrawList& frame = engine::RenderServer::get_last_frame();
     auto* ground = world()->get_node("ISL_Start/Background/Ground");
     auto* wall = world()->get_node("ISL_Start/Background/Walls/WallPicture0");
     int found = 0;

@@ -42,8 +42,8 @@ public:
 
 // An elevator or dandelion exit as the world sees it: a member of "elevators" with an outdoor
 // flag and, for dandelions, a fly-in that the arrival calls.
-class TestExit : public engine::canvas::Node2D {
-    VCLASS(TestExit, engine::canvas::Node2D)
+class TestExit : public engine::Node2D {
+    VCLASS(TestExit, engine::Node2D)
 public:
     static void bind(engine::ClassBuilder<TestExit>& b);
     void _enter_tree() override { add_to_group("elevators"); }

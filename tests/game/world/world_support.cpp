@@ -67,7 +67,7 @@ WorldFixture::WorldFixture() {
     engine::ResourceLoader::clear_cache();
     engine::ProjectSettings::reset();
     engine::os::set_os_name("X11");
-    engine::render::RenderServer::reset();
+    engine::RenderServer::reset();
     eng = std::make_unique<engine::Engine>();
     game::register_game_types();
     TestWalker::static_class_info();
@@ -86,7 +86,7 @@ WorldFixture::~WorldFixture() {
     engine::Input::get().reset();
     ui.reset();
     eng.reset();
-    engine::render::RenderServer::reset();
+    engine::RenderServer::reset();
     engine::ProjectSettings::reset();
     engine::os::set_os_name("");
     engine::log::set_level(engine::log::Level::INFO);

@@ -236,7 +236,7 @@ TEST_F(WorldTest, FreeingARoomTakesItsObjectsWhereverTheyWereCarried) {
     write_data("scenes/DevRoom.json", text);
     begin();
     teleport("DevRoom", {200, 100});
-    engine::canvas::Node2D* world_fg = world()->Foreground();
+    engine::Node2D* world_fg = world()->Foreground();
     auto* stone = world_fg->get_node_as<game::GRABBABLE>("Stone");
     ASSERT_NE(stone, nullptr) << "handed over under its own name";
     EXPECT_EQ(stone->get_global_position(), room_point("DevRoom", {100, 100}));
@@ -246,7 +246,7 @@ TEST_F(WorldTest, FreeingARoomTakesItsObjectsWhereverTheyWereCarried) {
     // Carried out into another room, and a spawn of the island lying in the dev room.
     teleport("ISL_Start", {200, 150});
     stone->set_global_position(room_point("ISL_Start", {50, 50}));
-    auto spawn = std::make_unique<engine::canvas::Node2D>();
+    auto spawn = std::make_unique<engine::Node2D>();
     spawn->set_name("Spawned");
     world_fg->add_child(std::move(spawn))->set_global_position(room_point("DevRoom", {10, 10}));
     engine::Handle<game::GRABBABLE> stone_h(stone);
@@ -278,7 +278,7 @@ TEST_F(WorldTest, HandedOverNamesStayAndAClashTakesTheNextFreeNumber) {
     begin();
     teleport("DevRoom", {200, 100});
     teleport("Playground", {200, 100});
-    engine::canvas::Node2D* fg = world()->Foreground();
+    engine::Node2D* fg = world()->Foreground();
     auto* first = fg->get_node_as<game::GRABBABLE>("Stone");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->get_owner(), world()->get_room_in_tree(std::string("DevRoom")));

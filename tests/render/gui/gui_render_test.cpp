@@ -19,8 +19,6 @@
 #include "tests/engine/text/test_fonts.hpp"
 
 using namespace engine;
-using namespace engine::canvas;
-using namespace engine::render;
 
 // The GL driver and the display connection keep allocations until the process ends, in
 // libraries that are unloaded before the leak check runs, so their stacks cannot be matched

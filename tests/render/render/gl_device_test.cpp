@@ -22,7 +22,6 @@
 #include "engine/scene/engine.hpp"
 
 using namespace engine;
-using namespace engine::render;
 
 // The GL driver and the display connection keep allocations until the process ends, in
 // libraries that are unloaded before the leak check runs, so their stacks cannot be matched

@@ -38,7 +38,6 @@ extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 namespace {
 
 using namespace engine;
-using namespace engine::render;
 
 struct RGB {
     int r, g, b;

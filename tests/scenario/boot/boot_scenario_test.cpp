@@ -114,7 +114,7 @@ TEST_P(BootScenario, BootsWarmsUpAndReachesTheTitle) {
     ASSERT_NE(cache, nullptr);
     bool warmed_up_while_covered = false;
     cache->connect_fn(game::EffectsCache::ALL_EFFECTS_FINISHED, cache, [&](const engine::Variant*, int) {
-        auto* fade = fx.get_node_as<engine::canvas::CanvasItem>("Fade");
+        auto* fade = fx.get_node_as<engine::CanvasItem>("Fade");
         warmed_up_while_covered = audio->is_bus_mute(0) && fade && fade->is_visible() && fade->get_modulate().a > 0.99;
     });
 
@@ -123,7 +123,7 @@ TEST_P(BootScenario, BootsWarmsUpAndReachesTheTitle) {
     EXPECT_GT(ticks, 60) << "the covering and the one-second warm-up come first";
     EXPECT_TRUE(warmed_up_while_covered);
     EXPECT_FALSE(audio->is_bus_mute(0)) << "unmuted once the warm-up has ended";
-    const auto& env = engine::render::RenderServer::get_environment();
+    const auto& env = engine::RenderServer::get_environment();
     ASSERT_NE(env, nullptr);
     EXPECT_TRUE(env->glow_enabled);
     EXPECT_EQ(cache->get_position(), engine::Vector2(-60000, -60000));
@@ -143,18 +143,18 @@ TEST_F(BootScenario, TheWarmUpIsDrawnUnderTheCover) {
     auto is_square = [&](engine::ObjectID id) {
         return std::find(squares.begin(), squares.end(), id) != squares.end();
     };
-    auto covers_the_view = [](const engine::render::DrawList& list, const engine::render::DrawCommand& c) {
-        if (c.kind != engine::render::DrawKind::RECT || c.material || c.vertex_count == 0) return false;
+    auto covers_the_view = [](const engine::DrawList& list, const engine::DrawCommand& c) {
+        if (c.kind != engine::DrawKind::RECT || c.material || c.vertex_count == 0) return false;
         for (uint32_t v = c.first_vertex; v < c.first_vertex + c.vertex_count; ++v)
             if (list.vertices[v].a < 0.99f) return false;
         const engine::Vector2 a = c.transform.xform(c.rect.position);
         const engine::Vector2 b = c.transform.xform(c.rect.position + c.rect.size);
-        return std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= engine::render::VIEW_WIDTH &&
-               std::max(a.y, b.y) >= engine::render::VIEW_HEIGHT;
+        return std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= engine::VIEW_WIDTH &&
+               std::max(a.y, b.y) >= engine::VIEW_HEIGHT;
     };
     int frames_with_squares = 0, uncovered = 0;
     eng->add_frame_end_hook([&](double) {
-        const engine::render::DrawList& list = engine::render::RenderServer::get_last_frame();
+        const engine::DrawList& list = engine::RenderServer::get_last_frame();
         int last_square = -1;
         for (size_t i = 0; i < list.commands.size(); ++i)
             if (is_square(list.commands[i].item)) last_square = int(i);

@@ -18,7 +18,7 @@ namespace {
 
 // Mean absolute difference per channel between what was drawn (as a JPEG shows it) and what
 // the engine decoded.
-double mean_error(const assetgen::Image& drawn, const engine::render::Image& read) {
+double mean_error(const assetgen::Image& drawn, const engine::Image& read) {
     double sum = 0;
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x) {
@@ -63,7 +63,7 @@ TEST(AssetgenImages, JpegAndPngSpritesDecodeInTheEngine) {
     head.read(reinterpret_cast<char*>(magic), 2);
     EXPECT_TRUE(magic[0] == 0xFF && magic[1] == 0xD8) << "a JPEG file starts with its SOI marker";
 
-    engine::render::Image read;
+    engine::Image read;
     ASSERT_EQ(read.load(tmp.file(jpg.path)), engine::Error::OK);
     ASSERT_EQ(read.get_width(), 96);
     ASSERT_EQ(read.get_height(), 54);
@@ -76,15 +76,15 @@ TEST(AssetgenImages, JpegAndPngSpritesDecodeInTheEngine) {
     EXPECT_LT(read.get_pixel_rgba8(0, 0) >> 8, 0x101010u) << "transparent becomes black";
 
     // The game loads it by resource path as a texture.
-    engine::render::register_render_formats();
+    engine::register_render_formats();
     engine::ResourceLoader::set_data_roots({tmp.path()});
-    auto texture = engine::ResourceLoader::load_as<engine::render::Texture>("scenes/cinematics/assets/slide_1.jpg");
+    auto texture = engine::ResourceLoader::load_as<engine::Texture>("scenes/cinematics/assets/slide_1.jpg");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->get_size(), engine::Vector2(96, 54));
     engine::ResourceLoader::clear_cache();
     engine::ResourceLoader::set_data_roots({});
 
-    engine::render::Image read_png;
+    engine::Image read_png;
     ASSERT_EQ(read_png.load(tmp.file(png.path)), engine::Error::OK);
     EXPECT_EQ(read_png.get_pixel_rgba8(0, 0) & 255, 0u) << "the PNG keeps its transparency";
 }

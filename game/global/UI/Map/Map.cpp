@@ -60,17 +60,17 @@ MAP::~MAP() = default;
 
 engine::Node* MAP::get_rooms() const { return get_node_or_null(ROOMS); }
 
-std::vector<const engine::render::Sprite*> MAP::room_sprites() const {
-    std::vector<const engine::render::Sprite*> out;
+std::vector<const engine::Sprite*> MAP::room_sprites() const {
+    std::vector<const engine::Sprite*> out;
     engine::Node* rooms = get_rooms();
     if (!rooms) return out;
     out.reserve(size_t(rooms->get_child_count()));
     for (const auto& child : rooms->get_children())
-        if (auto* s = dynamic_cast<const engine::render::Sprite*>(child.get())) out.push_back(s);
+        if (auto* s = dynamic_cast<const engine::Sprite*>(child.get())) out.push_back(s);
     return out;
 }
 
-engine::Rect2 MAP::rect_of(const engine::render::Sprite* sprite) {
+engine::Rect2 MAP::rect_of(const engine::Sprite* sprite) {
     // The layout is drawn from the top-left: a centred sprite would put every lookup half a
     // room off.
     VESSA_ASSERT(!sprite->is_centered(), "a room sprite of the map's layout is centred; set centered off");
@@ -79,22 +79,22 @@ engine::Rect2 MAP::rect_of(const engine::render::Sprite* sprite) {
     return engine::Rect2(sprite->get_position() + local.position * scale, local.size * scale);
 }
 
-const engine::render::Sprite* MAP::find_room(const std::string& room_name) const {
+const engine::Sprite* MAP::find_room(const std::string& room_name) const {
     if (room_name.empty()) return nullptr;
     engine::Node* rooms = get_rooms();
-    return rooms ? dynamic_cast<const engine::render::Sprite*>(rooms->get_node_or_null(room_name)) : nullptr;
+    return rooms ? dynamic_cast<const engine::Sprite*>(rooms->get_node_or_null(room_name)) : nullptr;
 }
 
 std::string MAP::get_room_name_from_position(engine::Vector2 world_position) const {
     const engine::Vector2 p = to_map(world_position);
     std::string found;
-    for (const engine::render::Sprite* s : room_sprites())
+    for (const engine::Sprite* s : room_sprites())
         if (rect_of(s).has_point(p)) found = s->get_name();
     return found;
 }
 
 engine::Vector2 MAP::get_room_position(const std::string& room_name) const {
-    const engine::render::Sprite* s = find_room(room_name);
+    const engine::Sprite* s = find_room(room_name);
     if (!s) {
         engine::log::error("MAP: the layout has no room \"" + room_name + "\"; ask for a room of the map's Rooms");
         return {};
@@ -104,13 +104,13 @@ engine::Vector2 MAP::get_room_position(const std::string& room_name) const {
 
 std::vector<engine::Vector2> MAP::get_adjacent_room_positions(const std::string& room_name) const {
     std::vector<engine::Vector2> out;
-    const engine::render::Sprite* room = find_room(room_name);
+    const engine::Sprite* room = find_room(room_name);
     if (!room) {
         engine::log::error("MAP: the layout has no room \"" + room_name + "\" to find neighbours of");
         return out;
     }
     const engine::Rect2 grown = rect_of(room).grow(ADJACENT_GROWTH);
-    for (const engine::render::Sprite* s : room_sprites()) {
+    for (const engine::Sprite* s : room_sprites()) {
         const engine::Rect2 r = rect_of(s);
         if (r.intersects(grown)) out.push_back(to_world(r.position));
     }
@@ -124,12 +124,12 @@ engine::Array MAP::adjacent_bound(std::string name) const {
 }
 
 engine::Rect2 MAP::get_room_map_rect(const std::string& room_name) const {
-    const engine::render::Sprite* s = find_room(room_name);
+    const engine::Sprite* s = find_room(room_name);
     return s ? rect_of(s) : engine::Rect2();
 }
 
 bool MAP::is_counted_room(const std::string& room_name) const {
-    const engine::render::Sprite* s = find_room(room_name);
+    const engine::Sprite* s = find_room(room_name);
     if (!s) return false;
     const double x = rect_of(s).position.x;
     return x >= COUNT_BAND_MIN_X && x < COUNT_BAND_MAX_X;
@@ -137,7 +137,7 @@ bool MAP::is_counted_room(const std::string& room_name) const {
 
 int MAP::count_rooms() {
     int n = 0;
-    for (const engine::render::Sprite* s : room_sprites()) {
+    for (const engine::Sprite* s : room_sprites()) {
         const double x = rect_of(s).position.x;
         if (x >= COUNT_BAND_MIN_X && x < COUNT_BAND_MAX_X) ++n;
     }
@@ -153,10 +153,10 @@ using engine::Vector2;
 
 std::string tr(const std::string& key) { return key.empty() ? std::string() : engine::TranslationServer::tr(key); }
 
-std::shared_ptr<engine::render::Texture> icon_texture(const std::string& icon) {
+std::shared_ptr<engine::Texture> icon_texture(const std::string& icon) {
     if (icon.empty()) return nullptr;
     const std::string path = icon.find('/') == std::string::npos ? std::string(MAP::ICONS) + icon : icon;
-    return engine::render::Texture::load(path);
+    return engine::Texture::load(path);
 }
 
 engine::Dictionary savedata(const char* key) {
@@ -165,7 +165,7 @@ engine::Dictionary savedata(const char* key) {
 }
 
 void set_shown(engine::Node* node, bool shown) {
-    if (auto* item = dynamic_cast<engine::canvas::CanvasItem*>(node)) item->set_visible(shown);
+    if (auto* item = dynamic_cast<engine::CanvasItem*>(node)) item->set_visible(shown);
 }
 
 void play_ui_sound(engine::AudioStreamPlayer* (UIInterface::*which)() const) {
@@ -253,7 +253,7 @@ void MAP::set_texts() {
     if (auto* exit = get_node_as<engine::Button>(EXIT)) {
         exit->set_text(tr("G_EXIT"));
         if (InputManager* im = InputManager::try_get())
-            exit->set_button_icon(engine::render::Texture::load(im->get_input_action_icon_path("map")));
+            exit->set_button_icon(engine::Texture::load(im->get_input_action_icon_path("map")));
     }
 }
 
@@ -348,7 +348,7 @@ void MAP::make_markers() {
     if (!markers) return;
     auto make = [&](const std::string& name, const Variant& stored, const char* icon) {
         if (markers->get_node_or_null(name)) return;
-        auto sprite = std::make_unique<engine::render::Sprite>();
+        auto sprite = std::make_unique<engine::Sprite>();
         sprite->set_name(name);
         sprite->set_texture(icon_texture(icon));
         sprite->set_position(world_to_map(Helper::get_vector2_from_string(stored)));
@@ -380,14 +380,14 @@ void MAP::place_player_markers() {
         set_shown(get_rooms(), on_layer);
         set_shown(get_node_or_null(MARKERS), on_layer);
         set_shown(get_node_or_null(NO_MAP), !on_layer);
-        if (auto* marker = get_node_as<engine::canvas::Node2D>(PLAYER_MARKER)) {
+        if (auto* marker = get_node_as<engine::Node2D>(PLAYER_MARKER)) {
             marker->set_position(p);
             marker->show();
             marker->raise();
         }
     }
-    auto* guide = dynamic_cast<engine::canvas::Node2D*>(wm ? wm->get_razezari() : nullptr);
-    if (auto* marker = get_node_as<engine::canvas::Node2D>(RAZEZARI_MARKER); marker && guide) {
+    auto* guide = dynamic_cast<engine::Node2D*>(wm ? wm->get_razezari() : nullptr);
+    if (auto* marker = get_node_as<engine::Node2D>(RAZEZARI_MARKER); marker && guide) {
         marker->set_position(world_to_map(guide->get_global_position()));
         marker->show();
     }
@@ -476,7 +476,7 @@ void MAP::update_quest() {
 }
 
 int MAP::get_layer() const {
-    auto* sw = get_node_as<engine::render::Sprite>(LAYER_SWITCH);
+    auto* sw = get_node_as<engine::Sprite>(LAYER_SWITCH);
     return sw ? sw->get_frame() : CENTER;
 }
 
@@ -485,7 +485,7 @@ void MAP::focus_layer(int layer) {
         engine::log::error("MAP: focus_layer(" + std::to_string(layer) + "): give MAP.LAYERS CORE, CENTER or AIR");
         return;
     }
-    if (auto* sw = get_node_as<engine::render::Sprite>(LAYER_SWITCH)) sw->set_frame(layer);
+    if (auto* sw = get_node_as<engine::Sprite>(LAYER_SWITCH)) sw->set_frame(layer);
     auto* anim = get_node_as<engine::AnimationPlayer>(ANIMATION_PLAYER);
     if (anim && anim->has_animation(LAYER_ANIMATIONS[layer])) anim->play(LAYER_ANIMATIONS[layer]);
 }
@@ -517,7 +517,7 @@ void MAP::show_teleport_points() {
     if (auto* prompt = get_node_as<engine::Button>(TELEPORT_ACTIVATE)) {
         prompt->set_text(tr("G_TELEPORT"));
         if (InputManager* im = InputManager::try_get())
-            prompt->set_button_icon(engine::render::Texture::load(im->get_input_action_icon_path("ui_accept")));
+            prompt->set_button_icon(engine::Texture::load(im->get_input_action_icon_path("ui_accept")));
         prompt->show();
     }
 }

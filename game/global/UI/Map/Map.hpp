@@ -5,7 +5,7 @@
 #include "engine/core/rect2.hpp"
 #include "engine/gui/control.hpp"
 
-namespace engine::render {
+namespace engine {
 class Sprite;
 }
 
@@ -126,9 +126,9 @@ private:
     void set_quest(const std::string& text, const std::string& icon);
     void show_quest_marker(const char* name);
     void play_layer_sample(int layer);
-    const engine::render::Sprite* find_room(const std::string& room_name) const;
-    std::vector<const engine::render::Sprite*> room_sprites() const;
-    static engine::Rect2 rect_of(const engine::render::Sprite* sprite);
+    const engine::Sprite* find_room(const std::string& room_name) const;
+    std::vector<const engine::Sprite*> room_sprites() const;
+    static engine::Rect2 rect_of(const engine::Sprite* sprite);
 
     std::string room_name_bound(engine::Vector2 p) const { return get_room_name_from_position(p); }
     engine::Vector2 room_position_bound(std::string name) const { return get_room_position(name); }

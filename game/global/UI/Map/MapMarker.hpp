@@ -5,8 +5,8 @@ namespace game {
 
 // An animated marker of the map screen: it fades in ("show", then "idle"), after half a
 // second when time_offset is set, and can be made invisible at once.
-class MapMarker : public engine::canvas::Node2D {
-    VCLASS(MapMarker, engine::canvas::Node2D)
+class MapMarker : public engine::Node2D {
+    VCLASS(MapMarker, engine::Node2D)
 public:
     static constexpr double TIME_OFFSET_SECONDS = 0.5;
     static void bind(engine::ClassBuilder<MapMarker>& b);

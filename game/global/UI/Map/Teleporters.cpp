@@ -78,7 +78,7 @@ void Teleporters::show_teleporters() {
 
 void Teleporters::hide_map() {
     hide();
-    if (auto* map = dynamic_cast<engine::canvas::CanvasItem*>(get_parent())) map->hide();
+    if (auto* map = dynamic_cast<engine::CanvasItem*>(get_parent())) map->hide();
 }
 
 void Teleporters::teleport(engine::Vector2 target, const std::string& room) {
