@@ -12,6 +12,7 @@
 #include "engine/render/texture.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/text/translation_server.hpp"
+#include "game/actors/objects/ObjectKinds.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/GlobalNames.hpp"
 #include "game/global/Helper.hpp"
@@ -172,11 +173,10 @@ void CompendiumItem::set_item(const std::string& key) {
     if (auto* marker = get_node_as<engine::Control>("NewIcon")) marker->set_visible(entry.get("new", false).to_bool());
 
     // The slot file names the entry; only the object scene of that name is ever instanced.
-    const std::string path = OBJECT_FOLDER + key;
+    const std::string path = object_scene_path(key);
     const std::string stored = entry.get("path", "").to_string();
-    const bool named_right =
-        key.find('/') == std::string::npos && key.find("..") == std::string::npos && (stored.empty() || stored == path);
-    auto scene = named_right && engine::ResourceLoader::exists(path) ? engine::PackedScene::load(path) : nullptr;
+    const bool named_right = !path.empty() && (stored.empty() || stored == path);
+    auto scene = named_right ? engine::PackedScene::load(path) : nullptr;
     std::unique_ptr<engine::Node> object = scene ? scene->instance() : nullptr;
     if (!object) {
         engine::log::warning("Compendium: the entry " + key + " (path \"" + stored +

@@ -49,7 +49,6 @@ private:
 class CompendiumItem : public engine::Button {
     VCLASS(CompendiumItem, engine::Button)
 public:
-    static constexpr const char* OBJECT_FOLDER = "actors/objects/";
     static void bind(engine::ClassBuilder<CompendiumItem>& b);
     void _ready() override;
     // Reads the entry from the save data. The object's scene is instanced for its icon and
