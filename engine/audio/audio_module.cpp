@@ -17,7 +17,7 @@ AudioServer* start_audio(Engine& engine, const AudioServer::Config& config) {
     register_audio_types();
     AudioServer* server = AudioServer::create(config);
     engine.add_frame_end_hook([](double real_delta) {
-        if (AudioServer* s = AudioServer::get()) {
+        if (AudioServer* s = AudioServer::try_get()) {
             s->advance(real_delta);
             s->flush_notifications();
         }

@@ -38,7 +38,7 @@ AudioServer* AudioServer::create(const Config& config) {
 
 void AudioServer::destroy() { instance().reset(); }
 
-AudioServer* AudioServer::get() { return instance().get(); }
+AudioServer* AudioServer::try_get() { return instance().get(); }
 
 AudioServer::AudioServer(const Config& config) {
     int rate = config.mix_rate;

@@ -61,7 +61,7 @@ public:
     static AudioServer* create() { return create(Config{}); }
     static void destroy();
     // Null before create() and after destroy().
-    static AudioServer* get();
+    static AudioServer* try_get();
 
     ~AudioServer();
     AudioServer(const AudioServer&) = delete;

@@ -37,7 +37,7 @@ void AudioStreamPlayer2D::set_max_distance(double d) {
         return;
     }
     max_distance_ = d;
-    if (AudioServer* s = AudioServer::get())
+    if (AudioServer* s = AudioServer::try_get())
         s->set_playback_attenuation(core_.get_playback_id(), max_distance_, attenuation_);
 }
 
@@ -47,7 +47,7 @@ void AudioStreamPlayer2D::set_attenuation(double a) {
         return;
     }
     attenuation_ = a;
-    if (AudioServer* s = AudioServer::get())
+    if (AudioServer* s = AudioServer::try_get())
         s->set_playback_attenuation(core_.get_playback_id(), max_distance_, attenuation_);
 }
 
@@ -61,7 +61,7 @@ void AudioStreamPlayer2D::_notification(int what) {
 }
 
 void AudioStreamPlayer2D::_process(double) {
-    AudioServer* s = AudioServer::get();
+    AudioServer* s = AudioServer::try_get();
     if (!s || !s->is_playing(core_.get_playback_id())) return;
     Vector2 g = get_global_position();
     if (g == sent_) return;

@@ -10,7 +10,7 @@
 namespace engine {
 
 StreamPlayerCore::~StreamPlayerCore() {
-    if (AudioServer* s = AudioServer::get()) s->stop(playback_);
+    if (AudioServer* s = AudioServer::try_get()) s->stop(playback_);
 }
 
 void StreamPlayerCore::set_stream(AudioStreamPtr stream) {
@@ -32,7 +32,7 @@ Error StreamPlayerCore::set_stream_path(const std::string& path) {
 }
 
 int StreamPlayerCore::resolve_bus(bool warn) const {
-    AudioServer* s = AudioServer::get();
+    AudioServer* s = AudioServer::try_get();
     int bus = s ? s->get_bus_index(bus_) : -1;
     if (bus < 0) {
         if (warn && s)
@@ -53,7 +53,7 @@ AudioServer::PlayParams StreamPlayerCore::make_params(double from) const {
 }
 
 bool StreamPlayerCore::can_play() const {
-    if (!AudioServer::get()) return false;  // no sound in this run
+    if (!AudioServer::try_get()) return false;  // no sound in this run
     if (!owner_.is_inside_tree()) {
         log::warning("audio: " + owner_.get_name() + ": play() needs the player to be in the tree");
         return false;
@@ -62,7 +62,7 @@ bool StreamPlayerCore::can_play() const {
 }
 
 void StreamPlayerCore::start(AudioServer::PlayParams params) {
-    AudioServer* s = AudioServer::get();
+    AudioServer* s = AudioServer::try_get();
     if (!s) return;
     s->stop(playback_);
     playback_ = AudioServer::INVALID_PLAYBACK;
@@ -82,24 +82,24 @@ void StreamPlayerCore::start(AudioServer::PlayParams params) {
 }
 
 void StreamPlayerCore::stop() {
-    if (AudioServer* s = AudioServer::get()) s->stop(playback_);
+    if (AudioServer* s = AudioServer::try_get()) s->stop(playback_);
     playback_ = AudioServer::INVALID_PLAYBACK;
 }
 
 bool StreamPlayerCore::is_playing() const {
-    AudioServer* s = AudioServer::get();
+    AudioServer* s = AudioServer::try_get();
     return s && s->is_playing(playback_);
 }
 
 double StreamPlayerCore::get_playback_position() const {
-    AudioServer* s = AudioServer::get();
+    AudioServer* s = AudioServer::try_get();
     return s && s->is_playing(playback_) ? s->get_playback_position(playback_) : 0.0;
 }
 
 void StreamPlayerCore::set_volume_db(double db) {
     if (!std::isfinite(db)) return;
     volume_db_ = db;
-    if (AudioServer* s = AudioServer::get()) s->set_playback_volume_db(playback_, db);
+    if (AudioServer* s = AudioServer::try_get()) s->set_playback_volume_db(playback_, db);
 }
 
 void StreamPlayerCore::set_pitch_scale(double pitch) {
@@ -108,12 +108,12 @@ void StreamPlayerCore::set_pitch_scale(double pitch) {
         return;
     }
     pitch_scale_ = pitch;
-    if (AudioServer* s = AudioServer::get()) s->set_playback_pitch_scale(playback_, pitch);
+    if (AudioServer* s = AudioServer::try_get()) s->set_playback_pitch_scale(playback_, pitch);
 }
 
 void StreamPlayerCore::set_bus(const std::string& bus) {
     bus_ = bus;
-    if (AudioServer* s = AudioServer::get(); s && s->is_playing(playback_))
+    if (AudioServer* s = AudioServer::try_get(); s && s->is_playing(playback_))
         s->set_playback_bus(playback_, resolve_bus(true));
 }
 
@@ -123,7 +123,7 @@ void StreamPlayerCore::set_stream_paused(bool paused) {
 }
 
 void StreamPlayerCore::update_paused() {
-    if (AudioServer* s = AudioServer::get()) s->set_playback_paused(playback_, stream_paused_ || tree_paused_);
+    if (AudioServer* s = AudioServer::try_get()) s->set_playback_paused(playback_, stream_paused_ || tree_paused_);
 }
 
 bool StreamPlayerCore::enter_tree() {

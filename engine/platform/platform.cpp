@@ -122,7 +122,7 @@ Error platform_start(Engine& engine, const PlatformOptions& options) {
     engine.add_physics_tick_begin_hook([] { Input::get().begin_physics_tick(); });
     engine.add_process_begin_hook([] { Input::get().begin_process(); });
     engine.add_frame_end_hook([tree](double delta) {
-        if (AudioServer* audio = AudioServer::get())
+        if (AudioServer* audio = AudioServer::try_get())
             audio->set_listener_position(RenderServer::get_camera_screen_center());
         RenderServer::draw_frame(tree->get_root(), delta);
         if (g_window) g_window->limit_frame_rate();

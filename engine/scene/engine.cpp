@@ -31,7 +31,7 @@ void register_scene_types() {
     PackedScene::register_format();
 }
 
-Engine* Engine::get() { return g_engine; }
+Engine* Engine::try_get() { return g_engine; }
 
 double Engine::unscaled_delta(double delta, bool physics) {
     if (!g_engine) return delta;

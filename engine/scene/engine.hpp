@@ -19,7 +19,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
     // The running engine (null before one is made).
-    static Engine* get();
+    static Engine* try_get();
 
     SceneTree& tree() { return *tree_; }
 

@@ -14,7 +14,7 @@ MessageQueue& MessageQueue::shared() {
 }
 
 MessageQueue& MessageQueue::get() {
-    SceneTree* tree = SceneTree::get();
+    SceneTree* tree = SceneTree::try_get();
     return tree ? tree->get_message_queue() : shared();
 }
 

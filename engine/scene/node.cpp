@@ -548,7 +548,7 @@ void Node::force_free() {
     queued_for_deletion_ = true;
     if (tree_) {
         tree_->queue_delete(this);
-    } else if (SceneTree* t = SceneTree::get()) {
+    } else if (SceneTree* t = SceneTree::try_get()) {
         t->queue_delete(this);
     }
 }

@@ -46,7 +46,7 @@ void SceneTree::bind(ClassBuilder<SceneTree>& b) {
     b.signal(scene::signals::NODE_REMOVED, {"node"});
 }
 
-SceneTree* SceneTree::get() { return live_trees().empty() ? nullptr : live_trees().back(); }
+SceneTree* SceneTree::try_get() { return live_trees().empty() ? nullptr : live_trees().back(); }
 
 SceneTree::SceneTree() {
     live_trees().push_back(this);
@@ -503,13 +503,13 @@ namespace detail {
 void register_timed_wait(double seconds, uint32_t flags, ObjectID pause_node, std::weak_ptr<TaskState> root,
                          std::coroutine_handle<> h) {
     set_waiting_on(root, std::to_string(seconds) + " s");
-    if (SceneTree* t = SceneTree::get()) t->add_timed_wait(seconds, flags, pause_node, std::move(root), h);
+    if (SceneTree* t = SceneTree::try_get()) t->add_timed_wait(seconds, flags, pause_node, std::move(root), h);
     else log::error("wait_seconds outside a running tree: the task stays suspended");
 }
 
 void register_frame_wait(int frames, bool physics, std::weak_ptr<TaskState> root, std::coroutine_handle<> h) {
     set_waiting_on(root, std::to_string(frames) + (physics ? " physics frame(s)" : " frame(s)"));
-    if (SceneTree* t = SceneTree::get()) t->add_frame_wait(frames, physics, std::move(root), h);
+    if (SceneTree* t = SceneTree::try_get()) t->add_frame_wait(frames, physics, std::move(root), h);
     else log::error("wait_frames outside a running tree: the task stays suspended");
 }
 

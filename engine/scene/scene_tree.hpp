@@ -31,7 +31,7 @@ public:
     ~SceneTree() override;
     static void bind(ClassBuilder<SceneTree>& b);
     // The tree that runs now (the last one made and still alive), or null.
-    static SceneTree* get();
+    static SceneTree* try_get();
 
     Node* get_root() const { return root_.get(); }
 

@@ -395,12 +395,12 @@ void Effects::_process(double delta) {
 }
 
 double Effects::get_time_scale() const {
-    engine::Engine* e = engine::Engine::get();
+    engine::Engine* e = engine::Engine::try_get();
     return e ? e->get_time_scale() : 1.0;
 }
 
 void Effects::set_time_scale(double scale) {
-    if (engine::Engine* e = engine::Engine::get()) e->set_time_scale(scale);
+    if (engine::Engine* e = engine::Engine::try_get()) e->set_time_scale(scale);
 }
 
 void Effects::micro_slowdown(double time, double speed) {

@@ -113,7 +113,7 @@ int Helper::debug_level() {
 
 void Helper::debug_output(std::string_view text, int log_level) {
     if (debug_level() < log_level) return;
-    engine::SceneTree* tree = engine::SceneTree::get();
+    engine::SceneTree* tree = engine::SceneTree::try_get();
     const uint64_t frame = tree ? tree->get_frame() : 0;
     std::string line = std::to_string(frame);
     line += "\t ";

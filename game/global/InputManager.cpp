@@ -132,7 +132,7 @@ void InputManager::on_joy_connection_changed(int device, bool connected) {
 // ---- every frame
 
 void InputManager::_process(double delta) {
-    engine::Engine* e = engine::Engine::get();
+    engine::Engine* e = engine::Engine::try_get();
     const double real = e ? e->get_real_delta() : delta;
 
     // Cursor auto-hide: the cursor goes at the first frame after 3 s without mouse use.

@@ -172,7 +172,7 @@ void Music::_enter_tree() {
     // The engine's shutdown runs before the tree is torn down: the thread is stopped there
     // already, before the audio server and the singletons go.
     if (shutdown_hooked_) return;
-    if (engine::Engine* e = engine::Engine::get()) {
+    if (engine::Engine* e = engine::Engine::try_get()) {
         shutdown_hooked_ = true;
         engine::Handle<Music> self(this);
         e->add_shutdown_hook([self] {
@@ -274,7 +274,7 @@ void Music::music_change_speed(int speed) {
 }
 
 void Music::music_reset() {
-    engine::AudioServer* audio = engine::AudioServer::get();
+    engine::AudioServer* audio = engine::AudioServer::try_get();
     if (!audio) return;
     for (int bus : {BUS_MASTER, BUS_MUSIC}) {
         if (bus >= audio->get_bus_count()) continue;
@@ -310,7 +310,7 @@ void Music::play_sample(const std::string& path) {
 void Music::play_fanfare() { fanfare_player_->play(); }
 
 void Music::set_bus_effect(int bus, int effect, bool on) {
-    engine::AudioServer* audio = engine::AudioServer::get();
+    engine::AudioServer* audio = engine::AudioServer::try_get();
     if (!audio) return;
     if (bus >= audio->get_bus_count() || effect >= audio->get_bus_effect_count(bus)) {
         engine::log::warning("Music: bus " + std::to_string(bus) + " has no effect " + std::to_string(effect));

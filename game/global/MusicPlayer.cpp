@@ -79,7 +79,7 @@ AnimationPlayer* make_lane(MusicPlayer& owner, const char* name) {
 }
 
 double real_delta(double scaled) {
-    engine::Engine* e = engine::Engine::get();
+    engine::Engine* e = engine::Engine::try_get();
     return e ? e->get_real_delta() : scaled;
 }
 
@@ -284,7 +284,7 @@ void MusicPlayer::music_reset() {
     reset_active_ = true;
     reset_from_ = intense_volume_db_;
     reset_elapsed_ = 0.0;
-    if (engine::AudioServer* audio = engine::AudioServer::get())
+    if (engine::AudioServer* audio = engine::AudioServer::try_get())
         for (int bus = 0; bus < std::min(2, audio->get_bus_count()); ++bus)
             for (int e = 0; e < audio->get_bus_effect_count(bus); ++e) audio->set_bus_effect_enabled(bus, e, false);
 }

@@ -17,21 +17,21 @@ public:
     }
     bool set_vsync(bool on) override { return g_window ? g_window->set_vsync(on) : false; }
     void set_target_fps(int fps) override {
-        if (auto* eng = engine::Engine::get()) eng->set_target_fps(fps);
+        if (auto* eng = engine::Engine::try_get()) eng->set_target_fps(fps);
         if (g_window) g_window->set_target_fps(fps);
     }
     engine::Vector2 get_screen_size() const override {
         return g_window ? g_window->get_screen_size() : engine::Vector2();
     }
     int get_bus_count() const override {
-        auto* audio = engine::AudioServer::get();
+        auto* audio = engine::AudioServer::try_get();
         return audio ? audio->get_bus_count() : 0;
     }
     void set_bus_volume_db(int bus, double db) override {
-        if (auto* audio = engine::AudioServer::get()) audio->set_bus_volume_db(bus, db);
+        if (auto* audio = engine::AudioServer::try_get()) audio->set_bus_volume_db(bus, db);
     }
     void set_bus_bypass_effects(int bus, bool bypass) override {
-        if (auto* audio = engine::AudioServer::get()) audio->set_bus_bypass_effects(bus, bypass);
+        if (auto* audio = engine::AudioServer::try_get()) audio->set_bus_bypass_effects(bus, bypass);
     }
     void set_fullscreen(bool on) override {
         if (g_window) g_window->set_fullscreen(on);

@@ -8,7 +8,7 @@ namespace game {
 
 std::vector<std::optional<engine::Image>> ViewportCapture::capture_current_views() {
     std::vector<std::optional<engine::Image>> views;
-    engine::SceneTree* tree = engine::SceneTree::get();
+    engine::SceneTree* tree = engine::SceneTree::try_get();
     if (!tree) return views;
     for (engine::Node* n : tree->get_nodes_in_group("cameras")) {
         auto* camera = dynamic_cast<engine::Camera2D*>(n);

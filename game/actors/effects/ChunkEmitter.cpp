@@ -38,11 +38,11 @@ namespace {
 // tick spawns its first chunk in that tick's deferred flush; a plain one-frame wait would
 // then resume in the process step of the same frame and put two chunks into one picture.
 engine::Task<void> next_drawn_frame() {
-    engine::Engine* eng = engine::Engine::get();
+    engine::Engine* eng = engine::Engine::try_get();
     uint64_t drawn = eng ? eng->get_frames_drawn() : 0;
     do {
         co_await engine::wait_frames(1);
-    } while (eng && engine::Engine::get() == eng && eng->get_frames_drawn() == drawn);
+    } while (eng && engine::Engine::try_get() == eng && eng->get_frames_drawn() == drawn);
 }
 
 }  // namespace

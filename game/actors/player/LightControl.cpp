@@ -21,7 +21,7 @@ HUD* hud() {
 }
 // The light's sound: the first effect of the master bus, when the bus layout has one.
 void set_master_effect(bool on) {
-    engine::AudioServer* audio = engine::AudioServer::get();
+    engine::AudioServer* audio = engine::AudioServer::try_get();
     if (audio && audio->get_bus_effect_count(0) > 0) audio->set_bus_effect_enabled(0, 0, on);
 }
 }  // namespace

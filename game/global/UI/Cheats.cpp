@@ -77,7 +77,7 @@ void Cheats::_unhandled_key_input(const engine::InputEvent& event) {
 }
 
 void Cheats::toggle_time_scale(double other) {
-    engine::Engine* eng = engine::Engine::get();
+    engine::Engine* eng = engine::Engine::try_get();
     if (!eng) return;
     eng->set_time_scale(eng->get_time_scale() != 1.0 ? 1.0 : other);
 }

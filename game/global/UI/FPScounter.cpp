@@ -30,7 +30,7 @@ void FPScounter::apply_setting() {
 }
 
 void FPScounter::_process(double) {
-    const engine::Engine* e = engine::Engine::get();
+    const engine::Engine* e = engine::Engine::try_get();
     set_text(std::to_string(e ? std::lround(e->get_frames_per_second()) : 0L));
 }
 

@@ -90,7 +90,7 @@ void RunTimer::finish() {
 }
 
 void RunTimer::_process(double delta) {
-    const engine::Engine* e = engine::Engine::get();
+    const engine::Engine* e = engine::Engine::try_get();
     advance(e ? e->get_real_delta() : delta);
 }
 

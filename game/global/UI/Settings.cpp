@@ -51,7 +51,7 @@ std::string label_key(const std::string& name) {
 
 double bus_volume(int bus, const char* key, double fallback) {
     // The buses are the truth while the audio server runs; the stored value otherwise.
-    if (auto* audio = engine::AudioServer::get(); audio && audio->get_bus_count() > bus)
+    if (auto* audio = engine::AudioServer::try_get(); audio && audio->get_bus_count() > bus)
         return audio->get_bus_volume_db(bus);
     return Config::get().get_setting(names::AUDIO, key, fallback).to_float();
 }

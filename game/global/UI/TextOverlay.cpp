@@ -163,7 +163,7 @@ void TEXT_OVERLAY::_input(const engine::InputEvent& event) {
 }
 
 double TEXT_OVERLAY::unscaled_frame_time() const {
-    const engine::Engine* e = engine::Engine::get();
+    const engine::Engine* e = engine::Engine::try_get();
     return e ? e->get_real_delta() : get_process_delta_time();
 }
 

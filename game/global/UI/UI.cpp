@@ -226,7 +226,7 @@ void UI::remove_player_ui_entites() {
 // --- pause menu and map
 
 void UI::set_music_effect(bool on) const {
-    engine::AudioServer* audio = engine::AudioServer::get();
+    engine::AudioServer* audio = engine::AudioServer::try_get();
     if (audio && audio->get_bus_count() > MUSIC_BUS && audio->get_bus_effect_count(MUSIC_BUS) > 0)
         audio->set_bus_effect_enabled(MUSIC_BUS, 0, on);
 }

@@ -17,7 +17,7 @@ engine::ScrollContainer* WheelScroll::view() const { return dynamic_cast<engine:
 
 // Unscaled: scrolling keeps its speed through a slow motion of the game.
 double WheelScroll::frame_time() const {
-    const engine::Engine* e = engine::Engine::get();
+    const engine::Engine* e = engine::Engine::try_get();
     return e ? e->get_real_delta() : get_process_delta_time();
 }
 

@@ -25,7 +25,7 @@ constexpr int MASTER_BUS = 0;
 const engine::Vector2 CACHE_PARKING(-60000, -60000);
 
 void set_master_mute(bool mute) {
-    if (engine::AudioServer* audio = engine::AudioServer::get()) audio->set_bus_mute(MASTER_BUS, mute);
+    if (engine::AudioServer* audio = engine::AudioServer::try_get()) audio->set_bus_mute(MASTER_BUS, mute);
 }
 }  // namespace
 

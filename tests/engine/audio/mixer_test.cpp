@@ -300,7 +300,7 @@ TEST(AudioServerThreads, TheRealtimeNullDriverMixesOnItsOwnThread) {
         EXPECT_TRUE(cap.contains("manual null driver"));
     }
     AudioServer::destroy();
-    EXPECT_EQ(AudioServer::get(), nullptr);
+    EXPECT_EQ(AudioServer::try_get(), nullptr);
 }
 
 TEST(AudioServerThreads, TheSdlDriverMixesInItsCallback) {

@@ -63,7 +63,7 @@ TEST(TreeServices, ADyingTreeTakesOnlyItsOwnDeferredCalls) {
     EXPECT_EQ(a.get_message_queue().size(), 1u);
     EXPECT_EQ(b->get_message_queue().size(), 1u);
     b.reset();
-    EXPECT_EQ(SceneTree::get(), &a);
+    EXPECT_EQ(SceneTree::try_get(), &a);
     a.flush();
     EXPECT_EQ(ran, std::vector<const char*>{"a"});
 }
@@ -72,13 +72,13 @@ TEST(TreeServices, TreesMayDieInAnyOrder) {
     auto a = std::make_unique<SceneTree>();
     auto b = std::make_unique<SceneTree>();
     auto c = std::make_unique<SceneTree>();
-    EXPECT_EQ(SceneTree::get(), c.get());
+    EXPECT_EQ(SceneTree::try_get(), c.get());
     b.reset();
-    EXPECT_EQ(SceneTree::get(), c.get());
+    EXPECT_EQ(SceneTree::try_get(), c.get());
     c.reset();
-    EXPECT_EQ(SceneTree::get(), a.get());
+    EXPECT_EQ(SceneTree::try_get(), a.get());
     a.reset();
-    EXPECT_EQ(SceneTree::get(), nullptr);
+    EXPECT_EQ(SceneTree::try_get(), nullptr);
 }
 
 TEST(TreeServices, CallsMadeWithoutATreeRunAtTheNextTreesFlush) {

@@ -406,7 +406,7 @@ TEST_F(MusicTest, SamplesFanfareAndBusEffects) {
     EXPECT_EQ(music->get_fanfare_player()->get_stream()->get_path(), Music::FANFARE_PATH);
     EXPECT_TRUE(music->get_fanfare_player()->is_playing());
 
-    engine::AudioServer* audio = engine::AudioServer::get();
+    engine::AudioServer* audio = engine::AudioServer::try_get();
     ASSERT_TRUE(audio);
     music->fade_bus_in();
     EXPECT_TRUE(audio->is_bus_effect_enabled(Music::BUS_EFFECTS, 0));

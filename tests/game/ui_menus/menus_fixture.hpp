@@ -32,11 +32,11 @@ public:
     void set_target_fps(int) override {}
     engine::Vector2 get_screen_size() const override { return {1280, 720}; }
     int get_bus_count() const override {
-        auto* audio = engine::AudioServer::get();
+        auto* audio = engine::AudioServer::try_get();
         return audio ? audio->get_bus_count() : 0;
     }
     void set_bus_volume_db(int bus, double db) override {
-        if (auto* audio = engine::AudioServer::get()) audio->set_bus_volume_db(bus, db);
+        if (auto* audio = engine::AudioServer::try_get()) audio->set_bus_volume_db(bus, db);
     }
     void set_bus_bypass_effects(int, bool) override {}
     void set_fullscreen(bool on) override { r_.fullscreen.push_back(on); }

@@ -51,7 +51,7 @@ TEST_F(SettingsScreen, TheBuildShowsTheStoredValuesAppliesThemAndMovesOffGridVal
         EXPECT_NEAR(slider(r.slider)->get_value(), r.expected, 1e-9) << r.slider;
         EXPECT_EQ(setting(r.section, r.key).to_float(), r.expected) << r.key << " is exactly on the grid";
     }
-    if (auto* audio = engine::AudioServer::get(); audio && audio->get_bus_count() > 2) {
+    if (auto* audio = engine::AudioServer::try_get(); audio && audio->get_bus_count() > 2) {
         EXPECT_NEAR(audio->get_bus_volume_db(1), -12.0, 1e-6) << "the music bus follows";
     }
 

@@ -106,7 +106,7 @@ private:
 
 TEST_P(BootScenario, BootsWarmsUpAndReachesTheTitle) {
     boot(GetParam());
-    engine::AudioServer* audio = engine::AudioServer::get();
+    engine::AudioServer* audio = engine::AudioServer::try_get();
     ASSERT_NE(audio, nullptr);
     EXPECT_TRUE(audio->is_bus_mute(0)) << "the boot screen mutes the master bus";
     game::Effects& fx = game::Effects::get();
