@@ -63,6 +63,9 @@
 #include "game/scenes/draw_collision_polygon.hpp"
 #include "game/scenes/draw_collision_shape.hpp"
 
+// Carried objects and their helpers.
+#include "game/actors/utils/SocketDetector.hpp"
+
 namespace game {
 
 void register_game_types() {
@@ -132,6 +135,8 @@ void register_game_types() {
     Compendium::static_class_info();
     CompendiumItem::static_class_info();
     Cheats::static_class_info();
+    // Carried objects and their helpers.
+    SocketDetector::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
