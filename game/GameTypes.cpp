@@ -64,6 +64,12 @@
 #include "game/scenes/draw_collision_shape.hpp"
 
 // Carried objects and their helpers.
+#include "game/actors/objects/Antler.hpp"
+#include "game/actors/objects/DeadWisp.hpp"
+#include "game/actors/objects/FlockOfLaughter.hpp"
+#include "game/actors/objects/InfiniteBranch.hpp"
+#include "game/actors/objects/StonesSoul.hpp"
+#include "game/actors/objects/TitansEye.hpp"
 #include "game/actors/utils/SocketDetector.hpp"
 
 namespace game {
@@ -137,6 +143,12 @@ void register_game_types() {
     Cheats::static_class_info();
     // Carried objects and their helpers.
     SocketDetector::static_class_info();
+    StonesSoul::static_class_info();
+    Antler::static_class_info();
+    DeadWisp::static_class_info();
+    FlockOfLaughter::static_class_info();
+    InfiniteBranch::static_class_info();
+    TitansEye::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
