@@ -11,6 +11,7 @@
 #include "engine/text/translation_server.hpp"
 #include "game/actors/effects/Outline.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
+#include "game/global/Save.hpp"
 #include "game/scenes/WorldManager.hpp"
 #include "game/scenes/WorldNames.hpp"
 
@@ -170,6 +171,26 @@ void GRABBABLE::leave_carrier_for(engine::Node* new_parent) {
 void GRABBABLE::shake(double duration, double strength, engine::Vector2 toward) const {
     if (WorldManager* wm = WorldManager::try_get())
         if (PLAYER_CAMERA* cam = wm->get_player_camera()) cam->shake(duration, strength, get_global_position(), toward);
+}
+
+engine::Variant GRABBABLE::quest(const char* key) {
+    Save* save = Save::try_get();
+    if (!save) return {};
+    const engine::Variant quests = save->SAVEDATA.get("quests", engine::Dictionary());
+    if (quests.type() != engine::Variant::Type::DICTIONARY) return {};
+    return quests.to_dictionary().get(key, engine::Variant());
+}
+
+bool GRABBABLE::rainbow_is(int r, int g, int b) {
+    const engine::Variant v = quest("rainbowcolor");
+    if (v.type() != engine::Variant::Type::ARRAY) return false;
+    const engine::Array color = v.to_array();
+    return color.size() == 3 && color[0].to_int() == r && color[1].to_int() == g && color[2].to_int() == b;
+}
+
+bool GRABBABLE::lies_in_world() const {
+    WorldManager* wm = WorldManager::try_get();
+    return wm && get_parent() && get_parent() == wm->get_foreground();
 }
 
 engine::Task<void> GRABBABLE::after_drop() {

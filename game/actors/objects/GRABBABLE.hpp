@@ -131,6 +131,13 @@ protected:
     void leave_carrier_for(engine::Node* new_parent);
     // Camera shake from the object's position (nothing outside the world).
     void shake(double duration, double strength, engine::Vector2 toward = {}) const;
+    // The quest value stored under `key` in the save (nil when absent or outside a game).
+    static engine::Variant quest(const char* key);
+    // True while the quest value "rainbowcolor" is [r, g, b].
+    static bool rainbow_is(int r, int g, int b);
+    // True once the parent is the world foreground: the object lies in the world, not in a hand
+    // or the backpack.
+    bool lies_in_world() const;
     // Resumes once the "drop" animation now playing has finished; at once when none plays.
     // Fruits and the jar break only after their slide.
     engine::Task<void> after_drop();
