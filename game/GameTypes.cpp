@@ -68,6 +68,7 @@
 #include "game/actors/objects/DeadWisp.hpp"
 #include "game/actors/objects/FlockOfLaughter.hpp"
 #include "game/actors/objects/InfiniteBranch.hpp"
+#include "game/actors/objects/ItemProp.hpp"
 #include "game/actors/objects/SpiritFruit.hpp"
 #include "game/actors/objects/StonesSoul.hpp"
 #include "game/actors/objects/TitansEye.hpp"
@@ -151,6 +152,7 @@ void register_game_types() {
     InfiniteBranch::static_class_info();
     TitansEye::static_class_info();
     FRUIT::static_class_info();
+    ItemProp::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
