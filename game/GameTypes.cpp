@@ -65,13 +65,19 @@
 
 // Carried objects and their helpers.
 #include "game/actors/objects/Antler.hpp"
+#include "game/actors/objects/Ball.hpp"
 #include "game/actors/objects/DeadWisp.hpp"
+#include "game/actors/objects/DungBall.hpp"
+#include "game/actors/objects/DungBallLarge.hpp"
 #include "game/actors/objects/FlockOfLaughter.hpp"
+#include "game/actors/objects/HoneyDroplet.hpp"
+#include "game/actors/objects/HoneyPatch.hpp"
 #include "game/actors/objects/InfiniteBranch.hpp"
 #include "game/actors/objects/ItemProp.hpp"
 #include "game/actors/objects/SpiritFruit.hpp"
 #include "game/actors/objects/StonesSoul.hpp"
 #include "game/actors/objects/TitansEye.hpp"
+#include "game/actors/objects/WhiteDwarf.hpp"
 #include "game/actors/utils/SocketDetector.hpp"
 
 namespace game {
@@ -153,6 +159,12 @@ void register_game_types() {
     TitansEye::static_class_info();
     FRUIT::static_class_info();
     ItemProp::static_class_info();
+    Ball::static_class_info();
+    DungBall::static_class_info();
+    DungBallLarge::static_class_info();
+    HoneyDroplet::static_class_info();
+    HoneyPatch::static_class_info();
+    WhiteDwarf::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }

@@ -168,6 +168,29 @@ void GRABBABLE::leave_carrier_for(engine::Node* new_parent) {
     set_global_position(at);
 }
 
+void GRABBABLE::effect(const char* name, bool on, const engine::Variant& arg) const {
+    engine::Node* e = get_node_or_null(name);
+    if (!e) return;
+    // The aim pointer's activate takes the flag alone.
+    if (arg.is_nil()) e->call_if_exists("activate", on);
+    else e->call_if_exists("activate", on, arg);
+}
+
+bool GRABBABLE::aim_and_throw(const engine::InputEvent& event) {
+    if (event.is_action_pressed("interact")) {
+        state = USE;
+        if (engine::Node* c = carrier()) c->call_if_exists("aim");
+        effect("AimPointer", true);
+    } else if (event.is_action_released("interact") && carrier() && state == USE) {
+        carrier()->call_if_exists("throw");
+        return true;
+    } else if (event.is_action_pressed("ui_cancel") && state == USE) {
+        state = GRAB;
+        effect("AimPointer", false);
+    }
+    return false;
+}
+
 void GRABBABLE::shake(double duration, double strength, engine::Vector2 toward) const {
     if (WorldManager* wm = WorldManager::try_get())
         if (PLAYER_CAMERA* cam = wm->get_player_camera()) cam->shake(duration, strength, get_global_position(), toward);
@@ -192,6 +215,15 @@ bool GRABBABLE::lies_in_world() const {
     WorldManager* wm = WorldManager::try_get();
     return wm && get_parent() && get_parent() == wm->get_foreground();
 }
+
+namespace {
+engine::Task<void> free_after_a_frame(engine::Node& node) {
+    co_await engine::wait_frames(1);
+    node.queue_free();
+}
+}  // namespace
+
+void GRABBABLE::free_next_frame() { start(free_after_a_frame(*this)); }
 
 engine::Task<void> GRABBABLE::after_drop() {
     if (is_dropping()) co_await engine::wait_signal(anim(), "animation_finished");

@@ -129,6 +129,14 @@ protected:
     // Leaves the hand for `new_parent` at the carrier's global position plus `direction`: the
     // start of a throw or a use. Without a carrier or a parent nothing moves.
     void leave_carrier_for(engine::Node* new_parent);
+    // Calls `activate(on)`, or `activate(on, arg)` when an argument is given, on the child
+    // effect `name` (the aim pointer, speed lines, chunks, a crack), when the scene has it.
+    void effect(const char* name, bool on, const engine::Variant& arg = {}) const;
+    // The aim-and-throw steps of the throwables: "interact" pressed aims (USE, the carrier's
+    // aim(), guide in); "ui_cancel" while aimed goes back to GRAB (guide out). True for the
+    // release of "interact" while aimed with a carrier, after the carrier's throw(): the caller
+    // then flies.
+    bool aim_and_throw(const engine::InputEvent& event);
     // Camera shake from the object's position (nothing outside the world).
     void shake(double duration, double strength, engine::Vector2 toward = {}) const;
     // The quest value stored under `key` in the save (nil when absent or outside a game).
@@ -138,6 +146,8 @@ protected:
     // True once the parent is the world foreground: the object lies in the world, not in a hand
     // or the backpack.
     bool lies_in_world() const;
+    // Frees the object one frame from now (it is replaced by what it left behind).
+    void free_next_frame();
     // Resumes once the "drop" animation now playing has finished; at once when none plays.
     // Fruits and the jar break only after their slide.
     engine::Task<void> after_drop();

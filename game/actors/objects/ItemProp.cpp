@@ -103,13 +103,6 @@ void ItemProp::self_ready() {
 
 Hitbox* ItemProp::hitbox() const { return get_node_as<Hitbox>("Hitbox"); }
 
-void ItemProp::effect(const char* name, bool on, const engine::Variant& arg) const {
-    engine::Node* e = get_node_or_null(name);
-    if (!e) return;
-    if (arg.is_nil()) e->call_if_exists("activate", on);
-    else e->call_if_exists("activate", on, arg);
-}
-
 void ItemProp::set_blocking(bool on) {
     auto* body = get_node_as<engine::StaticBody2D>("Collision");
     if (!body) return;
@@ -125,17 +118,7 @@ void ItemProp::set_direction(engine::Vector2 new_direction) {
 }
 
 void ItemProp::self_unhandled_input(const engine::InputEvent& event, engine::Node*) {
-    if (event.is_action_pressed("interact")) {
-        state = USE;
-        if (engine::Node* c = carrier()) c->call_if_exists("aim");
-        effect("AimPointer", true);
-    } else if (event.is_action_released("interact") && carrier() && state == USE) {
-        carrier()->call_if_exists("throw");
-        fly();
-    } else if (event.is_action_pressed("ui_cancel") && state == USE) {
-        state = GRAB;
-        effect("AimPointer", false);
-    }
+    if (aim_and_throw(event)) fly();
 }
 
 void ItemProp::self_physics_process(double delta) {

@@ -66,7 +66,6 @@ public:
 
 private:
     Hitbox* hitbox() const;
-    void effect(const char* name, bool on, const engine::Variant& arg = {}) const;
     void set_blocking(bool on);
     const std::string& get_style() const { return style; }
     const std::string& get_size() const { return size; }
