@@ -66,18 +66,27 @@
 // Carried objects and their helpers.
 #include "game/actors/objects/Antler.hpp"
 #include "game/actors/objects/Ball.hpp"
+#include "game/actors/objects/BootWithAHat.hpp"
+#include "game/actors/objects/CopperBird.hpp"
+#include "game/actors/objects/CopperEgg.hpp"
 #include "game/actors/objects/DeadWisp.hpp"
 #include "game/actors/objects/DungBall.hpp"
 #include "game/actors/objects/DungBallLarge.hpp"
+#include "game/actors/objects/FadingLight.hpp"
 #include "game/actors/objects/FlockOfLaughter.hpp"
 #include "game/actors/objects/HoneyDroplet.hpp"
 #include "game/actors/objects/HoneyPatch.hpp"
 #include "game/actors/objects/InfiniteBranch.hpp"
 #include "game/actors/objects/ItemProp.hpp"
+#include "game/actors/objects/Leash.hpp"
+#include "game/actors/objects/LiquidFear.hpp"
 #include "game/actors/objects/SpiritFruit.hpp"
 #include "game/actors/objects/StonesSoul.hpp"
 #include "game/actors/objects/TitansEye.hpp"
+#include "game/actors/objects/UmbrellaFrog.hpp"
 #include "game/actors/objects/WhiteDwarf.hpp"
+#include "game/actors/objects/WitheredRose.hpp"
+#include "game/actors/objects/WitheredWhiteRose.hpp"
 #include "game/actors/utils/SocketDetector.hpp"
 
 namespace game {
@@ -165,6 +174,15 @@ void register_game_types() {
     HoneyDroplet::static_class_info();
     HoneyPatch::static_class_info();
     WhiteDwarf::static_class_info();
+    WitheredRose::static_class_info();
+    WitheredWhiteRose::static_class_info();
+    LiquidFear::static_class_info();
+    UmbrellaFrog::static_class_info();
+    BootWithAHat::static_class_info();
+    FadingLight::static_class_info();
+    CopperBird::static_class_info();
+    CopperEgg::static_class_info();
+    Leash::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }

@@ -10,8 +10,11 @@
 #include "engine/scene/animation_player.hpp"
 #include "engine/text/translation_server.hpp"
 #include "game/actors/effects/Outline.hpp"
+#include "game/actors/player/PLAYER.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Save.hpp"
+#include "game/global/UI/Hud/HUD.hpp"
+#include "game/global/UIInterface.hpp"
 #include "game/scenes/WorldManager.hpp"
 #include "game/scenes/WorldNames.hpp"
 
@@ -222,6 +225,13 @@ engine::Task<void> free_after_a_frame(engine::Node& node) {
     node.queue_free();
 }
 }  // namespace
+
+void GRABBABLE::hud_hint(const char* hint) {
+    UIInterface* ui = UIInterface::try_get();
+    if (auto* hud = ui ? dynamic_cast<HUD*>(ui->Hud()) : nullptr) hud->backpack_hint(hint);
+}
+
+engine::Node* GRABBABLE::player_carrier() const { return dynamic_cast<PLAYER*>(carrier()); }
 
 void GRABBABLE::free_next_frame() { start(free_after_a_frame(*this)); }
 

@@ -146,6 +146,10 @@ protected:
     // True once the parent is the world foreground: the object lies in the world, not in a hand
     // or the backpack.
     bool lies_in_world() const;
+    // A hint line of the HUD ("full_health", "heavy"); nothing outside the world.
+    static void hud_hint(const char* hint);
+    // The carrier when it is the protagonist (a PLAYER), else null.
+    engine::Node* player_carrier() const;
     // Frees the object one frame from now (it is replaced by what it left behind).
     void free_next_frame();
     // Resumes once the "drop" animation now playing has finished; at once when none plays.
