@@ -66,12 +66,14 @@
 // Carried objects and their helpers.
 #include "game/actors/objects/Antler.hpp"
 #include "game/actors/objects/Ball.hpp"
+#include "game/actors/objects/BoneHeavy.hpp"
 #include "game/actors/objects/BootWithAHat.hpp"
 #include "game/actors/objects/CopperBird.hpp"
 #include "game/actors/objects/CopperEgg.hpp"
 #include "game/actors/objects/DeadWisp.hpp"
 #include "game/actors/objects/DungBall.hpp"
 #include "game/actors/objects/DungBallLarge.hpp"
+#include "game/actors/objects/DungBeetleObject.hpp"
 #include "game/actors/objects/FadingLight.hpp"
 #include "game/actors/objects/FlockOfLaughter.hpp"
 #include "game/actors/objects/HoneyDroplet.hpp"
@@ -80,9 +82,13 @@
 #include "game/actors/objects/ItemProp.hpp"
 #include "game/actors/objects/Leash.hpp"
 #include "game/actors/objects/LiquidFear.hpp"
+#include "game/actors/objects/LoveFilledJar.hpp"
+#include "game/actors/objects/PriestObject.hpp"
+#include "game/actors/objects/SheepObject.hpp"
 #include "game/actors/objects/SpiritFruit.hpp"
 #include "game/actors/objects/StonesSoul.hpp"
 #include "game/actors/objects/TitansEye.hpp"
+#include "game/actors/objects/Toms.hpp"
 #include "game/actors/objects/UmbrellaFrog.hpp"
 #include "game/actors/objects/WhiteDwarf.hpp"
 #include "game/actors/objects/WitheredRose.hpp"
@@ -183,6 +189,12 @@ void register_game_types() {
     CopperBird::static_class_info();
     CopperEgg::static_class_info();
     Leash::static_class_info();
+    BoneHeavy::static_class_info();
+    Toms::static_class_info();
+    PriestObject::static_class_info();
+    SheepObject::static_class_info();
+    LoveFilledJar::static_class_info();
+    DungBeetleObject::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }

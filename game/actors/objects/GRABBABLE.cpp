@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "engine/input/input_event.hpp"
+#include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/ray_cast_2d.hpp"
+#include "engine/physics/static_body_2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
@@ -57,8 +59,14 @@ void GRABBABLE::_enter_tree() {
     add_to_group(world_names::GROUP_GRABBABLES);
 }
 
+namespace {
+// Counts objects as they become ready, to tell which of two copies came later.
+uint64_t next_ready_order = 1;
+}  // namespace
+
 void GRABBABLE::_ready() {
     Super::_ready();
+    ready_order_ = next_ready_order++;
     set_physics_process(false);
     idle();
     self_ready();
@@ -225,6 +233,35 @@ engine::Task<void> free_after_a_frame(engine::Node& node) {
     node.queue_free();
 }
 }  // namespace
+
+bool GRABBABLE::gives_way_to(const GRABBABLE& other) const {
+    if (&other == this || other.is_queued_for_deletion()) return false;
+    return !other.lies_in_world() || other.ready_order_ < ready_order_;
+}
+
+void GRABBABLE::set_blocking(bool on) {
+    auto* body = get_node_as<engine::StaticBody2D>("Collision");
+    if (!body) return;
+    for (const auto& child : body->get_children())
+        if (auto* shape = dynamic_cast<engine::CollisionShape2D*>(child.get())) shape->set_disabled(!on);
+}
+
+void GRABBABLE::heavy_slide(double delta) {
+    engine::RayCast2D* ray = drop_ray();
+    if (state == DROP) {
+        if (ray_touches()) {
+            const engine::Vector2 n = ray->get_collision_normal();
+            direction = n.length_squared() == 0 ? -direction : direction.bounce(n);
+            ray->set_cast_to(direction * RAY_SIZE);
+        }
+        set_position(get_position() + direction * DROP_SPEED * delta);
+        return;
+    }
+    set_physics_process(false);
+    // The switched-off ray still names what it touched at its last update.
+    auto* last = ray && ray->is_colliding() ? dynamic_cast<engine::StaticBody2D*>(ray->get_collider()) : nullptr;
+    set_blocking(!(last && last->get_collision_layer_bit(PASSABLE_BIT)));
+}
 
 void GRABBABLE::hud_hint(const char* hint) {
     UIInterface* ui = UIInterface::try_get();

@@ -150,6 +150,17 @@ protected:
     static void hud_hint(const char* hint);
     // The carrier when it is the protagonist (a PLAYER), else null.
     engine::Node* player_carrier() const;
+    // For one-of-a-kind objects lying in the world: true when this one should give way to
+    // `other`, a copy held or packed (outside the world), or one in the world that became ready
+    // before this one. So of two copies appearing together only the later one goes.
+    bool gives_way_to(const GRABBABLE& other) const;
+    // The heavy objects' slide: bounce first (reversed on a zero normal), the ray along the
+    // unnormalised direction, then move. At rest the object blocks walkers unless its last
+    // slide ended against a static body on layer bit 6.
+    void heavy_slide(double delta);
+    // Enables or disables the shapes of the `Collision` static body that blocks walkers.
+    void set_blocking(bool on);
+    static constexpr int PASSABLE_BIT = 6;
     // Frees the object one frame from now (it is replaced by what it left behind).
     void free_next_frame();
     // Resumes once the "drop" animation now playing has finished; at once when none plays.
@@ -157,6 +168,7 @@ protected:
     engine::Task<void> after_drop();
 
 private:
+    uint64_t ready_order_ = 0;
     int64_t get_type() const { return type; }
     void set_type(int64_t t) { type = Type(t); }
     int64_t get_state() const { return state; }

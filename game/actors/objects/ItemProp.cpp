@@ -103,13 +103,6 @@ void ItemProp::self_ready() {
 
 Hitbox* ItemProp::hitbox() const { return get_node_as<Hitbox>("Hitbox"); }
 
-void ItemProp::set_blocking(bool on) {
-    auto* body = get_node_as<engine::StaticBody2D>("Collision");
-    if (!body) return;
-    for (const auto& child : body->get_children())
-        if (auto* shape = dynamic_cast<engine::CollisionShape2D*>(child.get())) shape->set_disabled(!on);
-}
-
 void ItemProp::set_direction(engine::Vector2 new_direction) {
     GRABBABLE::set_direction(new_direction);
     if (engine::Sprite* s = sprite()) s->set_flip_h(direction.x < 0);

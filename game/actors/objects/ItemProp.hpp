@@ -66,7 +66,6 @@ public:
 
 private:
     Hitbox* hitbox() const;
-    void set_blocking(bool on);
     const std::string& get_style() const { return style; }
     const std::string& get_size() const { return size; }
     void set_style_bound(std::string s) { _change_style(s); }

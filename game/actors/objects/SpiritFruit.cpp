@@ -11,11 +11,6 @@ namespace game {
 
 VREGISTER(FRUIT)
 
-namespace {
-// Counts fruits as they become ready, to tell which of two copies came later.
-uint64_t next_ready_order = 1;
-}  // namespace
-
 void FRUIT::bind(engine::ClassBuilder<FRUIT>& b) {
     b.property("fruit", &FRUIT::get_fruit, &FRUIT::set_fruit);
     b.method("smash", &FRUIT::smash);
@@ -42,7 +37,6 @@ void FRUIT::self_ready() {
     if (from_scene >= 0) fruit = Fruits(from_scene);
     else engine::log::error("FRUIT " + get_name() + ": scene " + get_filename() + " names no fruit; it is a banana");
     if (engine::Sprite* s = sprite(); s && fruit < s->get_hframes() * s->get_vframes()) s->set_frame(fruit);
-    ready_order_ = next_ready_order++;
     start(check_unique());
 }
 
@@ -54,11 +48,8 @@ engine::Task<void> FRUIT::check_unique() {
     if (!tree) co_return;
     for (engine::Node* node : tree->get_nodes_in_group(world_names::GROUP_GRABBABLES)) {
         auto* other = dynamic_cast<FRUIT*>(node);
-        if (!other || other == this || other->is_queued_for_deletion() || other->type != GrabbableTypes::FRUIT)
-            continue;
-        if (other->fruit != fruit) continue;
-        // A copy in a hand or the backpack never goes; of two in the world the later one does.
-        if (!other->lies_in_world() || other->ready_order_ < ready_order_) {
+        if (!other || other->type != GrabbableTypes::FRUIT || other->fruit != fruit) continue;
+        if (gives_way_to(*other)) {
             queue_free();
             co_return;
         }

@@ -52,7 +52,6 @@ private:
     engine::Task<void> smash_after_drop();
     int64_t get_fruit() const { return fruit; }
     void set_fruit(int64_t f);
-    uint64_t ready_order_ = 0;
 };
 
 }  // namespace game
