@@ -78,10 +78,9 @@ void Rope::_physics_process(double) {
         target_moved = !has_last_target_position_ || at != last_target_position_;
         last_target_position_ = at;
         has_last_target_position_ = true;
-        if (target_moved) {
-            anchor->set_global_position(at);
-            anchor->set_sleeping(false);
-        }
+        anchor->set_global_position(at);
+        // Only a move wakes it: on a still target the anchor may come to rest, and the rope with it.
+        if (target_moved) anchor->set_sleeping(false);
     }
     if (anchor->is_sleeping() && !target_moved) set_physics_process(false);
 }

@@ -93,11 +93,11 @@ void HudQuickSelect::play_sound(const char* name) {
     if (auto* p = get_node_as<engine::AudioStreamPlayer>(std::string("AudioPlayer/") + name)) p->play();
 }
 
-void HudQuickSelect::append_container(std::unique_ptr<engine::Node> node, const std::string& name) {
+Control* HudQuickSelect::append_container(std::unique_ptr<engine::Node> node, const std::string& name) {
     engine::Node* holder = containers_node();
     if (!holder) holder = this;
     auto* c = dynamic_cast<Control*>(holder->add_child(std::move(node)));
-    if (!c) return;
+    if (!c) return nullptr;
     c->set_name(name);
     if (UI* ui = UI::try_get()) c->set_theme(ui->get_ui_theme());
     c->set_modulate(engine::Color(1, 1, 1, 1));
@@ -111,6 +111,7 @@ void HudQuickSelect::append_container(std::unique_ptr<engine::Node> node, const 
         if (Control* hovered = h.get(); hovered && hovered->is_visible_in_tree()) hovered->grab_focus();
     });
     if (UI* ui = UI::try_get()) ui->connect_ui_events(holder, false);
+    return c;
 }
 
 void HudQuickSelect::update_badge(Control* c) {
@@ -141,8 +142,7 @@ void HudQuickSelect::add_object(GRABBABLE* object, std::unique_ptr<GRABBABLE> ow
             made = std::make_unique<engine::TextureButton>();
             static_cast<Control*>(made.get())->set_focus_mode(Control::FocusMode::ALL);
         }
-        append_container(std::move(made), kind);
-        c = container(kind);
+        c = append_container(std::move(made), kind);
         if (!c) return;
         if (auto* badge = c->get_node_as<engine::CanvasItem>(BADGE)) badge->hide();
     }
@@ -174,8 +174,7 @@ void HudQuickSelect::add_light_switch() {
         return;
     }
     const std::string name = made->get_name().empty() ? "LightContainer" : made->get_name();
-    append_container(std::move(made), name);
-    light_switch = container(name);
+    light_switch = append_container(std::move(made), name);
 }
 
 GRABBABLE* HudQuickSelect::get_object() {
@@ -206,7 +205,7 @@ GRABBABLE* HudQuickSelect::get_object() {
     if (objects.size() == 1) {
         if (chosen->get_name() == current_container) clear_selection();
         if (chosen->has_focus()) chosen->release_focus();
-        chosen->queue_free();
+        retire(chosen);
         if (open_) arrange();
     } else {
         objects[1]->show();
@@ -215,13 +214,20 @@ GRABBABLE* HudQuickSelect::get_object() {
     return object;
 }
 
+void HudQuickSelect::retire(Control* c) {
+    // Freed at the end of the frame; its name is given up now, so that the same kind packed
+    // again within the frame gets a container under the kind's own name.
+    c->set_name(std::string(RETIRED));
+    c->queue_free();
+}
+
 void HudQuickSelect::refresh() {
     for (Control* c : containers()) {
         if (c == light_switch.get()) continue;
         std::vector<GRABBABLE*> objects = objects_of(c);
         if (objects.empty()) {
             if (c->get_name() == current_container) clear_selection();
-            c->queue_free();
+            retire(c);
             continue;
         }
         for (size_t i = 0; i < objects.size(); ++i) objects[i]->set_visible(i == 0);

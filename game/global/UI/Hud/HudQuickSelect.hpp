@@ -42,6 +42,7 @@ public:
     static constexpr const char* BADGE_TEXT = "Circle/Amount";
     static constexpr const char* CONTAINERS = "Containers";
     static constexpr const char* DRAW = "Draw";
+    static constexpr const char* RETIRED = "EmptiedContainer";
 
     HudQuickSelect();
     static void bind(engine::ClassBuilder<HudQuickSelect>& b);
@@ -96,7 +97,8 @@ private:
     void select(engine::Control* container);
     void clear_selection();
     void on_container_focus(engine::Control* container);
-    void append_container(std::unique_ptr<engine::Node> node, const std::string& name);
+    engine::Control* append_container(std::unique_ptr<engine::Node> node, const std::string& name);
+    void retire(engine::Control* container);
     void update_badge(engine::Control* container);
     void play_sound(const char* name);
     engine::Node* containers_node() const { return get_node_or_null(CONTAINERS); }

@@ -17,6 +17,10 @@ public:
     static void bind(engine::ClassBuilder<Vignette>& b);
     void _ready() override;
     void _process(double delta) override;
+    // Without a picture it draws its own: dark bands that thicken toward the screen's edges,
+    // around a clear rectangle the size of the screen, wide enough to cover the view wherever
+    // the point lies on screen.
+    void _draw() override;
 
     // Fades to white with `new_opacity` over 3 s.
     void set_vignette(double new_opacity = 1.0);
