@@ -44,7 +44,24 @@
 #include "game/global/Autoload.hpp"
 #include "game/global/UI/AchievementsList.hpp"
 #include "game/global/UI/Cheats.hpp"
+// HUD, ring, displays, small widgets and touch controls.
+#include "game/actors/utils/Draw.hpp"
+#include "game/actors/utils/Eye.hpp"
+#include "game/actors/utils/Rope.hpp"
+#include "game/actors/utils/SkipIndicator.hpp"
+#include "game/actors/utils/Voice.hpp"
 #include "game/global/UI/Hud/HUD.hpp"
+#include "game/global/UI/Hud/HealthCounter.hpp"
+#include "game/global/UI/Hud/HudHint.hpp"
+#include "game/global/UI/Hud/HudQuickSelect.hpp"
+#include "game/global/UI/Hud/IngredientsCounter.hpp"
+#include "game/global/UI/Hud/Minimap.hpp"
+#include "game/global/UI/Hud/Vignette.hpp"
+#include "game/global/UI/TouchContainer.hpp"
+#include "game/global/UI/TouchControlsLayer.hpp"
+#include "game/global/UI/TouchControlsPanel.hpp"
+#include "game/scenes/cinematics/flicker.hpp"
+// End of the HUD's includes.
 #include "game/global/UI/ITEM_LIST.hpp"
 #include "game/global/UI/InputList.hpp"
 #include "game/global/UI/LetterList.hpp"
@@ -195,6 +212,22 @@ void register_game_types() {
     SheepObject::static_class_info();
     LoveFilledJar::static_class_info();
     DungBeetleObject::static_class_info();
+    // HUD, ring, displays, small widgets and touch controls.
+    HudQuickSelect::static_class_info();
+    HealthCounter::static_class_info();
+    IngredientsCounter::static_class_info();
+    HudHint::static_class_info();
+    Vignette::static_class_info();
+    Minimap::static_class_info();
+    SkipIndicator::static_class_info();
+    Eye::static_class_info();
+    Rope::static_class_info();
+    Voice::static_class_info();
+    Draw::static_class_info();
+    TouchControlsLayer::static_class_info();
+    TouchControlsPanel::static_class_info();
+    TouchContainer::static_class_info();
+    flicker::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
