@@ -7,18 +7,26 @@
 #include "game/actors/effects/Rain.hpp"
 #include "game/actors/npcs/MrRazezariMarker.hpp"
 #include "game/actors/npcs/NPC.hpp"
+#include "game/actors/objects/ABILITY.hpp"
 #include "game/actors/objects/AreaTrigger.hpp"
 #include "game/actors/objects/ChapterTrigger.hpp"
+#include "game/actors/objects/Component.hpp"
+#include "game/actors/objects/ComponentSocket.hpp"
 #include "game/actors/objects/DialogTrigger.hpp"
 #include "game/actors/objects/DropArea.hpp"
 #include "game/actors/objects/DropEmitter.hpp"
 #include "game/actors/objects/DropPod.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/objects/Gift.hpp"
 #include "game/actors/objects/Ingredients.hpp"
 #include "game/actors/objects/InputHint.hpp"
 #include "game/actors/objects/InteractionTrigger.hpp"
+#include "game/actors/objects/Letter.hpp"
 #include "game/actors/objects/MusicTrigger.hpp"
 #include "game/actors/objects/PLATFORM.hpp"
+#include "game/actors/objects/Petal.hpp"
+#include "game/actors/objects/RECIPE.hpp"
+#include "game/actors/objects/SOCKET.hpp"
 #include "game/actors/objects/TeleportTrigger.hpp"
 #include "game/actors/player/AirDetector.hpp"
 #include "game/actors/player/BansheeProjectile.hpp"
@@ -132,6 +140,15 @@ void register_game_types() {
     Compendium::static_class_info();
     CompendiumItem::static_class_info();
     Cheats::static_class_info();
+    // Collectibles, abilities, recipes, sockets and plugs, the printers and the props.
+    Letter::static_class_info();
+    Gift::static_class_info();
+    Petal::static_class_info();
+    ABILITY::static_class_info();
+    RECIPE::static_class_info();
+    SOCKET::static_class_info();
+    ComponentSocket::static_class_info();
+    Component::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
