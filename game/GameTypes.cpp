@@ -16,6 +16,7 @@
 #include "game/actors/objects/DropArea.hpp"
 #include "game/actors/objects/DropEmitter.hpp"
 #include "game/actors/objects/DropPod.hpp"
+#include "game/actors/objects/EyeballObject.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/objects/Gift.hpp"
 #include "game/actors/objects/Ingredients.hpp"
@@ -25,6 +26,7 @@
 #include "game/actors/objects/MusicTrigger.hpp"
 #include "game/actors/objects/PLATFORM.hpp"
 #include "game/actors/objects/Petal.hpp"
+#include "game/actors/objects/Pinata.hpp"
 #include "game/actors/objects/RECIPE.hpp"
 #include "game/actors/objects/SOCKET.hpp"
 #include "game/actors/objects/TeleportTrigger.hpp"
@@ -149,6 +151,8 @@ void register_game_types() {
     SOCKET::static_class_info();
     ComponentSocket::static_class_info();
     Component::static_class_info();
+    EyeballObject::static_class_info();
+    Pinata::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
