@@ -9,6 +9,8 @@
 #include "game/actors/npcs/NPC.hpp"
 #include "game/actors/objects/ABILITY.hpp"
 #include "game/actors/objects/AreaTrigger.hpp"
+#include "game/actors/objects/Cauldron.hpp"
+#include "game/actors/objects/CauldronHole.hpp"
 #include "game/actors/objects/ChapterTrigger.hpp"
 #include "game/actors/objects/Component.hpp"
 #include "game/actors/objects/ComponentSocket.hpp"
@@ -30,6 +32,7 @@
 #include "game/actors/objects/RECIPE.hpp"
 #include "game/actors/objects/SOCKET.hpp"
 #include "game/actors/objects/TeleportTrigger.hpp"
+#include "game/actors/objects/Waterling.hpp"
 #include "game/actors/player/AirDetector.hpp"
 #include "game/actors/player/BansheeProjectile.hpp"
 #include "game/actors/player/ClimbArea.hpp"
@@ -153,6 +156,9 @@ void register_game_types() {
     Component::static_class_info();
     EyeballObject::static_class_info();
     Pinata::static_class_info();
+    Waterling::static_class_info();
+    Cauldron::static_class_info();
+    CauldronHole::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }

@@ -1,6 +1,5 @@
 #include "game/actors/objects/Component.hpp"
 
-#include "engine/physics/physics_space.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
@@ -58,23 +57,7 @@ void Component::get_dropped(engine::Vector2 new_direction) {
 
 void Component::_physics_process(double delta) {
     if (state == DROP) {
-        if (SOCKET* socket = SOCKET::probe(*this, direction); socket && socket->plant_matches(this)) {
-            socket->add_plant(this);
-            can_get_grabbed = false;
-            return;
-        }
-        if (engine::PhysicsSpace* space = get_space(); space && direction.length_squared() > 0) {
-            engine::QueryFilter filter;
-            filter.mask = 1u;  // walls
-            engine::RayResult hit;
-            const engine::Vector2 from = get_global_position();
-            if (space->intersect_ray(from, from + direction.normalized() * RAY_SIZE, filter, hit)) {
-                direction = hit.normal.length_squared() > 0 ? direction.bounce(hit.normal) : -direction;
-                // The bounce is all of this tick: the plug moves again from the next one.
-                return;
-            }
-        }
-        set_position(get_position() + direction * DROP_SPEED * delta);
+        SOCKET::drop_step(*this, RAY_SIZE, delta);
     } else if (state == GRAB) {
         SOCKET* socket = SOCKET::probe(*this, direction);
         if (socket && socket->accept_type == type && socket->get("version").to_int() == version)

@@ -128,3 +128,28 @@ SOCKET* SOCKET::probe(const GRABBABLE& plug, engine::Vector2 direction, double l
 }
 
 }  // namespace game
+
+namespace game {
+
+void SOCKET::drop_step(GRABBABLE& plug, double ray_size, double delta) {
+    if (SOCKET* socket = probe(plug, plug.direction); socket && socket->plant_matches(&plug)) {
+        socket->add_plant(&plug);
+        plug.can_get_grabbed = false;
+        return;
+    }
+    if (engine::PhysicsSpace* space = plug.get_space(); space && plug.direction.length_squared() > 0) {
+        engine::QueryFilter filter;
+        filter.mask = 1u << world_names::BIT_WALLS;
+        engine::RayResult hit;
+        const engine::Vector2 from = plug.get_global_position();
+        if (space->intersect_ray(from, from + plug.direction.normalized() * ray_size, filter, hit)) {
+            plug.direction =
+                hit.normal.length_squared() > 0 ? plug.direction.bounce(hit.normal).normalized() : -plug.direction;
+            // The bounce is all of this tick: the plug moves again from the next one.
+            return;
+        }
+    }
+    plug.set_position(plug.get_position() + plug.direction * GRABBABLE::DROP_SPEED * delta);
+}
+
+}  // namespace game

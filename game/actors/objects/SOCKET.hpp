@@ -50,6 +50,11 @@ public:
     // zero direction, at the plug's own spot. Null when none.
     static SOCKET* probe(const GRABBABLE& plug, engine::Vector2 direction, double length = PROBE_LENGTH);
 
+    // One physics tick of a dropped plug: planted into a matching socket ahead (and
+    // ungrabbable); else, when its ray of `ray_size` px meets a wall, bounced (reversed off a
+    // zero normal) without moving in that tick; else slid on at the drop speed.
+    static void drop_step(GRABBABLE& plug, double ray_size, double delta);
+
     int64_t accept_type = GRABBABLE::REGULAR;
 
 protected:
