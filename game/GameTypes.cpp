@@ -26,9 +26,12 @@
 #include "game/actors/objects/InteractionTrigger.hpp"
 #include "game/actors/objects/Letter.hpp"
 #include "game/actors/objects/MusicTrigger.hpp"
+#include "game/actors/objects/Nightstand.hpp"
 #include "game/actors/objects/PLATFORM.hpp"
 #include "game/actors/objects/Petal.hpp"
 #include "game/actors/objects/Pinata.hpp"
+#include "game/actors/objects/PrinterBot.hpp"
+#include "game/actors/objects/PrinterBotSmall.hpp"
 #include "game/actors/objects/RECIPE.hpp"
 #include "game/actors/objects/SOCKET.hpp"
 #include "game/actors/objects/TeleportTrigger.hpp"
@@ -159,6 +162,9 @@ void register_game_types() {
     Waterling::static_class_info();
     Cauldron::static_class_info();
     CauldronHole::static_class_info();
+    PrinterBot::static_class_info();
+    PrinterBotSmall::static_class_info();
+    Nightstand::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
