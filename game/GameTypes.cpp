@@ -9,10 +9,14 @@
 #include "game/actors/npcs/NPC.hpp"
 #include "game/actors/objects/ABILITY.hpp"
 #include "game/actors/objects/AreaTrigger.hpp"
+#include "game/actors/objects/BeeQueen.hpp"
+#include "game/actors/objects/BeeSocket.hpp"
 #include "game/actors/objects/Cauldron.hpp"
 #include "game/actors/objects/CauldronHole.hpp"
 #include "game/actors/objects/ChapterTrigger.hpp"
 #include "game/actors/objects/Component.hpp"
+#include "game/actors/objects/ComponentHuge.hpp"
+#include "game/actors/objects/ComponentHugeSocket.hpp"
 #include "game/actors/objects/ComponentSocket.hpp"
 #include "game/actors/objects/DialogTrigger.hpp"
 #include "game/actors/objects/DropArea.hpp"
@@ -28,6 +32,8 @@
 #include "game/actors/objects/MusicTrigger.hpp"
 #include "game/actors/objects/Nightstand.hpp"
 #include "game/actors/objects/PLATFORM.hpp"
+#include "game/actors/objects/Pentagram.hpp"
+#include "game/actors/objects/PentagramSocket.hpp"
 #include "game/actors/objects/Petal.hpp"
 #include "game/actors/objects/Pinata.hpp"
 #include "game/actors/objects/PrinterBot.hpp"
@@ -35,6 +41,9 @@
 #include "game/actors/objects/RECIPE.hpp"
 #include "game/actors/objects/SOCKET.hpp"
 #include "game/actors/objects/TeleportTrigger.hpp"
+#include "game/actors/objects/UpgradeComponent.hpp"
+#include "game/actors/objects/UpgradeComponentSocket.hpp"
+#include "game/actors/objects/WaterSocket.hpp"
 #include "game/actors/objects/Waterling.hpp"
 #include "game/actors/player/AirDetector.hpp"
 #include "game/actors/player/BansheeProjectile.hpp"
@@ -165,6 +174,15 @@ void register_game_types() {
     PrinterBot::static_class_info();
     PrinterBotSmall::static_class_info();
     Nightstand::static_class_info();
+    BeeSocket::static_class_info();
+    PentagramSocket::static_class_info();
+    UpgradeComponentSocket::static_class_info();
+    WaterSocket::static_class_info();
+    ComponentHugeSocket::static_class_info();
+    BeeQueen::static_class_info();
+    ComponentHuge::static_class_info();
+    Pentagram::static_class_info();
+    UpgradeComponent::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }

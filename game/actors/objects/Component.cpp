@@ -55,17 +55,7 @@ void Component::get_dropped(engine::Vector2 new_direction) {
     set_physics_process(true);
 }
 
-void Component::_physics_process(double delta) {
-    if (state == DROP) {
-        SOCKET::drop_step(*this, RAY_SIZE, delta);
-    } else if (state == GRAB) {
-        SOCKET* socket = SOCKET::probe(*this, direction);
-        if (socket && socket->accept_type == type && socket->get("version").to_int() == version)
-            socket->highlight(true);
-    } else {
-        set_physics_process(false);
-    }
-}
+void Component::_physics_process(double delta) { SOCKET::plug_step(*this, RAY_SIZE, delta, &version); }
 
 void Component::set_planted_bound(engine::Node* socket) { set_planted(dynamic_cast<SOCKET*>(socket)); }
 

@@ -25,7 +25,7 @@ void ComponentSocket::self_ready() {
 }
 
 bool ComponentSocket::plant_matches(GRABBABLE* new_plant) const {
-    return new_plant && new_plant->type == GRABBABLE::COMPONENT && new_plant->get("version").to_int() == version;
+    return new_plant && new_plant->type == accept_type && new_plant->get("version").to_int() == version;
 }
 
 void ComponentSocket::highlight(bool) { play("highlight", "pulse"); }

@@ -152,4 +152,23 @@ void SOCKET::drop_step(GRABBABLE& plug, double ray_size, double delta) {
     plug.set_position(plug.get_position() + plug.direction * GRABBABLE::DROP_SPEED * delta);
 }
 
+void SOCKET::carried_step(GRABBABLE& plug, const int64_t* version) {
+    SOCKET* socket = probe(plug, plug.direction);
+    if (!socket || socket->accept_type != plug.type) return;
+    if (version && socket->get("version").to_int() != *version) return;
+    socket->highlight(true);
+}
+
+bool SOCKET::plug_step(GRABBABLE& plug, double ray_size, double delta, const int64_t* version) {
+    if (plug.state == GRABBABLE::DROP) {
+        drop_step(plug, ray_size, delta);
+    } else if (plug.state == GRABBABLE::GRAB) {
+        carried_step(plug, version);
+    } else {
+        plug.set_physics_process(false);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace game

@@ -54,6 +54,12 @@ public:
     // ungrabbable); else, when its ray of `ray_size` px meets a wall, bounced (reversed off a
     // zero normal) without moving in that tick; else slid on at the drop speed.
     static void drop_step(GRABBABLE& plug, double ray_size, double delta);
+    // One physics tick of a carried plug: a socket ahead that accepts its type (and, for the
+    // components, has its version) lights up.
+    static void carried_step(GRABBABLE& plug, const int64_t* version = nullptr);
+    // The per-tick step every plug shares: dropped, carried, else the tick goes off. False
+    // when the tick went off.
+    static bool plug_step(GRABBABLE& plug, double ray_size, double delta, const int64_t* version = nullptr);
 
     int64_t accept_type = GRABBABLE::REGULAR;
 

@@ -1,9 +1,13 @@
 #include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/packed_scene.hpp"
+#include "game/actors/objects/BeeQueen.hpp"
 #include "game/actors/objects/Component.hpp"
 #include "game/actors/objects/ComponentSocket.hpp"
+#include "game/actors/objects/WaterSocket.hpp"
+#include "game/actors/objects/Waterling.hpp"
 #include "game/actors/player/GrabControl.hpp"
+#include "game/global/Effects.hpp"
 #include "game/actors/player/Vessa.hpp"
 #include "game/global/Save.hpp"
 #include "tests/game/objects_pickups/pickups_fixture.hpp"
@@ -131,4 +135,65 @@ TEST_F(SocketTest, NothingOfTheMachineIsLeftOnceItIsActivated) {
     EXPECT_EQ(socket.get(), nullptr);
     EXPECT_EQ(fire.get(), nullptr);
     EXPECT_EQ(floppy.get(), nullptr);
+}
+
+TEST_F(SocketTest, ABeeQueenOnHerSocketIsPlantedAFrameAfterReadyAndFreesItWhenTaken) {
+    auto* socket = place_as<game::SOCKET>("actors/objects/BeeSocket", {100, 100});
+    auto* queen = place_as<game::BeeQueen>("actors/objects/BeeQueen", {100, 100});
+    ASSERT_TRUE(socket && queen);
+    EXPECT_FALSE(socket->has_object());
+    step_frames(20);
+    EXPECT_TRUE(socket->has_object());
+    EXPECT_TRUE(queen->is_planted);
+    EXPECT_TRUE(queen->can_get_grabbed);
+    engine::Node2D hand;
+    queen->get_grabbed(&hand);
+    EXPECT_FALSE(socket->has_object());
+    EXPECT_FALSE(queen->is_planted);
+}
+
+TEST_F(SocketTest, TheWaterSocketTakesNoWaterlingWhileBusyAndTheNextTwoSecondsAfterAPlanting) {
+    auto* socket = place_as<game::WaterSocket>("actors/objects/WaterSocket", {100, 100});
+    ASSERT_NE(socket, nullptr);
+    step_frames(2);
+    auto drop_waterling = [&] {
+        auto* w = place_as<game::Waterling>("actors/objects/Waterling", {80, 100});
+        step_frames(1);
+        w->get_dropped({1, 0});
+        return engine::Handle<engine::Node>(w);
+    };
+    socket->enable(false);
+    engine::Handle<engine::Node> refused = drop_waterling();
+    step_frames(60);
+    EXPECT_FALSE(socket->has_object());
+    ASSERT_NE(refused.get(), nullptr);
+    refused.get()->free();
+
+    socket->enable(true);
+    engine::Handle<engine::Node> first = drop_waterling();
+    step_frames(40);
+    EXPECT_TRUE(socket->has_object());
+    EXPECT_EQ(first.get(), nullptr) << "a planted waterling is used up";
+    step_frames(60);
+    EXPECT_TRUE(socket->has_object());
+    step_frames(80);
+    EXPECT_FALSE(socket->has_object());
+    drop_waterling();
+    step_frames(40);
+    EXPECT_TRUE(socket->has_object());
+}
+
+TEST_F(SocketTest, EachPentagramPlantingStartsTheWispFightOnce) {
+    int fired = 0;
+    game::Effects::get().connect_fn("event_triggered", nullptr, [&](const engine::Variant* a, int) {
+        fired += a[0].to_string() == "wisp_pentagram_activated";
+    });
+    auto* socket = place_as<game::SOCKET>("actors/objects/PentagramSocket", {100, 100});
+    auto* pentagram = place_as<GRABBABLE>("actors/objects/Pentagram", {80, 100});
+    ASSERT_TRUE(socket && pentagram);
+    step_frames(2);
+    pentagram->get_dropped({1, 0});
+    step_frames(60);
+    EXPECT_TRUE(socket->has_object());
+    EXPECT_EQ(fired, 1);
 }
