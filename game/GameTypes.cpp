@@ -7,6 +7,7 @@
 #include "game/actors/effects/Rain.hpp"
 #include "game/actors/npcs/MrRazezariMarker.hpp"
 #include "game/actors/npcs/NPC.hpp"
+#include "game/actors/npcs/SPIRIT_ANIMAL.hpp"
 #include "game/actors/objects/ABILITY.hpp"
 #include "game/actors/objects/AreaTrigger.hpp"
 #include "game/actors/objects/BeeQueen.hpp"
@@ -36,6 +37,7 @@
 #include "game/actors/objects/PentagramSocket.hpp"
 #include "game/actors/objects/Petal.hpp"
 #include "game/actors/objects/Pinata.hpp"
+#include "game/actors/objects/Pot_gold.hpp"
 #include "game/actors/objects/PrinterBot.hpp"
 #include "game/actors/objects/PrinterBotSmall.hpp"
 #include "game/actors/objects/RECIPE.hpp"
@@ -45,6 +47,25 @@
 #include "game/actors/objects/UpgradeComponentSocket.hpp"
 #include "game/actors/objects/WaterSocket.hpp"
 #include "game/actors/objects/Waterling.hpp"
+#include "game/actors/objects/ANIMATED_PROP.hpp"
+#include "game/actors/objects/Beggar.hpp"
+#include "game/actors/objects/Booth.hpp"
+#include "game/actors/objects/Dinosinger.hpp"
+#include "game/actors/objects/Flower.hpp"
+#include "game/actors/objects/Grass.hpp"
+#include "game/actors/objects/LampStanding.hpp"
+#include "game/actors/objects/Lampion.hpp"
+#include "game/actors/objects/LightFish.hpp"
+#include "game/actors/objects/Machine.hpp"
+#include "game/actors/objects/PROP.hpp"
+#include "game/actors/objects/PipeBubbles.hpp"
+#include "game/actors/objects/Poster.hpp"
+#include "game/actors/objects/Rainbow.hpp"
+#include "game/actors/objects/Roof.hpp"
+#include "game/actors/objects/Tree.hpp"
+#include "game/actors/objects/WindDino.hpp"
+#include "game/actors/objects/Waterfall.hpp"
+#include "game/actors/objects/Windmill.hpp"
 #include "game/actors/player/AirDetector.hpp"
 #include "game/actors/player/BansheeProjectile.hpp"
 #include "game/actors/player/ClimbArea.hpp"
@@ -183,6 +204,27 @@ void register_game_types() {
     ComponentHuge::static_class_info();
     Pentagram::static_class_info();
     UpgradeComponent::static_class_info();
+    Pot_gold::static_class_info();
+    SPIRIT_ANIMAL::static_class_info();
+    PROP::static_class_info();
+    ANIMATED_PROP::static_class_info();
+    Machine::static_class_info();
+    LampStanding::static_class_info();
+    Poster::static_class_info();
+    Tree::static_class_info();
+    Roof::static_class_info();
+    Waterfall::static_class_info();
+    Lampion::static_class_info();
+    Grass::static_class_info();
+    Flower::static_class_info();
+    Windmill::static_class_info();
+    WindDino::static_class_info();
+    Dinosinger::static_class_info();
+    Rainbow::static_class_info();
+    LightFish::static_class_info();
+    PipeBubbles::static_class_info();
+    Beggar::static_class_info();
+    Booth::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
