@@ -32,11 +32,6 @@ std::string ABILITY::text_key() const {
     return name.rfind("MAP_", 0) == 0 ? "MAP" : name;
 }
 
-void ABILITY::_ready() {
-    Super::_ready();
-    self_ready();
-}
-
 void ABILITY::self_ready() {
     type = GRABBABLE::ABILITY;
     if (name_of(ability).empty()) {
@@ -49,7 +44,7 @@ void ABILITY::self_ready() {
 }
 
 void ABILITY::spawn() {
-    auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer");
+    auto* anim = get_node_as<engine::AnimationPlayer>(ANIM);
     if (!anim || !anim->has_animation("spawn")) return;
     anim->play("spawn");
     if (anim->has_animation("idle")) anim->queue("idle");

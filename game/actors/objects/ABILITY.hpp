@@ -21,9 +21,8 @@ public:
     static constexpr const char* AIRSHIP_EVENT = "airship_explosions_start";
 
     static void bind(engine::ClassBuilder<ABILITY>& b);
-    void _ready() override;
     // Type ABILITY; an ability number outside the table, or one already held, frees it.
-    void self_ready();
+    void self_ready() override;
     // The ceremony for a player; nothing for anyone else.
     void get_grabbed(engine::Node* grabber = nullptr) override;
     // A boss's reward appears: "spawn", then "idle".

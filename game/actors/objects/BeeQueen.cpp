@@ -13,8 +13,7 @@ void BeeQueen::bind(engine::ClassBuilder<BeeQueen>& b) {
     b.method("set_planted", &BeeQueen::set_planted_bound);
 }
 
-void BeeQueen::_ready() {
-    Super::_ready();
+void BeeQueen::self_ready() {
     is_heavy = true;
     can_get_packed = false;
     type = BEE;
@@ -54,7 +53,7 @@ void BeeQueen::get_dropped(engine::Vector2 new_direction) {
     set_physics_process(true);
 }
 
-void BeeQueen::_physics_process(double delta) {
+void BeeQueen::self_physics_process(double delta) {
     if (!SOCKET::plug_step(*this, RAY_SIZE, delta)) set_blocking(true);
 }
 
@@ -65,7 +64,7 @@ void BeeQueen::set_planted(SOCKET* socket) {
     is_planted = true;
     _socket = socket;
     if (socket) socket->highlight(false);
-    if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("plant"))
+    if (auto* anim = get_node_as<engine::AnimationPlayer>(ANIM); anim && anim->has_animation("plant"))
         anim->play("plant");
     can_get_grabbed = true;
     set_blocking(true);

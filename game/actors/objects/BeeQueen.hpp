@@ -13,16 +13,15 @@ class BeeQueen : public GRABBABLE {
 public:
     static void bind(engine::ClassBuilder<BeeQueen>& b);
     // Heavy, not packable, type BEE, eyes hidden; one idle frame later it probes its own spot.
-    void _ready() override;
+    void self_ready() override;
     void get_grabbed(engine::Node* grabber = nullptr) override;
     void get_dropped(engine::Vector2 new_direction = {}) override;
-    void _physics_process(double delta) override;
+    void self_physics_process(double delta) override;
     // Grabbable again and blocking, once in its socket.
     void set_planted(SOCKET* socket);
 
     bool is_planted = false;
     engine::Handle<SOCKET> _socket;
-    double RAY_SIZE = 2;
 
 private:
     engine::Task<void> plant_in_place();

@@ -139,7 +139,7 @@ engine::Task<void> Cauldron::cook(engine::Handle<GRABBABLE> handle) {
     GRABBABLE* object = handle.get();
     // 1
     object->can_get_grabbed = false;
-    if (auto* anim = object->get_node_as<engine::AnimationPlayer>("AnimationPlayer")) anim->stop(false);
+    if (auto* anim = object->get_node_as<engine::AnimationPlayer>(GRABBABLE::ANIM)) anim->stop(false);
     // 2
     if (follow) follow->set_unit_offset(0);
     if (tween && follow) {
@@ -164,7 +164,7 @@ engine::Task<void> Cauldron::cook(engine::Handle<GRABBABLE> handle) {
         co_return;
     }
     // 4
-    if (auto* anim = object->get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("rest"))
+    if (auto* anim = object->get_node_as<engine::AnimationPlayer>(GRABBABLE::ANIM); anim && anim->has_animation("rest"))
         anim->play("rest");
     object->state = GRABBABLE::IDLE;
     std::unique_ptr<engine::Node> taken = object->get_parent()->remove_child(object);
@@ -214,7 +214,7 @@ engine::Task<void> Cauldron::cook(engine::Handle<GRABBABLE> handle) {
     // 9
     if (GRABBABLE* r = back.get()) {
         if (r->type == GRABBABLE::WATER) {
-            if (auto* anim = r->get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("smash"))
+            if (auto* anim = r->get_node_as<engine::AnimationPlayer>(GRABBABLE::ANIM); anim && anim->has_animation("smash"))
                 anim->play("smash");
             else
                 r->queue_free();

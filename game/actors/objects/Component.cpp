@@ -29,11 +29,6 @@ void Component::set_version(int64_t v) {
         sprite->set_frame(int(v));
 }
 
-void Component::_ready() {
-    Super::_ready();
-    self_ready();
-}
-
 void Component::self_ready() {
     type = COMPONENT;
     set_version(version_of_scene(get_object_name()));
@@ -41,7 +36,7 @@ void Component::self_ready() {
 }
 
 void Component::play(const char* animation) {
-    auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer");
+    auto* anim = get_node_as<engine::AnimationPlayer>(ANIM);
     if (anim && anim->has_animation(animation)) anim->play(animation);
 }
 
@@ -55,7 +50,7 @@ void Component::get_dropped(engine::Vector2 new_direction) {
     set_physics_process(true);
 }
 
-void Component::_physics_process(double delta) { SOCKET::plug_step(*this, RAY_SIZE, delta, &version); }
+void Component::self_physics_process(double delta) { SOCKET::plug_step(*this, RAY_SIZE, delta, &version); }
 
 void Component::set_planted_bound(engine::Node* socket) { set_planted(dynamic_cast<SOCKET*>(socket)); }
 

@@ -20,16 +20,15 @@ public:
     static constexpr double CELL_STEP = 24, ICON_W = 20, ICON_H = 16;
 
     static void bind(engine::ClassBuilder<Component>& b);
-    void _ready() override;
     // Type COMPONENT, the version from the scene name, the sprite frame; frees itself once
     // the machine is activated.
-    virtual void self_ready();
+    virtual void self_ready() override;
     // The base grab, then the per-tick probe for a socket to light up.
     void get_grabbed(engine::Node* grabber = nullptr) override;
     void get_dropped(engine::Vector2 new_direction = {}) override;
     // Dropped: plants itself in a matching socket ahead, else bounces (and stays put in that
     // tick) or slides on. Carried: lights up a socket of its type and version ahead.
-    void _physics_process(double delta) override;
+    void self_physics_process(double delta) override;
     // Called by the socket once the plug sits in it; the plug stays ungrabbable.
     virtual void set_planted(SOCKET* socket);
 
@@ -50,7 +49,6 @@ public:
     bool is_planted = false;
     engine::Handle<SOCKET> _socket;
     // The length of the ray that bounces a dropped component off walls (px).
-    double RAY_SIZE = 2;
 
 protected:
     void play(const char* animation);

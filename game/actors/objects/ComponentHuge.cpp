@@ -26,6 +26,11 @@ void ComponentHuge::set_blocking(bool on) {
     });
 }
 
+void ComponentHuge::idle() {
+    Component::idle();
+    set_blocking(true);
+}
+
 void ComponentHuge::get_grabbed(engine::Node* grabber) {
     set_blocking(false);
     Component::get_grabbed(grabber);

@@ -15,6 +15,8 @@ public:
     // Type COMPONENTHUGE, the version from huge_version ("Cog" gives COG, anything else FIRE),
     // frame 0 for FIRE and 2 for COG, heavy and not packable.
     void self_ready() override;
+    // The base idle, with the blocking body on.
+    void idle() override;
     void get_grabbed(engine::Node* grabber = nullptr) override;
     void set_planted(SOCKET* socket) override;
 

@@ -17,8 +17,7 @@ void EyeballObject::bind(engine::ClassBuilder<EyeballObject>& b) {
     b.method("smash", &EyeballObject::smash);
 }
 
-void EyeballObject::_ready() {
-    Super::_ready();
+void EyeballObject::self_ready() {
     start(check_after_frame());
 }
 
@@ -52,7 +51,7 @@ void EyeballObject::smash() {
 }
 
 engine::Task<void> EyeballObject::smash_sequence() {
-    auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer");
+    auto* anim = get_node_as<engine::AnimationPlayer>(ANIM);
     if (anim && anim->get_current_animation() == "drop") co_await engine::wait_signal(anim, "animation_finished");
     set_physics_process(false);
     can_get_grabbed = false;

@@ -16,7 +16,7 @@ public:
     static void bind(engine::ClassBuilder<EyeballObject>& b);
     // One idle frame later: type EYEBALL; frees itself when recorded, or, placed by a room,
     // when another eyeball of its version is about (the same one carried in by her).
-    void _ready() override;
+    void self_ready() override;
     void smash();
 
     engine::Array get_save_parameters() const override;

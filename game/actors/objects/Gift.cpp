@@ -24,11 +24,6 @@ std::string Gift::dialog_id() const {
     return "DFS_GLASS_" + std::to_string(((version % NBR_OF_LINES) + NBR_OF_LINES) % NBR_OF_LINES);
 }
 
-void Gift::_ready() {
-    Super::_ready();
-    self_ready();
-}
-
 void Gift::self_ready() {
     type = GIFT;
     if (version < 0 || version >= NBR_OF_GIFTS) {

@@ -22,9 +22,8 @@ public:
     static constexpr const char* SPRITE = "Customization";
 
     static void bind(engine::ClassBuilder<Gift>& b);
-    void _ready() override;
     // Type GIFT and the name; a version outside 0..11 or one already recorded frees it.
-    void self_ready();
+    void self_ready() override;
     // The ceremony for a player; any other grabber (a tree) only makes it ungrabbable.
     void get_grabbed(engine::Node* grabber = nullptr) override;
 

@@ -23,11 +23,6 @@ void Letter::set_version(int64_t v) {
         sprite->set_frame(int(v));
 }
 
-void Letter::_ready() {
-    Super::_ready();
-    self_ready();
-}
-
 void Letter::self_ready() {
     type = LETTER;
     if (version < 0 || version >= NUMBER_OF_LETTERS) {

@@ -19,10 +19,8 @@ public:
     static constexpr const char* ACHIEVEMENT = "ACH_ALL_LETTER";
 
     static void bind(engine::ClassBuilder<Letter>& b);
-    // Base set-up, then self_ready().
-    void _ready() override;
     // Type LETTER and the name; a version outside 0..12 or one already recorded frees it.
-    void self_ready();
+    void self_ready() override;
     // The ceremony when the grabber is a player; nothing for anyone else.
     void get_grabbed(engine::Node* grabber = nullptr) override;
     // The letter's 20 x 20 cell of the sheet, at x = 20 x version.

@@ -12,8 +12,7 @@ void Pentagram::bind(engine::ClassBuilder<Pentagram>& b) {
     b.method("set_planted", &Pentagram::set_planted_bound);
 }
 
-void Pentagram::_ready() {
-    Super::_ready();
+void Pentagram::self_ready() {
     type = PENTAGRAM;
 }
 
@@ -27,7 +26,7 @@ void Pentagram::get_dropped(engine::Vector2 new_direction) {
     set_physics_process(true);
 }
 
-void Pentagram::_physics_process(double delta) { SOCKET::plug_step(*this, RAY_SIZE, delta); }
+void Pentagram::self_physics_process(double delta) { SOCKET::plug_step(*this, RAY_SIZE, delta); }
 
 void Pentagram::set_planted_bound(engine::Node* socket) { set_planted(dynamic_cast<SOCKET*>(socket)); }
 
@@ -36,7 +35,7 @@ void Pentagram::set_planted(SOCKET* socket) {
     is_planted = true;
     _socket = socket;
     if (socket) socket->highlight(false);
-    if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("plant"))
+    if (auto* anim = get_node_as<engine::AnimationPlayer>(ANIM); anim && anim->has_animation("plant"))
         anim->play("plant");
     set_draw_behind_parent(true);
 }

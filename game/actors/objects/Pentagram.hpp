@@ -10,16 +10,15 @@ class Pentagram : public GRABBABLE {
     VCLASS(Pentagram, GRABBABLE)
 public:
     static void bind(engine::ClassBuilder<Pentagram>& b);
-    void _ready() override;
+    void self_ready() override;
     void get_grabbed(engine::Node* grabber = nullptr) override;
     void get_dropped(engine::Vector2 new_direction = {}) override;
-    void _physics_process(double delta) override;
+    void self_physics_process(double delta) override;
     // Stays ungrabbable, drawn behind its parent.
     void set_planted(SOCKET* socket);
 
     bool is_planted = false;
     engine::Handle<SOCKET> _socket;
-    double RAY_SIZE = 2;
 
 private:
     void set_planted_bound(engine::Node* socket);

@@ -13,11 +13,6 @@ VREGISTER(Petal)
 
 void Petal::bind(engine::ClassBuilder<Petal>& b) { b.field("room_name", &Petal::room_name); }
 
-void Petal::_ready() {
-    Super::_ready();
-    self_ready();
-}
-
 void Petal::self_ready() {
     engine::Node* holder = get_parent();
     engine::Node* room = holder ? holder->get_parent() : nullptr;
@@ -40,7 +35,7 @@ void Petal::record() { save_section("objects")[save_key()] = false; }
 
 engine::Task<void> Petal::bloom(Vessa* player_ptr) {
     engine::Handle<Vessa> player(player_ptr);
-    if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("smash"))
+    if (auto* anim = get_node_as<engine::AnimationPlayer>(ANIM); anim && anim->has_animation("smash"))
         anim->play("smash");
     // The HUD shows again for the cloud to fly to.
     if (UIInterface* ui = UIInterface::try_get())

@@ -19,10 +19,9 @@ public:
     static constexpr const char* DIALOG = "PETAL_DESC";
 
     static void bind(engine::ClassBuilder<Petal>& b);
-    void _ready() override;
     // Reads the room's name (the node two levels up, while still in its room) and frees
     // itself when the room's petal is recorded.
-    void self_ready();
+    void self_ready() override;
     void get_grabbed(engine::Node* grabber = nullptr) override;
     std::string save_key() const { return room_name + "/Petal"; }
 

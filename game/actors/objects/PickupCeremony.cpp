@@ -93,7 +93,7 @@ engine::Task<void> run_pickup_ceremony(GRABBABLE& object, Vessa& player_ref, Pic
     // 1 and 2
     pickup_log(ceremony.log_line, 1);
     object.state = GRABBABLE::GRAB;
-    if (auto* anim = object.get_node_as<engine::AnimationPlayer>("AnimationPlayer")) {
+    if (auto* anim = object.get_node_as<engine::AnimationPlayer>(GRABBABLE::ANIM)) {
         if (anim->has_animation("grab")) anim->play("grab");
         if (anim->has_animation("activate")) anim->queue("activate");
     }

@@ -24,13 +24,11 @@ VREGISTER(Pot_gold)
 void Pot_gold::bind(engine::ClassBuilder<Pot_gold>& b) {
     b.method("_on_VisibilityNotifier2D_screen_entered", &Pot_gold::_on_VisibilityNotifier2D_screen_entered);
     b.method("_on_VisibilityNotifier2D_screen_exited", &Pot_gold::_on_VisibilityNotifier2D_screen_exited);
-    b.method("idle", &Pot_gold::idle);
     b.method("smash", &Pot_gold::smash);
     b.method("drop_ingredients", &Pot_gold::drop_ingredients);
 }
 
-void Pot_gold::_ready() {
-    Super::_ready();
+void Pot_gold::self_ready() {
     if (save_section("quests").has(QUEST)) {
         queue_free();
         return;
@@ -79,8 +77,7 @@ void Pot_gold::_on_VisibilityNotifier2D_screen_entered() {
 void Pot_gold::_on_VisibilityNotifier2D_screen_exited() { rainbow(false); }
 
 void Pot_gold::idle() {
-    state = IDLE;
-    can_get_grabbed = true;
+    GRABBABLE::idle();
     set_blocking(true);
 }
 
@@ -90,10 +87,8 @@ void Pot_gold::get_grabbed(engine::Node* grabber) {
 }
 
 void Pot_gold::get_dropped(engine::Vector2 new_direction) {
+    // The base plays "drop", whose end breaks the pot.
     GRABBABLE::get_dropped(new_direction);
-    set_physics_process(true);
-    if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("drop"))
-        anim->play("drop");
 }
 
 void Pot_gold::smash() {
@@ -106,7 +101,7 @@ void Pot_gold::smash() {
     if (auto* body = get_node_as<engine::StaticBody2D>("Collision")) body->set_collision_layer(0);
     if (engine::Node* chunks = get_node_or_null("ChunkEmitter")) chunks->call_if_exists("activate", true, direction);
     if (engine::Node* crack = get_node_or_null("Crack")) crack->call_if_exists("activate", true);
-    if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("smash"))
+    if (auto* anim = get_node_as<engine::AnimationPlayer>(ANIM); anim && anim->has_animation("smash"))
         anim->play("smash");
     if (auto* burst = get_node_as<engine::AnimationPlayer>("Sprite/Rainbow/AnimationPlayer"); burst && burst->has_animation("explode"))
         burst->play("explode");

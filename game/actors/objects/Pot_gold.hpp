@@ -16,13 +16,13 @@ public:
 
     static void bind(engine::ClassBuilder<Pot_gold>& b);
     // Frees itself once collected; else heavy, not packable, and hidden until seen.
-    void _ready() override;
+    void self_ready() override;
     void _on_VisibilityNotifier2D_screen_entered();
     void _on_VisibilityNotifier2D_screen_exited();
     void get_grabbed(engine::Node* grabber = nullptr) override;
     void get_dropped(engine::Vector2 new_direction = {}) override;
     // The base's resting state, with the blocking body back on.
-    void idle();
+    void idle() override;
     // Called by its drop animation as the dropped pot lands.
     void smash();
     void drop_ingredients();

@@ -25,11 +25,6 @@ void RECIPE::set_recipe(int64_t r) {
         sprite->set_frame(int(r));
 }
 
-void RECIPE::_ready() {
-    Super::_ready();
-    self_ready();
-}
-
 void RECIPE::self_ready() {
     type = GRABBABLE::RECIPE;
     if (name_of(recipe).empty()) {

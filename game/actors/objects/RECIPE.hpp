@@ -23,10 +23,9 @@ public:
     static constexpr const char* RECIPE_COLLECTED = "recipe_collected";
 
     static void bind(engine::ClassBuilder<RECIPE>& b);
-    void _ready() override;
     // Type RECIPE; frees itself for a number outside the table, a learnt recipe or a second
     // card of the same recipe; otherwise joins "recipes".
-    void self_ready();
+    void self_ready() override;
     void get_grabbed(engine::Node* grabber = nullptr) override;
     // The card's 20 x 20 cell, at x = 20 x recipe.
     std::shared_ptr<engine::Texture> get_atlas_from_sprite() const override;

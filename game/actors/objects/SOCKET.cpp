@@ -5,6 +5,7 @@
 #include "engine/physics/physics_space.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/tween.hpp"
+#include "game/actors/utils/SocketDetector.hpp"
 #include "game/scenes/WorldNames.hpp"
 
 namespace game {
@@ -107,6 +108,9 @@ void SOCKET::_on_SOCKET_area_entered(engine::Node*) {
 }
 
 SOCKET* SOCKET::probe(const GRABBABLE& plug, engine::Vector2 direction, double length) {
+    if (direction.length_squared() > 0)
+        if (auto* detector = plug.get_node_as<SocketDetector>("SocketDetector"))
+            return dynamic_cast<SOCKET*>(detector->check_socket(direction));
     engine::PhysicsSpace* space = plug.get_space();
     if (!space) return nullptr;
     engine::QueryFilter filter;

@@ -19,8 +19,7 @@ void UpgradeComponent::bind(engine::ClassBuilder<UpgradeComponent>& b) {
     b.method("set_planted", &UpgradeComponent::set_planted_bound);
 }
 
-void UpgradeComponent::_ready() {
-    Super::_ready();
+void UpgradeComponent::self_ready() {
     type = UPGRADE;
     start(check_after_frame());
 }
@@ -51,7 +50,7 @@ void UpgradeComponent::get_dropped(engine::Vector2 new_direction) {
     set_physics_process(true);
 }
 
-void UpgradeComponent::_physics_process(double delta) { SOCKET::plug_step(*this, RAY_SIZE, delta); }
+void UpgradeComponent::self_physics_process(double delta) { SOCKET::plug_step(*this, RAY_SIZE, delta); }
 
 void UpgradeComponent::set_planted_bound(engine::Node* socket) { set_planted(dynamic_cast<SOCKET*>(socket)); }
 
@@ -60,7 +59,7 @@ void UpgradeComponent::set_planted(SOCKET* socket) {
     is_planted = true;
     _socket = socket;
     if (socket) socket->highlight(false);
-    if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("plant"))
+    if (auto* anim = get_node_as<engine::AnimationPlayer>(ANIM); anim && anim->has_animation("plant"))
         anim->play("plant");
 }
 

@@ -22,17 +22,16 @@ public:
     static void bind(engine::ClassBuilder<UpgradeComponent>& b);
     // Type UPGRADE; one idle frame later, placed by a room, frees itself once the machine is
     // upgraded or while another upgrade component is about.
-    void _ready() override;
+    void self_ready() override;
     void get_grabbed(engine::Node* grabber = nullptr) override;
     void get_dropped(engine::Vector2 new_direction = {}) override;
-    void _physics_process(double delta) override;
+    void self_physics_process(double delta) override;
     void set_planted(SOCKET* socket);
     std::string get_description() const override;
     std::shared_ptr<engine::Texture> get_atlas_from_sprite() const override;
 
     bool is_planted = false;
     engine::Handle<SOCKET> _socket;
-    double RAY_SIZE = 2;
 
 private:
     engine::Task<void> check_after_frame();

@@ -22,9 +22,9 @@ void Waterling::bind(engine::ClassBuilder<Waterling>& b) {
     b.method("set_planted", &Waterling::set_planted_bound);
 }
 
-void Waterling::_ready() {
-    Super::_ready();
+void Waterling::self_ready() {
     type = WATER;
+    RAY_SIZE = 4;
     if (is_worker)
         if (auto* sprite = get_node_as<engine::Sprite>("Sprite"))
             if (auto tex = engine::ResourceLoader::load_as<engine::Texture>(WORKER_TEXTURE)) sprite->set_texture(tex);
@@ -34,7 +34,7 @@ void Waterling::_ready() {
 }
 
 void Waterling::play(const char* animation) {
-    auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer");
+    auto* anim = get_node_as<engine::AnimationPlayer>(ANIM);
     if (anim && anim->has_animation(animation)) anim->play(animation);
 }
 
@@ -53,7 +53,7 @@ void Waterling::_walk() {
     }
 }
 
-void Waterling::_physics_process(double delta) {
+void Waterling::self_physics_process(double delta) {
     if (state == DROP) {
         SOCKET::drop_step(*this, RAY_SIZE, delta);
         return;

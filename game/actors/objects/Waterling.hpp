@@ -16,11 +16,11 @@ public:
 
     static void bind(engine::ClassBuilder<Waterling>& b);
     // Type WATER, the worker's look; ticks only when it already lies in the world's foreground.
-    void _ready() override;
+    void self_ready() override;
     // Called at the end of "walk" and "idle": in IDLE, two times in six it walks off in a
     // random direction, else it stands.
     void _walk();
-    void _physics_process(double delta) override;
+    void self_physics_process(double delta) override;
     void get_grabbed(engine::Node* grabber = nullptr) override;
     void get_dropped(engine::Vector2 new_direction = {}) override;
     // Used up: "smash" instead of "plant".
@@ -29,7 +29,6 @@ public:
     bool is_worker = false;
     bool _is_walking = false;
     engine::Handle<SOCKET> _socket;
-    double RAY_SIZE = 4;
 
 private:
     void play(const char* animation);
