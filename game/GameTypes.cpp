@@ -19,6 +19,13 @@
 #include "game/actors/objects/InteractionTrigger.hpp"
 #include "game/actors/objects/MusicTrigger.hpp"
 #include "game/actors/objects/PLATFORM.hpp"
+#include "game/actors/objects/BeeGate.hpp"
+#include "game/actors/objects/BeeReceiver.hpp"
+#include "game/actors/objects/CyclingPlatform.hpp"
+#include "game/actors/objects/GATE.hpp"
+#include "game/actors/objects/MechanicalGate.hpp"
+#include "game/actors/objects/Target.hpp"
+#include "game/actors/objects/ToothDoor.hpp"
 #include "game/actors/objects/TeleportTrigger.hpp"
 #include "game/actors/player/AirDetector.hpp"
 #include "game/actors/player/BansheeProjectile.hpp"
@@ -87,7 +94,6 @@ void register_game_types() {
     SoundPlayer::static_class_info();
     HolyLight::static_class_info();
     CopyParentFrame::static_class_info();
-    PLATFORM::static_class_info();
     ClimbArea::static_class_info();
     FootstepTrigger::static_class_info();
     Projectile::static_class_info();
@@ -132,6 +138,15 @@ void register_game_types() {
     Compendium::static_class_info();
     CompendiumItem::static_class_info();
     Cheats::static_class_info();
+    // Gates, platforms, transit, save points, mechanisms, obstacles, wind and crates.
+    GATE::static_class_info();
+    MechanicalGate::static_class_info();
+    ToothDoor::static_class_info();
+    BeeGate::static_class_info();
+    BeeReceiver::static_class_info();
+    PLATFORM::static_class_info();
+    CyclingPlatform::static_class_info();
+    Target::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
