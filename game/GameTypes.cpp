@@ -19,6 +19,18 @@
 #include "game/actors/objects/InteractionTrigger.hpp"
 #include "game/actors/objects/MusicTrigger.hpp"
 #include "game/actors/objects/PLATFORM.hpp"
+#include "game/actors/objects/Box.hpp"
+#include "game/actors/objects/BreakingBridge.hpp"
+#include "game/actors/objects/Dandelion.hpp"
+#include "game/actors/objects/Door.hpp"
+#include "game/actors/objects/Elevator.hpp"
+#include "game/actors/objects/Mailbox.hpp"
+#include "game/actors/objects/MirrorBlocker.hpp"
+#include "game/actors/objects/PUSHABLE.hpp"
+#include "game/actors/objects/SaveStation.hpp"
+#include "game/actors/objects/SaveStatue.hpp"
+#include "game/actors/objects/Titan.hpp"
+#include "game/actors/objects/Wind.hpp"
 #include "game/actors/objects/BeeGate.hpp"
 #include "game/actors/objects/BeeReceiver.hpp"
 #include "game/actors/objects/CyclingPlatform.hpp"
@@ -147,6 +159,18 @@ void register_game_types() {
     PLATFORM::static_class_info();
     CyclingPlatform::static_class_info();
     Target::static_class_info();
+    Elevator::static_class_info();
+    Dandelion::static_class_info();
+    Door::static_class_info();
+    BreakingBridge::static_class_info();
+    SaveStation::static_class_info();
+    SaveStatue::static_class_info();
+    Mailbox::static_class_info();
+    Titan::static_class_info();
+    Wind::static_class_info();
+    PUSHABLE::static_class_info();
+    Box::static_class_info();
+    MirrorBlocker::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
