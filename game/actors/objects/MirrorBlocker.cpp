@@ -26,7 +26,7 @@ void MirrorBlocker::get_hurt(double damage, engine::Node*, engine::Vector2) {
 
 engine::Task<void> MirrorBlocker::shatter() {
     set_collision_layer(0);
-    object_utils::effect(*this, "Sprite/ShardEmitter", true);
+    if (engine::Node* shards = get_node_or_null("Sprite/ShardEmitter")) shards->call_if_exists("shatter");
     if (auto* box = get_node_as<Hurtbox>("Hurtbox")) box->enable(false);
     object_utils::play_sound(*this, "Sound", "sounds/Glass_break.wav");
     co_await engine::wait_frames(1);

@@ -94,10 +94,13 @@ void PLATFORM::_move_platform(double d) {
     if (engine::Area2D* carrier = Carrier()) carrier->set_position(movement_vector * d);
     engine::CollisionPolygon2D* c0 = Coll(0);
     engine::CollisionPolygon2D* c1 = Coll(1);
-    set_edge(c0, d - platform_size);
-    set_edge(c1, d + platform_size);
-    if (c0) c0->set_disabled(d <= 1);
-    if (c1) c1->set_disabled(d >= length * 10.0 - platform_size - 1);
+    // A part is off while it would be at most a pixel long; its edge is rewritten only while
+    // it is on, so its polygon never folds flat.
+    const bool behind = d > 1, ahead = d < length * 10.0 - platform_size - 1;
+    if (behind) set_edge(c0, d - platform_size);
+    if (ahead) set_edge(c1, d + platform_size);
+    if (c0) c0->set_disabled(!behind);
+    if (c1) c1->set_disabled(!ahead);
 }
 
 void PLATFORM::_move_objects(Vector2 offset) {
