@@ -39,7 +39,7 @@ void Titan::_ready() {
     // Deferred: the light control hears the same signal and switches the light first, in
     // whichever order the two were connected.
     if (UIInterface* ui = UIInterface::try_get())
-        if (engine::Node* hud = ui->Hud())
+        if (engine::Node* hud = ui->Hud(); hud && hud->has_signal(HUD::LIGHT_CHANGED))
             hud->connect(HUD::LIGHT_CHANGED, this, "activate_light", {}, engine::CONNECT_DEFERRED);
 }
 
