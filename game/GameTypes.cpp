@@ -19,6 +19,18 @@
 #include "game/actors/objects/InteractionTrigger.hpp"
 #include "game/actors/objects/MusicTrigger.hpp"
 #include "game/actors/objects/PLATFORM.hpp"
+#include "game/actors/objects/AntlerBridge.hpp"
+#include "game/actors/objects/BeeBridge.hpp"
+#include "game/actors/objects/Boat.hpp"
+#include "game/actors/objects/BridgeMachine.hpp"
+#include "game/actors/objects/DFSConstruct.hpp"
+#include "game/actors/objects/DinoLarge.hpp"
+#include "game/actors/objects/DinoLargePlatform.hpp"
+#include "game/actors/objects/DinoPlatform.hpp"
+#include "game/actors/objects/DungBallThrone.hpp"
+#include "game/actors/objects/MovingPlatform.hpp"
+#include "game/actors/objects/OneWayWall.hpp"
+#include "game/actors/objects/TimedPlatform.hpp"
 #include "game/actors/objects/Box.hpp"
 #include "game/actors/objects/BreakingBridge.hpp"
 #include "game/actors/objects/Dandelion.hpp"
@@ -159,6 +171,12 @@ void register_game_types() {
     PLATFORM::static_class_info();
     CyclingPlatform::static_class_info();
     Target::static_class_info();
+    TimedPlatform::static_class_info();
+    MovingPlatform::static_class_info();
+    BeeBridge::static_class_info();
+    DinoPlatform::static_class_info();
+    DinoLarge::static_class_info();
+    DinoLargePlatform::static_class_info();
     Elevator::static_class_info();
     Dandelion::static_class_info();
     Door::static_class_info();
@@ -171,6 +189,13 @@ void register_game_types() {
     PUSHABLE::static_class_info();
     Box::static_class_info();
     MirrorBlocker::static_class_info();
+    Boat::static_class_info();
+    Jetty::static_class_info();
+    DFSConstruct::static_class_info();
+    AntlerBridge::static_class_info();
+    BridgeMachine::static_class_info();
+    DungBallThrone::static_class_info();
+    OneWayWall::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
