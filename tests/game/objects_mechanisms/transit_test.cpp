@@ -8,6 +8,8 @@
 #include "game/actors/objects/Dandelion.hpp"
 #include "game/actors/objects/Door.hpp"
 #include "game/actors/objects/Elevator.hpp"
+#include "game/actors/objects/SaveStatue.hpp"
+#include "game/global/Save.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/scenes/ROOM.hpp"
@@ -200,6 +202,29 @@ TEST_F(Bridges, AJumpTheWalkthroughOrASavedWallKeyLeaveItWhole) {
         EXPECT_FALSE(held->get_node_as<engine::CollisionShape2D>("Body/Collision")->is_disabled()) << "the gap is blocked";
         held->free();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Transit, AfterTouchingAStatueADeathRespawnsHerBesideIt) {
+    begin();
+    game::ROOM* room = current_room();
+    const Vector2 local = vessa->get_global_position() - room->get_global_position() + Vector2(40, 0);
+    auto* statue = place_in_room<game::SaveStatue>("actors/objects/SaveStatue", room, local);
+    step_frames(2);
+    const Vector2 respawn = statue->get_global_position() + Vector2(-10, 4);
+    hold("ui_right", 20);
+    ASSERT_TRUE(step_until([&] { return !statue->can_save; }, 60));
+    EXPECT_EQ(game::Save::get().TEMPDATA.get("start_position"), engine::Variant(respawn));
+    engine::Handle<game::PLAYER> first_life(vessa);
+    vessa->die();
+    // The world is made anew around her next life.
+    ASSERT_TRUE(step_until([&] { return !first_life.is_valid() && player() && world() && !world()->is_transition_locked(); },
+                           60 * 12));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(player()->get_global_position(), respawn);
 }
 
 }  // namespace
