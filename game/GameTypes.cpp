@@ -30,6 +30,7 @@
 #include "game/actors/objects/DungBallThrone.hpp"
 #include "game/actors/objects/MovingPlatform.hpp"
 #include "game/actors/objects/OneWayWall.hpp"
+#include "game/actors/objects/OneWayWorm.hpp"
 #include "game/actors/objects/TimedPlatform.hpp"
 #include "game/actors/objects/Box.hpp"
 #include "game/actors/objects/BreakingBridge.hpp"
@@ -196,6 +197,7 @@ void register_game_types() {
     BridgeMachine::static_class_info();
     DungBallThrone::static_class_info();
     OneWayWall::static_class_info();
+    OneWayWorm::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }

@@ -81,8 +81,10 @@ void MechanicalGate::apply_texture() {
 
 void MechanicalGate::_activate_event(const std::string& event_name, const engine::Variant&) {
     const std::string opening = opening_event(version), closing = closing_event(version);
-    if (!opening.empty() && event_name == opening) open();
-    else if (!closing.empty() && event_name == closing) close();
+    // A gate already in the asked state stays still: replaying its animation would show it
+    // snapping shut and opening again.
+    if (!opening.empty() && event_name == opening && !is_open) open();
+    else if (!closing.empty() && event_name == closing && is_open) close();
 }
 
 }  // namespace game

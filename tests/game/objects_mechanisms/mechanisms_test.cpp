@@ -11,6 +11,8 @@
 #include "game/actors/objects/DFSConstruct.hpp"
 #include "game/actors/objects/DungBallThrone.hpp"
 #include "game/actors/objects/OneWayWall.hpp"
+#include "game/actors/objects/OneWayWorm.hpp"
+#include "game/actors/player/GrabControl.hpp"
 #include "game/global/Effects.hpp"
 #include "engine/scene/timer.hpp"
 #include "game/global/Save.hpp"
@@ -203,6 +205,50 @@ TEST_F(Mechanisms, ABrokenOneWayWallIsSavedAndStartsBrokenWithoutEffects) {
     auto* again = place_in_room<game::OneWayWall>("actors/objects/OneWayWall", room, {300, 60});
     EXPECT_TRUE(again->is_destroyed);
     EXPECT_FALSE(again->get_node_as<engine::CanvasItem>("Body")->is_visible());
+}
+
+TEST_F(Mechanisms, PullingTheWormGrowsItsAllowanceAndSnapsOnlyBeyond100Pixels) {
+    begin();
+    game::ROOM* room = current_room();
+    const Vector2 local = vessa->get_global_position() - room->get_global_position() + Vector2(0, -40);
+    auto* wall = place_in_room<game::OneWayWall>("actors/objects/OneWayWall", room, local);
+    wall->set_name("Wall");
+    auto* worm = place<game::OneWayWorm>("actors/objects/OneWayWorm", wall->get_global_position() + Vector2(0, 12),
+                                         [&](game::OneWayWorm* w) { w->target_path = "../Wall"; });
+    ASSERT_EQ(worm->target.get(), wall);
+    vessa->set_global_position(worm->get_global_position() + Vector2(0, 8));
+    step_frames(1);
+    vessa->grab(worm);
+    ASSERT_TRUE(step_until([&] { return vessa->state == game::PLAYER::IDLE; }, 120));
+    ASSERT_EQ(worm->state, game::GRABBABLE::GRAB);
+    const Vector2 hand = worm->get_global_position() - vessa->get_global_position();
+    // She holds her ground at `d` px from the wall for `seconds`, however hard it pulls.
+    auto hold_at = [&](double d, double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            vessa->set_global_position(wall->get_global_position() + Vector2(0, d) - hand);
+            step_frames(1);
+            if (worm->state != game::GRABBABLE::GRAB) return;
+        }
+    };
+    EXPECT_EQ(worm->_max_length, 40);
+    hold_at(70, 0.5);
+    EXPECT_EQ(worm->_max_length, 40) << "the first 0.7 s of pulling are not over";
+    hold_at(70, 0.3);
+    EXPECT_EQ(worm->_max_length, 60);
+    hold_at(70, 0.8);
+    EXPECT_EQ(worm->_max_length, 80);
+    hold_at(70, 2.0);
+    EXPECT_EQ(worm->_max_length, 80) << "within its allowance it no longer pulls";
+    EXPECT_FALSE(worm->_is_broken);
+    hold_at(95, 0.8);
+    EXPECT_EQ(worm->_max_length, 100) << "95 px when the time runs out: the allowance grows";
+    EXPECT_FALSE(worm->_is_broken);
+    hold_at(130, 1.0);
+    EXPECT_TRUE(worm->_is_broken) << "longer than 100 px when the time runs out: it snaps";
+    EXPECT_NE(worm->state, game::GRABBABLE::GRAB);
+    EXPECT_EQ(vessa->Grabber()->held(), nullptr);
+    ASSERT_TRUE(step_until([&] { return wall->is_destroyed; }, 60 * 10)) << "it crawls back and the wall breaks";
+    EXPECT_TRUE(savedata("objects").has(wall->save_key()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/actors/objects/MirrorBlocker.hpp"
 #include "game/actors/objects/Titan.hpp"
 #include "game/actors/objects/Wind.hpp"
+#include "game/actors/player/LightControl.hpp"
 #include "game/actors/utils/Hurtbox.hpp"
 #include "tests/game/objects_mechanisms/mechanisms_fixture.hpp"
 
@@ -105,6 +106,29 @@ TEST_F(Obstacles, ATitanAgainstAWallDoesNotMoveIntoIt) {
     titan->wake_up(shot(centre + Vector2(30, 0), {-1, 0}));
     step_frames(30);
     EXPECT_NEAR(titan->get_global_position().x - start.x, -16.7, 1.1) << "pushed away from the wall it hops";
+}
+
+TEST_F(Obstacles, ATitanStirsWhileHerLightShinesInItsAreaAndSleepsWhenItGoesOut) {
+    begin();
+    auto* titan = place<game::Titan>("actors/objects/Titan", vessa->get_global_position() + Vector2(0, 40));
+    game::LightControl* light = vessa->Banshee();
+    ASSERT_NE(light, nullptr);
+    step_frames(2);
+    titan->activate_light();
+    EXPECT_FALSE(titan->is_shaking) << "no light, no stirring";
+    light->is_active = true;
+    titan->activate_light();
+    EXPECT_TRUE(titan->is_shaking);
+    light->is_active = false;
+    titan->activate_light();
+    EXPECT_FALSE(titan->is_shaking);
+    // Her light shines outside its area: nothing.
+    light->is_active = true;
+    vessa->set_global_position(vessa->get_global_position() + Vector2(0, -120));
+    step_frames(2);
+    titan->activate_light();
+    EXPECT_FALSE(titan->is_shaking);
+    light->is_active = false;
 }
 
 TEST_F(Obstacles, AWindCastsItsRaysAcrossItsWidthAndGustsEverySixthTimeout) {
