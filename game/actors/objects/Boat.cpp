@@ -28,7 +28,9 @@ void Boat::bind(engine::ClassBuilder<Boat>& b) {
     b.method("_on_InteractionTrigger_trigger_activated", &Boat::_on_InteractionTrigger_trigger_activated);
 }
 
-void Jetty::bind(engine::ClassBuilder<Jetty>& b) { b.method("_on_Area2D_body_entered", &Jetty::_on_Area2D_body_entered); }
+void Jetty::bind(engine::ClassBuilder<Jetty>& b) {
+    b.method("_on_Area2D_body_entered", &Jetty::_on_Area2D_body_entered);
+}
 
 void Jetty::_on_Area2D_body_entered(engine::Node* body) {
     if (!body || body->get_name().find("Boat") == std::string::npos) return;
@@ -57,7 +59,8 @@ void Boat::_on_InteractionTrigger_trigger_activated(engine::Node*, engine::Node*
     player = her;
     her->_set_direction({0, 1});
     her->inputlock = true;
-    if (auto* seat = get_node_as<engine::RemoteTransform2D>("PlayerTransform")) seat->set_remote_node(seat->get_path_to(her));
+    if (auto* seat = get_node_as<engine::RemoteTransform2D>("PlayerTransform"))
+        seat->set_remote_node(seat->get_path_to(her));
     set_physics_process(true);
 }
 
@@ -107,7 +110,8 @@ void Boat::carry(Vector2 offset) {
     for (engine::Node* body : deck->get_overlapping_bodies()) {
         auto* item = dynamic_cast<engine::Node2D*>(body);
         // She follows the boat through her seat already.
-        if (item && body != this && body != player.get()) item->set_global_position(item->get_global_position() + offset);
+        if (item && body != this && body != player.get())
+            item->set_global_position(item->get_global_position() + offset);
     }
     for (engine::Node* area : deck->get_overlapping_areas()) {
         auto* object = dynamic_cast<GRABBABLE*>(area);

@@ -75,7 +75,8 @@ void BreakingBridge::break_bridge() {
     object_utils::effect(*this, "SmokeDisperse", true);
     object_utils::shake(1, 2, get_global_position());
     if (Effects* fx = Effects::try_get()) {
-        if (auto* splash = dynamic_cast<engine::CanvasItem*>(fx->drop_splash(Vector2(0, -1), get_global_position(), this)))
+        if (auto* splash =
+                dynamic_cast<engine::CanvasItem*>(fx->drop_splash(Vector2(0, -1), get_global_position(), this)))
             splash->set_z_index(2);
     }
 }
@@ -107,8 +108,8 @@ engine::Task<void> BreakingBridge::fall(engine::Handle<engine::Node> who) {
     const Vector2 room = map ? map->get_room_position(room_name) : Vector2();
     her = dynamic_cast<engine::Node2D*>(who.get());
     if (her && tween) {
-        const uint64_t id = tween->interpolate_property(her, "global_position", room + Vector2(position_in_room.x, LANDING_TOP),
-                                                        room + position_in_room, 0.5);
+        const uint64_t id = tween->interpolate_property(
+            her, "global_position", room + Vector2(position_in_room.x, LANDING_TOP), room + position_in_room, 0.5);
         tween->start();
         co_await tween->wait_for(id);
     }

@@ -32,7 +32,8 @@ engine::Task<void> BridgeMachine::run() {
     enable_socket(false);
     co_await object_utils::play_and_wait(object_utils::anim(*this, "Pipe/Anim"), "flow");
     co_await object_utils::play_and_wait(object_utils::anim(*this, "Waterdrop/Anim"), "drop");
-    if (auto* wheel = object_utils::anim(*this, "Wheel/Anim"); wheel && wheel->has_animation("spin")) wheel->play("spin");
+    if (auto* wheel = object_utils::anim(*this, "Wheel/Anim"); wheel && wheel->has_animation("spin"))
+        wheel->play("spin");
     if (engine::Node* bridge = target.get()) bridge->call_if_exists("raise");
     enable_socket(true);
     running = false;

@@ -24,7 +24,8 @@ void DinoLargePlatform::_ready() {
         if (auto* sprite = get_node_as<engine::Node2D>("Sprite")) sprite->set_position({0, 30});
         return;
     }
-    if (Effects* fx = Effects::try_get()) fx->connect(Effects::EVENT_TRIGGERED, this, &DinoLargePlatform::_activate_event);
+    if (Effects* fx = Effects::try_get())
+        fx->connect(Effects::EVENT_TRIGGERED, this, &DinoLargePlatform::_activate_event);
     if (auto* anim = object_utils::anim(*this, "Anim"); anim && anim->has_animation("rest")) anim->play("rest");
 }
 

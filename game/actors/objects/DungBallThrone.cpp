@@ -72,7 +72,8 @@ void DungBallThrone::_on_DetectionArea_area_entered(engine::Node* area) {
 engine::Task<void> DungBallThrone::take_place(engine::Handle<engine::Node> beetle, int place) {
     co_await engine::wait_frames(2);
     const std::string n = std::to_string(place);
-    if (engine::Node* b = beetle.get()) b->set("target", engine::Variant(static_cast<engine::Object*>(get_node_or_null("PushPosition_" + n))));
+    if (engine::Node* b = beetle.get())
+        b->set("target", engine::Variant(static_cast<engine::Object*>(get_node_or_null("PushPosition_" + n))));
     if (auto* shape = get_node_as<engine::CollisionShape2D>("Collision/PushCollision_" + n)) shape->set_disabled(false);
     if (place < BEETLES) co_return;
     if (Effects* fx = Effects::try_get()) {

@@ -84,8 +84,8 @@ engine::Task<void> Elevator::trip(engine::Handle<engine::Node> who) {
     auto* body = dynamic_cast<engine::Node2D*>(who.get());
     if (body && hole && tween) {
         const uint64_t id = tween->interpolate_property(body, "global_position", body->get_global_position(),
-                                                        hole->get_global_position(), SINK_TIME,
-                                                        engine::Trans::CIRC, engine::Ease::IN_OUT);
+                                                        hole->get_global_position(), SINK_TIME, engine::Trans::CIRC,
+                                                        engine::Ease::IN_OUT);
         tween->start();
         co_await tween->wait_for(id);
     }

@@ -63,7 +63,9 @@ void OneWayWorm::shorten_to(double length) {
 }
 
 void OneWayWorm::_physics_process(double delta) {
-    GRABBABLE::_physics_process(delta);  // the slide while dropped
+    // The slide while dropped; a snapped worm crawls back on its own instead, or the slide
+    // bouncing off its wall would hold it off for good.
+    if (!_is_broken) GRABBABLE::_physics_process(delta);
     OneWayWall* wall = target.get();
     if (!wall) return;
     lay_chain();
@@ -124,7 +126,8 @@ void OneWayWorm::get_dropped(Vector2 new_direction) {
     can_get_grabbed = false;
     object_utils::effect(*this, "ChunkEmitter", true);
     object_utils::effect(*this, "Crack", true);
-    if (auto* anim = object_utils::anim(*this, "Anim"); anim && anim->has_animation("drop_retreat")) anim->play("drop_retreat");
+    if (auto* anim = object_utils::anim(*this, "Anim"); anim && anim->has_animation("drop_retreat"))
+        anim->play("drop_retreat");
 }
 
 void OneWayWorm::set_direction(Vector2 new_direction) {

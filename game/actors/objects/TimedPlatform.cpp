@@ -46,7 +46,8 @@ void TimedPlatform::activate_platform(engine::Node*) {
     set_physics_process(true);
     state = WAKEUP;
     platform_parts::eye(*this, true);
-    if (auto* head = object_utils::anim(*this, "Platform/Head/Anim"); head && head->has_animation("flap")) head->play("flap");
+    if (auto* head = object_utils::anim(*this, "Platform/Head/Anim"); head && head->has_animation("flap"))
+        head->play("flap");
     if (auto* t = get_node_as<engine::Timer>("Timer")) t->start(STEP_TIME);
 }
 

@@ -51,7 +51,8 @@ TEST_F(Boats, AJettyDocksOnlyBoats) {
     const Vector2 here = vessa->get_global_position() + Vector2(-150, -90);
     auto* jetty = place<game::Jetty>("actors/objects/Jetty", here);
     auto* boat = place<game::Boat>("actors/objects/Boat", here + Vector2(60, 40));
-    auto* raft = place<game::Boat>("actors/objects/Boat", here + Vector2(-60, 40), [](game::Boat* b) { b->set_name("Raft"); });
+    auto* raft =
+        place<game::Boat>("actors/objects/Boat", here + Vector2(-60, 40), [](game::Boat* b) { b->set_name("Raft"); });
     jetty->_on_Area2D_body_entered(raft);
     jetty->_on_Area2D_body_entered(boat);
     step_frames(40);

@@ -39,8 +39,8 @@ protected:
 
 TEST_F(Gates, EachVersionAnswersOnlyItsOwnEventsAndEndsConsistent) {
     begin();
-    const char* events[] = {"open_dfs_gates",       "open_dfs_upgrade_gates", "wispking_defeated",
-                            "wisp_pentagram_activated", "conductor_defeated", "activate_conductor"};
+    const char* events[] = {"open_dfs_gates",           "open_dfs_upgrade_gates", "wispking_defeated",
+                            "wisp_pentagram_activated", "conductor_defeated",     "activate_conductor"};
     struct Row {
         MechanicalGate::Versions version;
         bool placed_open;
@@ -102,7 +102,9 @@ TEST_F(Gates, TheTextureFollowsOrientationAndStyleOnlyInsideTheWorld) {
     lone->free();
 
     begin();
-    auto texture = [](MechanicalGate* g) { return g->get_node_as<engine::Sprite>("Sprite")->get_texture()->get_path(); };
+    auto texture = [](MechanicalGate* g) {
+        return g->get_node_as<engine::Sprite>("Sprite")->get_texture()->get_path();
+    };
     EXPECT_EQ(texture(gate(MechanicalGate::NONE, "actors/objects/MechanicalGateVertical", "dark")),
               "actors/objects/assets/MechanicalGateVertical_dark.png");
     EXPECT_EQ(texture(gate(MechanicalGate::DFS_UPGRADE, "actors/objects/MechanicalGate", "dark")),
@@ -120,7 +122,8 @@ TEST_F(Gates, AToothDoorOpensOnItsEventRecordsItWithoutSavingAndPlaysOpenWhenSav
     begin();
     const Vector2 at = vessa->get_global_position() + Vector2(120, 0);
     auto door = [&](const std::string& event) {
-        return place<game::ToothDoor>("actors/objects/ToothDoor", at, [&](game::ToothDoor* d) { d->trigger_event = event; });
+        return place<game::ToothDoor>("actors/objects/ToothDoor", at,
+                                      [&](game::ToothDoor* d) { d->trigger_event = event; });
     };
     game::ToothDoor* graveyard = door("open_graveyard_tooth");
     game::ToothDoor* nameless = door("");

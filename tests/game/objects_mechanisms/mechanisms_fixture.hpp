@@ -4,8 +4,8 @@
 
 #include "engine/scene/packed_scene.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
-#include "game/scenes/WorldManager.hpp"
 #include "game/actors/player/Vessa.hpp"
+#include "game/scenes/WorldManager.hpp"
 #include "tests/game/world/world_fixture.hpp"
 
 namespace game {
@@ -36,7 +36,8 @@ protected:
             if (before) before(dynamic_cast<T*>(n));
         }));
     }
-    engine::Node* place_node(const std::string& scene, engine::Vector2 at, const std::function<void(engine::Node*)>& before);
+    engine::Node* place_node(const std::string& scene, engine::Vector2 at,
+                             const std::function<void(engine::Node*)>& before);
     // As a room scene places it: ready under the room's Foreground, then handed to the world's.
     template <class T>
     T* place_in_room(const std::string& scene, game::ROOM* room, engine::Vector2 local,

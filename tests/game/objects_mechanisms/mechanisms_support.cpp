@@ -29,8 +29,8 @@ void MechanismsFixture::begin() {
     ASSERT_TRUE(settle());
     vessa = dynamic_cast<game::Vessa*>(player());
     ASSERT_NE(vessa, nullptr);
-    ASSERT_TRUE(step_until(
-        [&] { return !vessa->inputlock && !vessa->softpause && vessa->state == game::PLAYER::IDLE; }, 900));
+    ASSERT_TRUE(
+        step_until([&] { return !vessa->inputlock && !vessa->softpause && vessa->state == game::PLAYER::IDLE; }, 900));
 }
 
 engine::Node* MechanismsFixture::place_node(const std::string& scene, Vector2 at,

@@ -1,11 +1,12 @@
 #include "engine/core/os.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/physics/circle_shape_2d.hpp"
 #include "engine/physics/collision_polygon_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
-#include "engine/physics/circle_shape_2d.hpp"
 #include "engine/render/line2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/animation_player.hpp"
+#include "engine/scene/timer.hpp"
 #include "game/actors/objects/AntlerBridge.hpp"
 #include "game/actors/objects/BridgeMachine.hpp"
 #include "game/actors/objects/DFSConstruct.hpp"
@@ -14,7 +15,6 @@
 #include "game/actors/objects/OneWayWorm.hpp"
 #include "game/actors/player/GrabControl.hpp"
 #include "game/global/Effects.hpp"
-#include "engine/scene/timer.hpp"
 #include "game/global/Save.hpp"
 #include "game/scenes/ROOM.hpp"
 #include "tests/game/objects_mechanisms/mechanisms_fixture.hpp"
@@ -166,7 +166,8 @@ TEST_F(Mechanisms, TheThroneRollsOnlyAfterTheThirdBeetleReachesItsPlace) {
         s->set_shape(std::make_shared<engine::CircleShape2D>(4));
         b->add_child(std::move(s));
         auto* raw = game::WorldManager::get().get_foreground()->add_child(std::move(b));
-        raw->set_global_position(throne->get_node_as<engine::Node2D>("DetectionArea")->get_global_position() + Vector2(0, 36));
+        raw->set_global_position(throne->get_node_as<engine::Node2D>("DetectionArea")->get_global_position() +
+                                 Vector2(0, 36));
         return raw;
     };
     for (int i = 1; i <= 3; ++i) {
@@ -176,7 +177,8 @@ TEST_F(Mechanisms, TheThroneRollsOnlyAfterTheThirdBeetleReachesItsPlace) {
         auto* walker = dynamic_cast<TestDungBeetle*>(throne->beetles.back().get());
         ASSERT_NE(walker, nullptr);
         EXPECT_EQ(walker->get_target(), throne->get_node_or_null("PushPosition_" + std::to_string(i)));
-        EXPECT_FALSE(throne->get_node_as<engine::CollisionShape2D>("Collision/PushCollision_" + std::to_string(i))->is_disabled());
+        EXPECT_FALSE(throne->get_node_as<engine::CollisionShape2D>("Collision/PushCollision_" + std::to_string(i))
+                         ->is_disabled());
     }
     step_frames(200);
     EXPECT_FALSE(savedata("quests").has("dung_cleared")) << "it waits for the third to arrive";
@@ -210,10 +212,11 @@ TEST_F(Mechanisms, ABrokenOneWayWallIsSavedAndStartsBrokenWithoutEffects) {
 TEST_F(Mechanisms, PullingTheWormGrowsItsAllowanceAndSnapsOnlyBeyond100Pixels) {
     begin();
     game::ROOM* room = current_room();
-    const Vector2 local = vessa->get_global_position() - room->get_global_position() + Vector2(0, -40);
+    const Vector2 local = vessa->get_global_position() - room->get_global_position() + Vector2(0, -90);
     auto* wall = place_in_room<game::OneWayWall>("actors/objects/OneWayWall", room, local);
     wall->set_name("Wall");
-    auto* worm = place<game::OneWayWorm>("actors/objects/OneWayWorm", wall->get_global_position() + Vector2(0, 12),
+    // Picked up 30 px out: within the allowance, not close enough to take it in.
+    auto* worm = place<game::OneWayWorm>("actors/objects/OneWayWorm", wall->get_global_position() + Vector2(0, 30),
                                          [&](game::OneWayWorm* w) { w->target_path = "../Wall"; });
     ASSERT_EQ(worm->target.get(), wall);
     vessa->set_global_position(worm->get_global_position() + Vector2(0, 8));

@@ -7,13 +7,13 @@
 #include "game/actors/objects/CyclingPlatform.hpp"
 #include "game/actors/objects/DinoLarge.hpp"
 #include "game/actors/objects/DinoLargePlatform.hpp"
+#include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/objects/MovingPlatform.hpp"
+#include "game/actors/objects/Target.hpp"
 #include "game/actors/objects/TimedPlatform.hpp"
+#include "game/actors/player/GrabControl.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Save.hpp"
-#include "game/actors/objects/GRABBABLE.hpp"
-#include "game/actors/objects/Target.hpp"
-#include "game/actors/player/GrabControl.hpp"
 #include "tests/game/objects_mechanisms/mechanisms_fixture.hpp"
 
 using engine::Vector2;
@@ -67,7 +67,8 @@ TEST_F(Platforms, TheTrackEdgesFollowTheCarrierAndSwitchOffAtTheEnds) {
     struct Case {
         double d;
         bool coll0_on, coll1_on;
-    } cases[] = {{0, false, true}, {1, false, true}, {1.5, true, true}, {40, true, true}, {78.9, true, true}, {79, true, false}, {80, true, false}};
+    } cases[] = {{0, false, true},   {1, false, true},  {1.5, true, true}, {40, true, true},
+                 {78.9, true, true}, {79, true, false}, {80, true, false}};
     for (const Case& c : cases) {
         p->_move_platform(c.d);
         EXPECT_EQ(!coll(p, 0)->is_disabled(), c.coll0_on) << "d = " << c.d;
@@ -83,11 +84,11 @@ TEST_F(Platforms, TheTrackEdgesFollowTheCarrierAndSwitchOffAtTheEnds) {
     EXPECT_DOUBLE_EQ(coll(p, 1)->get_polygon()[2].x, 100) << "the far edge lies at length x 10";
 
     // A track turned down runs along +y.
-    CyclingPlatform* down = place<CyclingPlatform>("actors/objects/CyclingPlatform", vessa->get_global_position() + Vector2(200, 0),
-                                                   [](CyclingPlatform* c) {
-                                                       c->_is_active = false;
-                                                       c->set_direction(1);
-                                                   });
+    CyclingPlatform* down = place<CyclingPlatform>(
+        "actors/objects/CyclingPlatform", vessa->get_global_position() + Vector2(200, 0), [](CyclingPlatform* c) {
+            c->_is_active = false;
+            c->set_direction(1);
+        });
     EXPECT_EQ(down->movement_vector, Vector2(0, 1));
     down->_move_platform(30);
     EXPECT_EQ(down->Carrier()->get_position(), Vector2(0, 30));
@@ -144,7 +145,8 @@ TEST_F(Platforms, AHeldStoneRidesInHerHandNotTwice) {
 
 TEST_F(Platforms, ATimedPlatformRunsOncePerHitAndIgnoresHitsOnTheWay) {
     begin();
-    auto* p = place<game::TimedPlatform>("actors/objects/TimedPlatform", vessa->get_global_position() + Vector2(0, 150));
+    auto* p =
+        place<game::TimedPlatform>("actors/objects/TimedPlatform", vessa->get_global_position() + Vector2(0, 150));
     step_frames(10);
     EXPECT_EQ(p->state, game::TimedPlatform::IDLE);
     p->activate_platform();
@@ -167,7 +169,8 @@ TEST_F(Platforms, ATimedPlatformRunsOncePerHitAndIgnoresHitsOnTheWay) {
 
 TEST_F(Platforms, AMovingPlatformNeedsBothReceiversAndReturnsASecondAfterBothGoDark) {
     begin();
-    auto* p = place<game::MovingPlatform>("actors/objects/MovingPlatform", vessa->get_global_position() + Vector2(0, 150));
+    auto* p =
+        place<game::MovingPlatform>("actors/objects/MovingPlatform", vessa->get_global_position() + Vector2(0, 150));
     p->set_physics_process(true);  // as when it first comes on screen
     auto* r0 = p->get_node_as<game::BeeReceiver>("Platform/PowerReceiver0");
     auto* r1 = p->get_node_as<game::BeeReceiver>("Platform/PowerReceiver1");
@@ -202,7 +205,8 @@ TEST_F(Platforms, AMovingPlatformNeedsBothReceiversAndReturnsASecondAfterBothGoD
 
 TEST_F(Platforms, ABeeBridgeOfLength20Travels130PixelsEachWayWhenSteppedOn) {
     begin();
-    auto* bridge = place<game::BeeBridge>("actors/objects/BeeBridge", vessa->get_global_position() + Vector2(-60, -120));
+    auto* bridge =
+        place<game::BeeBridge>("actors/objects/BeeBridge", vessa->get_global_position() + Vector2(-60, -120));
     step_frames(1);
     bridge->_on_ActivationArea_body_entered(vessa);
     EXPECT_EQ(bridge->state, game::BeeBridge::MOVE);

@@ -26,13 +26,15 @@ protected:
 
 TEST_F(SavePoints, AStationSavesItsSpawnInsideAndClearsTheRunsCheckpoint) {
     begin();
-    auto* station = place<game::SaveStation>("actors/objects/SaveStation", vessa->get_global_position() + Vector2(0, -40));
+    auto* station =
+        place<game::SaveStation>("actors/objects/SaveStation", vessa->get_global_position() + Vector2(0, -40));
     temp().set("start_position", Vector2(500, 500));
     game::Save::get().SAVEDATA.set("save_is_outside", true);
     vessa->health = 1;
     station->_on_InteractionTrigger_trigger_activated(nullptr, vessa);
     EXPECT_EQ(saves, 1);
-    EXPECT_EQ(game::Save::get().SAVEDATA.get("saveposition"), engine::Variant(station->get_global_position() + Vector2(0, 10)));
+    EXPECT_EQ(game::Save::get().SAVEDATA.get("saveposition"),
+              engine::Variant(station->get_global_position() + Vector2(0, 10)));
     EXPECT_EQ(game::Save::get().SAVEDATA.get("save_is_outside"), engine::Variant(false));
     EXPECT_EQ(temp().get("start_position"), engine::Variant(Vector2(0, 0)));
     EXPECT_EQ(vessa->health, vessa->max_health);
@@ -54,7 +56,8 @@ TEST_F(SavePoints, AStatueSavesOnceUntilItLeavesTheScreenAndAPuppetOnlyRecordsIt
         step_frames(2);
         ids.insert(statue->get_node_as<game::DialogTrigger>("DialogTrigger")->dialogid);
     }
-    for (const std::string& id : ids) EXPECT_TRUE(id.size() == 12 && id.rfind("SAVESTATUE_", 0) == 0 && id[11] >= '0' && id[11] <= '7') << id;
+    for (const std::string& id : ids)
+        EXPECT_TRUE(id.size() == 12 && id.rfind("SAVESTATUE_", 0) == 0 && id[11] >= '0' && id[11] <= '7') << id;
     EXPECT_GT(ids.size(), 3u) << "the line is chosen anew at each placement";
     EXPECT_EQ(statue->room_name, room->get_name());
     const Vector2 respawn = statue->get_global_position() + Vector2(-10, 4);

@@ -9,8 +9,8 @@
 #include "game/actors/objects/Door.hpp"
 #include "game/actors/objects/Elevator.hpp"
 #include "game/actors/objects/SaveStatue.hpp"
-#include "game/global/Save.hpp"
 #include "game/global/Effects.hpp"
+#include "game/global/Save.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/scenes/ROOM.hpp"
 #include "game/scenes/WorldNames.hpp"
@@ -28,7 +28,9 @@ protected:
         step_until([&] { return world()->get_room_in_tree(name) != nullptr; }, 10);
         return world()->get_room_in_tree(name);
     }
-    bool standing() const { return vessa->state == PLAYER::IDLE && !vessa->softpause && !world()->is_transition_locked(); }
+    bool standing() const {
+        return vessa->state == PLAYER::IDLE && !vessa->softpause && !world()->is_transition_locked();
+    }
     bool soft_paused() const { return vessa->softpause; }
 };
 
@@ -157,12 +159,12 @@ TEST_F(Transit, ADoorShowsItsStyleAndSwitchesTheWorldAsSheWalksThrough) {
 class Bridges : public Transit {
 protected:
     game::BreakingBridge* bridge(Vector2 offset) {
-        return place_in_room<game::BreakingBridge>("actors/objects/BreakingBridge", current_room(),
-                                                   vessa->get_global_position() - current_room()->get_global_position() + offset,
-                                                   [](game::BreakingBridge* b) {
-                                                       b->room_name = "FRM_Side";
-                                                       b->position_in_room = {300, 150};
-                                                   });
+        return place_in_room<game::BreakingBridge>(
+            "actors/objects/BreakingBridge", current_room(),
+            vessa->get_global_position() - current_room()->get_global_position() + offset, [](game::BreakingBridge* b) {
+                b->room_name = "FRM_Side";
+                b->position_in_room = {300, 150};
+            });
     }
 };
 
@@ -199,7 +201,8 @@ TEST_F(Bridges, AJumpTheWalkthroughOrASavedWallKeyLeaveItWhole) {
         objects.set(key, false);
         game::BreakingBridge* held = bridge({0, 60});
         EXPECT_TRUE(held->is_broken) << key;
-        EXPECT_FALSE(held->get_node_as<engine::CollisionShape2D>("Body/Collision")->is_disabled()) << "the gap is blocked";
+        EXPECT_FALSE(held->get_node_as<engine::CollisionShape2D>("Body/Collision")->is_disabled())
+            << "the gap is blocked";
         held->free();
     }
 }
@@ -221,8 +224,8 @@ TEST_F(Transit, AfterTouchingAStatueADeathRespawnsHerBesideIt) {
     engine::Handle<game::PLAYER> first_life(vessa);
     vessa->die();
     // The world is made anew around her next life.
-    ASSERT_TRUE(step_until([&] { return !first_life.is_valid() && player() && world() && !world()->is_transition_locked(); },
-                           60 * 12));
+    ASSERT_TRUE(step_until(
+        [&] { return !first_life.is_valid() && player() && world() && !world()->is_transition_locked(); }, 60 * 12));
     ASSERT_TRUE(settle());
     EXPECT_EQ(player()->get_global_position(), respawn);
 }
