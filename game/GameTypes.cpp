@@ -19,11 +19,31 @@
 #include "game/actors/objects/ComponentHuge.hpp"
 #include "game/actors/objects/ComponentHugeSocket.hpp"
 #include "game/actors/objects/ComponentSocket.hpp"
+#include "game/actors/objects/AntlerBridge.hpp"
+#include "game/actors/objects/AreaTrigger.hpp"
+#include "game/actors/objects/BeeBridge.hpp"
+#include "game/actors/objects/BeeGate.hpp"
+#include "game/actors/objects/BeeReceiver.hpp"
+#include "game/actors/objects/Boat.hpp"
+#include "game/actors/objects/Box.hpp"
+#include "game/actors/objects/BreakingBridge.hpp"
+#include "game/actors/objects/BridgeMachine.hpp"
+#include "game/actors/objects/ChapterTrigger.hpp"
+#include "game/actors/objects/CyclingPlatform.hpp"
+#include "game/actors/objects/DFSConstruct.hpp"
+#include "game/actors/objects/Dandelion.hpp"
 #include "game/actors/objects/DialogTrigger.hpp"
+#include "game/actors/objects/DinoLarge.hpp"
+#include "game/actors/objects/DinoLargePlatform.hpp"
+#include "game/actors/objects/DinoPlatform.hpp"
+#include "game/actors/objects/Door.hpp"
 #include "game/actors/objects/DropArea.hpp"
 #include "game/actors/objects/DropEmitter.hpp"
 #include "game/actors/objects/DropPod.hpp"
 #include "game/actors/objects/EyeballObject.hpp"
+#include "game/actors/objects/DungBallThrone.hpp"
+#include "game/actors/objects/Elevator.hpp"
+#include "game/actors/objects/GATE.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/objects/Gift.hpp"
 #include "game/actors/objects/Ingredients.hpp"
@@ -66,6 +86,23 @@
 #include "game/actors/objects/WindDino.hpp"
 #include "game/actors/objects/Waterfall.hpp"
 #include "game/actors/objects/Windmill.hpp"
+#include "game/actors/objects/Mailbox.hpp"
+#include "game/actors/objects/MechanicalGate.hpp"
+#include "game/actors/objects/MirrorBlocker.hpp"
+#include "game/actors/objects/MovingPlatform.hpp"
+#include "game/actors/objects/MusicTrigger.hpp"
+#include "game/actors/objects/OneWayWall.hpp"
+#include "game/actors/objects/OneWayWorm.hpp"
+#include "game/actors/objects/PLATFORM.hpp"
+#include "game/actors/objects/PUSHABLE.hpp"
+#include "game/actors/objects/SaveStation.hpp"
+#include "game/actors/objects/SaveStatue.hpp"
+#include "game/actors/objects/Target.hpp"
+#include "game/actors/objects/TeleportTrigger.hpp"
+#include "game/actors/objects/TimedPlatform.hpp"
+#include "game/actors/objects/Titan.hpp"
+#include "game/actors/objects/ToothDoor.hpp"
+#include "game/actors/objects/Wind.hpp"
 #include "game/actors/player/AirDetector.hpp"
 #include "game/actors/player/BansheeProjectile.hpp"
 #include "game/actors/player/ClimbArea.hpp"
@@ -182,7 +219,6 @@ void register_game_types() {
     SoundPlayer::static_class_info();
     HolyLight::static_class_info();
     CopyParentFrame::static_class_info();
-    PLATFORM::static_class_info();
     ClimbArea::static_class_info();
     FootstepTrigger::static_class_info();
     Projectile::static_class_info();
@@ -321,6 +357,41 @@ void register_game_types() {
     PipeBubbles::static_class_info();
     Beggar::static_class_info();
     Booth::static_class_info();
+    // Gates, platforms, transit, save points, mechanisms, obstacles, wind and crates.
+    GATE::static_class_info();
+    MechanicalGate::static_class_info();
+    ToothDoor::static_class_info();
+    BeeGate::static_class_info();
+    BeeReceiver::static_class_info();
+    PLATFORM::static_class_info();
+    CyclingPlatform::static_class_info();
+    Target::static_class_info();
+    TimedPlatform::static_class_info();
+    MovingPlatform::static_class_info();
+    BeeBridge::static_class_info();
+    DinoPlatform::static_class_info();
+    DinoLarge::static_class_info();
+    DinoLargePlatform::static_class_info();
+    Elevator::static_class_info();
+    Dandelion::static_class_info();
+    Door::static_class_info();
+    BreakingBridge::static_class_info();
+    SaveStation::static_class_info();
+    SaveStatue::static_class_info();
+    Mailbox::static_class_info();
+    Titan::static_class_info();
+    Wind::static_class_info();
+    PUSHABLE::static_class_info();
+    Box::static_class_info();
+    MirrorBlocker::static_class_info();
+    Boat::static_class_info();
+    Jetty::static_class_info();
+    DFSConstruct::static_class_info();
+    AntlerBridge::static_class_info();
+    BridgeMachine::static_class_info();
+    DungBallThrone::static_class_info();
+    OneWayWall::static_class_info();
+    OneWayWorm::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
