@@ -1,4 +1,6 @@
+#include "engine/core/os.hpp"
 #include "engine/core/project_settings.hpp"
+#include "engine/core/resource_loader.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
@@ -117,23 +119,41 @@ TEST_F(TriggerTest, AGrabbableTriggerFiresForACarriedObjectWithItAsTriggerer) {
     EXPECT_EQ(fired[0], s);
 }
 
-TEST_F(TriggerTest, ATriggerOverAClimbOrDoorCollisionIsNamedInDebugBuilds) {
+// Triggers over a climb area's or a door's blocking body, whatever they mask, are named with
+// both nodes by the room's set-up, before any body could enter them; one apart is not.
+TEST_F(TriggerTest, ARoomNamesEveryTriggerOverAClimbOrDoorCollisionAtItsSetUp) {
+    if (!engine::os::is_debug_build()) GTEST_SKIP() << "a check of debug builds";
+    std::string text;
+    ASSERT_EQ(engine::ResourceLoader::read_file("scenes/DevRoom.json", text), engine::Error::OK);
+    const size_t at = text.find("\"name\": \"Foreground\"");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(text.find('}', at), R"(, "children": [
+      {"type": "ClimbArea", "name": "Ladder", "props": {"position": [100, 100], "collision_mask": 32}, "children": [
+        {"type": "CollisionShape2D", "name": "Shape", "props": {"shape": {"$type": "RectangleShape2D", "extents": [8, 30]}}}]},
+      {"instance": "actors/objects/AreaTrigger", "name": "AtLadderFoot", "props": {"position": [100, 150]}},
+      {"type": "Node2D", "name": "Door", "props": {"position": [300, 100]}, "children": [
+        {"type": "StaticBody2D", "name": "DoorCollision", "props": {"collision_layer": 32, "collision_mask": 0}, "children": [
+          {"type": "CollisionShape2D", "name": "Shape", "props": {"shape": {"$type": "RectangleShape2D", "extents": [16, 4]}}}]}]},
+      {"instance": "actors/objects/AreaTrigger", "name": "InDoorway", "props": {"position": [300, 110], "players": false, "npcs": true}},
+      {"instance": "actors/objects/AreaTrigger", "name": "Apart", "props": {"position": [200, 100]}}])");
+    write_data("scenes/DevRoom.json", text);
     begin();
     engine::log::Capture log;
-    auto body = std::make_unique<engine::StaticBody2D>();
-    body->set_name("DoorCollision");
-    body->set_collision_layer(1u << 5);
-    auto shape = std::make_unique<engine::CollisionShape2D>();
-    auto rect = std::make_shared<engine::RectangleShape2D>();
-    rect->set_extents({4, 4});
-    shape->set_shape(rect);
-    body->add_child(std::move(shape));
-    auto* b = static_cast<engine::Node2D*>(game::WorldManager::get().get_foreground()->add_child(std::move(body)));
-    b->set_global_position(player()->get_global_position() + Vector2(0, -600));
-    auto* t = place<AreaTrigger>("actors/objects/AreaTrigger", {0, -600});
-    step_frames(3);
-    EXPECT_TRUE(log.contains(t->get_path())) << log.text();
-    EXPECT_TRUE(log.contains(b->get_path())) << log.text();
+    std::string at_set_up;
+    world()->connect_fn("room_added", world(), [&](const engine::Variant*, int) {
+        if (at_set_up.empty()) at_set_up = log.text() + " ";
+    });
+    ASSERT_EQ(world()->load_room(std::string("DevRoom")), game::World::Load::COMING);
+    step_frames(1);
+    ASSERT_FALSE(at_set_up.empty()) << "the room came";
+    // 20 px below the ladder's area its blocking body still reaches the trigger.
+    EXPECT_NE(at_set_up.find("Foreground/AtLadderFoot overlaps Foreground/Ladder/ClimbCollision"), std::string::npos)
+        << at_set_up;
+    EXPECT_NE(at_set_up.find("Foreground/InDoorway overlaps Foreground/Door/DoorCollision"), std::string::npos)
+        << at_set_up;
+    EXPECT_EQ(at_set_up.find("Apart"), std::string::npos) << at_set_up;
+    step_frames(5);
+    EXPECT_EQ(log.text().find("Apart"), std::string::npos) << log.text();
 }
 
 class ChapterTest : public TriggerTest {
