@@ -85,9 +85,11 @@ private:
 
 // A fresh engine with the real data folders and the game's singletons, a scratch data folder
 // searched first (a test may replace a scene or the parameter file there) and the test UI.
+// With `with_audio` the platform starts headless with its null audio driver first, so that
+// sound players really play.
 class WorldFixture : public ::testing::Test {
 protected:
-    WorldFixture();
+    explicit WorldFixture(bool with_audio = false);
     ~WorldFixture() override;
 
     engine::SceneTree& tree() { return eng->tree(); }
