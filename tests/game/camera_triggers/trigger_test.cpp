@@ -9,6 +9,7 @@
 #include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/objects/MusicTrigger.hpp"
 #include "game/actors/objects/TeleportTrigger.hpp"
+#include "game/actors/player/Vessa.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/GlobalNames.hpp"
@@ -19,6 +20,7 @@
 #include "game/scenes/WorldManager.hpp"
 #include "game/scenes/WorldNames.hpp"
 #include "tests/game/world/world_fixture.hpp"
+#include "tests/support/input_driver.hpp"
 
 using engine::Vector2;
 using game::AreaTrigger;
@@ -156,8 +158,19 @@ TEST_F(TriggerTest, ARoomNamesEveryTriggerOverAClimbOrDoorCollisionAtItsSetUp) {
     EXPECT_EQ(log.text().find("Apart"), std::string::npos) << log.text();
 }
 
+// A chapter card as she meets it: her real scene, walked by the keys of the input map.
 class ChapterTest : public TriggerTest {
 protected:
+    ChapterTest() {
+        use_her();
+        driver.deliver();
+    }
+    void begin() {
+        TriggerTest::begin();
+        vessa = dynamic_cast<game::Vessa*>(player());
+        ASSERT_NE(vessa, nullptr);
+        ASSERT_TRUE(step_until([&] { return !vessa->inputlock && vessa->state == game::PLAYER::IDLE; }, 600));
+    }
     int saves = 0;
     void count_saves() {
         game::Save::get().connect_fn(game::names::SAVE_COMPLETED, &game::Save::get(),
@@ -166,26 +179,44 @@ protected:
     engine::Dictionary section(const char* s) {
         return game::Save::get().SAVEDATA.get(s, engine::Dictionary()).to_dictionary();
     }
+    // Holds the key of `action` until `done`, then lets go.
+    bool walk(const char* action, const std::function<bool()>& done, int limit = 240) {
+        driver.action_key(action, true);
+        const bool ok = step_until(done, limit);
+        driver.action_key(action, false);
+        step_frames(1);
+        return ok;
+    }
+    InputDriver driver{*eng};
+    game::Vessa* vessa = nullptr;
 };
 
 TEST_F(ChapterTest, AChapterWaitsForItsAbilityThenShowsOneCardOnceAndStaysGone) {
     begin();
     count_saves();
     engine::Handle<game::ChapterTrigger> t = place<game::ChapterTrigger>(
-        "actors/objects/ChapterTrigger", {0, 0}, [](game::ChapterTrigger* c) { c->chapter = "MNT"; });
+        "actors/objects/ChapterTrigger", {60, 0}, [](game::ChapterTrigger* c) { c->chapter = "MNT"; });
+    step_frames(2);
+    ASSERT_FALSE(t->overlaps_body(vessa));
+    ASSERT_TRUE(walk("ui_right", [&] { return t->overlaps_body(vessa); })) << "she walks into it";
     step_frames(30);
     EXPECT_FALSE(Effects::get().softpause_active);
     EXPECT_FALSE(section("quests").has("chapter_MNT"));
     EXPECT_EQ(saves, 0);
     ASSERT_NE(t.get(), nullptr) << "stays for a later entry";
+    ASSERT_TRUE(walk("ui_left", [&] { return !t->overlaps_body(vessa); })) << "and out again";
 
     engine::Dictionary abilities = section("abilities");
     abilities.set("BONEROOT", true);
     game::Save::get().SAVEDATA.set("abilities", abilities);
-    // Two entries in one frame (her and a second body) make one card.
-    t->_on_Trigger_body_entered(player());
-    t->_on_Trigger_body_entered(player());
-    EXPECT_TRUE(Effects::get().softpause_active);
+    // A second body entering in the same frame as her makes no second card.
+    auto other = std::make_unique<engine::StaticBody2D>();
+    engine::Node* second = game::WorldManager::get().get_foreground()->add_child(std::move(other));
+    ASSERT_TRUE(walk("ui_right", [&] {
+        if (!Effects::get().softpause_active) return false;
+        t->_on_Trigger_body_entered(second);
+        return true;
+    })) << "her entry shows the card";
     auto* label = dynamic_cast<engine::CanvasItem*>(t->get_node_or_null(game::ChapterTrigger::LABEL));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->is_visible());

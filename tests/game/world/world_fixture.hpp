@@ -94,6 +94,9 @@ protected:
 
     engine::SceneTree& tree() { return eng->tree(); }
     void write_data(const std::string& path, const std::string& text) const;
+    // Her real scene in place of the test walker, for tests about her in the world; call it
+    // before start_world().
+    void use_her();
     // Starts scenes/World as the current scene with the test walker as the player.
     game::World* start_world();
     // Steps frames until `done` or `limit` frames; false on the limit.

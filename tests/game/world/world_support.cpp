@@ -108,6 +108,11 @@ void WorldFixture::write_data(const std::string& path, const std::string& text) 
     engine::ResourceLoader::clear_cache();
 }
 
+void WorldFixture::use_her() {
+    std::filesystem::remove(data_dir + "/actors/player/Vessa.json");
+    engine::ResourceLoader::clear_cache();
+}
+
 game::World* WorldFixture::start_world() {
     auto scene = engine::PackedScene::load(game::WorldManager::WORLD_SCENE);
     if (!scene) return nullptr;
