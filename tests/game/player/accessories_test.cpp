@@ -105,6 +105,47 @@ TEST_F(Accessories, TheArcLaunchesAt45DegreesAndNeverStraightUp) {
     EXPECT_EQ(g->get_node_as<engine::Node2D>("Marker")->get_position().x, 1);
 }
 
+// The arc's dots for targets at 150 px in several directions, in whole pixels from the guide
+// (upward negative): the parabola from the guide through the marker at the launch angle
+// 90 - 45 x k degrees, k the x part of the unit vector to the marker.
+TEST_F(Accessories, TheArcsDotsFollowTheThrowingParabola) {
+    AimPointer* g = guide({100, 104}, "arc");
+    step_frames(1);
+    struct Dot {
+        int index;
+        Vector2 at;
+    };
+    struct Case {
+        const char* name;
+        Vector2 d;
+        Vector2 marker;
+        Dot dots[4];
+    } cases[] = {
+        {"right, 45 degrees", {1, 0}, {150, 0}, {{4, {30, -24}}, {8, {60, -36}}, {12, {90, -36}}, {16, {120, -24}}}},
+        {"left, 135 degrees",
+         {-1, 0},
+         {-150, 0},
+         {{4, {-30, -24}}, {8, {-60, -36}}, {12, {-90, -36}}, {16, {-120, -24}}}},
+        {"up, moved 1 px aside", {0, -1}, {1, -150}, {{1, {0, -9}}, {4, {0, -37}}, {12, {1, -100}}, {18, {1, -139}}}},
+        {"down and right, 63 degrees",
+         {0.6, 0.8},
+         {90, 120},
+         {{2, {9, -15}}, {4, {18, -23}}, {10, {45, -14}}, {18, {81, 81}}}},
+        {"up and right, 63 degrees",
+         {0.6, -0.8},
+         {90, -120},
+         {{2, {9, -17}}, {4, {18, -33}}, {10, {45, -74}}, {18, {81, -113}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->aim(c.d);
+        ASSERT_EQ(g->points.size(), 20u);
+        EXPECT_EQ(g->get_node_as<engine::Node2D>("Marker")->get_position(), c.marker);
+        EXPECT_EQ(g->points[0].position, Vector2(0, 0));
+        for (const Dot& dot : c.dots) EXPECT_EQ(g->points[size_t(dot.index)].position, dot.at) << "dot " << dot.index;
+    }
+}
+
 TEST_F(Accessories, ALightShotFlipsLeftAndHurtsAndWakesItsVictimOnce) {
     ASSERT_NE(spawn({100, 100}), nullptr);
     vessa->has_banshee = true;
