@@ -29,8 +29,8 @@ namespace game {
 class MAP;
 }
 
-// A player for the tests: walks by the four direction actions at WALK_SPEED and collides with
-// walls (bit 0). The protagonist controller replaces it in the scenarios once it exists.
+// A player for the tests about the world alone: walks by the four direction actions at
+// WALK_SPEED and collides with walls (bit 0). Tests about her in the world call use_her().
 class TestWalker : public game::PLAYER {
     VCLASS(TestWalker, game::PLAYER)
 public:
