@@ -82,6 +82,50 @@ T lookup(const Control* self, std::string_view type, Find find, bool use_default
 
 }  // namespace
 
+struct Control::ThemeCache {
+    template <class T>
+    struct Entry {
+        std::string name, type;
+        T value;
+    };
+    template <class T>
+    using Entries = std::vector<Entry<T>>;
+
+    uint64_t change_count = 0;
+    Entries<std::shared_ptr<Font>> fonts;
+    Entries<std::optional<Color>> colors;
+    Entries<std::shared_ptr<StyleBox>> styleboxes;
+    Entries<std::shared_ptr<Texture>> icons;
+    Entries<std::optional<int>> constants;
+
+    // The entry for (name, type), resolved by `resolve` the first time.
+    template <class T, class Resolve>
+    static const T& get(Entries<T>& entries, std::string_view name, std::string_view type, Resolve resolve) {
+        for (const auto& e : entries)
+            if (e.name == name && e.type == type) return e.value;
+        T value = resolve();
+        entries.push_back({std::string(name), std::string(type), std::move(value)});
+        return entries.back().value;
+    }
+};
+
+Control::ThemeCache& Control::theme_cache() const {
+    const uint64_t count = Theme::get_change_count();
+    if (!theme_cache_ || theme_cache_->change_count != count) {
+        theme_cache_ = std::make_unique<ThemeCache>();
+        theme_cache_->change_count = count;
+    }
+    return *theme_cache_;
+}
+
+void Control::clear_theme_cache() { theme_cache_.reset(); }
+
+void Control::clear_theme_caches_below() {
+    clear_theme_cache();
+    for (const auto& child : get_children())
+        if (auto* c = as_control(child.get())) c->clear_theme_caches_below();
+}
+
 void Control::bind(ClassBuilder<Control>& b) {
     b.property("rect_position", &Control::get_position, &Control::set_position);
     b.property("rect_size", &Control::get_size, &Control::set_size);
@@ -145,6 +189,11 @@ bool Control::can_take_focus() const {
 void Control::_notification(int what) {
     CanvasItem::_notification(what);
     switch (what) {
+        case NOTIFICATION_PARENTED:
+        case NOTIFICATION_UNPARENTED:
+            // The themes above this control and its subtree are others now.
+            clear_theme_caches_below();
+            break;
         case NOTIFICATION_ENTER_TREE:
             if (Gui* g = gui()) g->control_entered(this);
             apply_anchors();
@@ -163,7 +212,11 @@ void Control::_notification(int what) {
 
 Gui* Control::gui() const { return Gui::of(get_tree()); }
 
-Control* Control::get_parent_control() const { return dynamic_cast<Control*>(get_parent()); }
+Control* Control::as_control(Node* node) {
+    return node && node->get_class_info()->is_a(Control::static_class_info()) ? static_cast<Control*>(node) : nullptr;
+}
+
+Control* Control::get_parent_control() const { return as_control(get_parent()); }
 
 // --- rectangle
 
@@ -214,7 +267,7 @@ void Control::set_rect_internal(Vector2 pos, Vector2 size) {
 
 void Control::update_children_anchors() {
     for (const auto& child : get_children()) {
-        if (auto* c = dynamic_cast<Control*>(child.get())) c->apply_anchors();
+        if (auto* c = as_control(child.get())) c->apply_anchors();
     }
 }
 
@@ -389,7 +442,7 @@ std::optional<Rect2> Control::get_clip_rect() const {
 void Control::update_tree() {
     update();
     for (const auto& child : get_children()) {
-        if (auto* c = dynamic_cast<Control*>(child.get())) c->update_tree();
+        if (auto* c = as_control(child.get())) c->update_tree();
     }
 }
 
@@ -445,51 +498,66 @@ void Control::set_theme(std::shared_ptr<Theme> theme) {
 }
 
 void Control::propagate_theme_changed() {
+    clear_theme_cache();
     _theme_changed();
     for (const auto& child : get_children()) {
-        if (auto* c = dynamic_cast<Control*>(child.get())) c->propagate_theme_changed();
+        if (auto* c = as_control(child.get())) c->propagate_theme_changed();
     }
 }
 
 std::shared_ptr<Font> Control::get_font(std::string_view name, std::string_view type) const {
     if (auto it = font_overrides_.find(name); it != font_overrides_.end() && it->second) return it->second;
-    auto f = lookup<std::shared_ptr<Font>>(
-        this, type, [&](const Theme& t, std::string_view ty) { return t.find_font(name, ty); }, true);
-    return f ? f : fallback_font();
+    return ThemeCache::get(theme_cache().fonts, name, type, [&] {
+        auto f = lookup<std::shared_ptr<Font>>(
+            this, type, [&](const Theme& t, std::string_view ty) { return t.find_font(name, ty); }, true);
+        return f ? f : fallback_font();
+    });
+}
+
+// Colours are kept as the themes answer them, so that has_color can tell a themed colour from
+// a built-in one.
+std::optional<Color> Control::themed_color(std::string_view name, std::string_view type) const {
+    return ThemeCache::get(theme_cache().colors, name, type, [&] {
+        return lookup<std::optional<Color>>(
+            this, type, [&](const Theme& t, std::string_view ty) { return t.find_color(name, ty); }, false);
+    });
 }
 
 Color Control::get_color(std::string_view name, std::string_view type) const {
     if (auto it = color_overrides_.find(name); it != color_overrides_.end()) return it->second;
-    auto c = lookup<std::optional<Color>>(
-        this, type, [&](const Theme& t, std::string_view ty) { return t.find_color(name, ty); }, false);
+    auto c = themed_color(name, type);
     return c ? *c : builtin_color(name);
 }
 
 bool Control::has_color(std::string_view name, std::string_view type) const {
     if (color_overrides_.count(std::string(name))) return true;
-    return lookup<std::optional<Color>>(
-               this, type, [&](const Theme& t, std::string_view ty) { return t.find_color(name, ty); }, false)
-        .has_value();
+    return themed_color(name, type).has_value();
 }
 
 std::shared_ptr<StyleBox> Control::get_stylebox(std::string_view name, std::string_view type) const {
     if (auto it = stylebox_overrides_.find(name); it != stylebox_overrides_.end() && it->second) return it->second;
-    auto box = lookup<std::shared_ptr<StyleBox>>(
-        this, type, [&](const Theme& t, std::string_view ty) { return t.find_stylebox(name, ty); }, false);
-    return box ? box : DefaultTheme::stylebox(name);
+    return ThemeCache::get(theme_cache().styleboxes, name, type, [&] {
+        auto box = lookup<std::shared_ptr<StyleBox>>(
+            this, type, [&](const Theme& t, std::string_view ty) { return t.find_stylebox(name, ty); }, false);
+        return box ? box : DefaultTheme::stylebox(name);
+    });
 }
 
 std::shared_ptr<Texture> Control::get_icon(std::string_view name, std::string_view type) const {
     if (auto it = icon_overrides_.find(name); it != icon_overrides_.end() && it->second) return it->second;
-    auto icon = lookup<std::shared_ptr<Texture>>(
-        this, type, [&](const Theme& t, std::string_view ty) { return t.find_icon(name, ty); }, false);
-    return icon ? icon : DefaultTheme::icon(name);
+    return ThemeCache::get(theme_cache().icons, name, type, [&] {
+        auto icon = lookup<std::shared_ptr<Texture>>(
+            this, type, [&](const Theme& t, std::string_view ty) { return t.find_icon(name, ty); }, false);
+        return icon ? icon : DefaultTheme::icon(name);
+    });
 }
 
 int Control::get_constant(std::string_view name, std::string_view type) const {
     if (auto it = constant_overrides_.find(name); it != constant_overrides_.end()) return it->second;
-    auto c = lookup<std::optional<int>>(
-        this, type, [&](const Theme& t, std::string_view ty) { return t.find_constant(name, ty); }, false);
+    auto c = ThemeCache::get(theme_cache().constants, name, type, [&] {
+        return lookup<std::optional<int>>(
+            this, type, [&](const Theme& t, std::string_view ty) { return t.find_constant(name, ty); }, false);
+    });
     return c ? *c : builtin_constant(name);
 }
 
@@ -518,7 +586,10 @@ void Control::remove_color_override(std::string_view name) {
     _theme_changed();
 }
 
-void Control::set_fallback_font(std::shared_ptr<Font> font) { fallback_font() = std::move(font); }
+void Control::set_fallback_font(std::shared_ptr<Font> font) {
+    fallback_font() = std::move(font);
+    Theme::count_change();
+}
 const std::shared_ptr<Font>& Control::get_fallback_font() { return fallback_font(); }
 
 }  // namespace engine

@@ -187,6 +187,9 @@ public:
 
     // Parent as a control, or null.
     Control* get_parent_control() const;
+    // `node` as a control, or null: the same answer as a dynamic_cast, read from the class
+    // record (layouts ask it for every child, many times over).
+    static Control* as_control(Node* node);
 
     // Built-in fallbacks when no theme has an item: one font for everything (set at start-up).
     static void set_fallback_font(std::shared_ptr<Font> font);
@@ -203,6 +206,15 @@ protected:
 
 private:
     friend class Gui;
+    // The theme items this control has resolved, kept until a theme changes (Theme's change
+    // count), this control's or an ancestor's theme is set, or the control is moved: layouts
+    // ask a row of buttons for their fonts and boxes many times over.
+    struct ThemeCache;
+    ThemeCache& theme_cache() const;
+    std::optional<Color> themed_color(std::string_view name, std::string_view type) const;
+    void clear_theme_cache();
+    void clear_theme_caches_below();
+
     void apply_anchors();
     void set_rect_internal(Vector2 pos, Vector2 size);
     void update_margins_from_rect();
@@ -252,6 +264,7 @@ private:
     std::map<std::string, std::shared_ptr<StyleBox>, std::less<>> stylebox_overrides_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> icon_overrides_;
     std::map<std::string, int, std::less<>> constant_overrides_;
+    mutable std::unique_ptr<ThemeCache> theme_cache_;
     bool in_layout_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/resource_loader.hpp"
 #include "engine/gui/gui_painter.hpp"
 #include "engine/gui/signal_names.hpp"
 #include "engine/input/input_event.hpp"
@@ -14,9 +15,14 @@ namespace engine {
 VREGISTER(RichTextLabel)
 
 namespace {
+// A picture already loaded needs no look in the data folders (a relayout asks every frame).
+bool picture_exists(const std::string& path) {
+    return !path.empty() && (ResourceLoader::has_cached(path) || Texture::exists(path));
+}
+
 RichTextLabel::ImageSizeFn& image_size_provider() {
     static RichTextLabel::ImageSizeFn fn = [](const std::string& path) -> std::optional<Vector2> {
-        if (path.empty() || !Texture::exists(path)) return std::nullopt;
+        if (!picture_exists(path)) return std::nullopt;
         auto tex = Texture::load(path);
         if (!tex || tex->is_placeholder()) return std::nullopt;
         return tex->get_size();
@@ -27,7 +33,7 @@ RichTextLabel::ImageSizeFn& image_size_provider() {
 
 RichTextLabel::ImageTextureFn& image_texture_provider() {
     static RichTextLabel::ImageTextureFn fn = [](const std::string& path) -> std::shared_ptr<Texture> {
-        if (path.empty() || !Texture::exists(path)) return nullptr;
+        if (!picture_exists(path)) return nullptr;
         return Texture::load(path);
     };
     return fn;

@@ -65,6 +65,7 @@ void Font::set_fallbacks(std::vector<std::shared_ptr<FontData>> fallbacks) {
     faces_.resize(1);
     faces_.resize(1 + fallbacks_.size());
     // Glyphs looked up before may now come from another file.
+    ++revision_;
     glyphs_.clear();
     kerning_.clear();
     atlas_.clear();
