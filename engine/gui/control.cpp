@@ -9,6 +9,7 @@
 #include "engine/gui/gui.hpp"
 #include "engine/gui/signal_names.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/scene/object_db.hpp"
 #include "engine/scene/scene_tree.hpp"
 
 namespace engine {
@@ -190,9 +191,21 @@ void Control::_notification(int what) {
     CanvasItem::_notification(what);
     switch (what) {
         case NOTIFICATION_PARENTED:
-        case NOTIFICATION_UNPARENTED:
-            // The themes above this control and its subtree are others now.
+            // The themes above this control and its subtree are others now, and the parent
+            // has one more child to make room for.
             clear_theme_caches_below();
+            invalidate_minimum_size();
+            if (Control* p = get_parent_control()) layout_parent_ = p->get_instance_id();
+            break;
+        case NOTIFICATION_UNPARENTED:
+            clear_theme_caches_below();
+            invalidate_minimum_size();
+            if (auto* p = as_control(dynamic_cast<Node*>(ObjectDB::get(layout_parent_)))) p->invalidate_minimum_size();
+            layout_parent_ = ObjectID{};
+            break;
+        case NOTIFICATION_MOVED_IN_PARENT:
+            // A grid places its children by their order.
+            invalidate_minimum_size();
             break;
         case NOTIFICATION_ENTER_TREE:
             if (Gui* g = gui()) g->control_entered(this);
@@ -297,12 +310,35 @@ void Control::set_custom_minimum_size(Vector2 s) {
     minimum_size_changed();
 }
 
+namespace {
+uint64_t measure_changes() { return Theme::get_change_count() + Font::get_change_count(); }
+}  // namespace
+
 Vector2 Control::get_combined_minimum_size() const {
-    Vector2 m = _get_minimum_size();
+    const uint64_t changes = measure_changes();
+    Vector2 m = measured_min_;
+    if (!measured_valid_ || measured_changes_ != changes) {
+        const uint32_t epoch = measure_epoch_;
+        m = _get_minimum_size();
+        // Kept only if nothing it was made of changed while it was measured.
+        if (epoch == measure_epoch_) {
+            measured_min_ = m;
+            measured_valid_ = true;
+            measured_changes_ = changes;
+        }
+    }
     return {std::max(m.x, custom_min_size_.x), std::max(m.y, custom_min_size_.y)};
 }
 
+void Control::invalidate_minimum_size() {
+    for (Control* c = this; c; c = c->get_parent_control()) {
+        c->measured_valid_ = false;
+        ++c->measure_epoch_;
+    }
+}
+
 void Control::minimum_size_changed() {
+    invalidate_minimum_size();
     if (in_layout_) return;
     in_layout_ = true;
     Vector2 min = get_combined_minimum_size();
@@ -405,6 +441,8 @@ void Control::set_visible(bool v) {
 }
 
 void Control::_visibility_changed() {
+    // The containers above count only the children that are shown.
+    if (Control* p = get_parent_control()) p->invalidate_minimum_size();
     // A control that can no longer be seen gives up the focus, the hover and a held press.
     if (!is_visible_in_tree()) {
         if (Gui* g = gui()) g->drop_focus_within(this);
@@ -499,6 +537,7 @@ void Control::set_theme(std::shared_ptr<Theme> theme) {
 
 void Control::propagate_theme_changed() {
     clear_theme_cache();
+    invalidate_minimum_size();
     _theme_changed();
     for (const auto& child : get_children()) {
         if (auto* c = as_control(child.get())) c->propagate_theme_changed();

@@ -81,6 +81,9 @@ public:
     void set_rect(const Rect2& r);
     Vector2 get_custom_minimum_size() const { return custom_min_size_; }
     void set_custom_minimum_size(Vector2 s);
+    // The larger of the custom minimum size and what the content needs. The content's need is
+    // measured once and kept until minimum_size_changed() (which every control calls when its
+    // need may have changed), a theme or font change, or a change of the children below.
     Vector2 get_combined_minimum_size() const;
     // Tells the parent container that the minimum size changed.
     void minimum_size_changed();
@@ -215,6 +218,10 @@ private:
     void clear_theme_cache();
     void clear_theme_caches_below();
 
+    // Forgets the measured need of this control and of the controls above it, whose needs may
+    // be made of it.
+    void invalidate_minimum_size();
+
     void apply_anchors();
     void set_rect_internal(Vector2 pos, Vector2 size);
     void update_margins_from_rect();
@@ -265,6 +272,11 @@ private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> icon_overrides_;
     std::map<std::string, int, std::less<>> constant_overrides_;
     mutable std::unique_ptr<ThemeCache> theme_cache_;
+    mutable Vector2 measured_min_;
+    mutable bool measured_valid_ = false;
+    mutable uint64_t measured_changes_ = 0;  // Theme and Font change counts at the measuring
+    mutable uint32_t measure_epoch_ = 0;      // goes up with every invalidation
+    ObjectID layout_parent_;                  // the parent control, told when this one leaves it
     bool in_layout_ = false;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/resource_loader.hpp"
 #include "engine/gui/gui_painter.hpp"
 #include "engine/gui/signal_names.hpp"
 #include "engine/input/input_event.hpp"
@@ -15,10 +14,7 @@ namespace engine {
 VREGISTER(RichTextLabel)
 
 namespace {
-// A picture already loaded needs no look in the data folders (a relayout asks every frame).
-bool picture_exists(const std::string& path) {
-    return !path.empty() && (ResourceLoader::has_cached(path) || Texture::exists(path));
-}
+bool picture_exists(const std::string& path) { return !path.empty() && Texture::exists(path); }
 
 RichTextLabel::ImageSizeFn& image_size_provider() {
     static RichTextLabel::ImageSizeFn fn = [](const std::string& path) -> std::optional<Vector2> {
@@ -39,7 +35,10 @@ RichTextLabel::ImageTextureFn& image_texture_provider() {
     return fn;
 }
 
-void RichTextLabel::set_image_size_provider(ImageSizeFn fn) { image_size_provider() = std::move(fn); }
+void RichTextLabel::set_image_size_provider(ImageSizeFn fn) {
+    image_size_provider() = std::move(fn);
+    Theme::count_change();  // pictures may measure otherwise: texts are measured again
+}
 void RichTextLabel::set_image_texture_provider(ImageTextureFn fn) { image_texture_provider() = std::move(fn); }
 
 void RichTextLabel::bind(ClassBuilder<RichTextLabel>& b) {
@@ -103,6 +102,7 @@ void RichTextLabel::set_text(std::string text) {
     plain_ = true;
     dirty_ = true;
     update();
+    minimum_size_changed();
 }
 
 void RichTextLabel::relayout() const {
@@ -153,6 +153,7 @@ void RichTextLabel::set_scroll_active(bool on) {
     scroll_active_ = on;
     dirty_ = true;
     update();
+    minimum_size_changed();  // the bar's width no longer narrows the text
     update_scroll();
 }
 

@@ -48,6 +48,9 @@ public:
     void add_fallback(std::shared_ptr<FontData> fallback);
     // Goes up when the fallbacks change, which may change the width of a text.
     uint32_t get_revision() const { return revision_; }
+    // Goes up when the fallbacks of any font change: text measured before may measure
+    // otherwise now.
+    static uint64_t get_change_count();
     const std::shared_ptr<FontData>& get_data() const { return data_; }
     int get_size() const { return size_; }
     Antialias get_antialias() const { return aa_; }
