@@ -273,7 +273,7 @@ void UI::deactivate_ui() {
     if (!tree) return;
     set_gui_input(false);
     set_music_effect(false);
-    if (auto* start = child_control(ui::START_MENU); start && start->is_visible()) start->hide();
+    hide_start_menu();
     Helper::debug_output("game unpaused", 2);
     if (Music* music = Music::try_get()) music->play_sample(SOUND_CLOSE);
     if (Effects* fx = Effects::try_get()) fx->show_painting(false);
@@ -504,6 +504,10 @@ void UI::apply_fonts_and_labels() {
 }
 
 // --- moving between the menus
+
+void UI::hide_start_menu() {
+    if (auto* start = child_control(ui::START_MENU); start && start->is_visible()) start->hide();
+}
 
 void UI::_on_StartMenu_visibility_changed() {
     auto* start = child_control(ui::START_MENU);

@@ -94,6 +94,7 @@ public:
     void activate_ui(const std::string& ui_element, bool teleport_mode = false) override;
     void deactivate_ui() override;
     void set_menu_keys(bool on) override { set_process_unhandled_input(on); }
+    void hide_start_menu() override;
 
     engine::Tween* get_tween() const;
     DFSMarker* get_dfs() const;
