@@ -188,6 +188,23 @@ TEST_F(UIRender, SaveMenuWithOneFullSlot) {
     EXPECT_LT(count(img, icon, {35, 40, 50}, 8), int(icon.size.x * icon.size.y)) << "the icon is drawn";
 }
 
+// Opened from the start menu, the save menu focuses Back; the focused button is drawn whole,
+// its frame below the window's top edge.
+TEST_F(UIRender, SaveMenuFromTheStartMenuShowsItsFocusedBackWhole) {
+    c("StartMenu")->show();
+    run(1.0);
+    ui->_on_Start_pressed();
+    run(1.0);
+    Image img = shot("save_menu_back");
+    Control* back = c("SaveMenu/Menu/Back");
+    ASSERT_TRUE(back->has_focus());
+    const Rect2 r = back->get_global_rect();
+    EXPECT_GE(r.position.y, 1) << "Back starts below the top edge";
+    const RGB frame = at(img, int(r.position.x + r.size.x / 2), int(r.position.y));
+    EXPECT_FALSE(near(frame, at(img, int(r.position.x + r.size.x / 2), int(r.position.y) - 1), 20))
+        << "Back's top edge is drawn";
+}
+
 TEST_F(UIRender, OverlayRegularIsDarkOnPaperAndItemBrightOnNothing) {
     auto* overlay = dynamic_cast<game::TEXT_OVERLAY*>(ui->TextOverlay());
     overlay->activate("Some words to read on the paper backing, long enough to wrap.");
