@@ -287,17 +287,12 @@ TEST_F(DropTest, ADropAreaDropsOnePodPerBeatUntilASoftPause) {
     const Vector2 p = static_cast<engine::Node2D*>(pod)->get_global_position();
     EXPECT_TRUE(p.x >= 150 && p.x <= 250 && p.y >= 150 && p.y <= 250) << p.x << "," << p.y;
     // Its fall ends with one draw of the area's weights, all of them carried objects, and the
-    // pod goes.
-    auto carried = [&] {
-        int n = 0;
-        for (int c = 0; c < foreground->get_child_count(); ++c)
-            n += dynamic_cast<game::GRABBABLE*>(foreground->get_child(c)) != nullptr;
-        return n;
-    };
-    const int before = carried();
+    // pod goes: the object takes its place.
+    const int before = foreground->get_child_count();
     step_frames(60);
-    EXPECT_EQ(carried(), before + 1);
     EXPECT_EQ(pods(), 0);
+    ASSERT_EQ(foreground->get_child_count(), before);
+    EXPECT_NE(dynamic_cast<game::GRABBABLE*>(foreground->get_child(before - 1)), nullptr);
     game::Effects::get().set_softpause(true);
     music.emit_signal(game::Music::SIGNAL_MUSIC_BEAT);
     game::Effects::get().set_softpause(false);
