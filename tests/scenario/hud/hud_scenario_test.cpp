@@ -146,6 +146,13 @@ TEST_F(HudScenario, PackingChoosingAndTakingOutThroughTheKeys) {
     step(3);
     EXPECT_EQ(slot_kinds(), before);
     EXPECT_EQ(floppies(), 1) << "no second floppy";
+
+    // A HUD made after she became ready is heard all the same.
+    ui->remove_player_ui_entites();
+    ui->add_player_ui_entites();
+    step();
+    EXPECT_EQ(hud()->get_connection_count(game::HUD::OBJECT_RETRIEVED), 1);
+    EXPECT_EQ(hud()->get_connection_count(game::HUD::LIGHT_CHANGED), 1);
 }
 
 TEST_F(HudScenario, HoldingCancelSkipsAfterASecondAndTheReleaseIsSwallowed) {
