@@ -19,11 +19,31 @@
 #include "game/actors/objects/ComponentHuge.hpp"
 #include "game/actors/objects/ComponentHugeSocket.hpp"
 #include "game/actors/objects/ComponentSocket.hpp"
+#include "game/actors/objects/AntlerBridge.hpp"
+#include "game/actors/objects/AreaTrigger.hpp"
+#include "game/actors/objects/BeeBridge.hpp"
+#include "game/actors/objects/BeeGate.hpp"
+#include "game/actors/objects/BeeReceiver.hpp"
+#include "game/actors/objects/Boat.hpp"
+#include "game/actors/objects/Box.hpp"
+#include "game/actors/objects/BreakingBridge.hpp"
+#include "game/actors/objects/BridgeMachine.hpp"
+#include "game/actors/objects/ChapterTrigger.hpp"
+#include "game/actors/objects/CyclingPlatform.hpp"
+#include "game/actors/objects/DFSConstruct.hpp"
+#include "game/actors/objects/Dandelion.hpp"
 #include "game/actors/objects/DialogTrigger.hpp"
+#include "game/actors/objects/DinoLarge.hpp"
+#include "game/actors/objects/DinoLargePlatform.hpp"
+#include "game/actors/objects/DinoPlatform.hpp"
+#include "game/actors/objects/Door.hpp"
 #include "game/actors/objects/DropArea.hpp"
 #include "game/actors/objects/DropEmitter.hpp"
 #include "game/actors/objects/DropPod.hpp"
 #include "game/actors/objects/EyeballObject.hpp"
+#include "game/actors/objects/DungBallThrone.hpp"
+#include "game/actors/objects/Elevator.hpp"
+#include "game/actors/objects/GATE.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/objects/Gift.hpp"
 #include "game/actors/objects/Ingredients.hpp"
@@ -66,6 +86,23 @@
 #include "game/actors/objects/WindDino.hpp"
 #include "game/actors/objects/Waterfall.hpp"
 #include "game/actors/objects/Windmill.hpp"
+#include "game/actors/objects/Mailbox.hpp"
+#include "game/actors/objects/MechanicalGate.hpp"
+#include "game/actors/objects/MirrorBlocker.hpp"
+#include "game/actors/objects/MovingPlatform.hpp"
+#include "game/actors/objects/MusicTrigger.hpp"
+#include "game/actors/objects/OneWayWall.hpp"
+#include "game/actors/objects/OneWayWorm.hpp"
+#include "game/actors/objects/PLATFORM.hpp"
+#include "game/actors/objects/PUSHABLE.hpp"
+#include "game/actors/objects/SaveStation.hpp"
+#include "game/actors/objects/SaveStatue.hpp"
+#include "game/actors/objects/Target.hpp"
+#include "game/actors/objects/TeleportTrigger.hpp"
+#include "game/actors/objects/TimedPlatform.hpp"
+#include "game/actors/objects/Titan.hpp"
+#include "game/actors/objects/ToothDoor.hpp"
+#include "game/actors/objects/Wind.hpp"
 #include "game/actors/player/AirDetector.hpp"
 #include "game/actors/player/BansheeProjectile.hpp"
 #include "game/actors/player/ClimbArea.hpp"
@@ -90,7 +127,24 @@
 #include "game/global/Autoload.hpp"
 #include "game/global/UI/AchievementsList.hpp"
 #include "game/global/UI/Cheats.hpp"
+// HUD, ring, displays, small widgets and touch controls.
+#include "game/actors/utils/Draw.hpp"
+#include "game/actors/utils/Eye.hpp"
+#include "game/actors/utils/Rope.hpp"
+#include "game/actors/utils/SkipIndicator.hpp"
+#include "game/actors/utils/Voice.hpp"
 #include "game/global/UI/Hud/HUD.hpp"
+#include "game/global/UI/Hud/HealthCounter.hpp"
+#include "game/global/UI/Hud/HudHint.hpp"
+#include "game/global/UI/Hud/HudQuickSelect.hpp"
+#include "game/global/UI/Hud/IngredientsCounter.hpp"
+#include "game/global/UI/Hud/Minimap.hpp"
+#include "game/global/UI/Hud/Vignette.hpp"
+#include "game/global/UI/TouchContainer.hpp"
+#include "game/global/UI/TouchControlsLayer.hpp"
+#include "game/global/UI/TouchControlsPanel.hpp"
+#include "game/scenes/cinematics/flicker.hpp"
+// End of the HUD's includes.
 #include "game/global/UI/ITEM_LIST.hpp"
 #include "game/global/UI/InputList.hpp"
 #include "game/global/UI/LetterList.hpp"
@@ -111,11 +165,34 @@
 
 // Carried objects and their helpers.
 #include "game/actors/objects/Antler.hpp"
+#include "game/actors/objects/Ball.hpp"
+#include "game/actors/objects/BoneHeavy.hpp"
+#include "game/actors/objects/BootWithAHat.hpp"
+#include "game/actors/objects/CopperBird.hpp"
+#include "game/actors/objects/CopperEgg.hpp"
 #include "game/actors/objects/DeadWisp.hpp"
+#include "game/actors/objects/DungBall.hpp"
+#include "game/actors/objects/DungBallLarge.hpp"
+#include "game/actors/objects/DungBeetleObject.hpp"
+#include "game/actors/objects/FadingLight.hpp"
 #include "game/actors/objects/FlockOfLaughter.hpp"
+#include "game/actors/objects/HoneyDroplet.hpp"
+#include "game/actors/objects/HoneyPatch.hpp"
 #include "game/actors/objects/InfiniteBranch.hpp"
+#include "game/actors/objects/ItemProp.hpp"
+#include "game/actors/objects/Leash.hpp"
+#include "game/actors/objects/LiquidFear.hpp"
+#include "game/actors/objects/LoveFilledJar.hpp"
+#include "game/actors/objects/PriestObject.hpp"
+#include "game/actors/objects/SheepObject.hpp"
+#include "game/actors/objects/SpiritFruit.hpp"
 #include "game/actors/objects/StonesSoul.hpp"
 #include "game/actors/objects/TitansEye.hpp"
+#include "game/actors/objects/Toms.hpp"
+#include "game/actors/objects/UmbrellaFrog.hpp"
+#include "game/actors/objects/WhiteDwarf.hpp"
+#include "game/actors/objects/WitheredRose.hpp"
+#include "game/actors/objects/WitheredWhiteRose.hpp"
 #include "game/actors/utils/SocketDetector.hpp"
 
 namespace game {
@@ -142,7 +219,6 @@ void register_game_types() {
     SoundPlayer::static_class_info();
     HolyLight::static_class_info();
     CopyParentFrame::static_class_info();
-    PLATFORM::static_class_info();
     ClimbArea::static_class_info();
     FootstepTrigger::static_class_info();
     Projectile::static_class_info();
@@ -195,6 +271,45 @@ void register_game_types() {
     FlockOfLaughter::static_class_info();
     InfiniteBranch::static_class_info();
     TitansEye::static_class_info();
+    FRUIT::static_class_info();
+    ItemProp::static_class_info();
+    Ball::static_class_info();
+    DungBall::static_class_info();
+    DungBallLarge::static_class_info();
+    HoneyDroplet::static_class_info();
+    HoneyPatch::static_class_info();
+    WhiteDwarf::static_class_info();
+    WitheredRose::static_class_info();
+    WitheredWhiteRose::static_class_info();
+    LiquidFear::static_class_info();
+    UmbrellaFrog::static_class_info();
+    BootWithAHat::static_class_info();
+    FadingLight::static_class_info();
+    CopperBird::static_class_info();
+    CopperEgg::static_class_info();
+    Leash::static_class_info();
+    BoneHeavy::static_class_info();
+    Toms::static_class_info();
+    PriestObject::static_class_info();
+    SheepObject::static_class_info();
+    LoveFilledJar::static_class_info();
+    DungBeetleObject::static_class_info();
+    // HUD, ring, displays, small widgets and touch controls.
+    HudQuickSelect::static_class_info();
+    HealthCounter::static_class_info();
+    IngredientsCounter::static_class_info();
+    HudHint::static_class_info();
+    Vignette::static_class_info();
+    Minimap::static_class_info();
+    SkipIndicator::static_class_info();
+    Eye::static_class_info();
+    Rope::static_class_info();
+    Voice::static_class_info();
+    Draw::static_class_info();
+    TouchControlsLayer::static_class_info();
+    TouchControlsPanel::static_class_info();
+    TouchContainer::static_class_info();
+    flicker::static_class_info();
     // Collectibles, abilities, recipes, sockets and plugs, the printers and the props.
     Letter::static_class_info();
     Gift::static_class_info();
@@ -242,6 +357,41 @@ void register_game_types() {
     PipeBubbles::static_class_info();
     Beggar::static_class_info();
     Booth::static_class_info();
+    // Gates, platforms, transit, save points, mechanisms, obstacles, wind and crates.
+    GATE::static_class_info();
+    MechanicalGate::static_class_info();
+    ToothDoor::static_class_info();
+    BeeGate::static_class_info();
+    BeeReceiver::static_class_info();
+    PLATFORM::static_class_info();
+    CyclingPlatform::static_class_info();
+    Target::static_class_info();
+    TimedPlatform::static_class_info();
+    MovingPlatform::static_class_info();
+    BeeBridge::static_class_info();
+    DinoPlatform::static_class_info();
+    DinoLarge::static_class_info();
+    DinoLargePlatform::static_class_info();
+    Elevator::static_class_info();
+    Dandelion::static_class_info();
+    Door::static_class_info();
+    BreakingBridge::static_class_info();
+    SaveStation::static_class_info();
+    SaveStatue::static_class_info();
+    Mailbox::static_class_info();
+    Titan::static_class_info();
+    Wind::static_class_info();
+    PUSHABLE::static_class_info();
+    Box::static_class_info();
+    MirrorBlocker::static_class_info();
+    Boat::static_class_info();
+    Jetty::static_class_info();
+    DFSConstruct::static_class_info();
+    AntlerBridge::static_class_info();
+    BridgeMachine::static_class_info();
+    DungBallThrone::static_class_info();
+    OneWayWall::static_class_info();
+    OneWayWorm::static_class_info();
 }
 
 void add_world_singletons(engine::Node& root) { add_singleton(root, std::make_unique<WorldManager>()); }
