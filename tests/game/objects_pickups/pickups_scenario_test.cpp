@@ -5,7 +5,9 @@
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Save.hpp"
+#include "game/global/UI/Hud/HUD.hpp"
 #include "game/global/UI/Shop.hpp"
+#include "game/global/UIInterface.hpp"
 #include "game/scenes/WorldManager.hpp"
 #include "tests/game/objects_pickups/pickups_fixture.hpp"
 
@@ -130,4 +132,26 @@ TEST_F(PickupScenario, WhatThePrinterPrintsCanBeTaken) {
     ASSERT_TRUE(idle_again());
     take(printed);
     EXPECT_EQ(vessa->Grabber()->held(), printed);
+}
+
+TEST_F(PickupScenario, WithTheBackpackTakenAStoneGoesIntoIt) {
+    ASSERT_NE(spawn({100, 100}), nullptr);
+    engine::Dictionary p;
+    p["ability"] = int64_t(0);
+    auto* backpack = place_as<engine::Node2D>("actors/objects/Ability", {150, 100}, p);
+    take(backpack);
+    ASSERT_TRUE(run_until_freed(backpack));
+    EXPECT_TRUE(vessa->has_backpack);
+    auto* stone = place_as<GRABBABLE>("actors/objects/StonesSoul", {60, 100});
+    take(stone);
+    ASSERT_EQ(vessa->Grabber()->held(), stone);
+    ASSERT_TRUE(idle_again());
+    tap("backpack");
+    step_frames(5);
+    EXPECT_EQ(vessa->Grabber()->held(), nullptr);
+    auto* hud = dynamic_cast<game::HUD*>(game::UIInterface::get().Hud());
+    ASSERT_NE(hud, nullptr);
+    bool packed = false;
+    for (int i = 0; i < 10; ++i) packed = packed || hud->slot(i) == stone;
+    EXPECT_TRUE(packed);
 }
