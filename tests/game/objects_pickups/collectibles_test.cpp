@@ -4,6 +4,8 @@
 #include "game/actors/objects/EyeballObject.hpp"
 #include "game/actors/objects/Ingredients.hpp"
 #include "game/actors/objects/Pinata.hpp"
+#include "game/actors/objects/Pot_gold.hpp"
+#include "engine/physics/collision_shape_2d.hpp"
 #include "game/global/Save.hpp"
 #include "tests/game/objects_pickups/pickups_fixture.hpp"
 
@@ -99,4 +101,40 @@ TEST_F(CollectibleTest, SmashingAnEyeballRecordsAndSavesAtOnce) {
     engine::Handle<engine::Node> again(place("actors/objects/EyeballObject", {100, 100}, p));
     step_frames(3);
     EXPECT_EQ(again.get(), nullptr);
+}
+
+TEST_F(CollectibleTest, ThePotOfGoldShowsOnlyWhenAllThreeColoursAreOnAsItComesIntoView) {
+    auto* pot = place_as<game::Pot_gold>("actors/objects/Pot_gold", {100, 100});
+    ASSERT_NE(pot, nullptr);
+    step_frames(2);
+    EXPECT_FALSE(pot->is_visible());
+    EXPECT_TRUE(pot->is_heavy);
+    EXPECT_FALSE(pot->can_get_packed);
+    struct Case {
+        engine::Array colours;
+        bool shown;
+    };
+    for (const Case& c : {Case{engine::Array{1, 1, 0}, false}, Case{engine::Array{1, 1, 1}, true},
+                          Case{engine::Array{0, 1, 1}, false}}) {
+        section("quests")["rainbowcolor"] = c.colours;
+        pot->_on_VisibilityNotifier2D_screen_entered();
+        step_frames(1);
+        EXPECT_EQ(pot->is_visible(), c.shown);
+        EXPECT_EQ(pot->get_node_as<engine::CollisionShape2D>("Shape")->is_disabled(), !c.shown);
+        EXPECT_EQ(pot->get_node_as<engine::CollisionShape2D>("Collision/Shape")->is_disabled(), !c.shown);
+    }
+}
+
+TEST_F(CollectibleTest, ABrokenPotSavesItsFlagAtOnceAndLeavesFiftyPieces) {
+    section("quests")["rainbowcolor"] = engine::Array{1, 1, 1};
+    engine::Handle<engine::Node> pot(place("actors/objects/Pot_gold", {100, 100}));
+    step_frames(2);
+    static_cast<game::Pot_gold*>(pot.get())->smash();
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(section("quests").has("pot_of_gold_collected"));
+    step_frames(60 * 4);
+    EXPECT_EQ(pot.get(), nullptr);
+    int pieces = 0;
+    for (const auto& c : room()->get_children()) pieces += dynamic_cast<game::Ingredients*>(c.get()) != nullptr;
+    EXPECT_EQ(pieces, 50);
 }

@@ -1,0 +1,140 @@
+// The pickups' costs, headless on the null devices, stepped at 1/60 s with no pacing:
+//
+// object_instance_outside_tree_us: every scene under actors/objects, parsed once, then
+// instanced outside the tree, asked get_description() and get_atlas_from_sprite() (carried
+// objects only) and freed, as the compendium does for each entry. Mean per scene over 100
+// rounds.
+//
+// ceremony_worst_frame_ms: the longest Engine::step of a letter's pickup ceremony, from the grab
+// to the free; the text overlay is closed as soon as it opens. Its frame with the save (an
+// encrypted slot write, flushed to disk) is given apart, with the save's cost alone.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/canvas/node2d.hpp"
+#include "engine/core/fs.hpp"
+#include "engine/core/log.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/packed_scene.hpp"
+#include "engine/scene/scene_tree.hpp"
+#include "game/GameTypes.hpp"
+#include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/player/GrabControl.hpp"
+#include "game/actors/player/Vessa.hpp"
+#include "game/global/Autoload.hpp"
+#include "game/global/Music.hpp"
+#include "game/global/Save.hpp"
+#include "game/global/UI/TextOverlay.hpp"
+#include "game/global/UIInterface.hpp"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+}
+
+int main() {
+    namespace stdfs = std::filesystem;
+    engine::log::set_level(engine::log::Level::ERROR);
+    const stdfs::path scratch = stdfs::temp_directory_path() / ("pickups_bench_" + std::to_string(::getpid()));
+    stdfs::create_directories(scratch / "user");
+    engine::fs::set_user_data_dir((scratch / "user").string());
+
+    engine::Engine eng;
+    engine::PlatformOptions po;
+    po.headless = true;
+#ifdef VESSA_BUILD_ASSET_DIR
+    po.data_roots.push_back(VESSA_BUILD_ASSET_DIR);
+#endif
+    po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
+    if (engine::platform_start(eng, po) != engine::Error::OK) return 3;
+    game::register_game_types();
+    game::add_singletons(eng.tree());
+    auto room = std::make_unique<engine::Node2D>();
+    room->set_name("Room");
+    engine::Node* scene = eng.tree().set_current_scene(std::move(room));
+
+    // --- instancing outside the tree
+    std::vector<std::shared_ptr<engine::PackedScene>> scenes;
+    for (const auto& entry : stdfs::directory_iterator(stdfs::path(VESSA_SOURCE_ASSET_DIR) / "actors/objects")) {
+        if (entry.path().extension() != ".json") continue;
+        if (auto packed = engine::PackedScene::load("actors/objects/" + entry.path().stem().string()))
+            scenes.push_back(packed);
+    }
+    constexpr int ROUNDS = 100;
+    size_t text = 0;
+    const auto t0 = Clock::now();
+    for (int round = 0; round < ROUNDS; ++round)
+        for (const auto& packed : scenes) {
+            std::unique_ptr<engine::Node> node = packed->instance();
+            if (auto* g = dynamic_cast<game::GRABBABLE*>(node.get())) {
+                text += g->get_description().size();
+                text += g->get_atlas_from_sprite() != nullptr;
+            }
+        }
+    const double per_scene =
+        std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / (double(ROUNDS) * double(scenes.size()));
+    std::printf("object_instance_outside_tree_us %.2f (%zu scenes, %zu)\n", per_scene, scenes.size(), text % 10);
+
+    // --- a letter's ceremony
+    game::Save::get().TEMPDATA["spawn"] = false;
+    auto player_scene = engine::PackedScene::load("actors/player/Vessa");
+    if (!player_scene) return 4;
+    auto node = player_scene->instance();
+    auto* vessa = dynamic_cast<game::Vessa*>(node.get());
+    if (!vessa) return 5;
+    vessa->set_position({200, 200});
+    scene->add_child(std::move(node));
+    for (int i = 0; i < 30 && vessa->inputlock; ++i) eng.step(engine::Engine::TICK);
+    // The music cache loads every track on its own thread at start-up; it is not the ceremony's.
+    if (game::Music* music = game::Music::try_get())
+        for (int i = 0; i < 6000 && music->is_music_cache_running() && !music->is_music_cache_done(); ++i)
+            eng.step(engine::Engine::TICK);
+
+    auto letter_scene = engine::PackedScene::load("actors/objects/Letter");
+    if (!letter_scene) return 6;
+    auto letter_node = letter_scene->instance();
+    auto* letter = dynamic_cast<game::GRABBABLE*>(letter_node.get());
+    letter->set("version", int64_t(3));
+    letter->set_position({212, 196});
+    scene->add_child(std::move(letter_node));
+    eng.step(engine::Engine::TICK);
+    engine::Handle<engine::Node> watched(letter);
+    auto* overlay = dynamic_cast<game::TEXT_OVERLAY*>(game::UIInterface::get().TextOverlay());
+    double worst = 0, worst_other = 0;
+    int frames = 0;
+    bool saved = false;
+    game::Save::get().connect_fn("save_completed", nullptr, [&saved](const engine::Variant*, int) { saved = true; });
+    auto t = Clock::now();
+    vessa->Grabber()->grab(letter);
+    while (watched.get() && frames < 3000) {
+        eng.step(engine::Engine::TICK);
+        const auto now = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - t).count();
+        if (getenv("PICKUPS_BENCH_TRACE") && ms > 1.0) std::printf("  frame %d: %.3f ms\n", frames, ms);
+        worst = std::max(worst, ms);
+        if (!saved) worst_other = std::max(worst_other, ms);
+        saved = false;
+        ++frames;
+        if (overlay && overlay->is_open()) overlay->deactivate();
+        t = Clock::now();
+    }
+    std::printf("ceremony_worst_frame_ms %.3f (%d frames%s)\n", worst, frames, watched.get() ? ", not finished" : "");
+    std::printf("ceremony_worst_frame_without_save_ms %.3f\n", worst_other);
+    // The ceremony's one save, alone: the frame that makes it carries its cost.
+    const auto ts = Clock::now();
+    game::Save::get().save();
+    std::printf("save_alone_ms %.3f\n", std::chrono::duration<double, std::milli>(Clock::now() - ts).count());
+
+    eng.tree().get_current_scene()->free();
+    eng.shutdown();
+    std::error_code ec;
+    stdfs::remove_all(scratch, ec);
+    return 0;
+}
