@@ -95,6 +95,15 @@
 #include "game/scenes/draw_collision_polygon.hpp"
 #include "game/scenes/draw_collision_shape.hpp"
 
+// Carried objects and their helpers.
+#include "game/actors/objects/Antler.hpp"
+#include "game/actors/objects/DeadWisp.hpp"
+#include "game/actors/objects/FlockOfLaughter.hpp"
+#include "game/actors/objects/InfiniteBranch.hpp"
+#include "game/actors/objects/StonesSoul.hpp"
+#include "game/actors/objects/TitansEye.hpp"
+#include "game/actors/utils/SocketDetector.hpp"
+
 namespace game {
 
 void register_game_types() {
@@ -163,6 +172,14 @@ void register_game_types() {
     Compendium::static_class_info();
     CompendiumItem::static_class_info();
     Cheats::static_class_info();
+    // Carried objects and their helpers.
+    SocketDetector::static_class_info();
+    StonesSoul::static_class_info();
+    Antler::static_class_info();
+    DeadWisp::static_class_info();
+    FlockOfLaughter::static_class_info();
+    InfiniteBranch::static_class_info();
+    TitansEye::static_class_info();
     // Gates, platforms, transit, save points, mechanisms, obstacles, wind and crates.
     GATE::static_class_info();
     MechanicalGate::static_class_info();
