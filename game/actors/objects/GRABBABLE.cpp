@@ -4,13 +4,19 @@
 #include <cctype>
 
 #include "engine/input/input_event.hpp"
+#include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/ray_cast_2d.hpp"
+#include "engine/physics/static_body_2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/text/translation_server.hpp"
 #include "game/actors/effects/Outline.hpp"
+#include "game/actors/player/PLAYER.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
+#include "game/global/Save.hpp"
+#include "game/global/UI/Hud/HUD.hpp"
+#include "game/global/UIInterface.hpp"
 #include "game/scenes/WorldManager.hpp"
 #include "game/scenes/WorldNames.hpp"
 
@@ -53,8 +59,14 @@ void GRABBABLE::_enter_tree() {
     add_to_group(world_names::GROUP_GRABBABLES);
 }
 
+namespace {
+// Counts objects as they become ready, to tell which of two copies came later.
+uint64_t next_ready_order = 1;
+}  // namespace
+
 void GRABBABLE::_ready() {
     Super::_ready();
+    ready_order_ = next_ready_order++;
     set_physics_process(false);
     idle();
     self_ready();
@@ -167,10 +179,98 @@ void GRABBABLE::leave_carrier_for(engine::Node* new_parent) {
     set_global_position(at);
 }
 
+void GRABBABLE::effect(const char* name, bool on, const engine::Variant& arg) const {
+    engine::Node* e = get_node_or_null(name);
+    if (!e) return;
+    // The aim pointer's activate takes the flag alone.
+    if (arg.is_nil()) e->call_if_exists("activate", on);
+    else e->call_if_exists("activate", on, arg);
+}
+
+bool GRABBABLE::aim_and_throw(const engine::InputEvent& event) {
+    if (event.is_action_pressed("interact")) {
+        state = USE;
+        if (engine::Node* c = carrier()) c->call_if_exists("aim");
+        effect("AimPointer", true);
+    } else if (event.is_action_released("interact") && carrier() && state == USE) {
+        carrier()->call_if_exists("throw");
+        return true;
+    } else if (event.is_action_pressed("ui_cancel") && state == USE) {
+        state = GRAB;
+        effect("AimPointer", false);
+    }
+    return false;
+}
+
 void GRABBABLE::shake(double duration, double strength, engine::Vector2 toward) const {
     if (WorldManager* wm = WorldManager::try_get())
         if (PLAYER_CAMERA* cam = wm->get_player_camera()) cam->shake(duration, strength, get_global_position(), toward);
 }
+
+engine::Variant GRABBABLE::quest(const char* key) {
+    Save* save = Save::try_get();
+    if (!save) return {};
+    const engine::Variant quests = save->SAVEDATA.get("quests", engine::Dictionary());
+    if (quests.type() != engine::Variant::Type::DICTIONARY) return {};
+    return quests.to_dictionary().get(key, engine::Variant());
+}
+
+bool GRABBABLE::rainbow_is(int r, int g, int b) {
+    const engine::Variant v = quest("rainbowcolor");
+    if (v.type() != engine::Variant::Type::ARRAY) return false;
+    const engine::Array color = v.to_array();
+    return color.size() == 3 && color[0].to_int() == r && color[1].to_int() == g && color[2].to_int() == b;
+}
+
+bool GRABBABLE::lies_in_world() const {
+    WorldManager* wm = WorldManager::try_get();
+    return wm && get_parent() && get_parent() == wm->get_foreground();
+}
+
+namespace {
+engine::Task<void> free_after_a_frame(engine::Node& node) {
+    co_await engine::wait_frames(1);
+    node.queue_free();
+}
+}  // namespace
+
+bool GRABBABLE::gives_way_to(const GRABBABLE& other) const {
+    if (&other == this || other.is_queued_for_deletion()) return false;
+    return !other.lies_in_world() || other.ready_order_ < ready_order_;
+}
+
+void GRABBABLE::set_blocking(bool on) {
+    auto* body = get_node_as<engine::StaticBody2D>("Collision");
+    if (!body) return;
+    for (const auto& child : body->get_children())
+        if (auto* shape = dynamic_cast<engine::CollisionShape2D*>(child.get())) shape->set_disabled(!on);
+}
+
+void GRABBABLE::heavy_slide(double delta) {
+    engine::RayCast2D* ray = drop_ray();
+    if (state == DROP) {
+        if (ray_touches()) {
+            const engine::Vector2 n = ray->get_collision_normal();
+            direction = n.length_squared() == 0 ? -direction : direction.bounce(n);
+            ray->set_cast_to(direction * RAY_SIZE);
+        }
+        set_position(get_position() + direction * DROP_SPEED * delta);
+        return;
+    }
+    set_physics_process(false);
+    // The switched-off ray still names what it touched at its last update.
+    auto* last = ray && ray->is_colliding() ? dynamic_cast<engine::StaticBody2D*>(ray->get_collider()) : nullptr;
+    set_blocking(!(last && last->get_collision_layer_bit(PASSABLE_BIT)));
+}
+
+void GRABBABLE::hud_hint(const char* hint) {
+    UIInterface* ui = UIInterface::try_get();
+    if (auto* hud = ui ? dynamic_cast<HUD*>(ui->Hud()) : nullptr) hud->backpack_hint(hint);
+}
+
+engine::Node* GRABBABLE::player_carrier() const { return dynamic_cast<PLAYER*>(carrier()); }
+
+void GRABBABLE::free_next_frame() { start(free_after_a_frame(*this)); }
 
 engine::Task<void> GRABBABLE::after_drop() {
     if (is_dropping()) co_await engine::wait_signal(anim(), "animation_finished");

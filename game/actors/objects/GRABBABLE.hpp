@@ -129,13 +129,46 @@ protected:
     // Leaves the hand for `new_parent` at the carrier's global position plus `direction`: the
     // start of a throw or a use. Without a carrier or a parent nothing moves.
     void leave_carrier_for(engine::Node* new_parent);
+    // Calls `activate(on)`, or `activate(on, arg)` when an argument is given, on the child
+    // effect `name` (the aim pointer, speed lines, chunks, a crack), when the scene has it.
+    void effect(const char* name, bool on, const engine::Variant& arg = {}) const;
+    // The aim-and-throw steps of the throwables: "interact" pressed aims (USE, the carrier's
+    // aim(), guide in); "ui_cancel" while aimed goes back to GRAB (guide out). True for the
+    // release of "interact" while aimed with a carrier, after the carrier's throw(): the caller
+    // then flies.
+    bool aim_and_throw(const engine::InputEvent& event);
     // Camera shake from the object's position (nothing outside the world).
     void shake(double duration, double strength, engine::Vector2 toward = {}) const;
+    // The quest value stored under `key` in the save (nil when absent or outside a game).
+    static engine::Variant quest(const char* key);
+    // True while the quest value "rainbowcolor" is [r, g, b].
+    static bool rainbow_is(int r, int g, int b);
+    // True once the parent is the world foreground: the object lies in the world, not in a hand
+    // or the backpack.
+    bool lies_in_world() const;
+    // A hint line of the HUD ("full_health", "heavy"); nothing outside the world.
+    static void hud_hint(const char* hint);
+    // The carrier when it is the protagonist (a PLAYER), else null.
+    engine::Node* player_carrier() const;
+    // For one-of-a-kind objects lying in the world: true when this one should give way to
+    // `other`, a copy held or packed (outside the world), or one in the world that became ready
+    // before this one. So of two copies appearing together only the later one goes.
+    bool gives_way_to(const GRABBABLE& other) const;
+    // The heavy objects' slide: bounce first (reversed on a zero normal), the ray along the
+    // unnormalised direction, then move. At rest the object blocks walkers unless its last
+    // slide ended against a static body on layer bit 6.
+    void heavy_slide(double delta);
+    // Enables or disables the shapes of the `Collision` static body that blocks walkers.
+    void set_blocking(bool on);
+    static constexpr int PASSABLE_BIT = 6;
+    // Frees the object one frame from now (it is replaced by what it left behind).
+    void free_next_frame();
     // Resumes once the "drop" animation now playing has finished; at once when none plays.
     // Fruits and the jar break only after their slide.
     engine::Task<void> after_drop();
 
 private:
+    uint64_t ready_order_ = 0;
     int64_t get_type() const { return type; }
     void set_type(int64_t t) { type = Type(t); }
     int64_t get_state() const { return state; }

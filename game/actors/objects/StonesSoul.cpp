@@ -23,14 +23,6 @@ void StonesSoul::bind(engine::ClassBuilder<StonesSoul>& b) {
 
 Hitbox* StonesSoul::hitbox() const { return get_node_as<Hitbox>("Hitbox"); }
 
-void StonesSoul::effect(const char* name, bool on, const engine::Variant& arg) const {
-    engine::Node* e = get_node_or_null(name);
-    if (!e) return;
-    // The aim pointer's activate takes the flag alone.
-    if (arg.is_nil()) e->call_if_exists("activate", on);
-    else e->call_if_exists("activate", on, arg);
-}
-
 void StonesSoul::set_direction(engine::Vector2 new_direction) {
     GRABBABLE::set_direction(new_direction);
     if (engine::Sprite* s = sprite()) s->set_flip_h(direction.x < 0);
@@ -39,17 +31,7 @@ void StonesSoul::set_direction(engine::Vector2 new_direction) {
 }
 
 void StonesSoul::self_unhandled_input(const engine::InputEvent& event, engine::Node*) {
-    if (event.is_action_pressed("interact")) {
-        state = USE;
-        if (engine::Node* c = carrier()) c->call_if_exists("aim");
-        effect("AimPointer", true);
-    } else if (event.is_action_released("interact") && carrier() && state == USE) {
-        carrier()->call_if_exists("throw");
-        fly();
-    } else if (event.is_action_pressed("ui_cancel") && state == USE) {
-        state = GRAB;
-        effect("AimPointer", false);
-    }
+    if (aim_and_throw(event)) fly();
 }
 
 bool StonesSoul::flight_step(double delta) {

@@ -51,8 +51,6 @@ public:
 
 protected:
     Hitbox* hitbox() const;
-    // Calls `activate(on, arg)` on the child effect `name`, when the scene has it.
-    void effect(const char* name, bool on, const engine::Variant& arg = {}) const;
     // The shared part of every variant's smash.
     void break_apart(bool chunks, bool hitbox_off, double shake_strength, bool shockwave);
     // The flight step; true when the stone broke on a wall.

@@ -5,6 +5,7 @@
 
 #include "engine/physics/kinematic_body_2d.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/player/PLAYER.hpp"
 #include "tests/game/world/world_fixture.hpp"
 
 // A carrier as a carried object sees it: the carrier operations objects call, counted. A
@@ -34,6 +35,39 @@ public:
     int drops = 0, aims = 0, throws = 0, idles = 0, refreshes = 0;
     std::vector<int> heals;
     std::vector<double> boosts;
+};
+
+// The protagonist as the items she uses see her: a PLAYER with the carrier operations, counted.
+class TestPlayer : public game::PLAYER {
+    VCLASS(TestPlayer, game::PLAYER)
+public:
+    static void bind(engine::ClassBuilder<TestPlayer>& b);
+    void drop(engine::Vector2) { ++drops; }
+    void throw_() { ++throws; }
+    void aim() { ++aims; }
+    void idle() { ++idles; }
+    bool heal(int64_t amount) {
+        heals.push_back(int(amount));
+        return !full_health;
+    }
+    bool refresh_light() { return !full_light; }
+    void boost_speed(double b) { boosts.push_back(b); }
+    bool full_health = false, full_light = false;
+    int drops = 0, throws = 0, aims = 0, idles = 0;
+    std::vector<int> heals;
+    std::vector<double> boosts;
+};
+
+// A dog on a leash: a body that records the cord's end.
+class TestDog : public engine::KinematicBody2D {
+    VCLASS(TestDog, engine::KinematicBody2D)
+public:
+    static void bind(engine::ClassBuilder<TestDog>& b);
+    void set_leash(engine::Node* l) { leash = l; }
+    void set_leash_point(engine::Vector2 p) { point = p, ++points; }
+    engine::Node* leash = nullptr;
+    engine::Vector2 point;
+    int points = 0;
 };
 
 // A character as thrown objects see it: a body on the characters' layer with a hurt box that
@@ -71,6 +105,8 @@ protected:
     TestCarrier* carrier(engine::Vector2 at);
     // A character stand-in with a 6 px body and hurt box on the characters' layer.
     TestVictim* victim(engine::Vector2 at);
+    // A protagonist stand-in at `at` holding `object` as her hand does.
+    TestPlayer* player_holding(game::GRABBABLE* object, engine::Vector2 at);
     void ticks(int n) { step_frames(n); }
 
 private:

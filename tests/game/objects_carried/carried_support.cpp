@@ -9,6 +9,8 @@
 
 VREGISTER(TestCarrier)
 VREGISTER(TestVictim)
+VREGISTER(TestPlayer)
+VREGISTER(TestDog)
 
 namespace {
 
@@ -73,6 +75,33 @@ void TestCarrier::hold(game::GRABBABLE* object) {
     object->set_position({});
 }
 
+void TestPlayer::bind(engine::ClassBuilder<TestPlayer>& b) {
+    b.method("drop", &TestPlayer::drop, {engine::Vector2()});
+    b.method("throw", &TestPlayer::throw_);
+    b.method("aim", &TestPlayer::aim);
+    b.method("idle", &TestPlayer::idle);
+    b.method("heal", &TestPlayer::heal);
+    b.method("refresh_light", &TestPlayer::refresh_light);
+    b.method("boost_speed", &TestPlayer::boost_speed);
+}
+
+void TestDog::bind(engine::ClassBuilder<TestDog>& b) {
+    b.method("set_leash", &TestDog::set_leash);
+    b.method("set_leash_point", &TestDog::set_leash_point);
+}
+
+TestPlayer* CarriedFixture::player_holding(game::GRABBABLE* object, engine::Vector2 at) {
+    auto p = std::make_unique<TestPlayer>();
+    p->set_position(at);
+    p->set_collision_mask(1);
+    p->add_child(circle(4));
+    auto* player = foreground()->add_child(std::move(p));
+    object->get_grabbed(player);
+    object->reparent(player, false);
+    object->set_position({});
+    return player;
+}
+
 void TestVictim::bind(engine::ClassBuilder<TestVictim>& b) { b.method("get_hurt", &TestVictim::get_hurt); }
 
 void TestVictim::get_hurt(double damage, engine::Node* attacker, engine::Vector2 direction) {
@@ -82,6 +111,8 @@ void TestVictim::get_hurt(double damage, engine::Node* attacker, engine::Vector2
 CarriedFixture::CarriedFixture() {
     TestCarrier::static_class_info();
     TestVictim::static_class_info();
+    TestPlayer::static_class_info();
+    TestDog::static_class_info();
 }
 
 engine::Node2D* CarriedFixture::foreground() {
