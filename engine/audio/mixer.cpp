@@ -224,6 +224,9 @@ void Mixer::mix_block(float* out, int n) {
     auto& buses = buses_->buses;
     const int bus_count = int(buses.size());
     for (auto& b : buses) std::fill(b.buffer.begin(), b.buffer.begin() + 2 * n, 0.0f);
+    // Which buses received anything this block: one that did not, with no effect running,
+    // holds silence and needs no pass of its own.
+    bool fed[MAX_BUSES] = {};
 
     for (auto& vp : voices_) {
         Voice& v = *vp;
@@ -241,6 +244,7 @@ void Mixer::mix_block(float* out, int n) {
             gr *= float(att) * (pan < 0 ? 1.0f + (1.0f - PAN_FLOOR) * pan : 1.0f);
         }
         int bus = v.bus >= 0 && v.bus < bus_count ? v.bus : 0;
+        fed[bus] = true;
         if (!v.mix(buses[size_t(bus)].buffer.data(), n, gl, gr)) v.done = true;
         int loops = v.take_loops();
         // A loop report is only informative: with the ring full it is dropped, not retried.
@@ -251,6 +255,16 @@ void Mixer::mix_block(float* out, int n) {
     for (int bi = bus_count - 1; bi >= 0; --bi) {
         MixerBus& b = buses[size_t(bi)];
         float* s = b.buffer.data();
+        const int t = b.send >= 0 && b.send < bi ? b.send : 0;
+        const bool effects_on =
+            !b.bypass && std::any_of(b.enabled.begin(), b.enabled.end(), [](uint8_t on) { return on != 0; });
+        if (!fed[bi] && !effects_on && std::isfinite(b.gain) && std::isfinite(b.target_gain)) {
+            // Silence in, silence out: the peaks and sums stay, and the send would add zeros.
+            b.gain = b.target_gain;
+            if (bi == 0 && out) std::fill(out, out + 2 * n, 0.0f);
+            continue;
+        }
+        if (bi > 0) fed[t] = true;
         if (!b.bypass)
             for (size_t e = 0; e < b.effects.size(); ++e)
                 if (b.enabled[e]) b.effects[e]->process(s, n);
@@ -281,7 +295,6 @@ void Mixer::mix_block(float* out, int n) {
         sq_acc_[bi][0] += sq0;
         sq_acc_[bi][1] += sq1;
         if (bi > 0) {
-            int t = b.send >= 0 && b.send < bi ? b.send : 0;
             float* d = buses[size_t(t)].buffer.data();
             for (int i = 0; i < 2 * n; ++i) d[i] += s[i];
         } else if (out) {

@@ -101,7 +101,9 @@ std::string ResourceLoader::resolve(std::string_view path_in) {
     return {};
 }
 
-bool ResourceLoader::exists(std::string_view path) { return !resolve(path).empty(); }
+// A resource in the cache loads by its path: no look in the data folders is needed (lists ask
+// for every row's scene each time they open).
+bool ResourceLoader::exists(std::string_view path) { return has_cached(path) || !resolve(path).empty(); }
 
 ResourcePtr ResourceLoader::load(std::string_view path_in, Error* err) {
     std::string path = normalise(path_in);

@@ -20,6 +20,7 @@ Button::Button() { set_name("Button"); }
 void Button::set_text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
+    measured_width_ = -1;
     update();
     minimum_size_changed();
 }
@@ -36,10 +37,20 @@ void Button::set_clip_text(bool on) {
     minimum_size_changed();
 }
 
+double Button::text_width(const std::shared_ptr<Font>& font) const {
+    const bool same_font = !measured_font_.owner_before(font) && !font.owner_before(measured_font_);
+    if (measured_width_ < 0 || !same_font || measured_revision_ != font->get_revision()) {
+        measured_width_ = font->get_string_width(text_);
+        measured_font_ = font;
+        measured_revision_ = font->get_revision();
+    }
+    return measured_width_;
+}
+
 Vector2 Button::_get_minimum_size() const {
     Vector2 m;
     if (auto font = get_font()) {
-        if (!clip_text_) m.x = font->get_string_width(text_);
+        if (!clip_text_) m.x = text_width(font);
         m.y = font->get_height();
     }
     if (icon_) {
@@ -85,7 +96,7 @@ void Button::draw_background(GuiPainter& p) {
 
 void Button::draw_label(GuiPainter& p, Rect2 content) {
     auto font = get_font();
-    const double text_w = font && !text_.empty() ? font->get_string_width(text_) : 0;
+    const double text_w = font && !text_.empty() ? text_width(font) : 0;
     const double icon_w = icon_ ? icon_->get_width() : 0;
     const double gap = icon_ && !text_.empty() ? get_constant("hseparation") : 0;
     const double total = icon_w + gap + text_w;

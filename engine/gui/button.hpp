@@ -50,6 +50,12 @@ protected:
     void draw_background(GuiPainter& painter);
 
 private:
+    // The width of the text in `font`, measured once per text and font: layouts ask a column
+    // of buttons for their minimum sizes many times over.
+    double text_width(const std::shared_ptr<Font>& font) const;
+    mutable std::weak_ptr<Font> measured_font_;
+    mutable uint32_t measured_revision_ = 0;
+    mutable double measured_width_ = -1;
     std::string text_;
     std::shared_ptr<Texture> icon_;
     bool flat_ = false;

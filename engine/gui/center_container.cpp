@@ -13,6 +13,7 @@ void CenterContainer::bind(ClassBuilder<CenterContainer>& b) {
 
 void CenterContainer::set_use_top_left(bool on) {
     use_top_left_ = on;
+    minimum_size_changed();  // placed by its top-left corner it needs no room
     queue_sort();
 }
 

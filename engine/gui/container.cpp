@@ -19,7 +19,7 @@ Container::Container() {
 std::vector<Control*> Container::get_layout_children() const {
     std::vector<Control*> out;
     for (const auto& child : get_children()) {
-        auto* c = dynamic_cast<Control*>(child.get());
+        auto* c = Control::as_control(child.get());
         if (c && c->is_visible()) out.push_back(c);
     }
     return out;

@@ -9,6 +9,7 @@
 #include "engine/gui/gui.hpp"
 #include "engine/gui/signal_names.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/scene/object_db.hpp"
 #include "engine/scene/scene_tree.hpp"
 
 namespace engine {
@@ -82,6 +83,50 @@ T lookup(const Control* self, std::string_view type, Find find, bool use_default
 
 }  // namespace
 
+struct Control::ThemeCache {
+    template <class T>
+    struct Entry {
+        std::string name, type;
+        T value;
+    };
+    template <class T>
+    using Entries = std::vector<Entry<T>>;
+
+    uint64_t change_count = 0;
+    Entries<std::shared_ptr<Font>> fonts;
+    Entries<std::optional<Color>> colors;
+    Entries<std::shared_ptr<StyleBox>> styleboxes;
+    Entries<std::shared_ptr<Texture>> icons;
+    Entries<std::optional<int>> constants;
+
+    // The entry for (name, type), resolved by `resolve` the first time.
+    template <class T, class Resolve>
+    static const T& get(Entries<T>& entries, std::string_view name, std::string_view type, Resolve resolve) {
+        for (const auto& e : entries)
+            if (e.name == name && e.type == type) return e.value;
+        T value = resolve();
+        entries.push_back({std::string(name), std::string(type), std::move(value)});
+        return entries.back().value;
+    }
+};
+
+Control::ThemeCache& Control::theme_cache() const {
+    const uint64_t count = Theme::get_change_count();
+    if (!theme_cache_ || theme_cache_->change_count != count) {
+        theme_cache_ = std::make_unique<ThemeCache>();
+        theme_cache_->change_count = count;
+    }
+    return *theme_cache_;
+}
+
+void Control::clear_theme_cache() { theme_cache_.reset(); }
+
+void Control::clear_theme_caches_below() {
+    clear_theme_cache();
+    for (const auto& child : get_children())
+        if (auto* c = as_control(child.get())) c->clear_theme_caches_below();
+}
+
 void Control::bind(ClassBuilder<Control>& b) {
     b.property("rect_position", &Control::get_position, &Control::set_position);
     b.property("rect_size", &Control::get_size, &Control::set_size);
@@ -145,6 +190,23 @@ bool Control::can_take_focus() const {
 void Control::_notification(int what) {
     CanvasItem::_notification(what);
     switch (what) {
+        case NOTIFICATION_PARENTED:
+            // The themes above this control and its subtree are others now, and the parent
+            // has one more child to make room for.
+            clear_theme_caches_below();
+            invalidate_minimum_size();
+            if (Control* p = get_parent_control()) layout_parent_ = p->get_instance_id();
+            break;
+        case NOTIFICATION_UNPARENTED:
+            clear_theme_caches_below();
+            invalidate_minimum_size();
+            if (auto* p = as_control(dynamic_cast<Node*>(ObjectDB::get(layout_parent_)))) p->invalidate_minimum_size();
+            layout_parent_ = ObjectID{};
+            break;
+        case NOTIFICATION_MOVED_IN_PARENT:
+            // A grid places its children by their order.
+            invalidate_minimum_size();
+            break;
         case NOTIFICATION_ENTER_TREE:
             if (Gui* g = gui()) g->control_entered(this);
             apply_anchors();
@@ -163,7 +225,11 @@ void Control::_notification(int what) {
 
 Gui* Control::gui() const { return Gui::of(get_tree()); }
 
-Control* Control::get_parent_control() const { return dynamic_cast<Control*>(get_parent()); }
+Control* Control::as_control(Node* node) {
+    return node && node->get_class_info()->is_a(Control::static_class_info()) ? static_cast<Control*>(node) : nullptr;
+}
+
+Control* Control::get_parent_control() const { return as_control(get_parent()); }
 
 // --- rectangle
 
@@ -214,7 +280,7 @@ void Control::set_rect_internal(Vector2 pos, Vector2 size) {
 
 void Control::update_children_anchors() {
     for (const auto& child : get_children()) {
-        if (auto* c = dynamic_cast<Control*>(child.get())) c->apply_anchors();
+        if (auto* c = as_control(child.get())) c->apply_anchors();
     }
 }
 
@@ -244,12 +310,35 @@ void Control::set_custom_minimum_size(Vector2 s) {
     minimum_size_changed();
 }
 
+namespace {
+uint64_t measure_changes() { return Theme::get_change_count() + Font::get_change_count(); }
+}  // namespace
+
 Vector2 Control::get_combined_minimum_size() const {
-    Vector2 m = _get_minimum_size();
+    const uint64_t changes = measure_changes();
+    Vector2 m = measured_min_;
+    if (!measured_valid_ || measured_changes_ != changes) {
+        const uint32_t epoch = measure_epoch_;
+        m = _get_minimum_size();
+        // Kept only if nothing it was made of changed while it was measured.
+        if (epoch == measure_epoch_) {
+            measured_min_ = m;
+            measured_valid_ = true;
+            measured_changes_ = changes;
+        }
+    }
     return {std::max(m.x, custom_min_size_.x), std::max(m.y, custom_min_size_.y)};
 }
 
+void Control::invalidate_minimum_size() {
+    for (Control* c = this; c; c = c->get_parent_control()) {
+        c->measured_valid_ = false;
+        ++c->measure_epoch_;
+    }
+}
+
 void Control::minimum_size_changed() {
+    invalidate_minimum_size();
     if (in_layout_) return;
     in_layout_ = true;
     Vector2 min = get_combined_minimum_size();
@@ -352,6 +441,8 @@ void Control::set_visible(bool v) {
 }
 
 void Control::_visibility_changed() {
+    // The containers above count only the children that are shown.
+    if (Control* p = get_parent_control()) p->invalidate_minimum_size();
     // A control that can no longer be seen gives up the focus, the hover and a held press.
     if (!is_visible_in_tree()) {
         if (Gui* g = gui()) g->drop_focus_within(this);
@@ -389,7 +480,7 @@ std::optional<Rect2> Control::get_clip_rect() const {
 void Control::update_tree() {
     update();
     for (const auto& child : get_children()) {
-        if (auto* c = dynamic_cast<Control*>(child.get())) c->update_tree();
+        if (auto* c = as_control(child.get())) c->update_tree();
     }
 }
 
@@ -445,51 +536,67 @@ void Control::set_theme(std::shared_ptr<Theme> theme) {
 }
 
 void Control::propagate_theme_changed() {
+    clear_theme_cache();
+    invalidate_minimum_size();
     _theme_changed();
     for (const auto& child : get_children()) {
-        if (auto* c = dynamic_cast<Control*>(child.get())) c->propagate_theme_changed();
+        if (auto* c = as_control(child.get())) c->propagate_theme_changed();
     }
 }
 
 std::shared_ptr<Font> Control::get_font(std::string_view name, std::string_view type) const {
     if (auto it = font_overrides_.find(name); it != font_overrides_.end() && it->second) return it->second;
-    auto f = lookup<std::shared_ptr<Font>>(
-        this, type, [&](const Theme& t, std::string_view ty) { return t.find_font(name, ty); }, true);
-    return f ? f : fallback_font();
+    return ThemeCache::get(theme_cache().fonts, name, type, [&] {
+        auto f = lookup<std::shared_ptr<Font>>(
+            this, type, [&](const Theme& t, std::string_view ty) { return t.find_font(name, ty); }, true);
+        return f ? f : fallback_font();
+    });
+}
+
+// Colours are kept as the themes answer them, so that has_color can tell a themed colour from
+// a built-in one.
+std::optional<Color> Control::themed_color(std::string_view name, std::string_view type) const {
+    return ThemeCache::get(theme_cache().colors, name, type, [&] {
+        return lookup<std::optional<Color>>(
+            this, type, [&](const Theme& t, std::string_view ty) { return t.find_color(name, ty); }, false);
+    });
 }
 
 Color Control::get_color(std::string_view name, std::string_view type) const {
     if (auto it = color_overrides_.find(name); it != color_overrides_.end()) return it->second;
-    auto c = lookup<std::optional<Color>>(
-        this, type, [&](const Theme& t, std::string_view ty) { return t.find_color(name, ty); }, false);
+    auto c = themed_color(name, type);
     return c ? *c : builtin_color(name);
 }
 
 bool Control::has_color(std::string_view name, std::string_view type) const {
     if (color_overrides_.count(std::string(name))) return true;
-    return lookup<std::optional<Color>>(
-               this, type, [&](const Theme& t, std::string_view ty) { return t.find_color(name, ty); }, false)
-        .has_value();
+    return themed_color(name, type).has_value();
 }
 
 std::shared_ptr<StyleBox> Control::get_stylebox(std::string_view name, std::string_view type) const {
     if (auto it = stylebox_overrides_.find(name); it != stylebox_overrides_.end() && it->second) return it->second;
-    auto box = lookup<std::shared_ptr<StyleBox>>(
-        this, type, [&](const Theme& t, std::string_view ty) { return t.find_stylebox(name, ty); }, false);
-    return box ? box : DefaultTheme::stylebox(name);
+    return ThemeCache::get(theme_cache().styleboxes, name, type, [&] {
+        auto box = lookup<std::shared_ptr<StyleBox>>(
+            this, type, [&](const Theme& t, std::string_view ty) { return t.find_stylebox(name, ty); }, false);
+        return box ? box : DefaultTheme::stylebox(name);
+    });
 }
 
 std::shared_ptr<Texture> Control::get_icon(std::string_view name, std::string_view type) const {
     if (auto it = icon_overrides_.find(name); it != icon_overrides_.end() && it->second) return it->second;
-    auto icon = lookup<std::shared_ptr<Texture>>(
-        this, type, [&](const Theme& t, std::string_view ty) { return t.find_icon(name, ty); }, false);
-    return icon ? icon : DefaultTheme::icon(name);
+    return ThemeCache::get(theme_cache().icons, name, type, [&] {
+        auto icon = lookup<std::shared_ptr<Texture>>(
+            this, type, [&](const Theme& t, std::string_view ty) { return t.find_icon(name, ty); }, false);
+        return icon ? icon : DefaultTheme::icon(name);
+    });
 }
 
 int Control::get_constant(std::string_view name, std::string_view type) const {
     if (auto it = constant_overrides_.find(name); it != constant_overrides_.end()) return it->second;
-    auto c = lookup<std::optional<int>>(
-        this, type, [&](const Theme& t, std::string_view ty) { return t.find_constant(name, ty); }, false);
+    auto c = ThemeCache::get(theme_cache().constants, name, type, [&] {
+        return lookup<std::optional<int>>(
+            this, type, [&](const Theme& t, std::string_view ty) { return t.find_constant(name, ty); }, false);
+    });
     return c ? *c : builtin_constant(name);
 }
 
@@ -518,7 +625,10 @@ void Control::remove_color_override(std::string_view name) {
     _theme_changed();
 }
 
-void Control::set_fallback_font(std::shared_ptr<Font> font) { fallback_font() = std::move(font); }
+void Control::set_fallback_font(std::shared_ptr<Font> font) {
+    fallback_font() = std::move(font);
+    Theme::count_change();
+}
 const std::shared_ptr<Font>& Control::get_fallback_font() { return fallback_font(); }
 
 }  // namespace engine

@@ -81,6 +81,9 @@ public:
     void set_rect(const Rect2& r);
     Vector2 get_custom_minimum_size() const { return custom_min_size_; }
     void set_custom_minimum_size(Vector2 s);
+    // The larger of the custom minimum size and what the content needs. The content's need is
+    // measured once and kept until minimum_size_changed() (which every control calls when its
+    // need may have changed), a theme or font change, or a change of the children below.
     Vector2 get_combined_minimum_size() const;
     // Tells the parent container that the minimum size changed.
     void minimum_size_changed();
@@ -187,6 +190,9 @@ public:
 
     // Parent as a control, or null.
     Control* get_parent_control() const;
+    // `node` as a control, or null: the same answer as a dynamic_cast, read from the class
+    // record (layouts ask it for every child, many times over).
+    static Control* as_control(Node* node);
 
     // Built-in fallbacks when no theme has an item: one font for everything (set at start-up).
     static void set_fallback_font(std::shared_ptr<Font> font);
@@ -203,6 +209,19 @@ protected:
 
 private:
     friend class Gui;
+    // The theme items this control has resolved, kept until a theme changes (Theme's change
+    // count), this control's or an ancestor's theme is set, or the control is moved: layouts
+    // ask a row of buttons for their fonts and boxes many times over.
+    struct ThemeCache;
+    ThemeCache& theme_cache() const;
+    std::optional<Color> themed_color(std::string_view name, std::string_view type) const;
+    void clear_theme_cache();
+    void clear_theme_caches_below();
+
+    // Forgets the measured need of this control and of the controls above it, whose needs may
+    // be made of it.
+    void invalidate_minimum_size();
+
     void apply_anchors();
     void set_rect_internal(Vector2 pos, Vector2 size);
     void update_margins_from_rect();
@@ -252,6 +271,12 @@ private:
     std::map<std::string, std::shared_ptr<StyleBox>, std::less<>> stylebox_overrides_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> icon_overrides_;
     std::map<std::string, int, std::less<>> constant_overrides_;
+    mutable std::unique_ptr<ThemeCache> theme_cache_;
+    mutable Vector2 measured_min_;
+    mutable bool measured_valid_ = false;
+    mutable uint64_t measured_changes_ = 0;  // Theme and Font change counts at the measuring
+    mutable uint32_t measure_epoch_ = 0;      // goes up with every invalidation
+    ObjectID layout_parent_;                  // the parent control, told when this one leaves it
     bool in_layout_ = false;
 };
 

@@ -14,9 +14,11 @@ namespace engine {
 VREGISTER(RichTextLabel)
 
 namespace {
+bool picture_exists(const std::string& path) { return !path.empty() && Texture::exists(path); }
+
 RichTextLabel::ImageSizeFn& image_size_provider() {
     static RichTextLabel::ImageSizeFn fn = [](const std::string& path) -> std::optional<Vector2> {
-        if (path.empty() || !Texture::exists(path)) return std::nullopt;
+        if (!picture_exists(path)) return std::nullopt;
         auto tex = Texture::load(path);
         if (!tex || tex->is_placeholder()) return std::nullopt;
         return tex->get_size();
@@ -27,13 +29,16 @@ RichTextLabel::ImageSizeFn& image_size_provider() {
 
 RichTextLabel::ImageTextureFn& image_texture_provider() {
     static RichTextLabel::ImageTextureFn fn = [](const std::string& path) -> std::shared_ptr<Texture> {
-        if (path.empty() || !Texture::exists(path)) return nullptr;
+        if (!picture_exists(path)) return nullptr;
         return Texture::load(path);
     };
     return fn;
 }
 
-void RichTextLabel::set_image_size_provider(ImageSizeFn fn) { image_size_provider() = std::move(fn); }
+void RichTextLabel::set_image_size_provider(ImageSizeFn fn) {
+    image_size_provider() = std::move(fn);
+    Theme::count_change();  // pictures may measure otherwise: texts are measured again
+}
 void RichTextLabel::set_image_texture_provider(ImageTextureFn fn) { image_texture_provider() = std::move(fn); }
 
 void RichTextLabel::bind(ClassBuilder<RichTextLabel>& b) {
@@ -97,6 +102,7 @@ void RichTextLabel::set_text(std::string text) {
     plain_ = true;
     dirty_ = true;
     update();
+    minimum_size_changed();
 }
 
 void RichTextLabel::relayout() const {
@@ -147,6 +153,7 @@ void RichTextLabel::set_scroll_active(bool on) {
     scroll_active_ = on;
     dirty_ = true;
     update();
+    minimum_size_changed();  // the bar's width no longer narrows the text
     update_scroll();
 }
 

@@ -52,10 +52,12 @@ void ScrollContainer::set_v_scroll(int px) { vbar_->set_value(px); }
 void ScrollContainer::set_h_scroll(int px) { hbar_->set_value(px); }
 void ScrollContainer::set_enable_h_scroll(bool on) {
     h_enabled_ = on;
+    minimum_size_changed();  // a direction that does not scroll needs the content's size
     queue_sort();
 }
 void ScrollContainer::set_enable_v_scroll(bool on) {
     v_enabled_ = on;
+    minimum_size_changed();
     queue_sort();
 }
 

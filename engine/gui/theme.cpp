@@ -64,7 +64,18 @@ std::optional<int> Theme::find_constant(std::string_view name, std::string_view 
     return p ? std::optional<int>(*p) : std::nullopt;
 }
 
+namespace {
+uint64_t& change_count() {
+    static uint64_t count = 0;
+    return count;
+}
+}  // namespace
+
+uint64_t Theme::get_change_count() { return change_count(); }
+void Theme::count_change() { ++change_count(); }
+
 void Theme::emit_changed() {
+    count_change();
     if (listener()) listener()(this);
 }
 void Theme::set_change_listener(std::function<void(const Theme*)> fn) { listener() = std::move(fn); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,6 +50,10 @@ public:
     void emit_changed();
     // The GUI installs the listener that reaches the controls.
     static void set_change_listener(std::function<void(const Theme*)> fn);
+    // Goes up with every change of any theme's items (and of the controls' fallback font):
+    // the items a control has resolved stay good while the count stands.
+    static uint64_t get_change_count();
+    static void count_change();
 
     // The theme below all others: the project's look. Always there (an empty theme at first).
     static const std::shared_ptr<Theme>& get_project_default();

@@ -75,7 +75,9 @@ void PhysicsSpace::update_areas() {
         if (a.serial == 0 || a.kind != BodyKind::AREA) continue;
         ++stamp_;
         found.clear();
-        if (a.monitoring) {
+        // An area that masks nothing finds nothing: skip its queries (carried objects are
+        // areas of this kind, many of them close together).
+        if (a.monitoring && a.mask != 0) {
             for (const ShapeSlot& s : a.shapes) {
                 for (uint32_t pi : s.parts) {
                     const Part& p = parts_[pi];

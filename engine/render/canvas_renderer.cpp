@@ -36,11 +36,19 @@ uint8_t CanvasRenderer::kind_of(Node* n) {
     // that does not is what its base is, which is what the casts would find too.
     const void* info = n->get_class_info();
     if (info == last_kind_.class_info) return last_kind_.kind;
-    for (const KindEntry& k : kinds_)
-        if (k.class_info == info) {
-            last_kind_ = k;
-            return k.kind;
+    // An open-addressed table keyed by the info's address: a walk meets every node class of
+    // the tree, and siblings of different classes alternate.
+    if (!kinds_.empty()) {
+        const size_t mask = kinds_.size() - 1;
+        for (size_t i = kind_slot(info, mask);; i = (i + 1) & mask) {
+            const KindEntry& k = kinds_[i];
+            if (k.class_info == info) {
+                last_kind_ = k;
+                return k.kind;
+            }
+            if (!k.class_info) break;
         }
+    }
     uint8_t kind = 0;
     if (dynamic_cast<CanvasLayer*>(n)) kind |= KIND_LAYER;
     if (dynamic_cast<CanvasItem*>(n)) kind |= KIND_ITEM;
@@ -48,9 +56,30 @@ uint8_t CanvasRenderer::kind_of(Node* n) {
     if (dynamic_cast<CanvasModulate*>(n)) kind |= KIND_MODULATE;
     if (dynamic_cast<YSort*>(n)) kind |= KIND_YSORT;
     if (dynamic_cast<Node2D*>(n)) kind |= KIND_NODE2D;
-    kinds_.push_back({info, kind});
-    last_kind_ = kinds_.back();
+    // Kept at most half full, so that a probe ends soon at an empty slot.
+    if (2 * (kind_count_ + 1) > kinds_.size()) {
+        std::vector<KindEntry> old(std::max<size_t>(64, 2 * kinds_.size()), KindEntry{nullptr, 0});
+        old.swap(kinds_);
+        kind_count_ = 0;
+        for (const KindEntry& k : old)
+            if (k.class_info) insert_kind(k);
+    }
+    insert_kind({info, kind});
+    last_kind_ = {info, kind};
     return kind;
+}
+
+size_t CanvasRenderer::kind_slot(const void* info, size_t mask) {
+    // Class infos are statics some bytes apart: drop the low bits that alignment leaves equal.
+    return (reinterpret_cast<uintptr_t>(info) >> 4) & mask;
+}
+
+void CanvasRenderer::insert_kind(const KindEntry& k) {
+    const size_t mask = kinds_.size() - 1;
+    size_t i = kind_slot(k.class_info, mask);
+    while (kinds_[i].class_info) i = (i + 1) & mask;
+    kinds_[i] = k;
+    ++kind_count_;
 }
 
 void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {

@@ -82,7 +82,10 @@ private:
     std::vector<Bucket> buckets_;
     size_t bucket_count_ = 0;
     std::vector<size_t> order_;
-    std::vector<KindEntry> kinds_;
+    static size_t kind_slot(const void* info, size_t mask);
+    void insert_kind(const KindEntry& k);
+    std::vector<KindEntry> kinds_;  // a table of a power-of-two size, or empty
+    size_t kind_count_ = 0;
     KindEntry last_kind_{nullptr, 0};
     std::vector<uint64_t> sort_keys_;
     std::vector<Entry> sorted_;

@@ -671,7 +671,11 @@ std::unique_ptr<Node> Node::duplicate() const {
         dst->pause_mode_ = src->pause_mode_;
         map[src] = dst.get();
         for (const auto& c : src->children_)
-            if (auto cc = copy(c.get())) dst->attach_child(std::move(cc), -1);
+            if (auto cc = copy(c.get())) {
+                Node* raw = cc.get();
+                dst->attach_child(std::move(cc), -1);
+                raw->_notification(NOTIFICATION_PARENTED);
+            }
         return dst;
     };
     auto out = copy(this);

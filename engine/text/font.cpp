@@ -57,7 +57,17 @@ std::shared_ptr<Resource> Font::duplicate() const {
     return copy;
 }
 
+namespace {
+uint64_t& font_changes() {
+    static uint64_t count = 0;
+    return count;
+}
+}  // namespace
+
+uint64_t Font::get_change_count() { return font_changes(); }
+
 void Font::set_fallbacks(std::vector<std::shared_ptr<FontData>> fallbacks) {
+    ++font_changes();
     fallbacks_.clear();
     for (auto& f : fallbacks) {
         if (f) fallbacks_.push_back(std::move(f));
@@ -65,6 +75,7 @@ void Font::set_fallbacks(std::vector<std::shared_ptr<FontData>> fallbacks) {
     faces_.resize(1);
     faces_.resize(1 + fallbacks_.size());
     // Glyphs looked up before may now come from another file.
+    ++revision_;
     glyphs_.clear();
     kerning_.clear();
     atlas_.clear();

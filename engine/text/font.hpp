@@ -46,6 +46,11 @@ public:
     // Fallback files are searched in the order given, after the main one.
     void set_fallbacks(std::vector<std::shared_ptr<FontData>> fallbacks);
     void add_fallback(std::shared_ptr<FontData> fallback);
+    // Goes up when the fallbacks change, which may change the width of a text.
+    uint32_t get_revision() const { return revision_; }
+    // Goes up when the fallbacks of any font change: text measured before may measure
+    // otherwise now.
+    static uint64_t get_change_count();
     const std::shared_ptr<FontData>& get_data() const { return data_; }
     int get_size() const { return size_; }
     Antialias get_antialias() const { return aa_; }
@@ -75,6 +80,7 @@ private:
     std::vector<std::shared_ptr<FontData>> fallbacks_;
     std::vector<std::unique_ptr<Face>> faces_;  // [0] main, then fallbacks; made lazily
     int size_ = 0;
+    uint32_t revision_ = 0;
     Antialias aa_ = Antialias::NONE;
     int ascent_ = 0;
     int descent_ = 0;

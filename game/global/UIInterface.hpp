@@ -54,6 +54,8 @@ public:
     virtual void deactivate_ui() {}
     // Switches the UI's reaction to the "menu" and "map" keys on (world start) or off.
     virtual void set_menu_keys(bool on) { (void)on; }
+    // Hides the title's start menu if it is shown (a world started from a checkpoint).
+    virtual void hide_start_menu() {}
 
     static UIInterface& get() {
         return Singletons::expect<UIInterface>(

@@ -5,13 +5,17 @@
 #include "engine/core/os.hpp"
 #include "engine/nav/navigation_2d.hpp"
 #include "engine/physics/area_2d.hpp"
+#include "engine/physics/collision_polygon_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
+#include "engine/physics/narrow_phase.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/render/parallax_layer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/actors/npcs/NPC.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/player/ClimbArea.hpp"
 #include "game/actors/player/PLAYER.hpp"
+#include "game/actors/utils/TRIGGER.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Helper.hpp"
@@ -30,6 +34,44 @@ using engine::Vector2;
 namespace wn = world_names;
 
 VREGISTER(ROOM)
+
+namespace {
+
+// The collision parts of the shapes directly under `object`, in world coordinates.
+std::vector<engine::ConvexPart> world_parts(const engine::Node* object) {
+    std::vector<engine::ConvexPart> parts;
+    for (const auto& c : object->get_children()) {
+        engine::Shape2DPtr shape;
+        if (auto* s = dynamic_cast<engine::CollisionShape2D*>(c.get()); s && !s->is_disabled()) shape = s->get_shape();
+        if (auto* p = dynamic_cast<engine::CollisionPolygon2D*>(c.get()); p && !p->is_disabled())
+            shape = p->get_shape();
+        if (!shape) continue;
+        for (const engine::ConvexPart& part :
+             shape->make_parts(static_cast<engine::Node2D*>(c.get())->get_global_transform()))
+            parts.push_back(part);
+    }
+    return parts;
+}
+
+bool parts_overlap(const std::vector<engine::ConvexPart>& a, const std::vector<engine::ConvexPart>& b) {
+    for (const engine::ConvexPart& pa : a)
+        for (const engine::ConvexPart& pb : b)
+            if (engine::physics::narrow::separation(pa, {}, pb, {}).distance < 0) return true;
+    return false;
+}
+
+void collect(engine::Node* node, std::vector<TRIGGER*>& triggers, std::vector<engine::Node*>& blockers) {
+    for (const auto& c : node->get_children()) {
+        engine::Node* child = c.get();
+        if (auto* t = dynamic_cast<TRIGGER*>(child)) triggers.push_back(t);
+        const bool climb = child->get_name() == ClimbArea::CLIMB_COLLISION && dynamic_cast<ClimbArea*>(node);
+        if ((climb || child->get_name() == ROOM::DOOR_COLLISION) && dynamic_cast<engine::CollisionObject2D*>(child))
+            blockers.push_back(child);
+        collect(child, triggers, blockers);
+    }
+}
+
+}  // namespace
 
 void ROOM::bind(engine::ClassBuilder<ROOM>& b) {
     b.field("disable_free", &ROOM::disable_free);
@@ -54,7 +96,7 @@ void ROOM::_ready() {
     WorldManager* wm = WorldManager::try_get();
     if (!wm || !wm->get_world()) return;
     add_to_group(wn::GROUP_ROOMS);
-    if (engine::os::is_debug_build()) engine::log::warning("room ready: " + get_name());
+    engine::log::debug("room ready: " + get_name());
 
     auto* area = get_node_as<engine::Area2D>(ROOM_AREA);
     engine::CollisionShape2D* shape_node = nullptr;
@@ -78,6 +120,7 @@ void ROOM::_ready() {
                 layer->set_motion_offset(get_position() * layer->get_motion_scale());
     }
 
+    if (engine::os::is_debug_build()) report_misplaced_triggers();
     hand_over_navigation();
     hand_over_foreground();
 
@@ -90,6 +133,22 @@ void ROOM::_ready() {
     set_parameters();
     set_up_ = true;
     self_ready();
+}
+
+void ROOM::report_misplaced_triggers() {
+    std::vector<TRIGGER*> triggers;
+    std::vector<engine::Node*> blockers;
+    collect(this, triggers, blockers);
+    if (triggers.empty() || blockers.empty()) return;
+    std::vector<std::vector<engine::ConvexPart>> blocker_parts;
+    for (engine::Node* b : blockers) blocker_parts.push_back(world_parts(b));
+    for (TRIGGER* t : triggers) {
+        const std::vector<engine::ConvexPart> own = world_parts(t);
+        for (size_t i = 0; i < blockers.size(); ++i)
+            if (parts_overlap(own, blocker_parts[i]))
+                engine::log::error(get_name() + ": the trigger " + get_path_to(t) + " overlaps " +
+                                   get_path_to(blockers[i]) + "; move the trigger off the climb area or the door");
+    }
 }
 
 void ROOM::hand_over_navigation() {

@@ -25,6 +25,8 @@ public:
     static constexpr const char* PARALLAX_BACK = "ParallaxBack";
     static constexpr const char* PARALLAX_FRONT = "ParallaxFront";
     static constexpr const char* NAV_PREFIX = "nav_";
+    // The blocking body of a door, on the protagonist's layer like a climb area's.
+    static constexpr const char* DOOR_COLLISION = "DoorCollision";
 
     ROOM();
     ~ROOM() override;
@@ -33,7 +35,8 @@ public:
     // The set-up; outside a world it does nothing. Steps: group "rooms"; limits from the room
     // area; parallax offsets; the navigation polygon and the foreground objects handed to the
     // world (both became ready in the room first); the area's signals and the story events
-    // connected; set_parameters(); self_ready().
+    // connected; set_parameters(); self_ready(). Debug builds first name every trigger that
+    // overlaps a climb area's or a door's blocking body.
     void _ready() override;
 
     // --- hooks for room scripts
@@ -87,6 +90,9 @@ public:
 private:
     engine::Task<void> free_sequence();
     bool world_is_leaving() const;
+    // Climb and door collisions lie on the protagonist's layer: a trigger over one fires at
+    // load with a wall as its triggerer. Content must keep them apart.
+    void report_misplaced_triggers();
     void hand_over_navigation();
     void hand_over_foreground();
     void on_event_triggered(std::string name, engine::Variant args) { _activate_event(name, args); }

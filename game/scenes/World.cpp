@@ -170,6 +170,7 @@ Vector2 World::start_position(bool& outside) const {
     const Vector2 checkpoint = Helper::get_vector2_from_string(temp.get("start_position", Vector2()));
     if (checkpoint != Vector2() && usable(checkpoint, "TEMPDATA")) {
         outside = temp.get("save_is_outside", true).to_bool();
+        if (UIInterface* ui = UIInterface::try_get()) ui->hide_start_menu();
         return checkpoint;
     }
     outside = save->SAVEDATA.get("save_is_outside", true).to_bool();

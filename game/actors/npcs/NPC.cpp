@@ -13,6 +13,7 @@ void NPC::bind(engine::ClassBuilder<NPC>& b) {
     b.field("health", &NPC::health);
     b.field("max_health", &NPC::max_health);
     b.field("direction", &NPC::direction);
+    b.field("fraction", &NPC::fraction);
     b.method("set_softpause", &NPC::set_softpause_bound);
     b.method("get_hurt", &NPC::get_hurt_bound, {0.0, engine::Variant(), engine::Vector2()});
     b.method("die", &NPC::die_bound, {engine::Variant()});

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/physics/kinematic_body_2d.hpp"
 
 namespace game {
@@ -32,6 +34,8 @@ public:
     double push_back = 100;
     double push_back_speed = 0;
     engine::Vector2 direction{1, 0};
+    // The faction: the character's attacks spare the members of the group of this name.
+    std::string fraction = "none";
 
 private:
     int64_t get_state() const { return state; }

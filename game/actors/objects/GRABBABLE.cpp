@@ -173,7 +173,11 @@ void GRABBABLE::_highlight_exited(engine::Node*) {
 
 void GRABBABLE::leave_carrier_for(engine::Node* new_parent) {
     auto* holder = dynamic_cast<engine::Node2D*>(carrier());
-    if (!holder || !new_parent || !get_parent()) return;
+    if (!holder || !get_parent()) return;
+    // Outside the world (a test room, a cinematic) the object goes beside its carrier rather
+    // than staying in a hand that no longer holds it.
+    if (!new_parent) new_parent = holder->get_parent();
+    if (!new_parent) return;
     const engine::Vector2 at = holder->get_global_position() + direction;
     reparent(new_parent, false);
     set_global_position(at);

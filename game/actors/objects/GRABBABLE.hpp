@@ -127,7 +127,8 @@ protected:
     // when `normalise`) off what the ray touches.
     void drop_slide_move_first(double delta, bool normalise);
     // Leaves the hand for `new_parent` at the carrier's global position plus `direction`: the
-    // start of a throw or a use. Without a carrier or a parent nothing moves.
+    // start of a throw or a use. Without `new_parent` (no world) it goes to the carrier's
+    // parent; without a carrier nothing moves.
     void leave_carrier_for(engine::Node* new_parent);
     // Calls `activate(on)`, or `activate(on, arg)` when an argument is given, on the child
     // effect `name` (the aim pointer, speed lines, chunks, a crack), when the scene has it.

@@ -17,9 +17,9 @@ ClimbArea::ClimbArea() {
 }
 
 void ClimbArea::_ready() {
-    if (has_node("ClimbCollision")) return;
+    if (has_node(CLIMB_COLLISION)) return;
     auto body = std::make_unique<engine::StaticBody2D>();
-    body->set_name("ClimbCollision");
+    body->set_name(CLIMB_COLLISION);
     body->set_collision_layer((1u << world_names::BIT_PLAYER) | (1u << player_names::BIT_CLIMB));
     body->set_collision_mask(0);
     for (engine::Node* child : get_children_list()) {

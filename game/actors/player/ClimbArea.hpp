@@ -10,6 +10,7 @@ class ClimbArea : public engine::Area2D {
     VCLASS(ClimbArea, engine::Area2D)
 public:
     static constexpr double COLLISION_MARGIN = 20;
+    static constexpr const char* CLIMB_COLLISION = "ClimbCollision";
     ClimbArea();
     static void bind(engine::ClassBuilder<ClimbArea>&) {}
     void _ready() override;

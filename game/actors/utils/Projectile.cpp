@@ -2,7 +2,7 @@
 
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/timer.hpp"
-#include "game/actors/utils/Hurtbox.hpp"
+#include "game/actors/utils/Hitbox.hpp"
 
 namespace game {
 
@@ -24,8 +24,6 @@ Projectile::Projectile() { connect("body_entered", this, &Projectile::body_enter
 
 void Projectile::_ready() {
     add_to_group("projectiles");
-    if (auto* box = get_node_as<engine::Area2D>("Hitbox"))
-        box->connect("area_entered", this, &Projectile::on_hitbox_area_entered);
     if (auto* timer = get_node_as<engine::Timer>("FlightTimer")) timer->connect("timeout", this, &Projectile::burst);
     set_hitbox(true);
     set_physics_process(true);
@@ -38,7 +36,7 @@ void Projectile::play(const char* anim) {
 }
 
 void Projectile::set_hitbox(bool on) {
-    if (auto* box = get_node_as<engine::Area2D>("Hitbox")) box->set_monitoring(on);
+    if (auto* box = get_node_as<Hitbox>(HITBOX)) box->enable(on);
 }
 
 void Projectile::launch() {
@@ -80,13 +78,6 @@ void Projectile::_on_Projectile_body_entered(engine::Node* body) {
         return;
     }
     if (!start_collider.get()) burst_at_frame_end();
-}
-
-void Projectile::on_hitbox_area_entered(engine::Node* area) {
-    auto* hurtbox = dynamic_cast<Hurtbox*>(area);
-    if (!hurtbox || !hurtbox->is_active || state == BURST) return;
-    engine::Node* owner = hurtbox->get_owner() ? hurtbox->get_owner() : hurtbox->get_parent();
-    if (owner) hit(owner, get_node_or_null("Hitbox"));
 }
 
 void Projectile::hit(engine::Node* getting_hit, engine::Node*) {

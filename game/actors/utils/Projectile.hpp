@@ -5,12 +5,14 @@ namespace game {
 
 // Base of flying shots: launched by its "launch" animation (whose track calls fly()), it flies
 // along `direction` at `speed`, hurts what its hit box reaches other than its caster, and
-// bursts on walls, after a hit or when its flight timer ends.
+// bursts on walls, after a hit or when its flight timer ends. The child Hitbox (a `Hitbox`)
+// is armed from the launch until the burst and calls hit() for each hurt box it reaches.
 class Projectile : public engine::Area2D {
     VCLASS(Projectile, engine::Area2D)
 public:
     enum State { LAUNCH, FLY, BURST };
     static constexpr int DAMAGE = 1;
+    static constexpr const char* HITBOX = "Hitbox";
 
     Projectile();
     static void bind(engine::ClassBuilder<Projectile>& b);
@@ -24,7 +26,8 @@ public:
     // Bodies touched at the launch while flying level or downward are passed (the shooter's
     // own edge); any other body makes it burst at the end of the frame.
     virtual void _on_Projectile_body_entered(engine::Node* body);
-    // The target, unless it is the caster or of the caster's faction, is hurt; then it bursts.
+    // The target, unless it is the caster or in the group of the caster's faction (its
+    // `fraction`), is hurt; then it bursts.
     virtual void hit(engine::Node* getting_hit, engine::Node* hitbox);
     engine::Node* get_caster() const { return caster.get() ? caster.get() : const_cast<Projectile*>(this); }
 
@@ -39,7 +42,6 @@ protected:
     void burst_at_frame_end();
 
 private:
-    void on_hitbox_area_entered(engine::Node* area);
     void set_hitbox(bool on);
     int64_t get_state() const { return state; }
     void set_state(int64_t s) { state = State(s); }

@@ -26,7 +26,6 @@ public:
     static constexpr int GRABBABLE_BIT = 10;
     static constexpr int INTERACTION_BIT = 11;
 
-    TRIGGER();
     static void bind(engine::ClassBuilder<TRIGGER>& b);
     void _ready() override;
 
@@ -46,9 +45,6 @@ public:
     engine::Handle<engine::Node> triggerer;
 
 private:
-    // Climb collisions and door collisions lie on the protagonist's layer: a trigger over one
-    // fires at room load with a wall as its triggerer. Debug builds name both nodes.
-    void report_misplaced(engine::Node* body);
     void body_entered_bound(engine::Node* body) { _on_Trigger_body_entered(body); }
     void body_exited_bound(engine::Node* body) { _on_Trigger_body_exited(body); }
     void enable_bound(bool on) { enable(on); }

@@ -7,9 +7,16 @@
 #include "engine/input/key.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/core/log.hpp"
+#include "engine/scene/packed_scene.hpp"
+#include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/objects/ObjectKinds.hpp"
+#include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Integration.hpp"
 #include "game/global/Save.hpp"
+#include "game/global/UI/Hud/HUD.hpp"
 #include "game/global/UI/UI.hpp"
+#include "game/scenes/WorldManager.hpp"
 
 namespace game {
 
@@ -34,6 +41,7 @@ std::vector<engine::Node*> group(engine::Node* any, const char* name) {
 void Cheats::bind(engine::ClassBuilder<Cheats>& b) {
     b.method("_on_Fast_pressed", &Cheats::_on_Fast_pressed);
     b.method("_on_Ghost_pressed", &Cheats::_on_Ghost_pressed);
+    b.method("_on_Abilities_pressed", &Cheats::_on_Abilities_pressed);
     b.method("_on_Invincible_pressed", &Cheats::_on_Invincible_pressed);
     b.method("_on_StopNpcs_pressed", &Cheats::_on_StopNpcs_pressed);
     b.method("_on_NoHUD_pressed", &Cheats::_on_NoHUD_pressed);
@@ -64,12 +72,14 @@ void Cheats::_unhandled_key_input(const engine::InputEvent& event) {
     switch (key->keycode) {
         case engine::Key::F1: _on_Fast_pressed(); break;
         case engine::Key::F2: _on_Ghost_pressed(); break;
+        case engine::Key::F3: _on_Abilities_pressed(); break;
         case engine::Key::F4: _on_Invincible_pressed(); break;
         case engine::Key::F5: _on_StopNpcs_pressed(); break;
         case engine::Key::F6: save_game(); break;
         case engine::Key::F7: kill_players(); break;
         case engine::Key::F9: toggle_time_scale(0.2); break;
         case engine::Key::F10: toggle_time_scale(4.0); break;
+        case engine::Key::F12: open_camera_limits(); break;
         default: return;
     }
     (void)ui;
@@ -97,6 +107,94 @@ void Cheats::_on_Ghost_pressed() {
         player->set("collision_mask", mask);
         player->set("collision_disabled", !disabled);
     }
+}
+
+const std::vector<const char*>& Cheats::stage_abilities(int stage) {
+    static const std::vector<const char*> first = {"BACKPACK", "BACKPACK2", "BONEROOT", "COPPERFEATHER",
+                                                   "MAP_FRM",  "MAP_FRST",  "MAP_MNT", "MAP_ISL"};
+    static const std::vector<const char*> second = {"BACKPACK3", "BANSHEESTREAK", "MAP_CR"};
+    static const std::vector<const char*> none;
+    return stage == 1 ? first : stage == 2 ? second : none;
+}
+
+const std::vector<const char*>& Cheats::granted_recipes() {
+    static const std::vector<const char*> recipes = {"STONESSOUL",  "WITHEREDROSE", "ANTLER",      "INFINITEBRANCH",
+                                                     "TITANSEYE",   "FADINGLIGHT",  "BOOTWITHAHAT"};
+    return recipes;
+}
+
+const std::vector<const char*>& Cheats::granted_objects() {
+    static const std::vector<const char*> objects = {
+        "StonesSoul",   "StonesSoul", "StonesSoul",     "TitansEye",    "TitansEye",
+        "TitansEye",    "FlockOfLaughter", "FlockOfLaughter", "FlockOfLaughter", "BootWithAHat",
+        "CopperEgg",    "InfiniteBranch",  "UmbrellaFrog",    "Antler",          "SpiritFruit_SadPeanut",
+        "FadingLight"};
+    return objects;
+}
+
+void Cheats::_on_Abilities_pressed() {
+    UI* ui = UI::try_get();
+    if (ui) ui->show_hint("ABILITIES");
+    ++ability_stage_;
+    Save* save = Save::try_get();
+    if (!save) return;
+    HUD* hud = ui ? dynamic_cast<HUD*>(ui->Hud()) : nullptr;
+    const std::vector<const char*>& abilities = stage_abilities(ability_stage_);
+    if (!abilities.empty()) {
+        engine::Dictionary owned = save->SAVEDATA.get("abilities", engine::Dictionary()).to_dictionary();
+        for (const char* name : abilities) {
+            owned.set(name, true);
+            if (hud) hud->call_if_exists("add_ability", std::string(name));
+        }
+        save->SAVEDATA.set("abilities", owned);
+        if (ability_stage_ == 1) {
+            save->SAVEDATA.set("max_health", GRANTED_HEALTH);
+            if (hud) hud->set_health(GRANTED_HEALTH);
+        }
+        for (engine::Node* player : group(this, "players")) player->call_if_exists("set_abilities");
+    } else if (ability_stage_ == 3) {
+        engine::Dictionary learnt = save->SAVEDATA.get("recipes", engine::Dictionary()).to_dictionary();
+        for (const char* name : granted_recipes()) learnt.set(name, true);
+        save->SAVEDATA.set("recipes", learnt);
+    }
+    grant_objects();
+    save->SAVEDATA.set("ingredients", save->SAVEDATA.get("ingredients", int64_t(0)).to_int() + GRANTED_INGREDIENTS);
+    if (hud) hud->call_if_exists("set_softpause", false);
+}
+
+void Cheats::grant_objects() {
+    UI* ui = UI::try_get();
+    HUD* hud = ui ? dynamic_cast<HUD*>(ui->Hud()) : nullptr;
+    if (!hud) return;
+    WorldManager* wm = WorldManager::try_get();
+    engine::Node* place = wm ? wm->get_foreground() : nullptr;
+    for (const char* name : granted_objects()) {
+        // Asked for every object, so a full backpack shows its hint once per object.
+        if (!hud->can_add_object()) continue;
+        const std::string path = object_scene_path(name);
+        auto scene = path.empty() ? nullptr : engine::PackedScene::load(path);
+        std::unique_ptr<GRABBABLE> object = scene ? scene->instance_as<GRABBABLE>() : nullptr;
+        if (!object) {
+            engine::log::error(std::string("Cheats: no carried object scene actors/objects/") + name + " to grant");
+            continue;
+        }
+        // The HUD takes objects out of the world, as from her hands.
+        GRABBABLE* raw = object.get();
+        if (place) place->add_child(std::move(object));
+        else if (engine::SceneTree* tree = get_tree(); tree && tree->get_current_scene())
+            tree->get_current_scene()->add_child(std::move(object));
+        else continue;
+        hud->add_object(raw);
+    }
+}
+
+void Cheats::open_camera_limits() {
+    if (UI* ui = UI::try_get()) ui->show_hint("CAMERA LIMITS");
+    WorldManager* wm = WorldManager::try_get();
+    if (auto* camera = wm ? dynamic_cast<PLAYER_CAMERA*>(wm->get_camera()) : nullptr)
+        camera->set_limits(engine::Array{-60000, -60000, 60000, 60000});
+    for (engine::Node* room : group(this, "rooms"))
+        if (auto* item = dynamic_cast<engine::CanvasItem*>(room)) item->show();
 }
 
 void Cheats::_on_Invincible_pressed() {

@@ -222,8 +222,9 @@ void Compendium::add_items() {
         std::unique_ptr<CompendiumItem> row = scene->instance_as<CompendiumItem>();
         if (!row) break;
         row->set_name(key);
+        // Filled before it joins the grid, so the grid lays out once per row.
+        row->set_item(key);
         CompendiumItem* added = list->add_child(std::move(row));
-        added->set_item(key);
         engine::Handle<CompendiumItem> handle(added);
         added->connect_fn("focus_entered", this, [this, handle](const engine::Variant*, int) {
             _on_item_selected(handle.get());

@@ -143,7 +143,9 @@ void ShopItem::set_availability(int64_t amount) {
     auto* label = get_node_as<engine::Label>("Actions/Price");
     if (auto* line = get_node_as<engine::Control>("Actions/Price/Strike")) {
         line->set_visible(price > amount);
-        const double width = label ? label->get_size().x : 0;
+        // Across the digits and 4 px past them, not across the label's whole box.
+        auto font = label ? label->get_font() : nullptr;
+        const double width = font ? font->get_string_width(label->get_text()) : 0;
         line->set_size({width + 4, line->get_size().y});
     }
     refresh();

@@ -129,14 +129,8 @@ std::unique_ptr<UI> UI::create() {
 void UI::_ready() {
     // The menu and map keys wait for a world.
     set_process_unhandled_input(false);
+    collect_themes();
     add_skip_indicator();
-    ui_theme_ = std::make_shared<engine::Theme>();
-    overlay_theme_ = std::make_shared<engine::Theme>();
-    for (int i = 0; i < get_child_count(); ++i) {
-        auto* control = dynamic_cast<Control*>(get_child(i));
-        if (!control) continue;
-        control->set_theme(std::string(control->get_name()) == ui::TEXT_OVERLAY_ROOT ? overlay_theme_ : ui_theme_);
-    }
     connect_ui_events(this);
     if (Config* config = Config::try_get()) config->connect(names::CONFIG_CHANGED, this, &UI::on_config_changed);
     if (Save* save = Save::try_get()) save->connect(names::SAVE_COMPLETED, this, &UI::_on_save_completed);
@@ -147,6 +141,30 @@ void UI::_ready() {
 }
 
 // --- children
+
+void UI::collect_themes() {
+    themes_.clear();
+    for (int i = 0; i < get_child_count(); ++i) {
+        auto* control = dynamic_cast<Control*>(get_child(i));
+        if (!control) continue;
+        const bool overlay = std::string(control->get_name()) == ui::TEXT_OVERLAY_ROOT;
+        std::shared_ptr<engine::Theme> theme = control->get_theme();
+        if (!theme) {
+            engine::log::error(std::string("UI: the screen ") + std::string(control->get_name()) + " of " + SCENE_PATH +
+                               " has no theme; it takes the interface's fonts alone");
+            theme = std::make_shared<engine::Theme>();
+            control->set_theme(theme);
+        }
+        if (overlay && !overlay_theme_) overlay_theme_ = theme;
+        if (!overlay && !ui_theme_) ui_theme_ = theme;
+        themes_.push_back(theme);
+        // The scene's fonts serve the sizes they have, so the first fonts build no glyphs twice.
+        for (const auto& font : {theme->get_default_font(), theme->find_font("normal_font", "RichTextLabel")})
+            if (font) fonts_.emplace(font->get_size(), font);
+    }
+    if (!overlay_theme_) overlay_theme_ = std::make_shared<engine::Theme>();
+    if (!ui_theme_) ui_theme_ = std::make_shared<engine::Theme>();
+}
 
 Control* UI::child_control(const char* path) const { return get_node_as<Control>(path); }
 
@@ -197,6 +215,8 @@ void UI::add_skip_indicator() {
         return;
     }
     skip_ = instance_scene(SKIP_SCENE, "skip indicator");
+    // Drawn in the interface's fonts unless its own scene gives it a look.
+    if (auto* c = dynamic_cast<Control*>(skip_.get()); c && !c->get_theme()) c->set_theme(ui_theme_);
 }
 
 // --- player screens
@@ -273,7 +293,7 @@ void UI::deactivate_ui() {
     if (!tree) return;
     set_gui_input(false);
     set_music_effect(false);
-    if (auto* start = child_control(ui::START_MENU); start && start->is_visible()) start->hide();
+    hide_start_menu();
     Helper::debug_output("game unpaused", 2);
     if (Music* music = Music::try_get()) music->play_sample(SOUND_CLOSE);
     if (Effects* fx = Effects::try_get()) fx->show_painting(false);
@@ -479,12 +499,14 @@ void UI::apply_fonts_and_labels() {
         setting = int(config->get_setting(names::ACCESSIBILITY, "fontsize", 0).to_int());
     const int size = font_size_for(setting, engine::TranslationServer::get_locale());
     // The same size keeps the same fonts, so a settings change that leaves it builds no glyphs.
-    if (size != font_size_ && ui_theme_ && overlay_theme_) {
+    if (size != font_size_ && !themes_.empty()) {
         font_size_ = size;
         auto font = font_of_size(size);
-        ui_theme_->set_default_font(font);
-        overlay_theme_->set_default_font(font);
-        overlay_theme_->set_font("normal_font", "RichTextLabel", font_of_size(OVERLAY_RICH_TEXT_SIZE));
+        for (const auto& theme : themes_)
+            if (theme->get_default_font() != font) theme->set_default_font(font);
+        auto rich = font_of_size(OVERLAY_RICH_TEXT_SIZE);
+        if (overlay_theme_->find_font("normal_font", "RichTextLabel") != rich)
+            overlay_theme_->set_font("normal_font", "RichTextLabel", rich);
     }
     // The back buttons of the settings list and the achievements list, which those screens
     // fill in around them.
@@ -504,6 +526,10 @@ void UI::apply_fonts_and_labels() {
 }
 
 // --- moving between the menus
+
+void UI::hide_start_menu() {
+    if (auto* start = child_control(ui::START_MENU); start && start->is_visible()) start->hide();
+}
 
 void UI::_on_StartMenu_visibility_changed() {
     auto* start = child_control(ui::START_MENU);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/canvas/canvas_layer.hpp"
 #include "engine/core/color.hpp"
@@ -94,6 +95,7 @@ public:
     void activate_ui(const std::string& ui_element, bool teleport_mode = false) override;
     void deactivate_ui() override;
     void set_menu_keys(bool on) override { set_process_unhandled_input(on); }
+    void hide_start_menu() override;
 
     engine::Tween* get_tween() const;
     DFSMarker* get_dfs() const;
@@ -136,10 +138,14 @@ private:
     void on_hint_timeout();
     engine::Node* instance_scene(const char* path, const char* what);
     void add_skip_indicator();
+    void collect_themes();
     std::string current_scene_name() const;
 
     engine::Handle<engine::Node> map_, hud_, skip_;
     std::unordered_set<engine::ObjectID> focus_wired_, press_wired_;
+    // The looks the scene gives the screens (one per screen, the overlay's with its rich-text
+    // font); the fonts of the size setting replace their default fonts.
+    std::vector<std::shared_ptr<engine::Theme>> themes_;
     std::shared_ptr<engine::Theme> ui_theme_, overlay_theme_;
     std::shared_ptr<engine::FontData> font_data_, font_fallback_;
     std::map<int, std::shared_ptr<engine::Font>> fonts_;

@@ -229,6 +229,52 @@ TEST_F(GuiFixture, ThemeLookupOrderAndPerInstanceStyleBox) {
     EXPECT_EQ(shared_box->bg_color, Color(1, 0, 0));
 }
 
+// Resolved theme items are kept per control; every way the answer can change must show.
+TEST_F(GuiFixture, ThemeItemsFollowMovesThemeEditsAndCopies) {
+    auto box_of = [](Color c) {
+        auto box = std::make_shared<StyleBoxFlat>();
+        box->bg_color = c;
+        return box;
+    };
+    auto bg = [](const Control* c) { return std::dynamic_pointer_cast<StyleBoxFlat>(c->get_stylebox("normal"))->bg_color; };
+    auto red = std::make_shared<Theme>(), blue = std::make_shared<Theme>();
+    red->set_stylebox("normal", "Button", box_of(Color(1, 0, 0)));
+    blue->set_stylebox("normal", "Button", box_of(Color(0, 0, 1)));
+    auto* left = add<VBoxContainer>(root(), "Left");
+    auto* right = add<VBoxContainer>(root(), "Right");
+    left->set_theme(red);
+    right->set_theme(blue);
+    auto* row = add<HBoxContainer>(left, "Row");
+    auto* b = add<Button>(row, "B");
+    ASSERT_EQ(bg(b), Color(1, 0, 0));
+
+    // Moved with its parent under another theme.
+    right->add_child(left->remove_child(row));
+    EXPECT_EQ(bg(b), Color(0, 0, 1)) << "moved into the tree";
+    std::unique_ptr<Node> out = right->remove_child(row);
+    EXPECT_NE(bg(b), Color(0, 0, 1)) << "taken out of every theme";
+    left->add_child(std::move(out));
+    EXPECT_EQ(bg(b), Color(1, 0, 0));
+
+    // The theme's entry replaced, then the theme itself.
+    red->set_stylebox("normal", "Button", box_of(Color(0, 1, 0)));
+    EXPECT_EQ(bg(b), Color(0, 1, 0)) << "an edited theme";
+    left->set_theme(blue);
+    EXPECT_EQ(bg(b), Color(0, 0, 1)) << "a theme set above";
+    row->set_theme(red);
+    EXPECT_EQ(bg(b), Color(0, 1, 0)) << "a nearer theme";
+
+    // A copy of the row, asked before it is placed, answers by its new place once there.
+    std::unique_ptr<Node> copy = row->duplicate();
+    auto* copied = dynamic_cast<Button*>(copy->get_child(0));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(bg(copied), Color(0, 1, 0)) << "the copy carries the row's theme";
+    dynamic_cast<Control*>(copy.get())->set_theme(nullptr);
+    EXPECT_NE(bg(copied), Color(0, 1, 0));
+    right->add_child(std::move(copy));
+    EXPECT_EQ(bg(copied), Color(0, 0, 1));
+}
+
 TEST_F(GuiFixture, ScrollContainerIntegerOffsetBarAndFollowFocus) {
     auto* scroll = add<ScrollContainer>(root(), "Settings", Rect2(0, 0, 100, 50));
     scroll->set_follow_focus(true);

@@ -2,6 +2,7 @@
 
 #include "engine/core/rng.hpp"
 #include "engine/gui/gui.hpp"
+#include "game/actors/player/Vessa.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
@@ -10,6 +11,7 @@
 #include "game/scenes/ROOM.hpp"
 #include "game/scenes/WorldManager.hpp"
 #include "tests/game/world/world_fixture.hpp"
+#include "tests/support/input_driver.hpp"
 
 using engine::Vector2;
 using game::Effects;
@@ -212,9 +214,28 @@ TEST_F(CameraTest, AReturnPanUnderASoftPauseParksTheCamera) {
     EXPECT_TRUE(cam->is_smoothing_enabled());
 }
 
-TEST_F(CameraTest, APanIntoAnUnloadedRoomLoadsItBehindACoverAndTheReturnPanComesBack) {
+// The camera with her real scene as its target, her input through the keys of the input map.
+class HerCameraTest : public CameraTest {
+protected:
+    HerCameraTest() {
+        use_her();
+        driver.deliver();
+    }
+    void begin() {
+        CameraTest::begin();
+        vessa = dynamic_cast<game::Vessa*>(player());
+        ASSERT_NE(vessa, nullptr);
+        for (int i = 0; i < 600 && (vessa->inputlock || vessa->state != game::PLAYER::IDLE); ++i) frames(1);
+        ASSERT_FALSE(vessa->inputlock);
+    }
+    InputDriver driver{*eng};
+    game::Vessa* vessa = nullptr;
+};
+
+TEST_F(HerCameraTest, APanIntoAnUnloadedRoomLoadsItBehindACoverAndTheReturnPanComesBack) {
     begin();
     const engine::Array home = cam->get_limits();
+    const Vector2 player_home = vessa->get_global_position();
     ASSERT_EQ(world()->get_room_in_tree(std::string("FRM_Silo")), nullptr);
     const Vector2 there = room_point("FRM_Silo", {100, 80});
     int coverings = 0;
@@ -241,6 +262,15 @@ TEST_F(CameraTest, APanIntoAnUnloadedRoomLoadsItBehindACoverAndTheReturnPanComes
     EXPECT_EQ(coverings, 1) << "back to her room without a cover";
     EXPECT_EQ(cam->get_limits(), home);
     EXPECT_TRUE(cam->_is_following);
+
+    // Followed again: she walks and the camera goes with her.
+    const Vector2 cam_before = cam->get_camera_screen_center();
+    driver.action_key("ui_down", true);
+    frames(40);
+    driver.action_key("ui_down", false);
+    frames(30);
+    EXPECT_GT(vessa->get_global_position().y, player_home.y + 20) << "she walked";
+    EXPECT_GT(cam->get_camera_screen_center().y, cam_before.y + 10) << "the view followed";
 }
 
 TEST_F(CameraTest, AReturnPanFindsHerWhereverSheStands) {

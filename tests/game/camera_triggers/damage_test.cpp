@@ -286,22 +286,24 @@ TEST_F(DropTest, ADropAreaDropsOnePodPerBeatUntilASoftPause) {
     engine::Node* pod = foreground->get_child(foreground->get_child_count() - 1);
     const Vector2 p = static_cast<engine::Node2D*>(pod)->get_global_position();
     EXPECT_TRUE(p.x >= 150 && p.x <= 250 && p.y >= 150 && p.y <= 250) << p.x << "," << p.y;
-    // Its fall ends with one draw of the area's weights, all of them carried objects.
+    // Its fall ends with one draw of the area's weights, all of them carried objects, and the
+    // pod goes: the object takes its place.
     const int before = foreground->get_child_count();
     step_frames(60);
-    ASSERT_EQ(foreground->get_child_count(), before + 1);
-    EXPECT_NE(dynamic_cast<game::GRABBABLE*>(foreground->get_child(before)), nullptr);
+    EXPECT_EQ(pods(), 0);
+    ASSERT_EQ(foreground->get_child_count(), before);
+    EXPECT_NE(dynamic_cast<game::GRABBABLE*>(foreground->get_child(before - 1)), nullptr);
     game::Effects::get().set_softpause(true);
     music.emit_signal(game::Music::SIGNAL_MUSIC_BEAT);
     game::Effects::get().set_softpause(false);
     music.emit_signal(game::Music::SIGNAL_MUSIC_BEAT);
-    EXPECT_EQ(pods(), 1) << "a soft pause stops the rest for good";
+    EXPECT_EQ(pods(), 0) << "a soft pause stops the rest for good";
 
     // A polygon beyond the 300 px reach never gets a pod.
     a->set_polygon({{400, 400}, {450, 400}, {450, 450}});
     a->drop_items(1);
     music.emit_signal(game::Music::SIGNAL_MUSIC_BEAT);
-    EXPECT_EQ(pods(), 1);
+    EXPECT_EQ(pods(), 0);
 }
 
 }  // namespace

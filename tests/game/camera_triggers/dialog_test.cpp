@@ -2,6 +2,7 @@
 
 #include "engine/gui/rich_text_label.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/input/input_map.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/text/translation_server.hpp"
 #include "game/actors/objects/DialogTrigger.hpp"
@@ -300,6 +301,41 @@ TEST_F(DialogTest, AnInputHintFitsItsFrameToItsTextAndGoesOnceTheAbilityIsOwned)
     engine::Handle<engine::Node> gone = game::WorldManager::get().get_foreground()->add_child(std::move(again));
     step_frames(2);
     EXPECT_EQ(gone.get(), nullptr);
+}
+
+// The tutorial hints of the English table: every "[...]" in them names an input action, and the
+// laid-out hint shows each as its prompt icon.
+TEST_F(DialogTest, EveryInputHintTextNamesRealActionsAndShowsTheirIcons) {
+    begin();
+    ASSERT_EQ(engine::TranslationServer::load_csv("translations/text.csv"), engine::Error::OK);
+    engine::TranslationServer::set_locale("en");
+    std::vector<std::string> hints;
+    for (const std::string& key : engine::TranslationServer::get_message_list("en"))
+        if (key.rfind("HINT_", 0) == 0) hints.push_back(key);
+    ASSERT_FALSE(hints.empty());
+    auto node = engine::PackedScene::load("actors/objects/InputHint")->instance();
+    auto* hint = static_cast<game::InputHint*>(node.get());
+    game::WorldManager::get().get_foreground()->add_child(std::move(node));
+    auto* label = static_cast<engine::RichTextLabel*>(hint->get_node("Label"));
+    for (const std::string& key : hints) {
+        SCOPED_TRACE(key);
+        const std::string text = engine::TranslationServer::tr(key);
+        std::vector<std::string> actions;
+        for (size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1)) {
+            const size_t close = text.find(']', open);
+            ASSERT_NE(close, std::string::npos) << text;
+            actions.push_back(text.substr(open + 1, close - open - 1));
+        }
+        EXPECT_FALSE(actions.empty()) << "a hint shows at least one prompt: " << text;
+        hint->dialoid = key;
+        hint->layout();
+        step_frames(2);
+        for (const std::string& a : actions) {
+            EXPECT_TRUE(engine::InputMap::get().has_action(a)) << a;
+            EXPECT_EQ(label->get_bbcode().find("[" + a + "]"), std::string::npos) << label->get_bbcode();
+        }
+    }
+    engine::TranslationServer::clear();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include "engine/core/os.hpp"
 #include "engine/core/project_settings.hpp"
+#include "engine/core/resource_loader.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
@@ -7,6 +9,7 @@
 #include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/objects/MusicTrigger.hpp"
 #include "game/actors/objects/TeleportTrigger.hpp"
+#include "game/actors/player/Vessa.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/GlobalNames.hpp"
@@ -17,6 +20,7 @@
 #include "game/scenes/WorldManager.hpp"
 #include "game/scenes/WorldNames.hpp"
 #include "tests/game/world/world_fixture.hpp"
+#include "tests/support/input_driver.hpp"
 
 using engine::Vector2;
 using game::AreaTrigger;
@@ -117,27 +121,56 @@ TEST_F(TriggerTest, AGrabbableTriggerFiresForACarriedObjectWithItAsTriggerer) {
     EXPECT_EQ(fired[0], s);
 }
 
-TEST_F(TriggerTest, ATriggerOverAClimbOrDoorCollisionIsNamedInDebugBuilds) {
+// Triggers over a climb area's or a door's blocking body, whatever they mask, are named with
+// both nodes by the room's set-up, before any body could enter them; one apart is not.
+TEST_F(TriggerTest, ARoomNamesEveryTriggerOverAClimbOrDoorCollisionAtItsSetUp) {
+    if (!engine::os::is_debug_build()) GTEST_SKIP() << "a check of debug builds";
+    std::string text;
+    ASSERT_EQ(engine::ResourceLoader::read_file("scenes/DevRoom.json", text), engine::Error::OK);
+    const size_t at = text.find("\"name\": \"Foreground\"");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(text.find('}', at), R"(, "children": [
+      {"type": "ClimbArea", "name": "Ladder", "props": {"position": [100, 100], "collision_mask": 32}, "children": [
+        {"type": "CollisionShape2D", "name": "Shape", "props": {"shape": {"$type": "RectangleShape2D", "extents": [8, 30]}}}]},
+      {"instance": "actors/objects/AreaTrigger", "name": "AtLadderFoot", "props": {"position": [100, 150]}},
+      {"type": "Node2D", "name": "Door", "props": {"position": [300, 100]}, "children": [
+        {"type": "StaticBody2D", "name": "DoorCollision", "props": {"collision_layer": 32, "collision_mask": 0}, "children": [
+          {"type": "CollisionShape2D", "name": "Shape", "props": {"shape": {"$type": "RectangleShape2D", "extents": [16, 4]}}}]}]},
+      {"instance": "actors/objects/AreaTrigger", "name": "InDoorway", "props": {"position": [300, 110], "players": false, "npcs": true}},
+      {"instance": "actors/objects/AreaTrigger", "name": "Apart", "props": {"position": [200, 100]}}])");
+    write_data("scenes/DevRoom.json", text);
     begin();
     engine::log::Capture log;
-    auto body = std::make_unique<engine::StaticBody2D>();
-    body->set_name("DoorCollision");
-    body->set_collision_layer(1u << 5);
-    auto shape = std::make_unique<engine::CollisionShape2D>();
-    auto rect = std::make_shared<engine::RectangleShape2D>();
-    rect->set_extents({4, 4});
-    shape->set_shape(rect);
-    body->add_child(std::move(shape));
-    auto* b = static_cast<engine::Node2D*>(game::WorldManager::get().get_foreground()->add_child(std::move(body)));
-    b->set_global_position(player()->get_global_position() + Vector2(0, -600));
-    auto* t = place<AreaTrigger>("actors/objects/AreaTrigger", {0, -600});
-    step_frames(3);
-    EXPECT_TRUE(log.contains(t->get_path())) << log.text();
-    EXPECT_TRUE(log.contains(b->get_path())) << log.text();
+    std::string at_set_up;
+    world()->connect_fn("room_added", world(), [&](const engine::Variant*, int) {
+        if (at_set_up.empty()) at_set_up = log.text() + " ";
+    });
+    ASSERT_EQ(world()->load_room(std::string("DevRoom")), game::World::Load::COMING);
+    step_frames(1);
+    ASSERT_FALSE(at_set_up.empty()) << "the room came";
+    // 20 px below the ladder's area its blocking body still reaches the trigger.
+    EXPECT_NE(at_set_up.find("Foreground/AtLadderFoot overlaps Foreground/Ladder/ClimbCollision"), std::string::npos)
+        << at_set_up;
+    EXPECT_NE(at_set_up.find("Foreground/InDoorway overlaps Foreground/Door/DoorCollision"), std::string::npos)
+        << at_set_up;
+    EXPECT_EQ(at_set_up.find("Apart"), std::string::npos) << at_set_up;
+    step_frames(5);
+    EXPECT_EQ(log.text().find("Apart"), std::string::npos) << log.text();
 }
 
+// A chapter card as she meets it: her real scene, walked by the keys of the input map.
 class ChapterTest : public TriggerTest {
 protected:
+    ChapterTest() {
+        use_her();
+        driver.deliver();
+    }
+    void begin() {
+        TriggerTest::begin();
+        vessa = dynamic_cast<game::Vessa*>(player());
+        ASSERT_NE(vessa, nullptr);
+        ASSERT_TRUE(step_until([&] { return !vessa->inputlock && vessa->state == game::PLAYER::IDLE; }, 600));
+    }
     int saves = 0;
     void count_saves() {
         game::Save::get().connect_fn(game::names::SAVE_COMPLETED, &game::Save::get(),
@@ -146,26 +179,44 @@ protected:
     engine::Dictionary section(const char* s) {
         return game::Save::get().SAVEDATA.get(s, engine::Dictionary()).to_dictionary();
     }
+    // Holds the key of `action` until `done`, then lets go.
+    bool walk(const char* action, const std::function<bool()>& done, int limit = 240) {
+        driver.action_key(action, true);
+        const bool ok = step_until(done, limit);
+        driver.action_key(action, false);
+        step_frames(1);
+        return ok;
+    }
+    InputDriver driver{*eng};
+    game::Vessa* vessa = nullptr;
 };
 
 TEST_F(ChapterTest, AChapterWaitsForItsAbilityThenShowsOneCardOnceAndStaysGone) {
     begin();
     count_saves();
     engine::Handle<game::ChapterTrigger> t = place<game::ChapterTrigger>(
-        "actors/objects/ChapterTrigger", {0, 0}, [](game::ChapterTrigger* c) { c->chapter = "MNT"; });
+        "actors/objects/ChapterTrigger", {60, 0}, [](game::ChapterTrigger* c) { c->chapter = "MNT"; });
+    step_frames(2);
+    ASSERT_FALSE(t->overlaps_body(vessa));
+    ASSERT_TRUE(walk("ui_right", [&] { return t->overlaps_body(vessa); })) << "she walks into it";
     step_frames(30);
     EXPECT_FALSE(Effects::get().softpause_active);
     EXPECT_FALSE(section("quests").has("chapter_MNT"));
     EXPECT_EQ(saves, 0);
     ASSERT_NE(t.get(), nullptr) << "stays for a later entry";
+    ASSERT_TRUE(walk("ui_left", [&] { return !t->overlaps_body(vessa); })) << "and out again";
 
     engine::Dictionary abilities = section("abilities");
     abilities.set("BONEROOT", true);
     game::Save::get().SAVEDATA.set("abilities", abilities);
-    // Two entries in one frame (her and a second body) make one card.
-    t->_on_Trigger_body_entered(player());
-    t->_on_Trigger_body_entered(player());
-    EXPECT_TRUE(Effects::get().softpause_active);
+    // A second body entering in the same frame as her makes no second card.
+    auto other = std::make_unique<engine::StaticBody2D>();
+    engine::Node* second = game::WorldManager::get().get_foreground()->add_child(std::move(other));
+    ASSERT_TRUE(walk("ui_right", [&] {
+        if (!Effects::get().softpause_active) return false;
+        t->_on_Trigger_body_entered(second);
+        return true;
+    })) << "her entry shows the card";
     auto* label = dynamic_cast<engine::CanvasItem*>(t->get_node_or_null(game::ChapterTrigger::LABEL));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->is_visible());

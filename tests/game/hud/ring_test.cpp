@@ -85,9 +85,12 @@ TEST_F(Ring, ThreeOfAKindShareOneBadgedContainer) {
     EXPECT_TRUE(objects[0]->is_visible());
     EXPECT_FALSE(objects[1]->is_visible());
     EXPECT_EQ(objects[0]->get_position(), HudQuickSelect::OBJECT_POSITION);
+    EXPECT_EQ(objects[0]->get_collision_layer(), 0u) << "packed objects leave the physics layers";
     ring()->set_next_item();
     ASSERT_NE(item_picture(), nullptr);
-    ASSERT_NE(ring()->get_object(), nullptr);
+    game::GRABBABLE* out = ring()->get_object();
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(out->get_collision_layer_bit(10)) << "and come back to them";
     EXPECT_EQ(amount(), "2");
     EXPECT_TRUE(badge()->is_visible());
     ASSERT_NE(ring()->get_object(), nullptr);

@@ -172,6 +172,47 @@ TEST_F(StoneTest, AimingFollowsTheGuideAndCancellingReturnsToTheHand) {
     EXPECT_EQ(stone->grabbable_uses, 0);
 }
 
+TEST_F(StoneTest, TheAimAssistBendsStonesAndPotsButNotTheBallsOrTheHoney) {
+    game::Config::get().set_setting("accessibility", "aim_assist", true);
+    struct Case {
+        const char* kind;
+        bool bends;
+    };
+    const Case cases[] = {
+        {"StonesSoul", true}, {"ItemProp", true}, {"Ball", false}, {"DungBall", false}, {"HoneyDroplet", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const Vector2 at = ORIGIN + Vector2(0, 500 + 150 * double(&c - cases));
+        TestCarrier* hand = carrier(at);
+        GRABBABLE* g = place(c.kind, at + Vector2(0, 20));
+        hand->hold(g);
+        TestVictim* target = victim(at + Vector2(0, -4) + Vector2(100, 0).rotated(M_PI / 5));
+        ticks(2);
+        g->self_unhandled_input(*engine::InputEventAction::make("interact", true));
+        ASSERT_EQ(g->state, GRABBABLE::USE);
+        g->set_direction({1, 0});
+        if (c.bends) EXPECT_GT(g->direction.angle(), 0.3);
+        else EXPECT_EQ(g->direction, Vector2(1, 0)) << "the guide may point at the target, the throw goes straight";
+        target->free();
+    }
+}
+
+TEST_F(StoneTest, AStonePackedWhileAimedReturnsToTheHandStateWithItsGuideOut) {
+    TestCarrier* hand = carrier(ORIGIN + Vector2(0, 300));
+    auto* stone = place_as<StonesSoul>("StonesSoul", ORIGIN + Vector2(0, 320));
+    hand->hold(stone);
+    stone->self_unhandled_input(*engine::InputEventAction::make("interact", true));
+    ASSERT_EQ(stone->state, GRABBABLE::USE);
+    auto* guide = stone->get_node_as<engine::AnimationPlayer>("AimPointer/AnimationPlayer");
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->get_current_animation(), "fade_in");
+    // The backpack takes it: get_grabbed() without a grabber.
+    stone->get_grabbed();
+    EXPECT_EQ(stone->state, GRABBABLE::GRAB);
+    EXPECT_EQ(guide->get_current_animation(), "fade_out");
+    EXPECT_EQ(stone->grabbable_uses, 1);
+}
+
 TEST_F(StoneTest, ABranchThrownByACharacterHurtsForOne) {
     TestVictim* target = victim(ORIGIN + Vector2(80, 0));
     TestCarrier* thrower = carrier(ORIGIN);

@@ -5,11 +5,14 @@
 #include "engine/physics/static_body_2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/packed_scene.hpp"
+#include "game/actors/npcs/NPC.hpp"
 #include "game/actors/player/BansheeProjectile.hpp"
 #include "game/actors/player/ClimbArea.hpp"
 #include "game/actors/player/LightControl.hpp"
 #include "game/actors/player/Pointer.hpp"
 #include "game/actors/utils/AimPointer.hpp"
+#include "game/actors/utils/Hitbox.hpp"
+#include "game/actors/utils/Hurtbox.hpp"
 #include "game/global/Config.hpp"
 #include "tests/game/player/player_fixture.hpp"
 
@@ -102,6 +105,47 @@ TEST_F(Accessories, TheArcLaunchesAt45DegreesAndNeverStraightUp) {
     EXPECT_EQ(g->get_node_as<engine::Node2D>("Marker")->get_position().x, 1);
 }
 
+// The arc's dots for targets at 150 px in several directions, in whole pixels from the guide
+// (upward negative): the parabola from the guide through the marker at the launch angle
+// 90 - 45 x k degrees, k the x part of the unit vector to the marker.
+TEST_F(Accessories, TheArcsDotsFollowTheThrowingParabola) {
+    AimPointer* g = guide({100, 104}, "arc");
+    step_frames(1);
+    struct Dot {
+        int index;
+        Vector2 at;
+    };
+    struct Case {
+        const char* name;
+        Vector2 d;
+        Vector2 marker;
+        Dot dots[4];
+    } cases[] = {
+        {"right, 45 degrees", {1, 0}, {150, 0}, {{4, {30, -24}}, {8, {60, -36}}, {12, {90, -36}}, {16, {120, -24}}}},
+        {"left, 135 degrees",
+         {-1, 0},
+         {-150, 0},
+         {{4, {-30, -24}}, {8, {-60, -36}}, {12, {-90, -36}}, {16, {-120, -24}}}},
+        {"up, moved 1 px aside", {0, -1}, {1, -150}, {{1, {0, -9}}, {4, {0, -37}}, {12, {1, -100}}, {18, {1, -139}}}},
+        {"down and right, 63 degrees",
+         {0.6, 0.8},
+         {90, 120},
+         {{2, {9, -15}}, {4, {18, -23}}, {10, {45, -14}}, {18, {81, 81}}}},
+        {"up and right, 63 degrees",
+         {0.6, -0.8},
+         {90, -120},
+         {{2, {9, -17}}, {4, {18, -33}}, {10, {45, -74}}, {18, {81, -113}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->aim(c.d);
+        ASSERT_EQ(g->points.size(), 20u);
+        EXPECT_EQ(g->get_node_as<engine::Node2D>("Marker")->get_position(), c.marker);
+        EXPECT_EQ(g->points[0].position, Vector2(0, 0));
+        for (const Dot& dot : c.dots) EXPECT_EQ(g->points[size_t(dot.index)].position, dot.at) << "dot " << dot.index;
+    }
+}
+
 TEST_F(Accessories, ALightShotFlipsLeftAndHurtsAndWakesItsVictimOnce) {
     ASSERT_NE(spawn({100, 100}), nullptr);
     vessa->has_banshee = true;
@@ -135,6 +179,63 @@ TEST_F(Accessories, AHitOnAVictimFreedByItsHurtWakesNothing) {
     p->hit(victim, nullptr);
     EXPECT_FALSE(h.get());
     EXPECT_EQ(p->state, game::Projectile::BURST);
+}
+
+// A character as a shot meets it: only through its hurt box on the characters' layer.
+game::NPC* character(engine::Node* room, Vector2 at, const char* group) {
+    auto* npc = room->add_new<game::NPC>("Character");
+    npc->set_collision_layer(0);
+    npc->set_position(at);
+    npc->health = npc->max_health = 3;
+    if (group) npc->add_to_group(group);
+    auto box = std::make_unique<game::Hurtbox>();
+    box->set_name("Hurtbox");
+    box->set_collision_layer(1u << 7);
+    box->set_collision_mask(0);
+    auto shape = std::make_unique<engine::CollisionShape2D>();
+    auto rect = std::make_shared<engine::RectangleShape2D>();
+    rect->set_extents({6, 6});
+    shape->set_shape(rect);
+    box->add_child(std::move(shape));
+    npc->add_child(std::move(box));
+    return npc;
+}
+
+TEST_F(Accessories, AShotsHitBoxHurtsStrangersAndSparesItsCasterAndItsCastersFaction) {
+    struct Case {
+        const char* name;
+        const char* victim_group;  // null: no group
+        bool victim_is_caster;
+        bool hurt;
+    } cases[] = {
+        {"a stranger", nullptr, false, true},
+        {"another faction", "islands", false, true},
+        {"the caster's faction", "forest", false, false},
+        {"the caster itself", nullptr, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Not in its own faction's group, so that only the caster rule spares it.
+        game::NPC* caster = character(room(), {20, 40}, nullptr);
+        caster->fraction = "forest";
+        game::NPC* victim = c.victim_is_caster ? caster : character(room(), {140, 100}, c.victim_group);
+        if (c.victim_is_caster) caster->set_position({140, 100});
+        auto node = engine::PackedScene::load("actors/player/BansheeProjectile")->instance();
+        auto* shot = dynamic_cast<game::BansheeProjectile*>(node.get());
+        ASSERT_NE(shot, nullptr);
+        ASSERT_NE(dynamic_cast<game::Hitbox*>(shot->get_node_or_null("Hitbox")), nullptr);
+        shot->caster = caster;
+        shot->direction = {1, 0};
+        shot->set_position({100, 100});
+        room()->add_child(std::move(node));
+        engine::Handle<game::BansheeProjectile> h(shot);
+        // 40 px at 220 px/s after the 0.1 s launch: well past the victim after 30 ticks.
+        step_frames(30);
+        EXPECT_EQ(victim->health, c.hurt ? 2.0 : 3.0);
+        if (c.hurt) EXPECT_TRUE(!h.get() || h->state == game::Projectile::BURST) << "a hit bursts the shot";
+        else EXPECT_TRUE(h.get() && h->state == game::Projectile::FLY) << "it flies on";
+        for (engine::Node* n : room()->get_children_list()) n->free();
+    }
 }
 
 TEST_F(Accessories, AClimbAreaBlocksOthersAndFreedAreasLetHerGo) {

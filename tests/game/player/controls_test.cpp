@@ -122,6 +122,52 @@ TEST_F(Controls, AReturnStillOverAirAfterFourSecondsPutsHerWhereSheEnteredTheRoo
     EXPECT_EQ(vessa->jump_fail_timer, 0);
 }
 
+// One tick of the return from where a failed jump left her: within 2 px she is put on the
+// start; else she slides toward it at 94 x 2 = 188 px/s times her speed factor (3.1333 px a
+// tick unboosted) and faces the way she slid.
+TEST_F(Controls, TheJumpReturnSnapsWithinTwoPixelsAndElseSlidesAt188PixelsASecond) {
+    add_box({200, 100}, {200, 100}, 2);  // air everywhere: the return goes on
+    ASSERT_NE(spawn({100, 100}), nullptr);
+    vessa->has_jump = true;
+    struct Row {
+        const char* name;
+        Vector2 offset;  // from the start, where the return begins
+        double speed_modifier;
+        bool climbing;
+        Vector2 after;  // from the start, one tick later
+        Vector2 direction;
+    } rows[] = {
+        {"1.9 px away: put on it", {1.9, 0}, 1, false, {0, 0}, {0, 1}},
+        {"2 px away: slides past", {2, 0}, 1, false, {-1.13333, 0}, {-1, 0}},
+        {"50 px away on a slant", {30, 40}, 1, false, {28.12, 37.49333}, {-0.6, -0.8}},
+        {"half speed", {0, -20}, 0.5, false, {0, -18.43333}, {0, 1}},
+        {"climbing: 0.6", {-20, 0}, 1, true, {-18.12, 0}, {1, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        vessa->set_global_position({100, 100});
+        vessa->state = PLAYER::IDLE;
+        vessa->jump();
+        const Vector2 start = vessa->Jump()->get_return_position();
+        ASSERT_EQ(start, Vector2(100, 100));
+        vessa->set_global_position(start + r.offset);
+        vessa->jump_return();
+        ASSERT_EQ(vessa->state, PLAYER::JUMPRETURN);
+        vessa->direction = {0, 1};
+        vessa->speed_modifier = r.speed_modifier;
+        vessa->is_climbing = r.climbing;
+        step_frames(1);
+        const Vector2 after = vessa->get_global_position() - start;
+        EXPECT_NEAR(after.x, r.after.x, 1e-3);
+        EXPECT_NEAR(after.y, r.after.y, 1e-3);
+        EXPECT_NEAR(vessa->direction.x, r.direction.x, 1e-6);
+        EXPECT_NEAR(vessa->direction.y, r.direction.y, 1e-6);
+        EXPECT_EQ(vessa->state, PLAYER::JUMPRETURN) << "still over air";
+        vessa->speed_modifier = 1;
+        vessa->is_climbing = false;
+    }
+}
+
 TEST_F(Controls, AFailedJumpFromAPlatformReturnsToWhereThePlatformIsNow) {
     auto platform = std::make_unique<game::PLATFORM>();
     auto carrier = std::make_unique<engine::Area2D>();

@@ -1,8 +1,6 @@
-#include <filesystem>
 #include <set>
 
 #include "engine/canvas/node2d.hpp"
-#include "engine/core/resource_loader.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_map.hpp"
 #include "engine/physics/circle_shape_2d.hpp"
@@ -91,9 +89,8 @@ protected:
         ScenarioSpeech::static_class_info();
         TestAttacker::static_class_info();
         TestThrowable::static_class_info();
-        std::filesystem::remove(data_dir + "/actors/player/Vessa.json");
+        use_her();
         write_data("tests/Attacker.json", ATTACKER);
-        engine::ResourceLoader::clear_cache();
         auto s = std::make_unique<ScenarioSpeech>();
         s->set_name("Speech");
         speech = tree().get_root()->add_child(std::move(s));

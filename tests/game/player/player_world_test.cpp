@@ -1,6 +1,3 @@
-#include <filesystem>
-
-#include "engine/core/resource_loader.hpp"
 #include "engine/input/input.hpp"
 #include "game/actors/player/Vessa.hpp"
 #include "game/global/Effects.hpp"
@@ -17,10 +14,7 @@ using engine::Vector2;
 // The world as the player meets it: her own scene, not the test walker.
 class PlayerWorld : public WorldFixture {
 protected:
-    PlayerWorld() {
-        std::filesystem::remove(data_dir + "/actors/player/Vessa.json");
-        engine::ResourceLoader::clear_cache();
-    }
+    PlayerWorld() { use_her(); }
 };
 
 TEST_F(PlayerWorld, SheWalksFromTheStartIslandIntoTheFarm) {

@@ -191,6 +191,22 @@ TEST_F(Menus, ASlotWhoseSceneIsMissingSaysSoAndStaysInTheMenu) {
     EXPECT_EQ(focus_owner(), slot(1));
 }
 
+TEST_F(Menus, AWorldStartedAtACheckpointHidesTheStartMenu) {
+    // The real world, from a checkpoint in its first room (as a restart after a death).
+    std::filesystem::remove(data_file("scenes/World.json"));
+    ASSERT_TRUE(to_title_menu());
+    game::Save& save = game::Save::get();
+    ui->add_player_ui_entites();
+    ASSERT_NE(ui->Map(), nullptr);
+    const engine::Vector2 room = ui->Map()->call("get_room_position", std::string("ISL_Start")).to_vector2();
+    save.TEMPDATA.set("start_position", room + engine::Vector2(100, 100));
+    ASSERT_TRUE(ui_node("StartMenu")->is_visible());
+    tree().change_scene("scenes/World");
+    ASSERT_TRUE(driver->step_until([&] { return current() && current()->get_name() == "World"; }, 60));
+    step(2);
+    EXPECT_FALSE(ui_node("StartMenu")->is_visible());
+}
+
 TEST_F(Menus, AGarbageSlotShowsEmptyAndIsKeptWhenChosenAndSaved) {
     game::Save* save = game::Save::try_get();
     const std::string path = save->slot_path(3);

@@ -1,6 +1,9 @@
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "engine/audio/audio_stream_player.hpp"
+#include "engine/core/json.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/gui/rich_text_label.hpp"
@@ -223,6 +226,35 @@ TEST_F(UISingleton, FontSizeFollowsTheSettingAndTheLanguage) {
     EXPECT_EQ(ui_node<engine::Button>("PauseMenu/Menu/Continue")->get_text(), "Continue");
     EXPECT_EQ(ui_node<engine::Button>("Settings/SettingsList/VBoxContainer/Back")->get_text(), "Back");
     EXPECT_EQ(ui_node<engine::Button>("PauseMenu/AchievementsList/List/Back")->get_text(), "Back");
+}
+
+// The screens take their look from the interface scene; a screen whose theme is missing from
+// it is named and still follows the font-size setting.
+TEST_F(UIFixture, AScreenWithoutItsThemeInTheSceneIsNamedAndStillTakesTheFonts) {
+    std::ifstream in(std::string(VESSA_SOURCE_ASSET_DIR) + "/global/UI/UI.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::Dictionary scene;
+    ASSERT_EQ(engine::json::parse_object(text, scene), engine::Error::OK);
+    engine::Dictionary root = scene.get("root").to_dictionary();
+    engine::Array children = root.get("children").to_array();
+    bool dropped = false;
+    for (int i = 0; i < int(children.size()); ++i) {
+        engine::Dictionary child = children[i].to_dictionary();
+        if (child.get("name").to_string() != "Hint") continue;
+        engine::Dictionary props = child.get("props").to_dictionary();
+        ASSERT_TRUE(props.has("theme")) << "the scene gives the hint its look";
+        props.erase("theme");
+        dropped = true;
+    }
+    ASSERT_TRUE(dropped);
+    write_data("global/UI/UI.json", engine::json::print(scene));
+    engine::log::Capture log;
+    boot();
+    EXPECT_TRUE(log.contains("Hint")) << log.text();
+    EXPECT_TRUE(log.contains("global/UI/UI")) << log.text();
+    game::Config::get().set_setting("accessibility", "fontsize", 1);
+    EXPECT_EQ(ui_node<engine::Label>("Hint")->get_font()->get_size(), 12);
+    EXPECT_EQ(ui_node<engine::Button>("StartMenu/Menu/Start")->get_font()->get_size(), 12);
 }
 
 TEST_F(UISingleton, TheEyeballBouncesAndComesToRest) {

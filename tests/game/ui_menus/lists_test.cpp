@@ -1,4 +1,5 @@
 // The letter list and the compendium, rebuilt from the save data at every opening.
+#include "engine/gui/button.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/gui/rich_text_label.hpp"
 #include "engine/render/texture.hpp"
@@ -151,6 +152,32 @@ TEST_F(Lists, AStoredPathElsewhereOrAnUnknownKeyInstancesNothingAndListsTheName)
         EXPECT_EQ(row->get_button_icon(), nullptr);
         EXPECT_EQ(row->item_description, "");
     }
+}
+
+TEST_F(Lists, TheMapOpensItsCompendiumAboveItselfAndTakesTheFocusBack) {
+    engine::Dictionary items, stone;
+    stone.set("new", true);
+    stone.set("path", "actors/objects/Stone");
+    items.set("Stone", stone);
+    save().SAVEDATA.set("items", items);
+    ui->add_player_ui_entites();
+    step(2);
+    engine::Node* map = ui->Map();
+    ASSERT_NE(map, nullptr);
+    auto* comp = map->get_node_as<game::Compendium>("Compendium");
+    ASSERT_NE(comp, nullptr) << "the map carries the compendium list";
+    EXPECT_GT(comp->get_layer(), ui->get_layer()) << "drawn above the map, which is on the interface's layer";
+    ui->activate_ui("map");
+    step(3);
+    auto* entry = map->get_node_as<engine::Button>("Items/COMPENDIUM");
+    ASSERT_NE(entry, nullptr);
+    entry->emit_signal("pressed");
+    ASSERT_TRUE(driver->step_until([&] { return comp->is_open(); }, 60));
+    EXPECT_EQ(names(comp), std::vector<std::string>{"Stone"});
+    EXPECT_EQ(focus_owner(), comp->get_list()->get_child(0));
+    driver->tap_action("ui_cancel");
+    ASSERT_TRUE(driver->step_until([&] { return !comp->is_open() && focus_owner() == entry; }, 120));
+    EXPECT_TRUE(dynamic_cast<engine::Control*>(map)->is_visible()) << "closing the list leaves the map open";
 }
 
 }  // namespace

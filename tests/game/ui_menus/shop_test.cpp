@@ -185,7 +185,9 @@ TEST_F(Shops, BuyingPaysOnceHandsOverOnceTheRowHasLeftAndRefusesWhatIsTooDear) {
     m->shop->setup_item_list();
     auto* strike = dwarf->get_node_as<engine::Control>("Actions/Price/Strike");
     EXPECT_TRUE(strike->is_visible());
-    EXPECT_EQ(strike->get_size().x, dwarf->get_node_as<engine::Control>("Actions/Price")->get_size().x + 4);
+    auto* price = dwarf->get_node_as<engine::Label>("Actions/Price");
+    EXPECT_EQ(strike->get_size().x, price->get_font()->get_string_width(price->get_text()) + 4)
+        << "across the digits, not the label's box";
     driver->tap_action("interact");
     EXPECT_EQ(ingredients(), 29) << "too few ingredients: nothing changes";
     EXPECT_TRUE(m->bought.empty());

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "engine/audio/audio_stream_player.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/gui/texture_rect.hpp"
@@ -8,6 +9,7 @@
 #include "engine/render/texture.hpp"
 #include "engine/text/translation_server.hpp"
 #include "game/global/Effects.hpp"
+#include "game/global/Music.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/global/UI/Map/MapMarker.hpp"
@@ -25,6 +27,7 @@ using game::MAP;
 
 class MapTest : public WorldFixture {
 protected:
+    explicit MapTest(bool with_audio = false) : WorldFixture(with_audio) {}
     void begin() {
         ASSERT_NE(start_world(), nullptr);
         ASSERT_TRUE(settle());
@@ -226,6 +229,41 @@ TEST_F(MapTest, LayerKeysStopAtTheEndsAndTheStickSwitchesOncePerPush) {
     EXPECT_EQ(map()->get_layer(), MAP::AIR) << "back within the ceiling, then pushed again";
     release("ui_cancel");
     EXPECT_FALSE(map()->is_visible());
+}
+
+class MapSoundTest : public MapTest {
+protected:
+    MapSoundTest() : MapTest(true) {}
+};
+
+// Each switch plays the sample of the layer it lands on, also when it stays at an end.
+TEST_F(MapSoundTest, EveryLayerSwitchPlaysTheSampleOfTheLayerItShows) {
+    begin();
+    open();
+    engine::AudioStreamPlayer* sample = game::Music::get().get_sample_player();
+    ASSERT_NE(sample, nullptr);
+    struct Step {
+        const char* action;  // null: the stick pushed up
+        int layer;
+        const char* sound;
+    } steps[] = {
+        {"ui_up", MAP::AIR, "sounds/interface_pluck_2.wav"},
+        {"ui_up", MAP::AIR, "sounds/interface_pluck_2.wav"},
+        {"ui_down", MAP::CENTER, "sounds/interface_pluck_3.wav"},
+        {"ui_down", MAP::CORE, "sounds/interface_pluck_7.wav"},
+        {"ui_down", MAP::CORE, "sounds/interface_pluck_7.wav"},
+        {nullptr, MAP::CENTER, "sounds/interface_pluck_3.wav"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.action ? s.action : "stick") + " to " + s.sound);
+        sample->stop();
+        s.action ? release(s.action) : stick(-0.97);
+        EXPECT_EQ(map()->get_layer(), s.layer);
+        ASSERT_NE(sample->get_stream(), nullptr);
+        EXPECT_EQ(sample->get_stream()->get_path(), s.sound);
+        EXPECT_TRUE(sample->is_playing());
+        step_frames(1);
+    }
 }
 
 TEST_F(MapTest, MarkersComeFromTheSaveOnceEach) {

@@ -29,8 +29,8 @@ namespace game {
 class MAP;
 }
 
-// A player for the tests: walks by the four direction actions at WALK_SPEED and collides with
-// walls (bit 0). The protagonist controller replaces it in the scenarios once it exists.
+// A player for the tests about the world alone: walks by the four direction actions at
+// WALK_SPEED and collides with walls (bit 0). Tests about her in the world call use_her().
 class TestWalker : public game::PLAYER {
     VCLASS(TestWalker, game::PLAYER)
 public:
@@ -85,13 +85,18 @@ private:
 
 // A fresh engine with the real data folders and the game's singletons, a scratch data folder
 // searched first (a test may replace a scene or the parameter file there) and the test UI.
+// With `with_audio` the platform starts headless with its null audio driver first, so that
+// sound players really play.
 class WorldFixture : public ::testing::Test {
 protected:
-    WorldFixture();
+    explicit WorldFixture(bool with_audio = false);
     ~WorldFixture() override;
 
     engine::SceneTree& tree() { return eng->tree(); }
     void write_data(const std::string& path, const std::string& text) const;
+    // Her real scene in place of the test walker, for tests about her in the world; call it
+    // before start_world().
+    void use_her();
     // Starts scenes/World as the current scene with the test walker as the player.
     game::World* start_world();
     // Steps frames until `done` or `limit` frames; false on the limit.

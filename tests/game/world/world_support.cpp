@@ -54,7 +54,7 @@ constexpr const char* WALKER_SCENE = R"({"root": {"type": "TestWalker", "name": 
   {"type": "CollisionShape2D", "name": "Shape", "props": {"shape": {"$type": "CircleShape2D", "radius": 4}}}]}})";
 }
 
-WorldFixture::WorldFixture() {
+WorldFixture::WorldFixture(bool with_audio) {
     namespace stdfs = std::filesystem;
     data_dir = root_.file("data");
     stdfs::create_directories(root_.file("user"));
@@ -69,6 +69,12 @@ WorldFixture::WorldFixture() {
     engine::os::set_os_name("X11");
     engine::RenderServer::reset();
     eng = std::make_unique<engine::Engine>();
+    if (with_audio) {
+        engine::PlatformOptions options;
+        options.headless = true;
+        options.data_roots = roots;
+        engine::platform_start(*eng, options);
+    }
     game::register_game_types();
     TestWalker::static_class_info();
     TestExit::static_class_info();
@@ -99,6 +105,11 @@ void WorldFixture::write_data(const std::string& path, const std::string& text) 
     std::string file = data_dir + "/" + path;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     std::ofstream(file, std::ios::binary) << text;
+    engine::ResourceLoader::clear_cache();
+}
+
+void WorldFixture::use_her() {
+    std::filesystem::remove(data_dir + "/actors/player/Vessa.json");
     engine::ResourceLoader::clear_cache();
 }
 

@@ -17,12 +17,17 @@
 #include "engine/platform/platform.hpp"
 #include "engine/render/polygon2d.hpp"
 #include "engine/render/render_server.hpp"
+#include "engine/gui/label.hpp"
+#include "engine/scene/packed_scene.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/text/font.hpp"
 #include "engine/text/translation_server.hpp"
 #include "game/GameTypes.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/Singletons.hpp"
+#include "game/global/UI/LetterList.hpp"
+#include "game/global/UI/Shop.hpp"
 #include "game/global/UI/DFSMarker.hpp"
 #include "game/global/UI/SaveMenu.hpp"
 #include "game/global/UI/SaveNode.hpp"
@@ -76,6 +81,12 @@ protected:
         RenderServer::reset();
         RenderServer::set_device(std::make_unique<BorrowedDevice>(device_));
         RenderServer::set_default_clear_color(Color::html("#170026"));
+        // The platform's font for what no theme covers (the lists in the world), as the game has it.
+        if (auto mono = ResourceLoader::load_as<FontData>("fonts/DejaVuSansMono.ttf")) {
+            auto font = Font::create(mono, 12);
+            if (auto cjk = ResourceLoader::load_as<FontData>("fonts/wqy-microhei.ttc")) font->add_fallback(cjk);
+            Control::set_fallback_font(font);
+        }
         eng = std::make_unique<Engine>();
         game::add_singletons(eng->tree());
         ui = game::UI::try_get();
@@ -88,6 +99,7 @@ protected:
     }
     void TearDown() override {
         eng.reset();
+        Control::set_fallback_font(nullptr);
         RenderServer::reset();
         ResourceLoader::clear_cache();
         TranslationServer::clear();
@@ -188,6 +200,23 @@ TEST_F(UIRender, SaveMenuWithOneFullSlot) {
     EXPECT_LT(count(img, icon, {35, 40, 50}, 8), int(icon.size.x * icon.size.y)) << "the icon is drawn";
 }
 
+// Opened from the start menu, the save menu focuses Back; the focused button is drawn whole,
+// its frame below the window's top edge.
+TEST_F(UIRender, SaveMenuFromTheStartMenuShowsItsFocusedBackWhole) {
+    c("StartMenu")->show();
+    run(1.0);
+    ui->_on_Start_pressed();
+    run(1.0);
+    Image img = shot("save_menu_back");
+    Control* back = c("SaveMenu/Menu/Back");
+    ASSERT_TRUE(back->has_focus());
+    const Rect2 r = back->get_global_rect();
+    EXPECT_GE(r.position.y, 1) << "Back starts below the top edge";
+    const RGB frame = at(img, int(r.position.x + r.size.x / 2), int(r.position.y));
+    EXPECT_FALSE(near(frame, at(img, int(r.position.x + r.size.x / 2), int(r.position.y) - 1), 20))
+        << "Back's top edge is drawn";
+}
+
 TEST_F(UIRender, OverlayRegularIsDarkOnPaperAndItemBrightOnNothing) {
     auto* overlay = dynamic_cast<game::TEXT_OVERLAY*>(ui->TextOverlay());
     overlay->activate("Some words to read on the paper backing, long enough to wrap.");
@@ -202,6 +231,98 @@ TEST_F(UIRender, OverlayRegularIsDarkOnPaperAndItemBrightOnNothing) {
     img = shot("overlay_item");
     EXPECT_LT(count(img, text, paper, 10), int(text.size.x * text.size.y / 4)) << "no paper";
     EXPECT_GT(count(img, text, bright, 30), 20) << "bright text";
+}
+
+// Pixels that differ between two shots inside a rectangle of the view.
+int changed(const Image& a, const Image& b, Rect2 r) {
+    int n = 0;
+    for (int y = int(r.position.y); y < int(r.position.y + r.size.y); ++y)
+        for (int x = int(r.position.x); x < int(r.position.x + r.size.x); ++x)
+            if (x >= 0 && y >= 0 && x < a.get_width() && y < a.get_height() && !near(at(a, x, y), at(b, x, y), 8)) ++n;
+    return n;
+}
+
+TEST_F(UIRender, SettingsMainListMarksThatRowsLieBelow) {
+    ui->_on_Settings_pressed();
+    run(1.0);
+    Image img = shot("settings_main");
+    Control* marker = c("Settings/EndMarker");
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(marker->is_visible_in_tree()) << "the main list holds more rows than it shows";
+    const Rect2 r = marker->get_global_rect();
+    marker->hide();
+    Image without = shot("settings_main_no_marker");
+    EXPECT_GT(changed(img, without, r), 3) << "the marker is drawn";
+}
+
+TEST_F(UIRender, ShopRowShowsItsActionsAndStrikesAPriceTooDear) {
+    game::Save* save = game::Save::try_get();
+    save->SAVEDATA.set("ingredients", 10);
+    auto owner = std::make_unique<Node>();
+    owner->set_name("Merchant");
+    std::unique_ptr<Node> list = PackedScene::load("global/UI/Shop")->instance();
+    auto* shop = dynamic_cast<game::Shop*>(list.get());
+    ASSERT_NE(shop, nullptr);
+    shop->shop_id = game::shops::Shop::MERCHANT1;
+    owner->add_child(std::move(list));
+    eng->tree().get_current_scene()->add_child(std::move(owner));
+    run(0.1);
+    shop->activate(nullptr);
+    run(1.0);
+    ASSERT_GT(shop->get_number_of_items(), 0);
+    auto* row = dynamic_cast<game::ShopItem*>(shop->get_list()->get_child(0));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->has_focus());
+    Image img = shot("shop");
+    EXPECT_TRUE(row->get_node_as<Control>("Actions")->is_visible_in_tree()) << "the focused row's actions";
+    auto* price = row->get_node_as<Label>("Actions/Price");
+    auto* strike = row->get_node_as<Control>("Actions/Price/Strike");
+    ASSERT_TRUE(strike->is_visible_in_tree()) << row->price << " is more than the 10 held";
+    const double digits = price->get_font()->get_string_width(price->get_text());
+    EXPECT_EQ(strike->get_size().x, digits + 4) << "the line ends 4 px past the price's digits";
+    const Rect2 line = strike->get_global_rect();
+    EXPECT_GE(count(img, line, {0xe0, 0x50, 0x50}, 24), int(line.size.x) - 2) << "the line is drawn across";
+}
+
+TEST_F(UIRender, CompendiumGridOfFourMarksOnlyNewEntries) {
+    game::Save* save = game::Save::try_get();
+    Dictionary items;
+    for (int i = 0; i < 6; ++i) {
+        Dictionary e;
+        e.set("new", i % 3 == 0);
+        e.set("path", "");
+        items.set("Thing" + std::to_string(i), e);
+    }
+    save->SAVEDATA.set("items", items);
+    auto owner = std::make_unique<Node>();
+    owner->set_name("Map");
+    owner->add_child(PackedScene::load("global/UI/Compendium")->instance());
+    Node* map = eng->tree().get_current_scene()->add_child(std::move(owner));
+    run(0.1);
+    auto* comp = dynamic_cast<game::Compendium*>(map->get_child(0));
+    ASSERT_NE(comp, nullptr);
+    comp->activate(nullptr);
+    run(1.0);
+    // The first entry has the focus and so is no longer new; the third one stays new.
+    Image img = shot("compendium");
+    ASSERT_EQ(comp->get_number_of_items(), 6);
+    std::vector<Rect2> rects;
+    for (int i = 0; i < 6; ++i) rects.push_back(dynamic_cast<Control*>(comp->get_list()->get_child(i))->get_global_rect());
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_GT(rects[i].position.x, rects[i - 1].position.x) << "row " << i;
+        EXPECT_EQ(rects[i].position.y, rects[0].position.y) << "row " << i;
+    }
+    EXPECT_EQ(rects[4].position.x, rects[0].position.x) << "four to a line";
+    EXPECT_GT(rects[4].position.y, rects[0].position.y);
+    for (int i = 0; i < 6; ++i) {
+        Control* icon = dynamic_cast<Control*>(comp->get_list()->get_child(i))->get_node_as<Control>("NewIcon");
+        EXPECT_EQ(icon->is_visible_in_tree(), i == 3) << "entry " << i;
+    }
+    Control* icon = dynamic_cast<Control*>(comp->get_list()->get_child(3))->get_node_as<Control>("NewIcon");
+    const Rect2 r = icon->get_global_rect();
+    icon->hide();
+    Image without = shot("compendium_no_new");
+    EXPECT_GT(changed(img, without, r), 3) << "the new marker is drawn";
 }
 
 }  // namespace

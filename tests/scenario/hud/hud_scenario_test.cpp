@@ -5,6 +5,7 @@
 #include "game/actors/player/LightControl.hpp"
 #include "game/actors/player/Vessa.hpp"
 #include "game/actors/utils/SkipIndicator.hpp"
+#include "game/scenes/World.hpp"
 #include "game/scenes/WorldManager.hpp"
 #include "tests/game/hud/hud_fixture.hpp"
 
@@ -39,11 +40,13 @@ namespace {
 class HudScenario : public HudFixture {
 protected:
     void start_world() {
-        auto scene = engine::PackedScene::load(game::WorldManager::WORLD_SCENE);
-        ASSERT_NE(scene, nullptr);
-        tree().set_current_scene(scene->instance());
+        // As the game starts the world, and reloads it after a death.
+        ASSERT_EQ(tree().change_scene(game::WorldManager::WORLD_SCENE), engine::Error::OK);
+        vessa = nullptr;
         ASSERT_TRUE(driver->step_until(
             [&] {
+                auto* w = game::WorldManager::get().get_world();
+                if (!w || w->get_filename() != game::WorldManager::WORLD_SCENE) return false;
                 vessa = dynamic_cast<game::Vessa*>(game::WorldManager::get().get_player());
                 return vessa && !vessa->inputlock && !vessa->softpause && vessa->state == game::PLAYER::IDLE;
             },
@@ -146,6 +149,13 @@ TEST_F(HudScenario, PackingChoosingAndTakingOutThroughTheKeys) {
     step(3);
     EXPECT_EQ(slot_kinds(), before);
     EXPECT_EQ(floppies(), 1) << "no second floppy";
+
+    // A HUD made after she became ready is heard all the same.
+    ui->remove_player_ui_entites();
+    ui->add_player_ui_entites();
+    step();
+    EXPECT_EQ(hud()->get_connection_count(game::HUD::OBJECT_RETRIEVED), 1);
+    EXPECT_EQ(hud()->get_connection_count(game::HUD::LIGHT_CHANGED), 1);
 }
 
 TEST_F(HudScenario, HoldingCancelSkipsAfterASecondAndTheReleaseIsSwallowed) {

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "engine/input/input.hpp"
+#include "game/actors/player/Vessa.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Save.hpp"
@@ -9,6 +10,7 @@
 #include "game/scenes/WorldManager.hpp"
 #include "tests/game/world/world_fixture.hpp"
 #include "tests/game/world/world_tables.hpp"
+#include "tests/support/input_driver.hpp"
 
 namespace {
 
@@ -23,7 +25,8 @@ protected:
         Effects::get().connect_fn(Effects::TRANSITION_IN_FINISHED, &Effects::get(),
                                   [this](const engine::Variant*, int) { ++coverings; });
     }
-    // Holds the direction actions of `dir` until `done` or the tick limit.
+    // Holds the direction actions of `dir` until `done` or the tick limit: through the keys of
+    // the input map once `keys` is set, else as actions.
     bool walk(Vector2 dir, const std::function<bool()>& done, int limit = 600) {
         engine::Input& input = engine::Input::get();
         const char* actions[] = {dir.x < 0   ? "ui_left"
@@ -32,11 +35,18 @@ protected:
                                  dir.y < 0   ? "ui_up"
                                  : dir.y > 0 ? "ui_down"
                                              : nullptr};
-        for (const char* a : actions)
-            if (a) input.action_press(a);
+        auto hold = [&](bool on) {
+            for (const char* a : actions) {
+                if (!a) continue;
+                if (keys) keys->action_key(a, on);
+                else if (on) input.action_press(a);
+                else input.action_release(a);
+            }
+        };
+        hold(true);
         const bool ok = step_until(done, limit);
-        for (const char* a : actions)
-            if (a) input.action_release(a);
+        hold(false);
+        if (keys) step_frames(1);  // the release is delivered at the next frame
         return ok;
     }
     engine::Array limits_of(const std::string& room) const {
@@ -48,6 +58,30 @@ protected:
                world()->get_room_in_tree(room)->is_visible();
     }
     int coverings = 0;
+    InputDriver* keys = nullptr;
+};
+
+// The world walked by her, through the keys of the input map.
+class HerWorldScenario : public WorldScenario {
+protected:
+    HerWorldScenario() {
+        use_her();
+        driver.deliver();
+        keys = &driver;
+    }
+    void begin() {
+        WorldScenario::begin();
+        vessa = dynamic_cast<game::Vessa*>(player());
+        ASSERT_NE(vessa, nullptr);
+        ASSERT_TRUE(ready()) << "the spawn hands over";
+    }
+    // She stands and takes input (after a spawn or a teleport).
+    bool ready() {
+        return step_until([&] { return !vessa->inputlock && !vessa->softpause && vessa->state == game::PLAYER::IDLE; },
+                          600);
+    }
+    InputDriver driver{*eng};
+    game::Vessa* vessa = nullptr;
 };
 
 // The outward normal of the edge of `room` that the opening lies on.
@@ -62,7 +96,7 @@ Vector2 outward(const OpeningRow& o, bool from_a, game::MAP* m) {
     return {0, 1};
 }
 
-TEST_F(WorldScenario, EveryOpeningWalkedBothWaysChangesRoomOnce) {
+TEST_F(HerWorldScenario, EveryOpeningWalkedBothWaysChangesRoomOnce) {
     begin();
     for (const OpeningRow& o : opening_table()) {
         for (bool from_a : {true, false}) {
@@ -75,6 +109,7 @@ TEST_F(WorldScenario, EveryOpeningWalkedBothWaysChangesRoomOnce) {
             ASSERT_TRUE(world()->transition_to_room(start, Effects::TELEPORT));
             ASSERT_TRUE(settle());
             ASSERT_TRUE(camera_in(from));
+            ASSERT_TRUE(ready());
             const int before = coverings;
             ASSERT_TRUE(walk(dir, [&] { return camera_in(to); })) << "walked through to " << to;
             step_frames(30);
@@ -114,7 +149,7 @@ TEST_F(WorldScenario, ALongTripStaysWithinTheMemoryBound) {
     EXPECT_LT(most, room_table().size()) << "the whole world was never loaded at once";
 }
 
-TEST_F(WorldScenario, WalkingInsideARoomNeverTransitions) {
+TEST_F(HerWorldScenario, WalkingInsideARoomNeverTransitions) {
     begin();
     const Vector2 from = player()->get_global_position();
     walk(

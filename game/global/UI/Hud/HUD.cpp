@@ -80,7 +80,10 @@ void HUD::_ready() {
     load_backpack();
     set_ingredients(Variant(), Variant(), true);
     set_process_unhandled_input(true);
-    if (engine::SceneTree* tree = get_tree()) tree->call_group(hn::GROUP_HUD_LISTENERS, hn::CONNECT_HUD);
+    // Deferred: the interface names this HUD as UI.Hud only once it has been added.
+    defer([this] {
+        if (engine::SceneTree* tree = get_tree()) tree->call_group(hn::GROUP_HUD_LISTENERS, hn::CONNECT_HUD);
+    });
 }
 
 bool HUD::owns(const char* ability) const {

@@ -156,6 +156,11 @@ void HudQuickSelect::add_object(GRABBABLE* object, std::unique_ptr<GRABBABLE> ow
         return;
     }
     object->set_position(OBJECT_POSITION);
+    // Packed, it lies on the HUD's layer at screen coordinates, which the physics would take
+    // for world ones: it leaves the collision layers until it is taken out.
+    packed_collision_[object->get_instance_id()] = {object->get_collision_layer(), object->get_collision_mask()};
+    object->set_collision_layer(0);
+    object->set_collision_mask(0);
     update_badge(c);
     object->get_grabbed();
     object->_grabbed_by.reset();
@@ -199,6 +204,11 @@ GRABBABLE* HudQuickSelect::get_object() {
     std::vector<GRABBABLE*> objects = objects_of(chosen);
     if (objects.empty()) return nullptr;
     GRABBABLE* object = objects.front();
+    if (auto it = packed_collision_.find(object->get_instance_id()); it != packed_collision_.end()) {
+        object->set_collision_layer(it->second.first);
+        object->set_collision_mask(it->second.second);
+        packed_collision_.erase(it);
+    }
     // It waits in the HUD, hidden, until it is handed over a frame later.
     object->hide();
     object->reparent(get_parent() ? get_parent() : this, false);

@@ -2,9 +2,12 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/canvas/node2d.hpp"
+#include "engine/core/object_id.hpp"
 #include "engine/core/vector2.hpp"
 
 namespace engine {
@@ -104,6 +107,8 @@ private:
     engine::Node* containers_node() const { return get_node_or_null(CONTAINERS); }
 
     bool open_ = false;
+    // The collision layer and mask of each packed object, given back when it comes out.
+    std::unordered_map<engine::ObjectID, std::pair<uint32_t, uint32_t>> packed_collision_;
 };
 
 }  // namespace game
