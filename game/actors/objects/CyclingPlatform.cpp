@@ -25,10 +25,14 @@ void CyclingPlatform::bind(engine::ClassBuilder<CyclingPlatform>& b) {
 namespace platform_parts {
 
 void eye(engine::Node& platform, bool open, Vector2 dir) {
-    auto* e = platform.get_node_as<engine::Sprite>("Platform/Eye");
+    engine::Node* e = platform.get_node_or_null("Platform/Eye");
     if (!e) return;
-    e->set_frame(open ? 1 : 0);
-    e->set_offset(open ? dir.normalized() : Vector2());
+    if (!open) {
+        e->call_if_exists("close");
+        return;
+    }
+    e->call_if_exists("open");
+    e->call_if_exists("look_to", dir);
 }
 
 void dust(engine::Node& platform, Vector2 at, double angle) {

@@ -47,7 +47,7 @@ private:
 
 // The eye and dust of a platform's carrier, shared by the platform kinds.
 namespace platform_parts {
-// `Platform/Eye`: frame 0 shut, 1 open; looking shifts it 1 px toward `dir`.
+// `Platform/Eye` (the shared eye): shut, or open looking along `dir` (zero: at its centre).
 void eye(engine::Node& platform, bool open, engine::Vector2 dir = {});
 // `Platform/Dust` at `at`, turned to `angle`, played.
 void dust(engine::Node& platform, engine::Vector2 at, double angle);

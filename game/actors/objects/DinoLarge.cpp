@@ -38,7 +38,7 @@ void DinoLarge::_ready() {
 }
 
 void DinoLarge::open_eye(const char* path) {
-    if (auto* eye = get_node_as<engine::Sprite>(path)) eye->set_frame(1);
+    if (engine::Node* eye = get_node_or_null(path)) eye->call_if_exists("open");
 }
 
 void DinoLarge::activate_platform(engine::Node* caller) {

@@ -25,8 +25,8 @@ void OneWayWorm::bind(engine::ClassBuilder<OneWayWorm>& b) {
     b.field("_max_length", &OneWayWorm::_max_length);
 }
 
-void OneWayWorm::_ready() {
-    set_physics_process(false);
+void OneWayWorm::self_ready() {
+    can_get_packed = false;
     if (!target_path.empty()) target = get_node_as<OneWayWall>(target_path);
     OneWayWall* wall = target.get();
     if (!wall) return;
@@ -62,10 +62,11 @@ void OneWayWorm::shorten_to(double length) {
     if (OneWayWall* wall = target.get()) wall->set_size(length / 100);
 }
 
-void OneWayWorm::_physics_process(double delta) {
-    // The slide while dropped; a snapped worm crawls back on its own instead, or the slide
+void OneWayWorm::self_physics_process(double delta) {
+    // The slide while dropped (the base's tick goes off in any other state, which the worm's
+    // pull and crawl must not). A snapped worm crawls back on its own instead, or the slide
     // bouncing off its wall would hold it off for good.
-    if (!_is_broken) GRABBABLE::_physics_process(delta);
+    if (state == DROP && !_is_broken) drop_slide(delta);
     OneWayWall* wall = target.get();
     if (!wall) return;
     lay_chain();
@@ -114,6 +115,13 @@ void OneWayWorm::_physics_process(double delta) {
     }
 }
 
+void OneWayWorm::idle() {
+    GRABBABLE::idle();
+    if (!_is_broken) return;
+    can_get_grabbed = false;
+    if (auto* a = anim(); a && a->has_animation("idle_retreat")) a->play("idle_retreat");
+}
+
 void OneWayWorm::get_grabbed(engine::Node* grabber) {
     if (grabber) set_physics_process(true);
     GRABBABLE::get_grabbed(grabber);
@@ -121,9 +129,7 @@ void OneWayWorm::get_grabbed(engine::Node* grabber) {
 
 void OneWayWorm::get_dropped(Vector2 new_direction) {
     GRABBABLE::get_dropped(new_direction);
-    set_physics_process(true);
     if (!_is_broken) return;
-    can_get_grabbed = false;
     object_utils::effect(*this, "ChunkEmitter", true);
     object_utils::effect(*this, "Crack", true);
     if (auto* anim = object_utils::anim(*this, "Anim"); anim && anim->has_animation("drop_retreat"))

@@ -12,7 +12,8 @@ class OneWayWall;
 // it snaps, the worm falls from her hands, crawls back and the wall breaks. Loose, it crawls
 // back toward the wall. It cannot be packed, and is absent once its wall is broken.
 //
-// Children: `Sprite`, `Chain` (a line with a two-colour gradient), `ChunkEmitter`, `Crack`.
+// Children besides the base's (`Sprite`, `Anim`, `DropRay`): `Chain` (a line with a two-colour
+// gradient), `ChunkEmitter`, `Crack`; `Anim` adds "idle_retreat" and "drop_retreat".
 class OneWayWorm : public GRABBABLE {
     VCLASS(OneWayWorm, GRABBABLE)
 public:
@@ -22,8 +23,10 @@ public:
 
     OneWayWorm();
     static void bind(engine::ClassBuilder<OneWayWorm>& b);
-    void _ready() override;
-    void _physics_process(double delta) override;
+    void self_ready() override;
+    void self_physics_process(double delta) override;
+    // After the base: a snapped worm can no longer be picked up and retreats.
+    void idle() override;
     void get_grabbed(engine::Node* grabber = nullptr) override;
     void get_dropped(engine::Vector2 new_direction = {}) override;
     void set_direction(engine::Vector2 new_direction) override;

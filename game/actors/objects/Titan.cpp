@@ -35,7 +35,7 @@ void Titan::set_version(int64_t v) {
 void Titan::_ready() {
     set_physics_process(false);
     set_version(version);
-    if (auto* eye = get_node_as<engine::AnimationPlayer>("Sprite/Eye/Anim")) eye->set_speed_scale(2);
+    if (auto* eye = get_node_as<engine::AnimationPlayer>("Sprite/Eye/AnimationPlayer")) eye->set_speed_scale(2);
     // Deferred: the light control hears the same signal and switches the light first, in
     // whichever order the two were connected.
     if (UIInterface* ui = UIInterface::try_get())
@@ -64,8 +64,7 @@ void Titan::activate_light() {
     const bool on = lit();
     if (on && !is_shaking) {
         is_shaking = true;
-        if (auto* eye = get_node_as<engine::AnimationPlayer>("Sprite/Eye/Anim"); eye && eye->has_animation("open"))
-            eye->play("open");
+        if (engine::Node* eye = get_node_or_null("Sprite/Eye")) eye->call_if_exists("open");
         if (anim) anim->play("shake");
     } else if (!on && is_shaking) {
         is_shaking = false;

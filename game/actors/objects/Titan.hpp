@@ -9,8 +9,8 @@ namespace game {
 // delta each tick, so it carries the titan about 16.7 px in its first tick and practically
 // nothing after; a wall in the way stops it at once.
 //
-// Children: `Sprite` (frame = version) with `Sprite/Eye` (an animation player
-// `Sprite/Eye/Anim`), `AreaTrigger`, `Collision`, `FlatColor`, `Anim` ("shake", "sleep",
+// Children: `Sprite` (frame = version) with `Sprite/Eye` (the shared eye, whose animations
+// play at double speed), `AreaTrigger`, `Collision`, `FlatColor`, `Anim` ("shake", "sleep",
 // "jump").
 class Titan : public engine::KinematicBody2D {
     VCLASS(Titan, engine::KinematicBody2D)

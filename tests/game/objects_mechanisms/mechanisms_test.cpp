@@ -13,6 +13,7 @@
 #include "game/actors/objects/DungBallThrone.hpp"
 #include "game/actors/objects/OneWayWall.hpp"
 #include "game/actors/objects/OneWayWorm.hpp"
+#include "game/actors/objects/WaterSocket.hpp"
 #include "game/actors/player/GrabControl.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Save.hpp"
@@ -40,16 +41,6 @@ public:
 };
 VREGISTER(TestDungBeetle)
 
-// A socket as the machines see it: switched on and off by name.
-class TestSocket : public engine::Node2D {
-    VCLASS(TestSocket, engine::Node2D)
-public:
-    static void bind(engine::ClassBuilder<TestSocket>& b) { b.method("enable", &TestSocket::enable); }
-    void enable(bool on) { enabled = on; }
-    bool enabled = true;
-};
-VREGISTER(TestSocket)
-
 // A target that counts the raises it is asked for.
 class TestRaisable : public engine::Node {
     VCLASS(TestRaisable, engine::Node)
@@ -64,7 +55,6 @@ class Mechanisms : public MechanismsFixture {
 protected:
     Mechanisms() {
         TestDungBeetle::static_class_info();
-        TestSocket::static_class_info();
         TestRaisable::static_class_info();
         write_data("actors/npcs/DungBeetle.json", R"({"root": {"type": "TestDungBeetle", "name": "DungBeetle"}})");
     }
@@ -109,19 +99,20 @@ TEST_F(Mechanisms, TheKeyJRaisesTheBridgeInDebugBuildsOnly) {
 TEST_F(Mechanisms, TheBridgeMachineIgnoresWaterWhileItRunsAndRaisesItsTarget) {
     begin();
     auto* machine = place<game::BridgeMachine>("actors/objects/BridgeMachine", spot());
-    auto* socket = machine->add_child(std::make_unique<TestSocket>());
-    socket->set_name("WaterSocket");
+    auto* socket = machine->get_node_as<game::WaterSocket>("WaterSocket");
+    ASSERT_NE(socket, nullptr);
     auto* target = machine->add_child(std::make_unique<TestRaisable>());
     machine->target = target;
     machine->_on_WaterSocket_socket_planted(socket, nullptr);
-    EXPECT_FALSE(socket->enabled);
+    EXPECT_TRUE(socket->is_active) << "the socket refuses water while the machine runs";
     machine->_on_WaterSocket_socket_planted(socket, nullptr);
-    ASSERT_TRUE(step_until([&] { return socket->enabled; }, 200));
+    ASSERT_TRUE(step_until([&] { return !socket->is_active; }, 200));
     EXPECT_EQ(target->raises, 1);
     // Without a target it still runs its animations.
     machine->target.reset();
     machine->_on_WaterSocket_socket_planted(socket, nullptr);
-    ASSERT_TRUE(step_until([&] { return socket->enabled; }, 200));
+    EXPECT_TRUE(socket->is_active);
+    ASSERT_TRUE(step_until([&] { return !socket->is_active; }, 200));
     EXPECT_EQ(target->raises, 1);
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/project_settings.hpp"
 #include "engine/core/rng.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
@@ -8,6 +9,7 @@
 #include "game/actors/objects/Wind.hpp"
 #include "game/actors/player/LightControl.hpp"
 #include "game/actors/utils/Hurtbox.hpp"
+#include "game/scenes/WorldNames.hpp"
 #include "tests/game/objects_mechanisms/mechanisms_fixture.hpp"
 
 using engine::Vector2;
@@ -152,6 +154,13 @@ TEST_F(Obstacles, AWindCastsItsRaysAcrossItsWidthAndGustsEverySixthTimeout) {
     }
     wind->activate_wind(false);
     EXPECT_FALSE(wind->is_physics_processing());
+
+    // The automatic walkthrough has no wind at all.
+    engine::ProjectSettings::set_setting(game::world_names::AUTOTEST_ACTIVE, true);
+    engine::Handle<engine::Node> gone(place<game::Wind>("actors/objects/Wind", spot()));
+    step_frames(1);
+    EXPECT_FALSE(gone.is_valid());
+    engine::ProjectSettings::clear_setting(game::world_names::AUTOTEST_ACTIVE);
 }
 
 TEST_F(Obstacles, TheWindBlowsACrateAlongAndNotWhenOff) {

@@ -193,7 +193,7 @@ TEST_F(Bridges, AJumpTheWalkthroughOrASavedWallKeyLeaveItWhole) {
     jumped->_on_Area2D_body_entered(vessa);
     step_frames(60);
     EXPECT_EQ(vessa->state, PLAYER::IDLE) << "the walkthrough walks over it";
-    engine::ProjectSettings::reset();
+    engine::ProjectSettings::clear_setting(game::world_names::AUTOTEST_ACTIVE);
 
     for (const char* key : {"CR_CrashExit/Onewaywall", "MNT_DarkMountain_01/Onewaywall"}) {
         engine::Dictionary objects = savedata("objects");
