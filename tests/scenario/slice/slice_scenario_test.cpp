@@ -1,5 +1,11 @@
 // The game from the title to the farm, played through the input map.
+#include <map>
+#include <set>
+
+#include "engine/scene/scene_tree.hpp"
 #include "game/actors/player/Vessa.hpp"
+#include "game/global/UI/Map/Map.hpp"
+#include "game/scenes/ROOM.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/UI/UI.hpp"
 #include "game/global/UI/UINames.hpp"
@@ -30,6 +36,81 @@ bool visible(GameRun& run, const char* path) {
     if (auto r = run.await("world", [&] { return run.scene_path() == game::ui::WORLD_SCENE && run.player(); }, 30); !r)
         return r;
     return run.await("her input free", [&] { return !run.player()->inputlock; }, 10);
+}
+
+// An opening between two rooms: its point on the edge of each, local to that room.
+struct Opening {
+    const char* a;
+    Vector2 in_a;
+    const char* b;
+    Vector2 in_b;
+};
+
+const Opening OPENINGS[] = {
+    {"ISL_Start", {424, 128}, "FRM_Side", {0, 128}},
+    {"FRM_Side", {212, 0}, "FRM_Entrance", {212, 256}},
+    {"FRM_Side", {848, 128}, "FRM_Silo", {0, 128}},
+    {"FRM_Entrance", {848, 128}, "FRM_DFS_inside", {0, 128}},
+    {"FRM_Entrance", {636, 0}, "FRM_Greenhouse", {636, 512}},
+    {"FRM_Greenhouse", {848, 380}, "FRM_Back", {0, 380}},
+};
+
+// The room's inward normal at a point on its edge.
+Vector2 inward(GameRun& run, const std::string& room, Vector2 p) {
+    const Vector2 size = game::MAP::map_to_world(run.world()->get_map()->get_room_map_rect(room).size);
+    if (p.x == 0) return {1, 0};
+    if (p.x == size.x) return {-1, 0};
+    if (p.y == 0) return {0, 1};
+    return {0, -1};
+}
+
+bool inside(GameRun& run, const std::string& room) {
+    const Vector2 size = game::MAP::map_to_world(run.world()->get_map()->get_room_map_rect(room).size);
+    const Vector2 p = run.local_position(room);
+    return p.x > 0 && p.y > 0 && p.x < size.x && p.y < size.y;
+}
+
+// From the hub of `from` through the opening into `to`, to 24 px inside it.
+::testing::AssertionResult cross(GameRun& run, const std::string& from, const std::string& to) {
+    for (const Opening& o : OPENINGS) {
+        const bool forward = from == o.a && to == o.b;
+        if (!forward && !(from == o.b && to == o.a)) continue;
+        const Vector2 exit = forward ? o.in_a : o.in_b;
+        const Vector2 n = inward(run, from, exit);
+        const Vector2 hub = run.world()->get_room_in_tree(from)->get_node_as<engine::Node2D>("RoomControl/StartPosition")->get_position();
+        run.begin_step(from + " -> " + to);
+        if (auto r = run.walk(from, {hub, exit + n * 16, exit - n * 24}); !r) return r;
+        if (auto r = run.await("transition over", [&] { return !run.world()->is_transition_locked(); }, 5); !r)
+            return r;
+        if (run.room() != to || !inside(run, to)) return run.fail("cross", "she is not inside " + to);
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no opening between " << from << " and " << to;
+}
+
+TEST(Slice, EveryOpeningOfTheFarmWalkedBothWays) {
+    GameRun run;
+    ASSERT_TRUE(new_game(run));
+    // Every room instance seen, by name: a second instance of a name is a second load.
+    std::map<std::string, std::set<uint64_t>> instances;
+    auto note_rooms = [&] {
+        game::World* w = run.world();
+        for (int i = 0; i < w->get_child_count(); ++i)
+            if (auto* room = dynamic_cast<game::ROOM*>(w->get_child(i)))
+                instances[std::string(room->get_name())].insert(room->get_instance_id().value);
+    };
+    note_rooms();
+    ASSERT_TRUE(run.cheat(engine::Key::F1));  // walks only: three times the speed
+    const char* tour[] = {"ISL_Start",      "FRM_Side",     "FRM_Silo",       "FRM_Side",     "FRM_Entrance",
+                          "FRM_DFS_inside", "FRM_Entrance", "FRM_Greenhouse", "FRM_Back",     "FRM_Greenhouse",
+                          "FRM_Entrance",   "FRM_Side",     "ISL_Start"};
+    for (size_t i = 0; i + 1 < std::size(tour); ++i) {
+        ASSERT_TRUE(cross(run, tour[i], tour[i + 1]));
+        note_rooms();
+    }
+    for (const char* room : tour) EXPECT_TRUE(instances.count(room)) << room << " never loaded";
+    for (const auto& [room, ids] : instances) EXPECT_EQ(ids.size(), 1u) << room << " was loaded " << ids.size() << " times";
+    EXPECT_TRUE(run.errors().empty()) << run.errors().front();
 }
 
 TEST(Slice, TitleToTheFarm) {
