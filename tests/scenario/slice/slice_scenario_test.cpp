@@ -6,7 +6,12 @@
 #include "game/actors/player/Vessa.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/scenes/ROOM.hpp"
+#include "engine/core/rng.hpp"
+#include "engine/gui/control.hpp"
+#include "engine/gui/gui.hpp"
+#include "engine/input/input_map.hpp"
 #include "game/global/Effects.hpp"
+#include "game/global/Save.hpp"
 #include "game/global/UI/UI.hpp"
 #include "game/global/UI/UINames.hpp"
 #include "game/scenes/World.hpp"
@@ -111,6 +116,92 @@ TEST(Slice, EveryOpeningOfTheFarmWalkedBothWays) {
     for (const char* room : tour) EXPECT_TRUE(instances.count(room)) << room << " never loaded";
     for (const auto& [room, ids] : instances) EXPECT_EQ(ids.size(), 1u) << room << " was loaded " << ids.size() << " times";
     EXPECT_TRUE(run.errors().empty()) << run.errors().front();
+}
+
+// From the world through the pause menu's Exit and its confirmation to the title, then the
+// first slot (saved) into the world again.
+::testing::AssertionResult title_and_load(GameRun& run) {
+    run.begin_step("leave to the title");
+    run.tap("menu");
+    if (auto r = run.await("pause menu", [&] { return visible(run, "PauseMenu"); }, 2); !r) return r;
+    for (int i = 0; i < 3; ++i) run.tap("ui_down");
+    run.tap("ui_accept");
+    run.tap("ui_down");
+    run.tap("ui_accept");
+    if (auto r = run.await("title", [&] { return run.scene_path() == game::ui::START_SCREEN_SCENE; }, 10); !r) return r;
+    if (auto r = run.await("start menu", [&] { return visible(run, "StartMenu"); }, 5); !r) return r;
+    run.begin_step("load the first slot");
+    run.tap("ui_accept");
+    run.tap("ui_down");
+    run.tap("ui_accept");
+    if (auto r = run.await("world", [&] { return run.scene_path() == game::ui::WORLD_SCENE && run.player(); }, 10); !r)
+        return r;
+    return run.await("her input free", [&] { return !run.player()->inputlock; }, 10);
+}
+
+// A slot saved in a room that a later version of the game no longer has: she starts where a
+// new game starts, the log says why, and everything else of the save is there.
+TEST(Slice, ASaveInARoomThatIsGoneLoadsAtTheStartAndKeepsTheRest) {
+    GameRun run;
+    ASSERT_TRUE(new_game(run));
+    ASSERT_TRUE(run.walk("ISL_Start", {{300, 128}}));
+    game::Save& save = game::Save::get();
+    save.SAVEDATA.set("saveposition", Vector2(-50000, 70000));
+    save.SAVEDATA.get("quests").to_dictionary().set("kept", 7);
+    save.SAVEDATA.get("abilities").to_dictionary().set("BACKPACK", true);
+    ASSERT_EQ(save.save(), engine::Error::OK);
+
+    ASSERT_TRUE(title_and_load(run));
+    EXPECT_EQ(run.room(), "ISL_Start");
+    EXPECT_LT((run.local_position("ISL_Start") - Vector2(210, 150)).length(), 1.0);
+    int said = 0;
+    for (const std::string& e : run.errors()) said += e.find("lies in no room") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(game::Save::get().SAVEDATA.get("quests").to_dictionary().get("kept").to_int(), 7);
+    EXPECT_TRUE(game::Save::get().SAVEDATA.get("abilities").to_dictionary().get("BACKPACK").to_bool());
+    EXPECT_TRUE(run.player()->has_backpack);
+}
+
+bool quit_focused(GameRun& run) {
+    engine::Control* focus = engine::Gui::of(&run.tree())->get_focus_owner();
+    return focus && run.ui() && focus == run.ui()->get_node_or_null("StartMenu/Menu/Exit");
+}
+
+// Seeded random presses of every action of the input map for 20 000 ticks from the title on:
+// no crash, no error in the log, and she never stays outside every room longer than a room
+// transition. The monkey never confirms the title's Exit, which would end the game.
+TEST(Slice, MonkeyPressesEveryActionForTwentyThousandTicks) {
+    engine::RandomNumberGenerator rng(20261231);
+    GameRun run;
+    std::vector<std::string> actions;
+    for (const std::string& a : engine::InputMap::get().get_actions())
+        if (InputDriver::key_of(a) != engine::Key::NONE) actions.push_back(a);
+    ASSERT_FALSE(actions.empty());
+    std::set<std::string> held;
+    int outside = 0, world_ticks = 0;
+    for (int tick = 0; tick < 20000; ++tick) {
+        ASSERT_FALSE(run.tree().is_quit_requested()) << run.fail("monkey", "the game quit").message();
+        if (rng.randi() % 4 == 0) {
+            const std::string& a = actions[rng.randi() % actions.size()];
+            const bool press = !held.count(a);
+            if (!(press && a == "ui_accept" && quit_focused(run))) {
+                run.input().action_key(a, press);
+                if (press) held.insert(a);
+                else held.erase(a);
+            }
+        }
+        if (rng.randi() % 30 == 0) {
+            run.input().pad_axis(0, rng.randf_range(-1, 1));
+            run.input().pad_axis(1, rng.randf_range(-1, 1));
+        }
+        run.frames(1);
+        const bool playing = run.player() && run.world();
+        world_ticks += playing;
+        outside = playing && run.room().empty() ? outside + 1 : 0;
+        ASSERT_LT(outside, 4 * 60) << run.fail("monkey", "outside every room for 4 s").message();
+    }
+    EXPECT_TRUE(run.errors().empty()) << run.errors().front();
+    EXPECT_GT(world_ticks, 2000) << "the monkey hardly played";
 }
 
 TEST(Slice, TitleToTheFarm) {
