@@ -1,16 +1,17 @@
 #include "tests/support/game_run.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "engine/canvas/canvas_item.hpp"
 #include "engine/core/fs.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/os.hpp"
 #include "engine/core/project_settings.hpp"
-#include "engine/canvas/canvas_item.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
@@ -45,8 +46,8 @@ constexpr double PROGRESS = 4;
 constexpr double STALL_SECONDS = 10;
 
 const char* state_name(int s) {
-    static const char* names[] = {"RESET", "PUPPET", "IDLE", "WALK", "GETHURT", "GRAB", "DROP",  "AIM",
-                                  "THROW", "ROLL",   "JUMP", "JUMPRETURN", "FALL", "CURL", "SHOOT", "DEAD"};
+    static const char* names[] = {"RESET", "PUPPET", "IDLE", "WALK",       "GETHURT", "GRAB", "DROP",  "AIM",
+                                  "THROW", "ROLL",   "JUMP", "JUMPRETURN", "FALL",    "CURL", "SHOOT", "DEAD"};
     return s >= 0 && s < int(std::size(names)) ? names[s] : "?";
 }
 
@@ -171,7 +172,13 @@ std::string GameRun::user_dir() const { return root_.file("user"); }
 // --- frames and input
 
 void GameRun::frame() {
-    driver_->step();
+    if (!on_frame) {
+        driver_->step();
+    } else {
+        const auto begin = std::chrono::steady_clock::now();
+        driver_->step();
+        on_frame(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
     ++frames_;
 }
 
@@ -309,7 +316,8 @@ AssertionResult GameRun::use() {
 
 AssertionResult GameRun::face(Vector2 d) {
     if (d.length_squared() == 0) return fail("face", "no direction given");
-    const char* a = std::abs(d.x) >= std::abs(d.y) ? (d.x < 0 ? "ui_left" : "ui_right") : (d.y < 0 ? "ui_up" : "ui_down");
+    const char* a =
+        std::abs(d.x) >= std::abs(d.y) ? (d.x < 0 ? "ui_left" : "ui_right") : (d.y < 0 ? "ui_up" : "ui_down");
     driver_->action_key(a, true);
     frame();
     driver_->action_key(a, false);
@@ -320,7 +328,8 @@ AssertionResult GameRun::face(Vector2 d) {
 AssertionResult GameRun::pack() {
     if (!holding()) return fail("pack", "her hands are empty");
     tap("backpack");
-    AssertionResult r = await("hands empty", [&] { return !holding(); }, 3);
+    AssertionResult r = await(
+        "hands empty", [&] { return !holding(); }, 3);
     return r ? r : fail("pack", "what she holds did not go into the backpack");
 }
 
@@ -335,7 +344,8 @@ AssertionResult GameRun::unpack(const std::string& kind) {
         if (hud->call("get_current_kind").to_string() != kind) return fail(action, "the ring holds no " + kind);
     }
     tap("quick_grab");
-    AssertionResult r = await("holding", [&] { return holding(); }, 3);
+    AssertionResult r = await(
+        "holding", [&] { return holding(); }, 3);
     return r ? r : fail(action, "nothing came out of the backpack");
 }
 

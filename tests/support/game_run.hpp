@@ -80,6 +80,10 @@ public:
     // Error-level log lines since the start.
     const std::vector<std::string>& errors() const { return errors_; }
 
+    // Called after every frame with the wall time the frame took (its ticks, its process
+    // step and its drawing), for the play benchmark.
+    std::function<void(double seconds)> on_frame;
+
     // --- the script. A step's name goes into every failure message until the next.
     void begin_step(std::string name) { step_ = std::move(name); }
 

@@ -503,10 +503,12 @@ std::vector<Opening> openings_of(const LayoutRoom& r, const std::vector<std::pai
         auto [bx, by] = outline[(i + 1) % outline.size()];
         for (double edge : {0.0, r.h})
             if (ay == edge && by == edge && ax != bx)
-                out.push_back({true, r.y + edge, r.x + std::min(ax, bx), r.x + std::max(ax, bx), edge == 0 ? -1.0 : 1.0});
+                out.push_back(
+                    {true, r.y + edge, r.x + std::min(ax, bx), r.x + std::max(ax, bx), edge == 0 ? -1.0 : 1.0});
         for (double edge : {0.0, r.w})
             if (ax == edge && bx == edge && ay != by)
-                out.push_back({false, r.x + edge, r.y + std::min(ay, by), r.y + std::max(ay, by), edge == 0 ? -1.0 : 1.0});
+                out.push_back(
+                    {false, r.x + edge, r.y + std::min(ay, by), r.y + std::max(ay, by), edge == 0 ? -1.0 : 1.0});
     }
     return out;
 }
@@ -530,7 +532,8 @@ void AssetChecker::check_rooms(std::vector<std::string>& problems) const {
         const std::string texture = props.value("texture", "");
         int w = 0, h = 0, n = 0;
         if (texture.empty() || !stbi_info((fs::path(generated_) / texture).string().c_str(), &w, &h, &n)) {
-            problems.push_back(map_path + " (node Rooms/" + sprite.value("name", "") + "): no picture to size the room by");
+            problems.push_back(map_path + " (node Rooms/" + sprite.value("name", "") +
+                               "): no picture to size the room by");
             continue;
         }
         json pos = props.value("position", json::array({0, 0})), scale = props.value("scale", json::array({1, 1}));
@@ -564,11 +567,9 @@ void AssetChecker::check_rooms(std::vector<std::string>& problems) const {
             const double mid = (o.from + o.to) / 2;
             const double px = o.horizontal ? mid : o.at + o.side * 2, py = o.horizontal ? o.at + o.side * 2 : mid;
             std::ostringstream at;
-            at << where[r.name] << ": the opening at local "
-               << (o.horizontal ? "x " : "y ") << (o.from - (o.horizontal ? r.x : r.y)) << "-"
-               << (o.to - (o.horizontal ? r.x : r.y)) << " on the " << (o.horizontal ? (o.side < 0 ? "north" : "south")
-                                                                                     : (o.side < 0 ? "west" : "east"))
-               << " edge";
+            at << where[r.name] << ": the opening at local " << (o.horizontal ? "x " : "y ")
+               << (o.from - (o.horizontal ? r.x : r.y)) << "-" << (o.to - (o.horizontal ? r.x : r.y)) << " on the "
+               << (o.horizontal ? (o.side < 0 ? "north" : "south") : (o.side < 0 ? "west" : "east")) << " edge";
             const LayoutRoom* next = nullptr;
             for (const LayoutRoom& other : layout)
                 if (&other != &r && other.contains(px, py)) next = &other;

@@ -1,12 +1,12 @@
 #include "game/scenes/cinematics/Intro.hpp"
 
 #include "engine/audio/audio_stream_player.hpp"
-#include "engine/scene/animation_player.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/gui/gui.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/input/input.hpp"
+#include "engine/scene/animation_player.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/signal_names.hpp"
 #include "engine/text/translation_server.hpp"
@@ -90,7 +90,8 @@ engine::Task<void> Intro::change_sequence() {
     set_gui_input(false);
     skip_enabled_ = false;
     if (!engine::ResourceLoader::exists(WORLD_SCENE)) {
-        engine::log::error(std::string("Intro: the scene ") + WORLD_SCENE + " is not in the game's data; the intro stays");
+        engine::log::error(std::string("Intro: the scene ") + WORLD_SCENE +
+                           " is not in the game's data; the intro stays");
         co_return;
     }
     Effects* fx = Effects::try_get();
