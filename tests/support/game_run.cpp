@@ -465,6 +465,8 @@ AssertionResult GameRun::screenshot(const std::string& png_path) {
     if (!options_.gl) return fail("screenshot", "the run has no GL device");
     engine::Image image = engine::RenderServer::capture_frame();
     if (image.is_empty()) return fail("screenshot", "the device gave no frame");
+    // Three times the view, each pixel a block, so that a person can read it.
+    image.resize(image.get_width() * 3, image.get_height() * 3, engine::Image::Interpolation::NEAREST);
     std::filesystem::create_directories(std::filesystem::path(png_path).parent_path());
     if (image.save_png(png_path) != engine::Error::OK) return fail("screenshot", "cannot write " + png_path);
     return AssertionSuccess();

@@ -128,7 +128,8 @@ public:
     void wait(double seconds);
     void frames(int n);
 
-    // Writes the last drawn frame as PNG (GL runs only); the failure says why not.
+    // Writes the last drawn frame as PNG at three times the view's size, each pixel a block (GL
+    // runs only); the failure says why not.
     ::testing::AssertionResult screenshot(const std::string& png_path);
 
     // The failure text of `action`: the step, the action and `why`, then where she is.
