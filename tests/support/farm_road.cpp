@@ -2,6 +2,7 @@
 
 #include "engine/gui/control.hpp"
 #include "engine/gui/gui.hpp"
+#include "engine/input/key.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/actors/player/Vessa.hpp"
 #include "game/global/UI/Map/Map.hpp"
@@ -127,4 +128,60 @@ static bool inside(GameRun& run, const std::string& room) {
 bool quit_focused(GameRun& run) {
     engine::Control* focus = engine::Gui::of(&run.tree())->get_focus_owner();
     return focus && run.ui() && focus == run.ui()->get_node_or_null("StartMenu/Menu/Exit");
+}
+
+::testing::AssertionResult farm_tour(GameRun& run) {
+    const char* tour[] = {"FRM_Greenhouse", "FRM_Entrance", "FRM_Side",      "ISL_Start",      "FRM_Side",
+                          "FRM_Silo",       "FRM_Side",     "FRM_Entrance",  "FRM_DFS_inside", "FRM_Entrance",
+                          "FRM_Greenhouse", "FRM_Back",     "FRM_Greenhouse"};
+    for (size_t i = 0; i + 1 < std::size(tour); ++i)
+        if (auto r = cross(run, tour[i], tour[i + 1]); !r) return r;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult take_backpack(GameRun& run) {
+    run.begin_step("1 wake up");
+    if (auto r = run.await(
+            "soft pause off", [&] { return !run.player()->softpause && !run.player()->inputlock; }, 20);
+        !r)
+        return r;
+    if (auto r = run.cheat(engine::Key::F4); !r) return r;
+    run.begin_step("2 backpack");
+    if (auto r = cross(run, "ISL_Start", "FRM_Side"); !r) return r;
+    if (auto r = cross(run, "FRM_Side", "FRM_Entrance"); !r) return r;
+    if (auto r = run.walk("FRM_Entrance", {{180, 175}}); !r) return r;
+    if (auto r = run.face({0, -1}); !r) return r;
+    if (auto r = run.use(); !r) return r;
+    if (auto r = run.await(
+            "the ceremony", [&] { return run.player()->has_backpack; }, 10);
+        !r)
+        return r;
+    return run.dialogs();
+}
+
+::testing::AssertionResult collect_components(GameRun& run) {
+    run.begin_step("3 fire");
+    if (auto r = cross(run, "FRM_Entrance", "FRM_Side"); !r) return r;
+    if (auto r = cross(run, "FRM_Side", "FRM_Silo"); !r) return r;
+    // She stands on the lane 20 px north of the fire and faces it.
+    if (auto r = run.walk("FRM_Silo", {{212, 160}}); !r) return r;
+    if (auto r = run.face({0, 1}); !r) return r;
+    if (auto r = run.use(); !r) return r;
+    if (auto r = run.await(
+            "holding the fire", [&] { return run.holding(); }, 3);
+        !r)
+        return r;
+    if (auto r = run.pack(); !r) return r;
+    run.begin_step("3 cog");
+    if (auto r = cross(run, "FRM_Silo", "FRM_Side"); !r) return r;
+    if (auto r = cross(run, "FRM_Side", "FRM_Entrance"); !r) return r;
+    if (auto r = cross(run, "FRM_Entrance", "FRM_Greenhouse"); !r) return r;
+    if (auto r = run.walk("FRM_Greenhouse", {{300, 280}}); !r) return r;
+    if (auto r = run.face({0, 1}); !r) return r;
+    if (auto r = run.use(); !r) return r;
+    if (auto r = run.await(
+            "holding the cog", [&] { return run.holding(); }, 3);
+        !r)
+        return r;
+    return run.pack();
 }

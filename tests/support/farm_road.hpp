@@ -28,5 +28,16 @@ const std::vector<Opening>& farm_openings();
 // From the hub of `from` through the opening into `to`, to 24 px inside it; fails unless she
 // then stands inside `to` with the transition over.
 ::testing::AssertionResult cross(GameRun& run, const std::string& from, const std::string& to);
+// Every opening of `farm_openings()` walked both ways, starting in FRM_Greenhouse and ending
+// there: twelve crossings.
+::testing::AssertionResult farm_tour(GameRun& run);
+// The road's steps 1 and 2: after the get-up, invincible (the allowed cheat), east into the
+// farm, through the farmhouse door to the backpack, taken with its ceremony; she stands in
+// FRM_Entrance.
+::testing::AssertionResult take_backpack(GameRun& run);
+// Step 3: from the hall to the silo for the fire and to the greenhouse for the cog, each
+// picked up and packed; she stands in FRM_Greenhouse.
+::testing::AssertionResult collect_components(GameRun& run);
+
 // True when the title's start menu has its Exit focused (a confirm there ends the game).
 bool quit_focused(GameRun& run);

@@ -77,6 +77,8 @@ public:
     engine::Vector2 room_origin(const std::string& room_name) const;
     std::string user_dir() const;
     double game_time() const { return frames_ / 60.0; }
+    // Whether she holds something.
+    bool holding() const;
     // Error-level log lines since the start.
     const std::vector<std::string>& errors() const { return errors_; }
 
@@ -142,7 +144,6 @@ private:
     bool dialog_open() const;
     bool overlay_open() const;
     bool map_open() const;
-    bool holding() const;
 
     Options options_;
     TempDir root_;
