@@ -1,35 +1,47 @@
 #pragma once
-#include <array>
-#include <string_view>
+#include <memory>
+#include <string>
+
+#include "engine/scene/task.hpp"
+#include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/objects/ItemTables.hpp"
 
 namespace game {
 
-// The recipes, by number: a name's position is its recipe number; the names are the keys of
-// SAVEDATA["recipes"] and the translation keys of the recipes (name and name + "_DESC").
-// object_name is the base name of the object each recipe makes (scene actors/objects/<name>,
-// picture actors/objects/assets/<name>.png), in the same order. Data only: the recipe pickup,
-// the shops and the printer read this one table.
-struct RECIPE {
-    static constexpr std::array<std::string_view, 15> Recipes = {
-        "STONESSOUL", "WITHEREDROSE",      "FLOCKOFLAUGHTER", "ANTLER",     "INFINITEBRANCH",
-        "TITANSEYE",  "FADINGLIGHT",       "BOOTWITHAHAT",    "WHITEDWARF", "HONEYDROPLET",
-        "DUNGBALL",   "WITHEREDWHITEROSE", "UMBRELLAFROG",    "COPPEREGG",  "LIQUIDFEAR"};
-    static constexpr std::array<std::string_view, 15> object_names = {
-        "StonesSoul", "WitheredRose",      "FlockOfLaughter", "Antler",     "InfiniteBranch",
-        "TitansEye",  "FadingLight",       "BootWithAHat",    "WhiteDwarf", "HoneyDroplet",
-        "DungBall",   "WitheredWhiteRose", "UmbrellaFrog",    "CopperEgg",  "LiquidFear"};
+class Vessa;
 
-    // The number of a recipe name, or -1.
-    static constexpr int index_of(std::string_view name) {
-        for (size_t i = 0; i < Recipes.size(); ++i)
-            if (Recipes[i] == name) return int(i);
-        return -1;
-    }
-    // RECIPE.object_name[name]: the object's base name, or empty for an unknown recipe.
-    static constexpr std::string_view object_name(std::string_view name) {
-        const int i = index_of(name);
-        return i < 0 ? std::string_view() : object_names[size_t(i)];
-    }
+// A recipe card (scene actors/objects/Recipes): taken by the player it records its recipe,
+// which the printer then sells, and runs the pickup ceremony with the recipe's page. The
+// recipe table (Recipes, object_name, index_of) comes with it from ItemTables. Only one card of
+// a recipe exists at a time; every card in the tree is in group "recipes".
+class RECIPE : public GRABBABLE, public RecipeTable {
+    VCLASS(RECIPE, GRABBABLE)
+public:
+    static constexpr const char* SAVE_SECTION = "recipes";
+    static constexpr const char* GROUP = "recipes";
+    static constexpr const char* ACHIEVEMENT = "ACH_ALL_RECIPE";
+    static constexpr const char* RECIPE_COLLECTED = "recipe_collected";
+
+    static void bind(engine::ClassBuilder<RECIPE>& b);
+    // Type RECIPE; frees itself for a number outside the table, a learnt recipe or a second
+    // card of the same recipe; otherwise joins "recipes".
+    void self_ready() override;
+    void get_grabbed(engine::Node* grabber = nullptr) override;
+    // The card's 20 x 20 cell, at x = 20 x recipe.
+    std::shared_ptr<engine::Texture> get_atlas_from_sprite() const override;
+
+    int64_t get_recipe() const { return recipe; }
+    // Also the card's frame.
+    void set_recipe(int64_t r);
+    std::string recipe_name() const { return std::string(name_of(recipe)); }
+    // The page the overlay shows; the picture only when its file exists.
+    std::string page_text() const;
+
+    int64_t recipe = 0;
+
+private:
+    void record();
+    engine::Task<void> show_page(Vessa* player);
 };
 
 }  // namespace game

@@ -34,6 +34,7 @@ void GrabControl::bind(engine::ClassBuilder<GrabControl>& b) {
     b.method("remove_object", &GrabControl::remove_object);
     b.method("set_direction", &GrabControl::set_direction);
     b.method("_on_object_retrieved", &GrabControl::on_object_retrieved);
+    b.method("connect_hud", &GrabControl::connect_hud);
 }
 
 GrabControl::GrabControl() = default;
@@ -41,7 +42,15 @@ GrabControl::GrabControl() = default;
 void GrabControl::_ready() {
     if (auto* area = get_node_as<engine::Area2D>("GrabArea"))
         area->connect("area_entered", this, &GrabControl::on_area_entered);
-    if (HUD* h = hud()) h->connect(HUD::OBJECT_RETRIEVED, this, &GrabControl::on_object_retrieved);
+    // A HUD made after her asks again (connect_hud), so she hears whichever HUD there is.
+    add_to_group("hud_listeners");
+    connect_hud();
+}
+
+void GrabControl::connect_hud() {
+    HUD* h = hud();
+    if (h && !h->is_connected(HUD::OBJECT_RETRIEVED, this, &GrabControl::on_object_retrieved))
+        h->connect(HUD::OBJECT_RETRIEVED, this, &GrabControl::on_object_retrieved);
 }
 
 GRABBABLE* GrabControl::held() const { return grabbed_object.get(); }

@@ -26,6 +26,8 @@ public:
     static void bind(engine::ClassBuilder<GrabControl>& b);
     // Listens to the HUD's object_retrieved once she is ready.
     void _ready() override;
+    // Listens to the current HUD's object_retrieved (once); a new HUD calls it.
+    void connect_hud();
 
     // The areas in GrabArea, nearest first; the first that is not a grabbable refusing to be
     // grabbed. Null when none.

@@ -35,6 +35,7 @@ void LightControl::bind(engine::ClassBuilder<LightControl>& b) {
     b.method("set_softpause", &LightControl::set_softpause);
     b.method("_on_LightTimer_timeout", &LightControl::on_light_timer);
     b.method("_on_RefillTimer_timeout", &LightControl::on_refill_timer);
+    b.method("connect_hud", &LightControl::connect_hud);
 }
 
 void LightControl::_ready() {
@@ -47,7 +48,15 @@ void LightControl::_ready() {
         light->hide();
         light->set_radius(0);
     }
-    if (HUD* h = hud()) h->connect(HUD::LIGHT_CHANGED, this, &LightControl::activate_light);
+    // A HUD made after her asks again (connect_hud), so she hears whichever HUD there is.
+    add_to_group("hud_listeners");
+    connect_hud();
+}
+
+void LightControl::connect_hud() {
+    HUD* h = hud();
+    if (h && !h->is_connected(HUD::LIGHT_CHANGED, this, &LightControl::activate_light))
+        h->connect(HUD::LIGHT_CHANGED, this, &LightControl::activate_light);
 }
 
 void LightControl::play(const char* anim) {

@@ -15,6 +15,8 @@ public:
     // Joins "softpause", applies the amount, hides the light at radius 0 and listens to the
     // HUD's light_changed.
     void _ready() override;
+    // Listens to the current HUD's light_changed (once); a new HUD calls it.
+    void connect_hud();
 
     // Toggles; switching on needs some light left.
     void activate_light();

@@ -9,6 +9,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/animation_player.hpp"
+#include "engine/scene/object_db.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/timer.hpp"
@@ -317,11 +318,24 @@ void Vessa::walk() {
         return;
     }
     _set_direction(v.normalized());
-    move_and_slide(v * walk_speed * _get_speed_modifier());
+    const engine::Vector2 velocity = v * walk_speed * _get_speed_modifier();
+    move_and_slide(velocity);
+    push_ahead(velocity);
     if (state != WALK || get_orientation_from_vector(v) != orientation) {
         state = WALK;
         if (is_climbing) play("climb");
         else play(std::string(holding() ? "walk_grab" : "walk") + (-v.y >= 0.1 ? ".1" : ".0"));
+    }
+}
+
+// What she walks into straight ahead (the contact normal within 3 rad of her motion's
+// reverse) and that can be pushed moves along: crates slide when she leans on them.
+void Vessa::push_ahead(engine::Vector2 velocity) {
+    for (int i = 0; i < get_slide_count(); ++i) {
+        const engine::KinematicCollision c = get_slide_collision(i);
+        auto* collider = dynamic_cast<engine::Node*>(engine::ObjectDB::get(c.collider_owner));
+        if (!collider || !collider->has_method("get_pushed")) continue;
+        if (std::abs(velocity.angle_to(c.normal)) > 3.0) collider->call("get_pushed", velocity);
     }
 }
 

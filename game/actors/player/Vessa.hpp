@@ -123,6 +123,7 @@ private:
     void drop_copperbird();
     void effect(const char* node, bool on, const engine::Variant& arg = {});
     void shake(double duration, double strength);
+    void push_ahead(engine::Vector2 velocity);
     engine::Vector2 aim_vector() const;
     engine::Task<void> spawn_sequence();
     engine::Task<void> death_sequence();

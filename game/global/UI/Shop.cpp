@@ -109,7 +109,7 @@ void ShopItem::refresh() {
 ShopItem::Icon ShopItem::icon_for(const std::string& name, const std::string& type) {
     if (type == ITEM_LIST::TYPE_RECIPES) {
         const int i = RECIPE::index_of(name);
-        return {"actors/objects/assets/Recipes.png", engine::Rect2(20.0 * (i % 10), 20.0 * (i / 10), 20, 20)};
+        return {"actors/objects/assets/Recipes.png", engine::Rect2(20.0 * i, 0, 20, 20)};
     }
     if (type == ITEM_LIST::TYPE_ABILITY)
         return {"actors/objects/assets/Ability.png", engine::Rect2(22.0 * ABILITY::index_of(name), 0, 22, 20)};

@@ -54,7 +54,7 @@ public:
     static constexpr const char* SCENE_PATH = "global/UI/UI";
     static constexpr const char* HUD_SCENE = "global/UI/Hud/Hud";
     static constexpr const char* MAP_SCENE = "global/UI/Map/Map";
-    static constexpr const char* SKIP_SCENE = "global/UI/SkipIndicator";
+    static constexpr const char* SKIP_SCENE = "actors/utils/SkipIndicator";
     static constexpr const char* FONT_FILE = "fonts/DejaVuSansMono.ttf";
     static constexpr const char* FONT_FALLBACK = "fonts/wqy-microhei.ttc";
     static constexpr const char* SOUND_OPEN = "sounds/interface_fade_4.wav";

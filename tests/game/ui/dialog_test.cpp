@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         StandInSkip::static_class_info();
         Talker::static_class_info();
-        write_data("global/UI/SkipIndicator.json", SKIP_STAND_IN);
+        write_data("actors/utils/SkipIndicator.json", SKIP_STAND_IN);
         write_data("translations/uitest.csv",
                    "key,en\nTEST_THREE,\"First line\n\nSecond line\"\nTEST_ONE,Only line\nCONDUCTOR,The Conductor\n");
         boot();

@@ -109,7 +109,7 @@ TEST_F(Shops, IconRegionsAndInfoTexts) {
         std::string path;
         engine::Rect2 region;
     } rows[] = {
-        {"UMBRELLAFROG", ITEM_LIST::TYPE_RECIPES, "actors/objects/assets/Recipes.png", {40, 20, 20, 20}},  // recipe 12
+        {"UMBRELLAFROG", ITEM_LIST::TYPE_RECIPES, "actors/objects/assets/Recipes.png", {240, 0, 20, 20}},  // recipe 12
         {"BONEROOT", ITEM_LIST::TYPE_ABILITY, "actors/objects/assets/Ability.png", {66, 0, 22, 20}},       // ability 3
         {"TITANSEYE", ITEM_LIST::TYPE_OBJECT, "actors/objects/assets/TitansEye.png", {4, 6, 20, 20}},
         {"STONESSOUL", ITEM_LIST::TYPE_OBJECT, "actors/objects/assets/StonesSoul.png", {0, 0, 20, 20}},

@@ -1,0 +1,149 @@
+// The world objects' cost per physics tick, headless on the null devices, stepped at 1/60 s
+// with no pacing:
+//
+// mechanisms_room_ms_per_tick: one Engine::step of a room holding 8 cycling platforms carrying
+// two loose objects each, 2 moving platforms whose 4 receivers 4 planted bee queens power,
+// 2 bee gates, a wind 200 px wide over 20 crates and a boat under steady input. Mean over 600
+// ticks after 60 warm-up ticks.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/canvas/node2d.hpp"
+#include "engine/core/fs.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/circle_shape_2d.hpp"
+#include "engine/physics/collision_shape_2d.hpp"
+#include "engine/physics/rectangle_shape_2d.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/packed_scene.hpp"
+#include "engine/scene/scene_tree.hpp"
+#include "game/GameTypes.hpp"
+#include "game/actors/objects/GRABBABLE.hpp"
+#include "game/global/Autoload.hpp"
+#include "game/global/Music.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::Vector2;
+
+// A planted bee queen as the receivers see it.
+class BenchBee : public game::GRABBABLE {
+    VCLASS(BenchBee, game::GRABBABLE)
+public:
+    static void bind(engine::ClassBuilder<BenchBee>& b) { b.field("is_planted", &BenchBee::is_planted); }
+    bool is_planted = true;
+};
+VREGISTER(BenchBee)
+
+template <class T = engine::Node2D>
+T* place(engine::Node* parent, const char* scene, Vector2 at) {
+    auto packed = engine::PackedScene::load(scene);
+    if (!packed) return nullptr;
+    auto node = packed->instance();
+    auto* n = dynamic_cast<T*>(node.get());
+    if (!n) return nullptr;
+    n->set_position(at);
+    parent->add_child(std::move(node));
+    return n;
+}
+
+template <class T>
+T* object(engine::Node* parent, Vector2 at) {
+    auto node = std::make_unique<T>();
+    node->set_position(at);
+    node->set_collision_layer(1u << 10);
+    auto s = std::make_unique<engine::CollisionShape2D>();
+    auto c = std::make_shared<engine::CircleShape2D>();
+    c->set_radius(4);
+    s->set_shape(c);
+    node->add_child(std::move(s));
+    return parent->add_child(std::move(node));
+}
+
+}  // namespace
+
+int main() {
+    namespace stdfs = std::filesystem;
+    engine::log::set_level(engine::log::Level::ERROR);
+    const stdfs::path scratch = stdfs::temp_directory_path() / ("mechanisms_bench_" + std::to_string(::getpid()));
+    stdfs::create_directories(scratch / "user");
+    engine::fs::set_user_data_dir((scratch / "user").string());
+
+    engine::Engine eng;
+    engine::PlatformOptions po;
+    po.headless = true;
+#ifdef VESSA_BUILD_ASSET_DIR
+    po.data_roots.push_back(VESSA_BUILD_ASSET_DIR);
+#endif
+    po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
+    if (engine::platform_start(eng, po) != engine::Error::OK) return 3;
+    game::register_game_types();
+    BenchBee::static_class_info();
+    game::add_singletons(eng.tree());
+    auto room = std::make_unique<engine::Node2D>();
+    room->set_name("Room");
+    engine::Node* scene = eng.tree().set_current_scene(std::move(room));
+
+    for (int i = 0; i < 8; ++i) {
+        const Vector2 at(100 + (i % 4) * 160, 100 + (i / 4) * 80);
+        if (!place(scene, "actors/objects/CyclingPlatform", at)) return 4;
+        object<game::GRABBABLE>(scene, at + Vector2(-6, 0));
+        object<game::GRABBABLE>(scene, at + Vector2(6, 0));
+    }
+    for (int i = 0; i < 2; ++i) {
+        const Vector2 at(100 + i * 300, 300);
+        auto* p = place(scene, "actors/objects/MovingPlatform", at);
+        if (!p) return 4;
+        p->set_physics_process(true);
+        object<BenchBee>(scene, at + Vector2(1, 0))->type = game::GRABBABLE::BEE;
+        object<BenchBee>(scene, at + Vector2(-1, 0))->type = game::GRABBABLE::BEE;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const Vector2 at(800 + i * 80, 300);
+        if (!place(scene, "actors/objects/BeeGate", at)) return 4;
+        object<BenchBee>(scene, at + Vector2(0, 24))->type = game::GRABBABLE::BEE;
+    }
+    auto wind_scene = engine::PackedScene::load("actors/objects/Wind");
+    if (!wind_scene) return 4;
+    auto wind = wind_scene->instance();
+    if (auto* shape = wind->get_node_as<engine::CollisionShape2D>("Collision")) {
+        auto box = std::make_shared<engine::RectangleShape2D>();
+        box->set_extents({100, 100});  // 200 px across the wind
+        shape->set_shape(box);
+        shape->set_position({100, 0});
+    }
+    static_cast<engine::Node2D*>(wind.get())->set_position({100, 600});
+    scene->add_child(std::move(wind));
+    for (int i = 0; i < 20; ++i)
+        if (!place(scene, "actors/objects/Box", Vector2(120 + (i % 5) * 30, 530 + (i / 5) * 40))) return 4;
+    auto* boat = place(scene, "actors/objects/Boat", {600, 800});
+    if (!boat) return 4;
+    boat->set_physics_process(true);
+    engine::Input::get().action_press("ui_right");
+
+    // The music cache loads every track on its own thread at start-up; it is not theirs to pay.
+    if (game::Music* music = game::Music::try_get())
+        for (int i = 0; i < 6000 && music->is_music_cache_running() && !music->is_music_cache_done(); ++i)
+            eng.step(engine::Engine::TICK);
+    for (int i = 0; i < 60; ++i) eng.step(engine::Engine::TICK);
+    constexpr int STEPS = 600;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < STEPS; ++i) eng.step(engine::Engine::TICK);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / STEPS;
+    std::printf("mechanisms_room_ms_per_tick %.4f\n", ms);
+    std::printf("boat_at %.1f, %.1f\n", boat->get_position().x, boat->get_position().y);
+
+    engine::Input::get().reset();
+    eng.tree().get_current_scene()->free();
+    eng.shutdown();
+    std::error_code ec;
+    stdfs::remove_all(scratch, ec);
+    return 0;
+}

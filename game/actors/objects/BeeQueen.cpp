@@ -1,0 +1,73 @@
+#include "game/actors/objects/BeeQueen.hpp"
+
+#include "engine/physics/collision_shape_2d.hpp"
+#include "engine/scene/animation_player.hpp"
+#include "game/actors/objects/SOCKET.hpp"
+
+namespace game {
+
+VREGISTER(BeeQueen)
+
+void BeeQueen::bind(engine::ClassBuilder<BeeQueen>& b) {
+    b.field("is_planted", &BeeQueen::is_planted);
+    b.method("set_planted", &BeeQueen::set_planted_bound);
+}
+
+void BeeQueen::self_ready() {
+    is_heavy = true;
+    can_get_packed = false;
+    type = BEE;
+    if (auto* eyes = get_node_as<engine::Node2D>("Sprite/Eyes")) eyes->hide();
+    start(plant_in_place());
+}
+
+engine::Task<void> BeeQueen::plant_in_place() {
+    co_await engine::wait_frames(1);
+    // A queen just placed has no direction: the probe tests the spot she stands on.
+    if (SOCKET* socket = SOCKET::probe(*this, direction); socket && socket->plant_matches(this)) {
+        can_get_grabbed = false;
+        socket->add_plant(this);
+    }
+}
+
+void BeeQueen::set_blocking(bool on) {
+    // Deferred: the body may not change shape inside the physics step that reported it.
+    engine::Handle<engine::CollisionShape2D> shape(get_node_as<engine::CollisionShape2D>("Collision/Shape"));
+    defer([shape, on] {
+        if (engine::CollisionShape2D* s = shape.get()) s->set_disabled(!on);
+    });
+}
+
+void BeeQueen::get_grabbed(engine::Node* grabber) {
+    set_blocking(false);
+    if (is_planted) {
+        is_planted = false;
+        if (SOCKET* socket = _socket.get()) socket->remove_plant();
+    }
+    GRABBABLE::get_grabbed(grabber);
+    set_physics_process(true);
+}
+
+void BeeQueen::get_dropped(engine::Vector2 new_direction) {
+    GRABBABLE::get_dropped(new_direction);
+    set_physics_process(true);
+}
+
+void BeeQueen::self_physics_process(double delta) {
+    if (!SOCKET::plug_step(*this, RAY_SIZE, delta)) set_blocking(true);
+}
+
+void BeeQueen::set_planted_bound(engine::Node* socket) { set_planted(dynamic_cast<SOCKET*>(socket)); }
+
+void BeeQueen::set_planted(SOCKET* socket) {
+    state = IDLE;
+    is_planted = true;
+    _socket = socket;
+    if (socket) socket->highlight(false);
+    if (auto* anim = get_node_as<engine::AnimationPlayer>(ANIM); anim && anim->has_animation("plant"))
+        anim->play("plant");
+    can_get_grabbed = true;
+    set_blocking(true);
+}
+
+}  // namespace game

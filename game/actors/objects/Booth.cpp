@@ -1,0 +1,32 @@
+#include "game/actors/objects/Booth.hpp"
+
+#include "engine/scene/animation_player.hpp"
+#include "game/actors/npcs/SPIRIT_ANIMAL.hpp"
+#include "game/actors/objects/DialogTrigger.hpp"
+
+namespace game {
+
+VREGISTER(Booth)
+
+void Booth::bind(engine::ClassBuilder<Booth>& b) {
+    b.field("version", &Booth::version);
+    b.method("_on_VisibilityNotifier2D_screen_entered", &Booth::_on_VisibilityNotifier2D_screen_entered);
+}
+
+void Booth::_ready() {
+    Super::_ready();
+    if (auto* trigger = get_node_as<DialogTrigger>("DialogTrigger")) trigger->dialogid = "PIANISTBOOTH_" + std::to_string(version);
+    if (version == 3)
+        if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("closed"))
+            anim->play("closed");
+}
+
+void Booth::_on_VisibilityNotifier2D_screen_entered() {
+    const std::optional<int64_t> stage = SPIRIT_ANIMAL::stage_of("partridge");
+    if (!stage || *stage < SPIRIT_ANIMAL::PREBOSS) return;
+    if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("closed"))
+        anim->play("closed");
+    if (auto* trigger = get_node_as<DialogTrigger>("DialogTrigger")) trigger->enable(false);
+}
+
+}  // namespace game

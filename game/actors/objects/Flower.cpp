@@ -1,0 +1,9 @@
+#include "game/actors/objects/Flower.hpp"
+
+
+namespace game {
+
+VREGISTER(Flower)
+
+
+}  // namespace game

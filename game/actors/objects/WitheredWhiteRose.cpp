@@ -1,0 +1,7 @@
+#include "game/actors/objects/WitheredWhiteRose.hpp"
+
+namespace game {
+
+VREGISTER(WitheredWhiteRose)
+
+}  // namespace game

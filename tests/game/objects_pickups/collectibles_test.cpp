@@ -1,0 +1,102 @@
+#include <string>
+
+#include "engine/render/sprite.hpp"
+#include "game/actors/objects/EyeballObject.hpp"
+#include "game/actors/objects/Ingredients.hpp"
+#include "game/actors/objects/Pinata.hpp"
+#include "game/global/Save.hpp"
+#include "tests/game/objects_pickups/pickups_fixture.hpp"
+
+using engine::Vector2;
+
+namespace {
+class CollectibleTest : public PickupsFixture {};
+}  // namespace
+
+TEST_F(CollectibleTest, PinataCountsOnlyRealBlowsAndBurstsIntoTwentyPiecesOnce) {
+    struct Case {
+        std::vector<double> blows;
+        bool opens;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, false},
+        {{0.5, 0.5}, false},
+        {{0.5, 0.5, 0.5}, true},
+        {{1, 1, 1}, true},
+        {{3}, true},
+    };
+    int room_number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(room_number);
+        const std::string name = "FRM_Pinata" + std::to_string(room_number++);
+        engine::Node* foreground = add_room(name);
+        engine::Handle<engine::Node> pinata(place("actors/objects/Pinata", {100, 100}, {}, foreground));
+        step_frames(2);
+        for (double d : c.blows) {
+            pinata.get()->call("get_hurt", d, static_cast<engine::Node*>(nullptr), Vector2(1, 0));
+            step_frames(40);
+        }
+        step_frames(120);
+        EXPECT_EQ(pinata.get() == nullptr, c.opens);
+        EXPECT_EQ(section("objects").has(name + "/Pinata"), c.opens);
+        int pieces = 0;
+        for (const auto& child : foreground->get_children()) pieces += dynamic_cast<game::Ingredients*>(child.get()) != nullptr;
+        EXPECT_EQ(pieces, c.opens ? 20 : 0);
+    }
+    // Recorded without a save; the 15th opened pinata is the achievement.
+    EXPECT_FALSE(achieved("ACH_ALL_PINATAS"));
+    engine::Dictionary objects = section("objects");
+    for (int i = 0; i < 11; ++i) objects["ISL_Other" + std::to_string(i) + "/Pinata"] = false;
+    engine::Handle<engine::Node> last(place("actors/objects/Pinata", {100, 100}, {}, add_room("FRM_Last")));
+    step_frames(2);
+    last.get()->call("get_hurt", 3.0, static_cast<engine::Node*>(nullptr), Vector2(0, 1));
+    step_frames(120);
+    EXPECT_TRUE(achieved("ACH_ALL_PINATAS"));
+}
+
+TEST_F(CollectibleTest, IngredientBurstColourFollowsItsFrame) {
+    const char* colours[game::Ingredients::FRAMES] = {"93c2ec", "6e2fb7", "b51f4c", "b51f4c", "6e2fb7",
+                                                      "b51f4c", "b51f4c", "ecbb93", "93c2ec", "ecbb93"};
+    for (int frame = 0; frame < game::Ingredients::FRAMES; ++frame)
+        EXPECT_EQ(game::Ingredients::burst_color(frame).to_html(), colours[frame]) << frame;
+}
+
+TEST_F(CollectibleTest, AnIngredientIsCollectedOnceAndItsDropEndsTheSlide) {
+    game::Save::get().SAVEDATA["ingredients"] = int64_t(5);
+    engine::Dictionary p;
+    p["direction"] = Vector2(1, 0);
+    auto* piece = place_as<game::Ingredients>("actors/objects/Ingredients", {300, 300}, p);
+    ASSERT_NE(piece, nullptr);
+    step_frames(60);
+    EXPECT_EQ(piece->direction, Vector2(0, 0));
+    const double x = piece->get_position().x;
+    EXPECT_GT(x, 310);
+    step_frames(30);
+    EXPECT_EQ(piece->get_position().x, x);
+    engine::Handle<engine::Node> handle(piece);
+    spawn(piece->get_position());
+    step_frames(40);
+    EXPECT_EQ(handle.get(), nullptr);
+    EXPECT_EQ(game::Save::get().SAVEDATA.get("ingredients", 0).to_int(), 6);
+}
+
+TEST_F(CollectibleTest, SmashingAnEyeballRecordsAndSavesAtOnce) {
+    engine::Dictionary eyeballs = section("eyeballs");
+    game::Save::get().SAVEDATA["eyeballs"] = eyeballs;
+    for (int i = 0; i < 11; ++i) eyeballs["eyeball_" + std::to_string(i)] = true;
+    engine::Dictionary p;
+    p["version"] = int64_t(11);
+    engine::Handle<engine::Node> eyeball(place("actors/objects/EyeballObject", {100, 100}, p));
+    step_frames(2);
+    ASSERT_NE(eyeball.get(), nullptr);
+    eyeball.get()->call("smash");
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(section("eyeballs").has("eyeball_11"));
+    EXPECT_TRUE(achieved("ACH_ALL_EYEBALLS"));
+    step_frames(60);
+    EXPECT_EQ(eyeball.get(), nullptr);
+    // Recorded, it does not come back.
+    engine::Handle<engine::Node> again(place("actors/objects/EyeballObject", {100, 100}, p));
+    step_frames(3);
+    EXPECT_EQ(again.get(), nullptr);
+}
