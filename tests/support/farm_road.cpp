@@ -5,6 +5,7 @@
 #include "engine/input/key.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/actors/player/Vessa.hpp"
+#include "game/global/Effects.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/global/UI/UI.hpp"
 #include "game/global/UI/UINames.hpp"
@@ -130,12 +131,24 @@ bool quit_focused(GameRun& run) {
     return focus && run.ui() && focus == run.ui()->get_node_or_null("StartMenu/Menu/Exit");
 }
 
+::testing::AssertionResult open_dfs_gate(GameRun& run) {
+    game::World* w = run.world();
+    game::ROOM* greenhouse = w ? w->get_room_in_tree("FRM_Greenhouse") : nullptr;
+    if (!greenhouse) return run.fail("open_dfs_gate", "the greenhouse, where the gate stands, is not loaded");
+    game::Effects::get().trigger_event("open_dfs_gates");
+    run.wait(1);
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult farm_tour(GameRun& run) {
     const char* tour[] = {"FRM_Greenhouse", "FRM_Entrance", "FRM_Side",      "ISL_Start",      "FRM_Side",
                           "FRM_Silo",       "FRM_Side",     "FRM_Entrance",  "FRM_DFS_inside", "FRM_Entrance",
                           "FRM_Greenhouse", "FRM_Back",     "FRM_Greenhouse"};
-    for (size_t i = 0; i + 1 < std::size(tour); ++i)
+    for (size_t i = 0; i + 1 < std::size(tour); ++i) {
+        if (std::string(tour[i]) == "FRM_Greenhouse" && std::string(tour[i + 1]) == "FRM_Back")
+            if (auto r = open_dfs_gate(run); !r) return r;
         if (auto r = cross(run, tour[i], tour[i + 1]); !r) return r;
+    }
     return ::testing::AssertionSuccess();
 }
 

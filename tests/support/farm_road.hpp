@@ -28,8 +28,12 @@ const std::vector<Opening>& farm_openings();
 // From the hub of `from` through the opening into `to`, to 24 px inside it; fails unless she
 // then stands inside `to` with the transition over.
 ::testing::AssertionResult cross(GameRun& run, const std::string& from, const std::string& to);
-// Every opening of `farm_openings()` walked both ways, starting in FRM_Greenhouse and ending
-// there: twelve crossings.
+// The machine's activation opens the gate on the greenhouse's east exit ("open_dfs_gates");
+// walks that skip the machine raise that event themselves (with the greenhouse loaded), then
+// wait for the gate to open.
+::testing::AssertionResult open_dfs_gate(GameRun& run);
+// Every opening of `farm_openings()` walked both ways (the DFS gate opened first), starting in FRM_Greenhouse and
+// ending there: twelve crossings.
 ::testing::AssertionResult farm_tour(GameRun& run);
 // The road's steps 1 and 2: after the get-up, invincible (the allowed cheat), east into the
 // farm, through the farmhouse door to the backpack, taken with its ceremony; she stands in

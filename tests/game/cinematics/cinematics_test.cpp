@@ -31,7 +31,7 @@ protected:
         TestSkip::polls = 0;
         TestSkip::static_class_info();
         write_data("scenes/World.json", WORLD_STAND_IN);
-        write_data("global/UI/SkipIndicator.json", SKIP_STAND_IN);
+        write_data(std::string(game::UI::SKIP_SCENE) + ".json", SKIP_STAND_IN);
         boot();
     }
     std::string scene_path() {

@@ -51,21 +51,26 @@ int main(int argc, char** argv) {
     };
 
     run.begin_step("title");
-    check(run.await("title", [&] { return run.scene_path() == game::ui::START_SCREEN_SCENE; }, 60));
+    check(run.await(
+        "title", [&] { return run.scene_path() == game::ui::START_SCREEN_SCENE; }, 60));
     run.wait(3);
     shot("title");
     run.tap("ui_cancel");
-    check(run.await("start menu", [&] { return ui_visible(run, "StartMenu"); }, 5));
+    check(run.await(
+        "start menu", [&] { return ui_visible(run, "StartMenu"); }, 5));
     run.tap("ui_accept");
     run.wait(0.5);
     shot("slot_menu");
     run.tap("ui_down");
     run.tap("ui_accept");
-    check(run.await("intro", [&] { return run.scene_path() == game::ui::INTRO_SCENE; }, 5));
+    check(run.await(
+        "intro", [&] { return run.scene_path() == game::ui::INTRO_SCENE; }, 5));
     run.wait(3);
     shot("intro");
-    check(run.await("world", [&] { return run.scene_path() == game::ui::WORLD_SCENE && run.player(); }, 30));
-    check(run.await("her input free", [&] { return run.player() && !run.player()->inputlock; }, 10));
+    check(run.await(
+        "world", [&] { return run.scene_path() == game::ui::WORLD_SCENE && run.player(); }, 30));
+    check(run.await(
+        "her input free", [&] { return run.player() && !run.player()->inputlock; }, 10));
     run.wait(1);
     shot("ISL_Start");
 

@@ -38,6 +38,9 @@ TEST(Slice, EveryOpeningOfTheFarmWalkedBothWays) {
                           "FRM_DFS_inside", "FRM_Entrance", "FRM_Greenhouse", "FRM_Back", "FRM_Greenhouse",
                           "FRM_Entrance",   "FRM_Side",     "ISL_Start"};
     for (size_t i = 0; i + 1 < std::size(tour); ++i) {
+        if (std::string(tour[i]) == "FRM_Greenhouse" && std::string(tour[i + 1]) == "FRM_Back") {
+            ASSERT_TRUE(open_dfs_gate(run));
+        }
         ASSERT_TRUE(cross(run, tour[i], tour[i + 1]));
         note_rooms();
     }
