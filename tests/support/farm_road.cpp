@@ -152,6 +152,18 @@ bool quit_focused(GameRun& run) {
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult pickup_ceremony(GameRun& run) {
+    game::Effects& fx = game::Effects::get();
+    if (auto r = run.await(
+            "the ceremony's soft pause", [&] { return fx.softpause_active; }, 3);
+        !r)
+        return r;
+    for (int i = 0; i < 20 && fx.softpause_active; ++i)
+        if (auto r = run.dialogs(); !r) return r;
+    if (fx.softpause_active) return run.fail("pickup_ceremony", "the soft pause is still on");
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult take_backpack(GameRun& run) {
     run.begin_step("1 wake up");
     if (auto r = run.await(
@@ -165,11 +177,7 @@ bool quit_focused(GameRun& run) {
     if (auto r = run.walk("FRM_Entrance", {{180, 175}}); !r) return r;
     if (auto r = run.face({0, -1}); !r) return r;
     if (auto r = run.use(); !r) return r;
-    if (auto r = run.await(
-            "the ceremony", [&] { return run.player()->has_backpack; }, 10);
-        !r)
-        return r;
-    return run.dialogs();
+    return pickup_ceremony(run);
 }
 
 ::testing::AssertionResult collect_components(GameRun& run) {

@@ -35,6 +35,9 @@ const std::vector<Opening>& farm_openings();
 // Every opening of `farm_openings()` walked both ways (the DFS gate opened first), starting in FRM_Greenhouse and
 // ending there: twelve crossings.
 ::testing::AssertionResult farm_tour(GameRun& run);
+// Waits for the pickup ceremony that a use() began and closes its text (dialogs()) until the
+// soft pause is off again.
+::testing::AssertionResult pickup_ceremony(GameRun& run);
 // The road's steps 1 and 2: after the get-up, invincible (the allowed cheat), east into the
 // farm, through the farmhouse door to the backpack, taken with its ceremony; she stands in
 // FRM_Entrance.

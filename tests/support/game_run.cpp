@@ -327,6 +327,12 @@ AssertionResult GameRun::face(Vector2 d) {
 
 AssertionResult GameRun::pack() {
     if (!holding()) return fail("pack", "her hands are empty");
+    // A press in the first moments of the grab is refused: the grab ends first, as a player's
+    // hands would.
+    if (auto r = await(
+            "the grab ended", [&] { return player() && player()->state != game::PLAYER::GRAB; }, 2);
+        !r)
+        return r;
     tap("backpack");
     AssertionResult r = await(
         "hands empty", [&] { return !holding(); }, 3);
@@ -401,8 +407,10 @@ AssertionResult GameRun::dialogs(double limit) {
                 continue;
             }
         } else if (overlay_open()) {
+            // The text overlay closes on the release of "ui_cancel" (or the menu and map keys),
+            // not on "ui_accept".
             quiet_since = frames_;
-            tap("ui_accept");
+            tap("ui_cancel");
             continue;
         } else if (map_open()) {
             quiet_since = frames_;

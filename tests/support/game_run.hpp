@@ -111,8 +111,8 @@ public:
     // Faces `d` and releases "interact" with empty hands.
     ::testing::AssertionResult shoot(engine::Vector2 d);
     // Runs the open dialog, text overlay or map to its end: "ui_accept" every 0.2 s while a
-    // dialog runs, "ui_accept" for an overlay, "map" for the map; done when none has been
-    // open for 0.5 s.
+    // dialog runs, "ui_cancel" for a text overlay (the key that closes it), "map" for the map;
+    // done when none has been open for 0.5 s.
     ::testing::AssertionResult dialogs(double limit = 60);
     // Holds "ui_cancel" 1.1 s.
     ::testing::AssertionResult skip();

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_tree.hpp"
 #include "game/actors/player/Vessa.hpp"
 #include "game/global/Effects.hpp"
+#include "game/global/Helper.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/global/UI/UI.hpp"
@@ -110,13 +111,51 @@ TEST(Slice, MonkeyPressesEveryActionForTwentyThousandTicks) {
     EXPECT_GT(world_ticks, 2000) << "the monkey hardly played";
 }
 
-TEST(Slice, TitleToTheFarm) {
+// The kinds in a saved backpack (the base names of the packed objects' scenes), sorted.
+std::vector<std::string> packed_kinds(const engine::Dictionary& savedata) {
+    std::vector<std::string> kinds;
+    for (const auto& [slot, entry] : savedata.get("backpack").to_dictionary()) {
+        const std::string path = entry.to_array().get(0).to_string();
+        kinds.push_back(path.substr(path.rfind('/') + 1));
+    }
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
+
+// The road's steps 0 to 3, then back to the title and the slot loaded again.
+TEST(Slice, TitleToTheFarmWithTheBackpackTheFireAndTheCog) {
     GameRun run;
     ASSERT_TRUE(new_game(run));
     EXPECT_EQ(run.room(), "ISL_Start");
-    run.begin_step("1 walk east");
-    ASSERT_TRUE(run.walk("ISL_Start", {{212, 128}, {440, 128}}));
-    EXPECT_EQ(run.room(), "FRM_Side");
+    EXPECT_LT((run.local_position("ISL_Start") - Vector2(210, 150)).length(), 1.0);
+
+    ASSERT_TRUE(take_backpack(run));
+    game::Save& save = game::Save::get();
+    EXPECT_TRUE(save.SAVEDATA.get("abilities").to_dictionary().get("BACKPACK").to_bool());
+    // The pickup saved the slot: the file on disk has the backpack too.
+    EXPECT_TRUE(save.load_savedata_from_file(0).get("abilities").to_dictionary().get("BACKPACK").to_bool());
+
+    ASSERT_TRUE(collect_components(run));
+    const std::vector<std::string> kinds = {"ComponentCog", "ComponentFire", "ComponentFloppy"};
+    run.begin_step("save");
+    ASSERT_TRUE(run.cheat(engine::Key::F6));
+    EXPECT_EQ(packed_kinds(save.SAVEDATA), kinds);
+    const Vector2 saved = game::Helper::get_vector2_from_string(save.SAVEDATA.get("saveposition"));
+
+    ASSERT_TRUE(title_and_load(run));
+    const engine::Dictionary& loaded = game::Save::get().SAVEDATA;
+    EXPECT_TRUE(loaded.get("abilities").to_dictionary().get("BACKPACK").to_bool());
+    EXPECT_TRUE(run.player()->has_backpack);
+    EXPECT_EQ(packed_kinds(loaded), kinds);
+    EXPECT_EQ(loaded.get("quests").to_dictionary().get("mainquest").to_string(), "activate_dfs");
+    // She wakes where the save put her (a fresh game's start until the machine sets a place).
+    if (saved == Vector2()) {
+        EXPECT_EQ(run.room(), "ISL_Start");
+        EXPECT_LT((run.local_position("ISL_Start") - Vector2(210, 150)).length(), 1.0);
+    } else {
+        EXPECT_LT((run.player()->get_global_position() - saved).length(), 1.0);
+    }
+    EXPECT_TRUE(run.errors().empty()) << run.errors().front();
 }
 
 }  // namespace
