@@ -47,6 +47,15 @@ protected:
         return !world()->is_transition_locked() && world()->Cam()->get_limits() == limits_of(room) &&
                world()->get_room_in_tree(room)->is_visible();
     }
+    // The road's gates (the DFS gate on the greenhouse's east exit, the bone on the mountain
+    // path) close their openings until the story opens them, and the road's own scenario walks
+    // them; a walk about the rooms' openings takes them away first.
+    void clear_gates() {
+        engine::Node2D* fg = world()->Foreground();
+        for (const char* name : {"DFSGate", "BoneGate"})
+            if (engine::Node* gate = fg ? fg->find_node(name, true) : nullptr) gate->queue_free();
+        step_frames(1);
+    }
     int coverings = 0;
 };
 
@@ -74,6 +83,7 @@ TEST_F(WorldScenario, EveryOpeningWalkedBothWaysChangesRoomOnce) {
             player()->set_global_position(start);
             ASSERT_TRUE(world()->transition_to_room(start, Effects::TELEPORT));
             ASSERT_TRUE(settle());
+            clear_gates();
             ASSERT_TRUE(camera_in(from));
             const int before = coverings;
             ASSERT_TRUE(walk(dir, [&] { return camera_in(to); })) << "walked through to " << to;
