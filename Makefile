@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 SECONDS ?= 20
 ARGS ?=
 
-.PHONY: play test bench fuzz setup build-debug build-release clean
+.PHONY: play test bench fuzz screens setup build-debug build-release clean
 
 setup:
 	@bash scripts/setup
@@ -45,6 +45,14 @@ fuzz: setup
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/run-fuzzers build/fuzz/fuzz $(SECONDS)
+
+# Screenshots of the road from the title to the farm (title, slot menu, intro, the start island
+# with the HUD, the backpack's pickup overlay, the map, the pause menu) in build/screens/, for a
+# person to look at. Runs the debug build's scripted run under a virtual display.
+screens: setup
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS) --target slice_screens
+	$(SANITIZER_ENV) xvfb-run -a -s "-screen 0 1280x720x24" build/debug/tests/scenario/slice/slice_screens build/screens
 
 clean:
 	rm -rf build

@@ -158,7 +158,8 @@
 #include "game/scenes/World.hpp"
 #include "game/scenes/WorldManager.hpp"
 #include "game/scenes/cinematics/InitScreen.hpp"
-#include "game/scenes/cinematics/IntroStandIn.hpp"
+#include "game/scenes/cinematics/Intro.hpp"
+#include "game/scenes/cinematics/SalvationHint.hpp"
 #include "game/scenes/cinematics/StartScreen.hpp"
 #include "game/scenes/draw_collision_polygon.hpp"
 #include "game/scenes/draw_collision_shape.hpp"
@@ -247,7 +248,8 @@ void register_game_types() {
     Rain::static_class_info();
     GodRay::static_class_info();
     Darkness::static_class_info();
-    IntroStandIn::static_class_info();
+    Intro::static_class_info();
+    SalvationHint::static_class_info();
     draw_collision_polygon::static_class_info();
     draw_collision_shape::static_class_info();
     Settings::static_class_info();

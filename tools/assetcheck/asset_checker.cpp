@@ -1,6 +1,7 @@
 #include "tools/assetcheck/asset_checker.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -444,6 +445,150 @@ void AssetChecker::check_scenes(std::vector<std::string>& problems) const {
     engine::ResourceLoader::set_data_roots(roots);
 }
 
+namespace {
+
+// A room of the layout, in world pixels.
+struct LayoutRoom {
+    std::string name;
+    double x = 0, y = 0, w = 0, h = 0;
+    bool contains(double px, double py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// A stretch of a room's edge that its floor reaches, in world pixels: along x (horizontal
+// edge at `at` = y) or along y.
+struct Opening {
+    bool horizontal = false;
+    double at = 0, from = 0, to = 0;
+    double side = 0;  // the outward direction: -1 or +1
+};
+
+const json* find_node(const json& node, const std::string& name) {
+    if (node.value("name", "") == name) return &node;
+    if (auto c = node.find("children"); c != node.end() && c->is_array())
+        for (const json& child : *c)
+            if (const json* hit = find_node(child, name)) return hit;
+    return nullptr;
+}
+
+bool read_json(const fs::path& p, json& out) {
+    std::string text;
+    if (!read_text(p, text)) return false;
+    out = json::parse(text, nullptr, false);
+    return !out.is_discarded();
+}
+
+// The first floor outline of a room scene and the name of the node holding it; false when the
+// scene has no navigation polygon in its place.
+bool floor_outline(const json& scene, std::vector<std::pair<double, double>>& outline, std::string& node) {
+    if (!scene.is_object() || !scene.contains("root")) return false;
+    const json* nav = find_node(scene["root"], "Navigation");
+    if (!nav || !nav->contains("children") || (*nav)["children"].empty()) return false;
+    const json& first = (*nav)["children"][0];
+    node = "RoomControl/Navigation/" + first.value("name", "");
+    const json* outlines = nullptr;
+    if (auto props = first.find("props"); props != first.end())
+        if (auto np = props->find("navpoly"); np != props->end())
+            if (auto o = np->find("outlines"); o != np->end() && o->is_array() && !o->empty()) outlines = &(*o)[0];
+    if (!outlines) return false;
+    for (const json& pt : *outlines)
+        if (pt.is_array() && pt.size() == 2 && pt[0].is_number() && pt[1].is_number())
+            outline.emplace_back(pt[0].get<double>(), pt[1].get<double>());
+    return outline.size() >= 3;
+}
+
+std::vector<Opening> openings_of(const LayoutRoom& r, const std::vector<std::pair<double, double>>& outline) {
+    std::vector<Opening> out;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        auto [ax, ay] = outline[i];
+        auto [bx, by] = outline[(i + 1) % outline.size()];
+        for (double edge : {0.0, r.h})
+            if (ay == edge && by == edge && ax != bx)
+                out.push_back(
+                    {true, r.y + edge, r.x + std::min(ax, bx), r.x + std::max(ax, bx), edge == 0 ? -1.0 : 1.0});
+        for (double edge : {0.0, r.w})
+            if (ax == edge && bx == edge && ay != by)
+                out.push_back(
+                    {false, r.x + edge, r.y + std::min(ay, by), r.y + std::max(ay, by), edge == 0 ? -1.0 : 1.0});
+    }
+    return out;
+}
+
+}  // namespace
+
+void AssetChecker::check_rooms(std::vector<std::string>& problems) const {
+    const std::string map_path = "global/UI/Map/Map";
+    json map;
+    if (!read_json(fs::path(source_) / (map_path + ".json"), map)) return;  // check_scenes reports it
+    const json* rooms_node = map.is_object() && map.contains("root") ? find_node(map["root"], "Rooms") : nullptr;
+    if (!rooms_node) {
+        problems.push_back(map_path + ": no node Rooms, so no layout to check the rooms' openings against");
+        return;
+    }
+    // Map pixels to world pixels: a 13 x 13 cell of the map is a 424 x 256 room unit.
+    const double SX = 424.0 / 13.0, SY = 256.0 / 13.0;
+    std::vector<LayoutRoom> layout;
+    for (const json& sprite : rooms_node->value("children", json::array())) {
+        const json props = sprite.value("props", json::object());
+        const std::string texture = props.value("texture", "");
+        int w = 0, h = 0, n = 0;
+        if (texture.empty() || !stbi_info((fs::path(generated_) / texture).string().c_str(), &w, &h, &n)) {
+            problems.push_back(map_path + " (node Rooms/" + sprite.value("name", "") +
+                               "): no picture to size the room by");
+            continue;
+        }
+        json pos = props.value("position", json::array({0, 0})), scale = props.value("scale", json::array({1, 1}));
+        LayoutRoom r;
+        r.name = sprite.value("name", "");
+        r.x = pos[0].get<double>() * SX;
+        r.y = pos[1].get<double>() * SY;
+        r.w = w * scale[0].get<double>() * SX;
+        r.h = h * scale[1].get<double>() * SY;
+        // Whole pixels, as the layout's cells are.
+        for (double* v : {&r.x, &r.y, &r.w, &r.h}) *v = std::round(*v);
+        layout.push_back(r);
+    }
+    std::map<std::string, std::vector<Opening>> openings;
+    std::map<std::string, std::string> where;
+    for (const LayoutRoom& r : layout) {
+        const std::string path = "scenes/" + r.name;
+        json scene;
+        if (!read_json(fs::path(source_) / (path + ".json"), scene)) continue;  // reported elsewhere
+        std::vector<std::pair<double, double>> outline;
+        std::string node;
+        if (!floor_outline(scene, outline, node)) {
+            problems.push_back(path + ": no floor polygon under RoomControl/Navigation");
+            continue;
+        }
+        openings[r.name] = openings_of(r, outline);
+        where[r.name] = path + " (node " + node + ")";
+    }
+    for (const LayoutRoom& r : layout) {
+        for (const Opening& o : openings[r.name]) {
+            const double mid = (o.from + o.to) / 2;
+            const double px = o.horizontal ? mid : o.at + o.side * 2, py = o.horizontal ? o.at + o.side * 2 : mid;
+            std::ostringstream at;
+            at << where[r.name] << ": the opening at local " << (o.horizontal ? "x " : "y ")
+               << (o.from - (o.horizontal ? r.x : r.y)) << "-" << (o.to - (o.horizontal ? r.x : r.y)) << " on the "
+               << (o.horizontal ? (o.side < 0 ? "north" : "south") : (o.side < 0 ? "west" : "east")) << " edge";
+            const LayoutRoom* next = nullptr;
+            for (const LayoutRoom& other : layout)
+                if (&other != &r && other.contains(px, py)) next = &other;
+            if (!next) {
+                problems.push_back(at.str() + " leads nowhere: no room of the layout lies beyond it");
+                continue;
+            }
+            auto it = openings.find(next->name);
+            if (it == openings.end()) continue;  // that room's own scene is reported
+            bool matched = false;
+            for (const Opening& p : it->second)
+                if (p.horizontal == o.horizontal && p.at == o.at && p.side == -o.side &&
+                    std::min(p.to, o.to) - std::max(p.from, o.from) > 0)
+                    matched = true;
+            if (!matched) problems.push_back(at.str() + " leads into " + next->name + ", which has a wall there");
+        }
+    }
+}
+
 std::vector<std::string> AssetChecker::check_all() const {
     std::vector<std::string> problems;
     check_generated(problems);
@@ -451,6 +596,7 @@ std::vector<std::string> AssetChecker::check_all() const {
     check_translations(problems);
     check_fonts(problems);
     check_scenes(problems);
+    check_rooms(problems);
     return problems;
 }
 

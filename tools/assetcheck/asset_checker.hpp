@@ -32,6 +32,11 @@ public:
     // its target; every translation key that a "text" property names is in the English table.
     void check_scenes(std::vector<std::string>& problems) const;
 
+    // Every opening of a room scene (a stretch of the room's edge that its floor polygon
+    // reaches) leads into a room of the layout (the map scene's "Rooms" sprites) whose floor
+    // reaches the same stretch from its side.
+    void check_rooms(std::vector<std::string>& problems) const;
+
     std::vector<std::string> check_all() const;
 
     // Scene files: every "*.json" of the source folder except the manifests and the

@@ -208,9 +208,11 @@ TEST_F(WeatherTest, LightRaysOfARoomFollowTheRain) {
     ASSERT_EQ(engine::ResourceLoader::read_file("scenes/ISL_Start.json", text), engine::Error::OK);
     const size_t at = text.find("\"name\": \"Foreground\"");
     ASSERT_NE(at, std::string::npos);
-    text.insert(
-        text.find('}', at),
-        R"(, "children": [{"instance": "actors/effects/GodRay", "name": "Ray", "props": {"position": [100, 100]}}])");
+    const std::string ray_node = R"({"instance": "actors/effects/GodRay", "name": "Ray", "props": {"position": [100, 100]}})";
+    // The ray goes first among the Foreground's children, or becomes its only child.
+    const size_t end = text.find('}', at), kids = text.find("\"children\": [", at);
+    if (kids != std::string::npos && kids < end) text.insert(kids + 13, ray_node + ", ");
+    else text.insert(end, R"(, "children": [)" + ray_node + "]");
     write_data("scenes/ISL_Start.json", text);
     begin();
     auto* ray = world()->Foreground()->get_node_as<game::GodRay>("Ray");

@@ -57,6 +57,15 @@ protected:
         return !world()->is_transition_locked() && world()->Cam()->get_limits() == limits_of(room) &&
                world()->get_room_in_tree(room)->is_visible();
     }
+    // The road's gates (the DFS gate on the greenhouse's east exit, the bone on the mountain
+    // path) close their openings until the story opens them, and the road's own scenario walks
+    // them; a walk about the rooms' openings takes them away first.
+    void clear_gates() {
+        engine::Node2D* fg = world()->Foreground();
+        for (const char* name : {"DFSGate", "BoneGate"})
+            if (engine::Node* gate = fg ? fg->find_node(name, true) : nullptr) gate->queue_free();
+        step_frames(1);
+    }
     int coverings = 0;
     InputDriver* keys = nullptr;
 };
@@ -108,6 +117,7 @@ TEST_F(HerWorldScenario, EveryOpeningWalkedBothWaysChangesRoomOnce) {
             player()->set_global_position(start);
             ASSERT_TRUE(world()->transition_to_room(start, Effects::TELEPORT));
             ASSERT_TRUE(settle());
+            clear_gates();
             ASSERT_TRUE(camera_in(from));
             ASSERT_TRUE(ready());
             const int before = coverings;

@@ -111,7 +111,8 @@ protected:
         assetcheck::register_engine_types();
         CaptionNode::static_class_info();
         source.write("manifests/m.json", R"({
-            "sprites": [{"path": "actors/objects/assets/Thing.png", "shape": "crate", "frame": [8, 8], "hframes": 3}],
+            "sprites": [{"path": "actors/objects/assets/Thing.png", "shape": "crate", "frame": [8, 8], "hframes": 3},
+                        {"path": "global/UI/Map/assets/room.png", "shape": "box", "frame": [13, 13]}],
             "sounds": ["sounds/thing_drop.wav", "sounds/other_pickup.wav"],
             "music": [{"key": "Tiny", "bpm": 240, "loop": 1, "ambient": "music/tiny.ogg"}]})");
         source.write("global/Parameters.json", R"({
@@ -258,4 +259,52 @@ TEST_F(BrokenAssets, SceneFaultsAreNamed) {
         "connections": [{"signal": "timeout", "from": "T", "to": "T", "method": "start"}]})");
     auto problems = run(&assetcheck::AssetChecker::check_scenes);
     EXPECT_TRUE(problems.empty()) << join(problems);
+}
+
+// Two rooms side by side on the layout, A west of B; each floor reaches the shared edge at
+// y 96-160. A damaged room has its opening walled on one side, or an opening into no room.
+TEST_F(BrokenAssets, RoomOpeningsThatLeadNowhereAreNamed) {
+    source.write("global/UI/Map/Map.json", R"({"root": {"type": "Node2D", "name": "Map", "children": [
+        {"type": "Node2D", "name": "Rooms", "children": [
+          {"type": "Sprite", "name": "A", "props": {"texture": "global/UI/Map/assets/room.png", "position": [0, 0]}},
+          {"type": "Sprite", "name": "B", "props": {"texture": "global/UI/Map/assets/room.png", "position": [13, 0]}}]}]}})");
+    auto room = [&](const char* name, const char* outline) {
+        source.write(std::string("scenes/") + name + ".json",
+                     std::string(R"({"root": {"type": "Node2D", "name": ")") + name +
+                         R"(", "children": [{"type": "Node2D", "name": "RoomControl", "children": [
+                         {"type": "Node2D", "name": "Navigation", "children": [
+                           {"type": "Node2D", "name": "Floor", "props": {"navpoly": {"outlines": [)" +
+                         outline + "]}}}]}]}]}}");
+    };
+    const char* a_east = "[[8,8],[416,8],[416,96],[424,96],[424,160],[416,160],[416,248],[8,248]]";
+    const char* b_west = "[[0,96],[8,96],[8,8],[416,8],[416,248],[8,248],[8,160],[0,160]]";
+    const char* closed = "[[8,8],[416,8],[416,248],[8,248]]";
+    const char* a_east_north =
+        "[[8,8],[180,8],[180,0],[244,0],[244,8],[416,8],[416,96],[424,96],[424,160],[416,160],"
+        "[416,248],[8,248]]";
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* expected;  // null: no problem
+    };
+    const Case cases[] = {
+        {a_east, b_west, nullptr},
+        {a_east, closed,
+         "scenes/A (node RoomControl/Navigation/Floor): the opening at local y 96-160 on the east edge leads into B, "
+         "which has a wall there"},
+        {a_east_north, b_west,
+         "scenes/A (node RoomControl/Navigation/Floor): the opening at local x 180-244 on the north edge leads "
+         "nowhere"},
+    };
+    for (const Case& c : cases) {
+        room("A", c.a);
+        room("B", c.b);
+        auto problems = run(&assetcheck::AssetChecker::check_rooms);
+        if (!c.expected) {
+            EXPECT_TRUE(problems.empty()) << join(problems);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.expected << "\n" << join(problems);
+        EXPECT_NE(problems[0].find(c.expected), std::string::npos) << c.expected << "\n" << join(problems);
+    }
 }
