@@ -1,7 +1,8 @@
 #include "game/actors/objects/Ingredients.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/rng.hpp"
-#include "engine/physics/physics_space.hpp"
+#include "engine/physics/ray_cast_2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "game/actors/player/PLAYER.hpp"
@@ -34,6 +35,10 @@ void Ingredients::_ready() {
     const int frame = int(engine::rng::get(RNG_PURPOSE).randi_range(0, FRAMES - 1));
     if (auto* sprite = get_node_as<engine::Sprite>("Sprite")) sprite->set_frame(frame);
     if (engine::Node* burst = get_node_or_null("Burst")) burst->set("color", burst_color(frame));
+    if (auto* ray = get_node_as<engine::RayCast2D>(RAY))
+        ray->set_cast_to(ray_target());
+    else
+        engine::log::error(get_filename() + ": no " + RAY + "; the ingredient slides through walls");
     if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("drop"))
         anim->play("drop");
     set_physics_process(true);
@@ -41,16 +46,17 @@ void Ingredients::_ready() {
 
 void Ingredients::_physics_process(double delta) {
     if (direction.length_squared() == 0) return;
-    if (engine::PhysicsSpace* space = get_space()) {
-        engine::QueryFilter filter;
-        filter.mask = 1u;  // walls
-        engine::RayResult hit;
-        const engine::Vector2 from = get_global_position();
-        if (space->intersect_ray(from, from + direction.normalized() * RAY_LENGTH, filter, hit))
-            direction = hit.normal.length_squared() > 0 ? direction.bounce(hit.normal) : -direction;
+    // The ray looks 4 px ahead along the direction; its result is that of the last physics step.
+    if (auto* ray = get_node_as<engine::RayCast2D>(RAY); ray && ray->is_colliding()) {
+        const engine::Vector2 normal = ray->get_collision_normal();
+        direction = normal.length_squared() > 0 ? direction.bounce(normal) : -direction;
+        ray->set_cast_to(ray_target());
+        ray->force_raycast_update();
     }
     set_position(get_position() + direction * DROP_SPEED * delta);
 }
+
+engine::Vector2 Ingredients::ray_target() const { return direction.normalized() * RAY_LENGTH; }
 
 void Ingredients::_on_Ingredients_body_entered(engine::Node* body) {
     if (collected || !dynamic_cast<PLAYER*>(body)) return;

@@ -15,6 +15,7 @@ public:
     static constexpr int FRAMES = 10;
     static constexpr const char* RNG_PURPOSE = "ingredients";
     static constexpr const char* SCENE = "actors/objects/Ingredients";
+    static constexpr const char* RAY = "RayCast2D";
 
     static void bind(engine::ClassBuilder<Ingredients>& b);
     // A random frame with its burst colour, the ray along the direction, "drop".
