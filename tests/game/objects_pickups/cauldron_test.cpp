@@ -1,5 +1,7 @@
 #include "engine/physics/circle_shape_2d.hpp"
+#include "engine/gui/rich_text_label.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
+#include "engine/text/translation_server.hpp"
 #include "game/actors/objects/Cauldron.hpp"
 #include "game/actors/objects/Ingredients.hpp"
 #include "game/actors/objects/Waterling.hpp"
@@ -125,5 +127,62 @@ TEST_F(CauldronTest, AnObjectWithoutAReturnSceneComesBackItself) {
     step_frames(60 * 5);
     ASSERT_NE(handle.get(), nullptr);
     EXPECT_TRUE(handle.get()->is_inside_tree());
+    EXPECT_FALSE(pot->is_active);
+}
+
+TEST_F(CauldronTest, EachKindComesBackAsItsTableSaysWithItsText) {
+    Cauldron* pot = cauldron();
+    ASSERT_NE(pot, nullptr);
+    struct Case {
+        const char* taken;
+        const char* returned;
+        const char* text;  // empty for none
+    };
+    const Case cases[] = {
+        {"SpiritFruit_SadPeanut", "SpiritFruit_HappyPeanut", "CAULDRON_SADPEANUT"},
+        {"StonesSoul", "FlockOfLaughter", ""},
+        {"FlockOfLaughter", "StonesSoul", "CAULDRON_FLOCK"},
+        {"TitansEye", "WhiteDwarf", ""},
+        {"WitheredRose", "WitheredWhiteRose", "CAULDRON_ROSE"},
+        {"WitheredWhiteRose", "WitheredRose", "CAULDRON_ROSE"},
+        {"Waterling", "HoneyDroplet", ""},
+        {"DeadWisp", "LiquidFear", ""},
+        {"DungBall", "SheepObject", "CAULDRON_DUNGBALL"},
+        {"SheepObject", "Antler", ""},
+        {"ItemProp", "Waterling", "CAULDRON_PROP"},
+        {"LoveFilledJar", "LoveFilledJar", "CAULDRON_JAR"},
+        {"Pentagram", "Pentagram", "CAULDRON_PENTAGRAM"},
+        {"InfiniteBranch", "InfiniteBranch", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taken);
+        TestThrowable* t = object(c.taken, GRABBABLE::REGULAR, GRABBABLE::DROP, {0, 0});
+        // Each comes back as a new instance of a real object scene.
+        std::unique_ptr<GRABBABLE> made = pot->get_return_object(t);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->get_object_name(), c.returned);
+        EXPECT_EQ(Cauldron::text_for(c.taken), c.text);
+        t->free();
+    }
+}
+
+
+TEST_F(CauldronTest, AJarThrownInComesBackAsANewJarWithItsText) {
+    Cauldron* pot = cauldron();
+    ASSERT_NE(pot, nullptr);
+    step_frames(2);
+    engine::Handle<GRABBABLE> jar(place_as<GRABBABLE>("actors/objects/LoveFilledJar", {260, 200}));
+    ASSERT_NE(jar.get(), nullptr);
+    step_frames(2);
+    jar.get()->set_global_position({200, 200});
+    step_frames(60 * 4);
+    EXPECT_EQ(jar.get(), nullptr);
+    int jars = 0;
+    for (const auto& c : room()->get_children())
+        if (auto* g = dynamic_cast<GRABBABLE*>(c.get()); g && g->get_object_name() == "LoveFilledJar") ++jars;
+    EXPECT_EQ(jars, 1);
+    auto* label = pot->get_node_as<engine::RichTextLabel>("SpechBubble/RichTextLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->get_bbcode(), "[center]" + engine::TranslationServer::tr("CAULDRON_JAR") + "[/center]");
     EXPECT_FALSE(pot->is_active);
 }

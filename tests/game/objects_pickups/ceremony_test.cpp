@@ -11,6 +11,7 @@
 #include "game/global/Effects.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/Map/Map.hpp"
+#include "game/global/UI/TextOverlay.hpp"
 #include "game/global/UIInterface.hpp"
 #include "tests/game/objects_pickups/pickups_fixture.hpp"
 
@@ -269,4 +270,42 @@ TEST_F(CeremonyTest, TheCeremonyEndsUnresumedWhenItsObjectGoesEarly) {
     letter->free();
     step_frames(120);
     EXPECT_EQ(saves, 0);
+}
+
+TEST_F(CeremonyTest, TheFirstStepsRunInsideTheGrabAndTheObjectStaysOnTheAnchorUntilItsEnd) {
+    spawn();
+    auto* letter = place_as<game::Letter>("actors/objects/Letter", {120, 100}, props("version", 6));
+    ASSERT_NE(letter, nullptr);
+    step_frames(1);
+    // What the ceremony had done when the hand took the letter out of the room.
+    bool recorded_before_move = false, paused_before_move = false, grabbed_before_move = false;
+    int exits = 0;
+    letter->connect_fn("tree_exiting", nullptr, [&](const engine::Variant*, int) {
+        if (exits++ > 0) return;
+        recorded_before_move = section("letters").has("letter_6");
+        paused_before_move = game::Effects::get().softpause_active;
+        grabbed_before_move = letter->state == game::GRABBABLE::GRAB;
+    });
+    vessa->Grabber()->grab(letter);
+    EXPECT_TRUE(recorded_before_move);
+    EXPECT_TRUE(paused_before_move);
+    EXPECT_TRUE(grabbed_before_move);
+    engine::Node* anchor = vessa->Grabber()->get_node_or_null("GrabAnchor");
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(letter->get_parent(), anchor);
+
+    // Past the overlay (step 7) her hand is empty while the letter stays on it, shown.
+    engine::Handle<engine::Node> watched(letter);
+    auto* text = dynamic_cast<game::TEXT_OVERLAY*>(overlay());
+    ASSERT_NE(text, nullptr);
+    for (int i = 0; i < 600 && !text->is_open(); ++i) step_frames(1);
+    ASSERT_TRUE(text->is_open());
+    EXPECT_EQ(vessa->Grabber()->held(), nullptr);
+    EXPECT_EQ(vessa->state, game::PLAYER::RESET);
+    EXPECT_EQ(letter->get_parent(), anchor);
+    EXPECT_TRUE(letter->is_visible());
+    EXPECT_EQ(saves, 0);
+    ASSERT_TRUE(run_until_freed(letter));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(watched.get(), nullptr);
 }

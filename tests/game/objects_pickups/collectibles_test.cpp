@@ -82,6 +82,18 @@ TEST_F(CollectibleTest, AnIngredientIsCollectedOnceAndItsDropEndsTheSlide) {
     EXPECT_EQ(game::Save::get().SAVEDATA.get("ingredients", 0).to_int(), 6);
 }
 
+TEST_F(CollectibleTest, AnIngredientBouncesOffAWallAhead) {
+    // A wall 10 px to the right of the piece: it slides into it and back.
+    add_box({312, 300}, {2, 20}, 0);
+    engine::Dictionary p;
+    p["direction"] = Vector2(1, 0);
+    auto* piece = place_as<game::Ingredients>("actors/objects/Ingredients", {300, 300}, p);
+    ASSERT_NE(piece, nullptr);
+    step_frames(25);
+    EXPECT_LT(piece->direction.x, 0);
+    EXPECT_LT(piece->get_position().x, 307);
+}
+
 TEST_F(CollectibleTest, SmashingAnEyeballRecordsAndSavesAtOnce) {
     engine::Dictionary eyeballs = section("eyeballs");
     game::Save::get().SAVEDATA["eyeballs"] = eyeballs;

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 #include "engine/physics/circle_shape_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
@@ -13,6 +15,7 @@
 #include "game/global/Save.hpp"
 #include "game/global/UI/LetterList.hpp"
 #include "game/global/UI/Shop.hpp"
+#include "game/scenes/WorldManager.hpp"
 #include "tests/game/objects_pickups/pickups_fixture.hpp"
 
 using engine::Vector2;
@@ -89,6 +92,40 @@ TEST_F(PrinterTest, SmallPrinterDropsAboveAWallBelowIt) {
     EXPECT_LE(deepest, 15.0 + 1e-9);
     EXPECT_GE(deepest, 6.0);
 }
+
+TEST_F(PrinterTest, SmallPrinterThrowsItsWinningsDownWithinOneRadian) {
+    const Vector2 at(200, 100);
+    game::WorldManager::get().set_foreground(static_cast<engine::Node2D*>(room()));
+    auto* bot = place_as<PrinterBotSmall>("actors/objects/PrinterBotSmall", at);
+    ASSERT_NE(bot, nullptr);
+    step_frames(3);
+    std::set<engine::Node*> seen;
+    for (engine::Node* n : tree().get_nodes_in_group("grabbables")) seen.insert(n);
+    int won = 0;
+    for (int pull = 0; pull < 12; ++pull) {
+        SCOPED_TRACE(pull);
+        set_ingredients(1);
+        bot->drops = engine::Dictionary();
+        bot->drops["StonesSoul"] = int64_t(1);
+        bot->_on_InteractionTrigger_trigger_activated(nullptr, nullptr);
+        EXPECT_EQ(playing(bot), "win");
+        step_frames(1);
+        for (engine::Node* n : tree().get_nodes_in_group("grabbables")) {
+            if (!seen.insert(n).second) continue;
+            auto* stone = dynamic_cast<GRABBABLE*>(n);
+            ASSERT_NE(stone, nullptr);
+            ++won;
+            EXPECT_LE(std::abs(stone->direction.angle_to(Vector2(0, 1))), 1.0 + 1e-9);
+        }
+        // Cleared away, so that the machine never counts them as a crowd.
+        for (engine::Node* n : seen)
+            if (auto* g = dynamic_cast<GRABBABLE*>(n)) g->queue_free();
+        step_frames(1);
+        seen.clear();
+    }
+    EXPECT_EQ(won, 12);
+}
+
 
 TEST_F(PrinterTest, PrintedObjectsMoveBetweenTheMarkersWhereverThePrinterStands) {
     engine::Dictionary recipes = section("recipes");

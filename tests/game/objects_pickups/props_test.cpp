@@ -1,4 +1,6 @@
+#include "engine/render/particles2d.hpp"
 #include "engine/render/polygon2d.hpp"
+#include "engine/render/shader_material.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
@@ -7,6 +9,7 @@
 #include "game/actors/objects/Machine.hpp"
 #include "game/actors/objects/Roof.hpp"
 #include "game/actors/objects/Tree.hpp"
+#include "game/actors/objects/Waterfall.hpp"
 #include "game/global/Music.hpp"
 #include "tests/game/objects_pickups/pickups_fixture.hpp"
 
@@ -140,4 +143,44 @@ TEST_F(PropTest, AMachineStaysStillUntilTheQuestMachineRunsAndThenPulsesOnTheBea
     game::Music::get().emit_signal(game::Music::SIGNAL_MUSIC_BEAT);
     EXPECT_TRUE(anim->is_playing());
     EXPECT_EQ(anim->get_current_animation(), "idle");
+}
+
+TEST_F(PropTest, AWaterfallHasItsOwnTintAndParticlesAsWideAsItIs) {
+    engine::Dictionary wide;
+    wide["scale"] = Vector2(2, 1.5);
+    wide["watercolor"] = engine::Color(0.1, 0.2, 0.9, 1);
+    auto* a = place_as<game::Waterfall>("actors/objects/Waterfall", {100, 100}, wide);
+    auto* b = place_as<game::Waterfall>("actors/objects/Waterfall", {200, 100});
+    ASSERT_TRUE(a && b);
+    step_frames(1);
+    auto param = [](game::Waterfall* w, const char* name) {
+        auto m = std::dynamic_pointer_cast<engine::ShaderMaterial>(w->get_material());
+        return m ? m->get_shader_param(name) : engine::Variant();
+    };
+    // Placements share no material.
+    EXPECT_EQ(param(a, "water_tint").to_color(), engine::Color(0.1, 0.2, 0.9, 1));
+    EXPECT_EQ(param(b, "water_tint").to_color(), engine::Color(0.6, 0.5, 0.2, 1));
+    EXPECT_EQ(a->get_modulate().a, 1.0);
+    struct Case {
+        game::Waterfall* fall;
+        double particle_scale_x, half_width;
+        int amount;
+    };
+    for (const Case& c : {Case{a, 0.5, 140, 280}, Case{b, 1, 70, 140}}) {
+        auto* particles = c.fall->get_node_as<engine::Particles2D>(game::Waterfall::PARTICLES);
+        ASSERT_NE(particles, nullptr);
+        EXPECT_DOUBLE_EQ(particles->get_scale().x, c.particle_scale_x);
+        EXPECT_DOUBLE_EQ(particles->emission_box_extents.x, c.half_width);
+        EXPECT_EQ(particles->get_amount(), c.amount);
+        EXPECT_EQ(param(c.fall, "scale").to_vector2(), c.fall->get_scale());
+    }
+    // Inside, the water fades; outside it comes back.
+    auto* anim = a->get_node_as<engine::AnimationPlayer>("AnimationPlayer");
+    a->set_environment(false);
+    step_frames(40);
+    EXPECT_LT(a->get_modulate().a, 0.5);
+    a->set_environment(true);
+    step_frames(40);
+    EXPECT_DOUBLE_EQ(a->get_modulate().a, 1.0);
+    EXPECT_EQ(anim->get_assigned_animation(), "fade");
 }

@@ -142,8 +142,11 @@ TEST_F(SocketTest, ABeeQueenOnHerSocketIsPlantedAFrameAfterReadyAndFreesItWhenTa
     auto* queen = place_as<game::BeeQueen>("actors/objects/BeeQueen", {100, 100});
     ASSERT_TRUE(socket && queen);
     EXPECT_FALSE(socket->has_object());
-    step_frames(20);
+    // She probes her spot one frame after ready; the socket holds her from then on.
+    step_frames(2);
     EXPECT_TRUE(socket->has_object());
+    EXPECT_FALSE(queen->is_planted);
+    step_frames(20);
     EXPECT_TRUE(queen->is_planted);
     EXPECT_TRUE(queen->can_get_grabbed);
     engine::Node2D hand;
