@@ -116,6 +116,28 @@ TEST_F(SocketTest, ACarriedPlugOnlyLightsItsOwnSocketAndADroppedOnePlantsThere) 
     EXPECT_LT((floppy->get_global_position() - Vector2(100, 99)).length(), 0.01);
 }
 
+TEST_F(SocketTest, ADroppedPlugStandsStillInTheTickItBounces) {
+    // A wall whose face is 10 px to the right of the plug.
+    add_box({112, 100}, {2, 20}, 0);
+    auto* floppy = place_as<Component>("actors/objects/ComponentFloppy", {100, 100});
+    ASSERT_NE(floppy, nullptr);
+    step_frames(2);
+    floppy->get_dropped({1, 0});
+    Vector2 before = floppy->get_position();
+    bool bounced = false;
+    for (int i = 0; i < 40 && !bounced; ++i) {
+        step_frames(1);
+        if (floppy->direction.x < 0) {
+            bounced = true;
+            EXPECT_EQ(floppy->get_position(), before) << "it moved in the tick of its bounce";
+        }
+        before = floppy->get_position();
+    }
+    EXPECT_TRUE(bounced);
+    step_frames(5);
+    EXPECT_LT(floppy->get_position().x, before.x);
+}
+
 TEST_F(SocketTest, AMatchingPlugLyingInASocketIsPlantedOnEntry) {
     ComponentSocket* socket = socket_at({100, 100}, Component::COG);
     auto* cog = place_as<Component>("actors/objects/ComponentCog", {100, 100});
