@@ -1,5 +1,9 @@
 #include "game/actors/objects/Beggar.hpp"
 
+#include <algorithm>
+#include <iterator>
+
+#include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
@@ -34,6 +38,9 @@ void Beggar::set_version(const std::string& v) {
 
 void Beggar::_ready() {
     Super::_ready();
+    if (std::find(std::begin(VERSIONS), std::end(VERSIONS), version) == std::end(VERSIONS))
+        engine::log::error(get_filename() + " " + get_name() + ": beggar version \"" + version +
+                           "\" is none of violinA, violinB, viola, cello; it keeps the first one's look and words");
     set_version(version);
     if (auto* trigger = get_node_as<DialogTrigger>("DialogTrigger")) trigger->dialogid = dialog_id();
 }

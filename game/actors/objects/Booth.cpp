@@ -1,5 +1,6 @@
 #include "game/actors/objects/Booth.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "game/actors/npcs/SPIRIT_ANIMAL.hpp"
 #include "game/actors/objects/DialogTrigger.hpp"
@@ -15,6 +16,9 @@ void Booth::bind(engine::ClassBuilder<Booth>& b) {
 
 void Booth::_ready() {
     Super::_ready();
+    if (version < 0 || version > 3)
+        engine::log::error(get_filename() + " " + get_name() + ": booth version " + std::to_string(version) +
+                           " is outside 0 to 3; its dialog has no text");
     if (auto* trigger = get_node_as<DialogTrigger>("DialogTrigger")) trigger->dialogid = "PIANISTBOOTH_" + std::to_string(version);
     if (version == 3)
         if (auto* anim = get_node_as<engine::AnimationPlayer>("AnimationPlayer"); anim && anim->has_animation("closed"))

@@ -1,5 +1,6 @@
 #include "game/actors/objects/EyeballObject.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/actors/objects/PickupCeremony.hpp"
@@ -18,6 +19,13 @@ void EyeballObject::bind(engine::ClassBuilder<EyeballObject>& b) {
 }
 
 void EyeballObject::self_ready() {
+    // A number off the witch's list would be recorded as an eyeball she never asked for.
+    if (version < 0 || version >= NBR_OF_EYEBALLS) {
+        engine::log::error(get_filename() + " " + get_name() + ": eyeball version " + std::to_string(version) +
+                           " is outside 0 to 11; the eyeball is removed");
+        queue_free();
+        return;
+    }
     start(check_after_frame());
 }
 

@@ -14,8 +14,9 @@ public:
     static constexpr const char* ACHIEVEMENT = "ACH_ALL_EYEBALLS";
 
     static void bind(engine::ClassBuilder<EyeballObject>& b);
-    // One idle frame later: type EYEBALL; frees itself when recorded, or, placed by a room,
-    // when another eyeball of its version is about (the same one carried in by her).
+    // Frees itself at once (with a log line) for a version outside 0 to 11. One idle frame
+    // later: type EYEBALL; frees itself when recorded, or, placed by a room, when another
+    // eyeball of its version is about (the same one carried in by her).
     void self_ready() override;
     void smash();
 

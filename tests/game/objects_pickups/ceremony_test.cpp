@@ -238,6 +238,7 @@ TEST_F(CeremonyTest, ObjectsWithRecordedKeysOrBadNumbersRemoveThemselves) {
         {"actors/objects/Letter", "version", 3, false},   {"actors/objects/Letter", "version", 4, true},
         {"actors/objects/Letter", "version", 13, false},  {"actors/objects/Letter", "version", -1, false},
         {"actors/objects/Gift", "version", 5, false},     {"actors/objects/Gift", "version", 12, false},
+        {"actors/objects/EyeballObject", "version", 12, false}, {"actors/objects/EyeballObject", "version", 11, true},
         {"actors/objects/Ability", "ability", 3, false},  {"actors/objects/Ability", "ability", 11, false},
         {"actors/objects/Ability", "ability", 4, true},   {"actors/objects/Recipes", "recipe", 3, false},
         {"actors/objects/Recipes", "recipe", 15, false},  {"actors/objects/Recipes", "recipe", 4, true},
