@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "game/actors/objects/ABILITY.hpp"
 #include "game/actors/objects/Gift.hpp"
 #include "game/actors/objects/Letter.hpp"
@@ -52,6 +53,7 @@ struct CeremonyCase {
     const char* achievement;  // expected, or null for none
     bool overlay, dialog;
     const char* text;  // a piece of the overlay's text
+    std::string log;   // the developer log line
 };
 
 Dictionary props(const char* name, int64_t value) {
@@ -76,18 +78,19 @@ TEST_F(CeremonyTest, EachKindRecordsShowsSavesOnceAndFreesItself) {
     for (size_t i = 0; i < 14; ++i) recipes.emplace_back(game::RECIPE::Recipes[i]);
     const std::vector<CeremonyCase> cases = {
         {"13th letter", "actors/objects/Letter", props("version", 4), "letters", letters_but(4), "letters", "letter_4",
-         "ACH_ALL_LETTER", true, false, "5/13 "},
+         "ACH_ALL_LETTER", true, false, "5/13 ", "letter letter_4 collected"},
         {"12th letter", "actors/objects/Letter", props("version", 4), "letters", numbered("letter_", 5, 12),
-         "letters", "letter_4", nullptr, true, false, "5/13 "},
+         "letters", "letter_4", nullptr, true, false, "5/13 ", "letter letter_4 collected"},
         // "DFSCustomization" sits in the same record and is no gift.
         {"12th gift", "actors/objects/Gift", props("version", 7), "gifts", eleven_gifts, "gifts", "gift_7",
-         "ACH_ALL_GIFTS", false, true, nullptr},
+         "ACH_ALL_GIFTS", false, true, nullptr, "gift Gift collected"},
         {"11th gift", "actors/objects/Gift", props("version", 7), "gifts", ten_gifts, "gifts", "gift_7", nullptr,
-         false, true, nullptr},
+         false, true, nullptr, "gift Gift collected"},
         {"15th recipe", "actors/objects/Recipes", props("recipe", 14), "recipes", recipes, "recipes", "LIQUIDFEAR",
-         "ACH_ALL_RECIPE", true, false, "[img]global/UI/assets/RECIPE_LIQUIDFEAR.png[/img]"},
+         "ACH_ALL_RECIPE", true, false, "[img]global/UI/assets/RECIPE_LIQUIDFEAR.png[/img]",
+         "recipe LIQUIDFEAR collected"},
         {"ability", "actors/objects/Ability", props("ability", 1), "abilities", {}, "abilities", "BACKPACK2", nullptr,
-         true, false, "Bigger backpack"},
+         true, false, "Bigger backpack", "ability BACKPACK2 collected"},
     };
     for (const CeremonyCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,7 +101,9 @@ TEST_F(CeremonyTest, EachKindRecordsShowsSavesOnceAndFreesItself) {
         last_overlay_text.clear();
         engine::Node* object = place(c.scene, {120, 100}, c.props);
         ASSERT_NE(object, nullptr);
+        engine::log::Capture log;
         take(object);
+        EXPECT_TRUE(log.contains(c.log)) << log.text();
         EXPECT_TRUE(section(c.section).has(c.key));
         for (const char* ach : {"ACH_ALL_LETTER", "ACH_ALL_GIFTS", "ACH_ALL_RECIPE", "ACH_ALL_PETALS"})
             EXPECT_EQ(achieved(ach), c.achievement && std::string(c.achievement) == ach) << ach;
@@ -127,7 +132,9 @@ TEST_F(CeremonyTest, PetalRaisesMaximumHealthAndFillsIt) {
         vessa->health = 1;
         saves = 0;
         engine::Node* petal = place("actors/objects/Petal", {120, 100}, {}, foreground);
+        engine::log::Capture log;
         take(petal);
+        EXPECT_TRUE(log.contains("petal FRM_Petals collected")) << log.text();
         EXPECT_TRUE(section("objects").has("FRM_Petals/Petal"));
         EXPECT_EQ(game::Save::get().SAVEDATA.get("max_health", 0).to_int(), start + 1);
         EXPECT_EQ(vessa->max_health, start + 1);
