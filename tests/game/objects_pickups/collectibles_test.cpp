@@ -7,6 +7,7 @@
 #include "game/actors/objects/Pot_gold.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "game/global/Save.hpp"
+#include "game/scenes/WorldManager.hpp"
 #include "tests/game/objects_pickups/pickups_fixture.hpp"
 
 using engine::Vector2;
@@ -113,6 +114,40 @@ TEST_F(CollectibleTest, SmashingAnEyeballRecordsAndSavesAtOnce) {
     engine::Handle<engine::Node> again(place("actors/objects/EyeballObject", {100, 100}, p));
     step_frames(3);
     EXPECT_EQ(again.get(), nullptr);
+}
+
+TEST_F(CollectibleTest, ARoomsCopyOfAnObjectAlreadyAboutRemovesItselfAFrameLater) {
+    // The one she carries in, and the room's own copy of it in the world's foreground.
+    auto* foreground = static_cast<engine::Node2D*>(add_room("FRM_Copies"));
+    game::WorldManager::get().set_foreground(foreground);
+    struct Case {
+        const char* scene;
+        engine::Dictionary props;
+        engine::Dictionary other_props;  // the room's copy
+        bool copy_stays;
+    };
+    auto version = [](int64_t v) {
+        engine::Dictionary d;
+        d["version"] = v;
+        return d;
+    };
+    const Case cases[] = {
+        {"actors/objects/EyeballObject", version(4), version(4), false},
+        {"actors/objects/EyeballObject", version(4), version(5), true},
+        {"actors/objects/UpgradeComponent", {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        engine::Handle<engine::Node> carried(place(c.scene, {50, 50}, c.props));
+        step_frames(2);
+        engine::Handle<engine::Node> copy(place(c.scene, {100, 100}, c.other_props, foreground));
+        EXPECT_NE(copy.get(), nullptr);
+        step_frames(2);
+        EXPECT_EQ(copy.get() != nullptr, c.copy_stays);
+        EXPECT_NE(carried.get(), nullptr);
+        if (carried.get()) carried.get()->free();
+        if (copy.get()) copy.get()->free();
+    }
 }
 
 TEST_F(CollectibleTest, ThePotOfGoldShowsOnlyWhenAllThreeColoursAreOnAsItComesIntoView) {
