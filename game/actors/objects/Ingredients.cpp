@@ -45,9 +45,14 @@ void Ingredients::_ready() {
 }
 
 void Ingredients::_physics_process(double delta) {
-    if (direction.length_squared() == 0) return;
+    auto* ray = get_node_as<engine::RayCast2D>(RAY);
+    if (direction.length_squared() == 0) {
+        // The slide is over: a piece left lying asks the physics nothing more.
+        if (ray && ray->is_enabled()) ray->set_enabled(false);
+        return;
+    }
     // The ray looks 4 px ahead along the direction; its result is that of the last physics step.
-    if (auto* ray = get_node_as<engine::RayCast2D>(RAY); ray && ray->is_colliding()) {
+    if (ray && ray->is_colliding()) {
         const engine::Vector2 normal = ray->get_collision_normal();
         direction = normal.length_squared() > 0 ? direction.bounce(normal) : -direction;
         ray->set_cast_to(ray_target());

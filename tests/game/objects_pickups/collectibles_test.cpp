@@ -6,6 +6,7 @@
 #include "game/actors/objects/Pinata.hpp"
 #include "game/actors/objects/Pot_gold.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
+#include "engine/physics/ray_cast_2d.hpp"
 #include "game/global/Save.hpp"
 #include "game/scenes/WorldManager.hpp"
 #include "tests/game/objects_pickups/pickups_fixture.hpp"
@@ -76,6 +77,7 @@ TEST_F(CollectibleTest, AnIngredientIsCollectedOnceAndItsDropEndsTheSlide) {
     EXPECT_GT(x, 310);
     step_frames(30);
     EXPECT_EQ(piece->get_position().x, x);
+    EXPECT_FALSE(piece->get_node_as<engine::RayCast2D>("RayCast2D")->is_enabled());
     engine::Handle<engine::Node> handle(piece);
     spawn(piece->get_position());
     step_frames(40);
