@@ -1,5 +1,6 @@
 #include "game/actors/objects/ANIMATED_PROP.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
@@ -16,8 +17,13 @@ std::string ANIMATED_PROP::texture_prefix() const {
 }
 
 void ANIMATED_PROP::_set_texture(const std::string& new_style, int64_t new_version) {
+    if (!sprite()) return;
     const std::string path = texture_prefix() + new_style + "_" + std::to_string(new_version) + ".png";
-    if (texture_prefix().empty() || !engine::ResourceLoader::exists(path)) return;
+    if (texture_prefix().empty() || !engine::ResourceLoader::exists(path)) {
+        engine::log::error(get_name() + ": no texture " + path + " for the style \"" + new_style + "\" and version " +
+                           std::to_string(new_version) + "; it keeps its look");
+        return;
+    }
     if (engine::Sprite* s = sprite())
         if (auto texture = engine::ResourceLoader::load_as<engine::Texture>(path)) s->set_texture(texture);
     style = new_style;

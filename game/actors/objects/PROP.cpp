@@ -1,5 +1,6 @@
 #include "game/actors/objects/PROP.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/core/rng.hpp"
 #include "engine/render/sprite.hpp"
@@ -39,11 +40,21 @@ void PROP::random_frame() {
 }
 
 void PROP::_set_texture(const std::string& new_style, int64_t new_version) {
+    engine::Sprite* s = sprite();
+    if (!s) return;
     const std::string prefix = texture_prefix();
     const std::string path = prefix + new_style + ".png";
-    if (new_version < 0 || new_version > frame_count()) return;
-    if (prefix.empty() || !engine::ResourceLoader::exists(path)) return;
-    engine::Sprite* s = sprite();
+    // A placement asking for a look the sheet does not have keeps the one it has.
+    if (new_version < 0 || new_version > frame_count()) {
+        engine::log::error(get_name() + ": prop version " + std::to_string(new_version) + " is outside 0 to " +
+                           std::to_string(frame_count()) + "; it keeps version " + std::to_string(version));
+        return;
+    }
+    if (prefix.empty() || !engine::ResourceLoader::exists(path)) {
+        engine::log::error(get_name() + ": no texture " + path + " for the style \"" + new_style +
+                           "\"; it keeps the style \"" + style + "\"");
+        return;
+    }
     auto texture = engine::ResourceLoader::load_as<engine::Texture>(path);
     if (!s || !texture) return;
     s->set_texture(texture);

@@ -1,3 +1,4 @@
+#include "engine/core/log.hpp"
 #include "engine/render/particles2d.hpp"
 #include "engine/render/polygon2d.hpp"
 #include "engine/render/shader_material.hpp"
@@ -33,6 +34,7 @@ TEST_F(PropTest, APropKeepsItsLookWhenAPlacementAsksForAMissingFrameOrStyle) {
         const char* style;
         int64_t version;
         const char* texture;
+        const char* logged;  // a piece of the log line, or empty
     };
     auto props = [](const char* style, int64_t version) {
         engine::Dictionary d;
@@ -41,14 +43,18 @@ TEST_F(PropTest, APropKeepsItsLookWhenAPlacementAsksForAMissingFrameOrStyle) {
         return d;
     };
     const Case cases[] = {
-        {"a frame of the sheet", props("dark", 2), "dark", 2, "actors/objects/assets/Tree_dark.png"},
-        {"version beyond the frames", props(nullptr, 5), "regular", 0, "actors/objects/assets/Tree_regular.png"},
-        {"style without a file", props("light", -1), "regular", 0, "actors/objects/assets/Tree_regular.png"},
+        {"a frame of the sheet", props("dark", 2), "dark", 2, "actors/objects/assets/Tree_dark.png", ""},
+        {"version beyond the frames", props(nullptr, 5), "regular", 0, "actors/objects/assets/Tree_regular.png",
+         "prop version 5 is outside 0 to 4"},
+        {"style without a file", props("light", -1), "regular", 0, "actors/objects/assets/Tree_regular.png",
+         "no texture actors/objects/assets/Tree_light.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        engine::log::Capture log;
         auto* tree = place_as<game::Tree>("actors/objects/Tree", {100, 100}, c.props);
         ASSERT_NE(tree, nullptr);
+        EXPECT_TRUE(*c.logged ? log.contains(c.logged) : !log.contains("Tree")) << log.text();
         EXPECT_EQ(tree->style, c.style);
         EXPECT_EQ(tree->version, c.version);
         EXPECT_EQ(texture_of(tree), c.texture);
