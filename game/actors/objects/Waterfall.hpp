@@ -15,7 +15,8 @@ public:
     void _ready() override;
     // The shader follows the view's zoom.
     void _process(double delta) override;
-    // The particles and the shader follow the sprite's horizontal scale.
+    // The particles and the shader follow the sprite's horizontal scale. Called when ready and,
+    // wired in the scene, whenever the sprite's rectangle changes with its texture.
     void _on_Waterfall_item_rect_changed();
     void set_environment(bool is_outside, const engine::Variant& weather = {}, engine::Node* roof = nullptr);
     void open(engine::Node* caller = nullptr);

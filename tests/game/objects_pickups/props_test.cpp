@@ -1,4 +1,5 @@
 #include "engine/core/log.hpp"
+#include "engine/core/resource_loader.hpp"
 #include "engine/render/particles2d.hpp"
 #include "engine/render/polygon2d.hpp"
 #include "engine/render/shader_material.hpp"
@@ -180,6 +181,11 @@ TEST_F(PropTest, AWaterfallHasItsOwnTintAndParticlesAsWideAsItIs) {
         EXPECT_EQ(particles->get_amount(), c.amount);
         EXPECT_EQ(param(c.fall, "scale").to_vector2(), c.fall->get_scale());
     }
+    // A new texture is a new rectangle: the width is taken again.
+    b->set_scale({3, 1});
+    b->set_texture(engine::ResourceLoader::load_as<engine::Texture>("actors/objects/assets/WaterfallDrop.png"));
+    EXPECT_EQ(b->get_node_as<engine::Particles2D>(game::Waterfall::PARTICLES)->get_amount(), 420);
+
     // Inside, the water fades; outside it comes back.
     auto* anim = a->get_node_as<engine::AnimationPlayer>("AnimationPlayer");
     a->set_environment(false);
