@@ -13,7 +13,8 @@ class Boats : public MechanismsFixture {};
 
 TEST_F(Boats, StrokesSwellBetweenRestAndEightyAndTheBoatGlidesToRest) {
     begin();
-    auto* boat = place<game::Boat>("actors/objects/Boat", vessa->get_global_position() + Vector2(-150, -90));
+    // Out at sea, far from the start island's shore and props.
+    auto* boat = place<game::Boat>("actors/objects/Boat", Vector2(-4000, 4000));
     boat->set_physics_process(true);  // as with her aboard
     engine::Input::get().action_press("ui_right");
     double fastest = 0;
