@@ -9,6 +9,11 @@
 #include "game/actors/objects/Door.hpp"
 #include "game/actors/objects/Elevator.hpp"
 #include "game/actors/objects/SaveStatue.hpp"
+#include "game/actors/objects/Titan.hpp"
+#include "game/actors/player/JumpControl.hpp"
+#include "game/actors/player/LightControl.hpp"
+#include "game/actors/player/Pointer.hpp"
+#include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/Map/Map.hpp"
@@ -181,6 +186,34 @@ TEST_F(Bridges, AWalkingProtagonistFallsIntoTheRoomBelowAndTheBridgeStaysBroken)
     EXPECT_FALSE(b->get_node_as<engine::CollisionShape2D>("Body/Collision")->is_disabled());
 }
 
+TEST_F(Bridges, AJumpThroughTheInputMapCrossesItWhole) {
+    begin();
+    game::BreakingBridge* b = bridge({30, 0});  // its detection spans 10 to 50 px ahead of her
+    step_frames(2);
+    const Vector2 start = vessa->get_global_position();
+    vessa->has_jump = true;
+    game::Config::get().set_setting("system", "disable_mouse_aiming", true);
+    vessa->get_pointer()->set_direction({1, 0});
+    key("dash", true);
+    step_frames(25);  // a charged dash is a jump
+    key("dash", false);
+    step_frames(1);
+    ASSERT_EQ(vessa->state, PLAYER::JUMP);
+    bool fell = false;
+    ASSERT_TRUE(step_until(
+        [&] {
+            fell = fell || vessa->state == PLAYER::FALL;
+            return vessa->state == PLAYER::IDLE;
+        },
+        240));
+    EXPECT_FALSE(fell);
+    EXPECT_FALSE(b->is_broken);
+    EXPECT_GT(vessa->get_global_position().x, start.x + 50) << "beyond the bridge";
+    step_frames(60);
+    EXPECT_FALSE(b->is_broken);
+    EXPECT_EQ(b->get_node_as<engine::Sprite>("Sprite")->get_frame(), 0);
+}
+
 TEST_F(Bridges, AJumpTheWalkthroughOrASavedWallKeyLeaveItWhole) {
     begin();
     game::BreakingBridge* jumped = bridge({0, -60});
@@ -228,6 +261,50 @@ TEST_F(Transit, AfterTouchingAStatueADeathRespawnsHerBesideIt) {
         [&] { return !first_life.is_valid() && player() && world() && !world()->is_transition_locked(); }, 60 * 12));
     ASSERT_TRUE(settle());
     EXPECT_EQ(player()->get_global_position(), respawn);
+}
+
+}  // namespace
+
+namespace {
+
+// The farm's titan sits under the gap in the wall before the rabbit hole; three light shots
+// from the west move it clear, and she walks north through the gap.
+TEST_F(Transit, ThreeLightShotsMoveTheTitanClearOfTheGap) {
+    begin();
+    ASSERT_TRUE(move_to_room("FRM_Back", {40, 150}));
+    game::ROOM* room = current_room();
+    game::Titan* titan = nullptr;  // the room hands its objects to the world's foreground
+    for (engine::Node* n : game::WorldManager::get().get_foreground()->get_children_list())
+        if (n->get_name() == "TitanFRM") titan = dynamic_cast<game::Titan*>(n);
+    ASSERT_NE(titan, nullptr);
+    auto left_edge = [&] {
+        return titan->get_global_position().x - room->get_global_position().x - 20;  // its box is 40 px wide
+    };
+    ASSERT_LT(left_edge(), 80.5);
+    vessa->has_banshee = true;
+    vessa->Banshee()->activate_light();
+    game::Config::get().set_setting("system", "disable_mouse_aiming", true);
+    hold("ui_right", 2);
+    ASSERT_TRUE(step_until([&] { return vessa->state == PLAYER::IDLE; }, 60));
+    for (int shot = 0; shot < 3; ++shot) {
+        const double before = left_edge();
+        vessa->get_pointer()->set_direction({1, 0});
+        tap("interact");
+        ASSERT_TRUE(step_until([&] { return vessa->state == PLAYER::IDLE && !titan->is_physics_processing(); }, 180));
+        step_frames(30);
+        EXPECT_NEAR(left_edge() - before, 16.7, 0.2) << "shot " << shot;
+    }
+    EXPECT_GT(left_edge(), 120.0) << "the gap (80 to 120) is clear";
+
+    const Vector2 origin = room->get_global_position();
+    key("ui_right", true);
+    ASSERT_TRUE(step_until([&] { return vessa->get_global_position().x - origin.x >= 100; }, 180));
+    key("ui_right", false);
+    key("ui_up", true);
+    const bool through = step_until([&] { return vessa->get_global_position().y - origin.y < 110; }, 180);
+    key("ui_up", false);
+    EXPECT_TRUE(through) << "north through the gap, at " << (vessa->get_global_position() - origin).x << ", "
+                         << (vessa->get_global_position() - origin).y;
 }
 
 }  // namespace
