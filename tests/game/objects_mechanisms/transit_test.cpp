@@ -37,13 +37,20 @@ protected:
         return vessa->state == PLAYER::IDLE && !vessa->softpause && !world()->is_transition_locked();
     }
     bool soft_paused() const { return vessa->softpause; }
+    // A room's object by name: the rooms hand their objects to the world's foreground.
+    static engine::Node* in_foreground(const std::string& name) {
+        for (engine::Node* n : game::WorldManager::get().get_foreground()->get_children_list())
+            if (n->get_name() == name) return n;
+        return nullptr;
+    }
 };
 
 TEST_F(Transit, AnElevatorTripGoesDownAndBackUpThroughTheInputMap) {
     begin();
     ASSERT_TRUE(move_to_room("FRM_Back", {100, 100}));
-    auto* down = place_in_room<game::Elevator>("actors/objects/Elevator", current_room(), {100, 60});
-    down->is_outside = true;
+    auto* down = dynamic_cast<game::Elevator*>(in_foreground("RabbitHoleFRM"));  // the farm's own hole
+    ASSERT_NE(down, nullptr);
+    ASSERT_TRUE(down->is_outside);
     game::ROOM* core = loaded("CR_EntranceLeft");
     ASSERT_NE(core, nullptr);
     auto* up = place_in_room<game::Elevator>("actors/objects/Elevator", core, {100, 60});
@@ -273,14 +280,19 @@ TEST_F(Transit, ThreeLightShotsMoveTheTitanClearOfTheGap) {
     begin();
     ASSERT_TRUE(move_to_room("FRM_Back", {40, 150}));
     game::ROOM* room = current_room();
-    game::Titan* titan = nullptr;  // the room hands its objects to the world's foreground
-    for (engine::Node* n : game::WorldManager::get().get_foreground()->get_children_list())
-        if (n->get_name() == "TitanFRM") titan = dynamic_cast<game::Titan*>(n);
+    auto* titan = dynamic_cast<game::Titan*>(in_foreground("TitanFRM"));
     ASSERT_NE(titan, nullptr);
     auto left_edge = [&] {
         return titan->get_global_position().x - room->get_global_position().x - 20;  // its box is 40 px wide
     };
     ASSERT_LT(left_edge(), 80.5);
+    const Vector2 origin = room->get_global_position();
+    // Asleep in the gap, it bars the way north.
+    vessa->set_global_position(origin + Vector2(100, 170));
+    hold("ui_up", 60);
+    EXPECT_GT(vessa->get_global_position().y - origin.y, 150.0) << "the titan stops her";
+    vessa->set_global_position(origin + Vector2(40, 150));
+    step_frames(2);
     vessa->has_banshee = true;
     vessa->Banshee()->activate_light();
     game::Config::get().set_setting("system", "disable_mouse_aiming", true);
@@ -296,7 +308,6 @@ TEST_F(Transit, ThreeLightShotsMoveTheTitanClearOfTheGap) {
     }
     EXPECT_GT(left_edge(), 120.0) << "the gap (80 to 120) is clear";
 
-    const Vector2 origin = room->get_global_position();
     key("ui_right", true);
     ASSERT_TRUE(step_until([&] { return vessa->get_global_position().x - origin.x >= 100; }, 180));
     key("ui_right", false);
