@@ -95,6 +95,25 @@ TEST_F(Transit, AnElevatorOverNoRoomLeavesHerAtTheHoleAndLiftsTheSoftPause) {
     EXPECT_EQ(current_room()->get_name(), "ISL_Start");
 }
 
+TEST_F(Transit, ADandelionOverNoRoomLetsHerStepOutOfItsFlowerAgain) {
+    begin();
+    auto* flower = place_in_room<game::Dandelion>("actors/objects/Dandelion", current_room(), {160, 150});
+    flower->direction = "up";
+    ASSERT_EQ(map()->get_room_name_from_position(flower->exit_position()), "") << "the test needs empty sky above";
+    vessa->set_global_position(flower->get_global_position() + Vector2(0, 10));
+    step_frames(5);
+    tap("interact");
+    ASSERT_TRUE(soft_paused());
+    ASSERT_TRUE(step_until([&] { return !vessa->is_visible(); }, 300));
+    ASSERT_TRUE(step_until([&] { return vessa->is_visible() && standing(); }, 1500)) << "not hidden for good";
+    EXPECT_EQ(current_room()->get_name(), "ISL_Start");
+    EXPECT_EQ(flower->get_node_as<engine::Node2D>("Flower")->get_position(), Vector2()) << "back in its place";
+    step_frames(70);
+    tap("interact");
+    EXPECT_TRUE(soft_paused()) << "it can be used again";
+    ASSERT_TRUE(step_until([&] { return vessa->is_visible() && standing(); }, 1800));
+}
+
 TEST_F(Transit, ADandelionTripFliesUpAndDownAndShowsHerAtTheOtherFlower) {
     begin();
     ASSERT_TRUE(move_to_room("ISL_Airship_3", {1100, 320}));
