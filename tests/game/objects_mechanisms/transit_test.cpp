@@ -129,10 +129,23 @@ TEST_F(Transit, ADandelionTripFliesUpAndDownAndShowsHerAtTheOtherFlower) {
     step_frames(5);
     EXPECT_TRUE(savedata("dandelions").has(game::Dandelion::save_key(up->get_global_position())));
     EXPECT_EQ(world()->get_room_in_tree(map()->get_room_name_from_position(up->get_global_position())), current_room());
+    const Vector2 seat = vessa->get_global_position() + Vector2(2, 6);
+    auto* petals = up->get_node_as<engine::Node2D>("Flower");
     tap("interact");
     ASSERT_TRUE(soft_paused());
-    ASSERT_TRUE(step_until([&] { return !vessa->is_visible(); }, 300)) << "she sits in the flower";
-    ASSERT_TRUE(step_until([&] { return vessa->is_visible() && standing(); }, 1500));
+    int ticks = 0;
+    ASSERT_TRUE(step_until([&] { return ++ticks, !vessa->is_visible(); }, 300)) << "she sits in the flower";
+    EXPECT_NEAR(ticks, 60, 3) << "the flower comes to her in 1 s";
+    EXPECT_EQ(petals->get_global_position(), seat);
+    step_frames(61);
+    EXPECT_NEAR(petals->get_global_position().y, seat.y - 400, 1e-6) << "up 400 px in 1 s";
+    auto* arriving = down->get_node_as<engine::Node2D>("Flower");
+    ticks = 0;
+    ASSERT_TRUE(step_until([&] { return vessa->is_visible(); }, 1500));
+    EXPECT_EQ(arriving->get_global_position(), down->get_global_position() + Vector2(2, 12))
+        << "she steps out where the flower came down, after its 2 s flight";
+    ASSERT_TRUE(step_until([&] { return ++ticks, standing(); }, 300));
+    EXPECT_NEAR(ticks, 60, 3) << "then the flower goes back to its place in 1 s";
     EXPECT_EQ(vessa->get_global_position(), down->get_global_position() + Vector2(0, 6));
     EXPECT_TRUE(world()->is_outside());
     EXPECT_EQ(current_room()->get_name(), "ISL_Spirit_2");
