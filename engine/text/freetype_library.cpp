@@ -13,12 +13,11 @@ FT_Library FreetypeLibrary::get() {
                 lib = nullptr;
             }
         }
-        ~Holder() {
-            if (lib) FT_Done_FreeType(lib);
-        }
     };
-    static Holder holder;
-    return holder.lib;
+    // Never shut down: fonts held by caches that die at exit (the resource cache, themes) free
+    // their faces after any function-local static made later than them would be gone.
+    static Holder* holder = new Holder();
+    return holder->lib;
 }
 
 }  // namespace engine

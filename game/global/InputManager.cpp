@@ -180,6 +180,11 @@ void InputManager::step_focus() {
 // ---- every input event, before the pre-pass
 
 void InputManager::on_input(const engine::InputEvent& event) {
+    if (!swallowed_release_.empty() && event.is_action_released(swallowed_release_)) {
+        swallowed_release_.clear();
+        if (get_tree()) get_tree()->set_input_as_handled();
+        return;
+    }
     const bool console = is_console();
     std::string kind = input_device;
 

@@ -43,6 +43,10 @@ public:
     // Every input event, before any node's _input (the tree's first input hook): the device
     // kind, the active pad, the cursor, and on the console a second pad's press swallowed.
     void on_input(const engine::InputEvent& event);
+    // The next release of `action` is marked handled here, before any node sees it (a skip's
+    // held button must not also act once the skip is done). An empty name takes it back.
+    void swallow_next_release(const std::string& action) { swallowed_release_ = action; }
+    bool is_swallowing_release() const { return !swallowed_release_.empty(); }
 
     // "keys", "xbox", "playstation", "steam" or "switch". "switch" on the console, where the
     // keyboard and the mouse count as "switch" too.
@@ -104,6 +108,7 @@ private:
     IconSource icon_source_;
     int joy_listener_ = 0;
     bool config_connected_ = false;
+    std::string swallowed_release_;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/timer.hpp"
+#include "game/global/InputManager.hpp"
 
 namespace game {
 
@@ -25,7 +26,6 @@ SkipIndicator::SkipIndicator() { set_name("SkipIndicator"); }
 
 void SkipIndicator::_ready() {
     set_process(false);
-    set_process_input(false);
     set_modulate(engine::Color(1, 1, 1, 0));
     for (const char* name : {IDLE_TIMER, BLOCK_INPUT_TIMER})
         if (auto* t = get_node_as<engine::Timer>(name)) {
@@ -61,8 +61,8 @@ bool SkipIndicator::is_skip_active() {
     progress_ = 0;
     if (auto* t = get_node_as<engine::Timer>(IDLE_TIMER)) t->stop();
     play("hide");
-    swallowing_ = true;
-    set_process_input(true);
+    // The held button's release goes to nobody: the input manager sees it before any node.
+    if (InputManager* input = InputManager::try_get()) input->swallow_next_release(ACTION_CANCEL);
     if (auto* t = get_node_as<engine::Timer>(BLOCK_INPUT_TIMER)) t->start();
     return true;
 }
@@ -80,16 +80,13 @@ void SkipIndicator::_process(double) {
     play("hide");
 }
 
-void SkipIndicator::stop_swallowing() {
-    swallowing_ = false;
-    set_process_input(false);
+bool SkipIndicator::is_swallowing() const {
+    const InputManager* input = InputManager::try_get();
+    return input && input->is_swallowing_release();
 }
 
-void SkipIndicator::_input(const engine::InputEvent& event) {
-    if (!swallowing_ || !event.is_action_released(ACTION_CANCEL)) return;
-    if (engine::SceneTree* tree = get_tree()) tree->set_input_as_handled();
-    stop_swallowing();
-    if (auto* t = get_node_as<engine::Timer>(BLOCK_INPUT_TIMER)) t->stop();
+void SkipIndicator::stop_swallowing() {
+    if (InputManager* input = InputManager::try_get()) input->swallow_next_release("");
 }
 
 }  // namespace game

@@ -13,8 +13,8 @@ namespace game {
 // uninterrupted holding skips at any frame rate. When the polls stop for the idle timer's
 // length, it drains at the same speed.
 //
-// After a skip the first release of "ui_cancel" is marked handled in the input pre-pass, before
-// any other node sees it, so the held key does not also close or cancel what comes next;
+// After a skip the first release of "ui_cancel" is marked handled by the input manager, before
+// any node sees it, so the held key does not also close or cancel what comes next;
 // BlockInputTimer ends the swallowing if no release comes.
 class SkipIndicator : public engine::TextureProgress {
     VCLASS(SkipIndicator, engine::TextureProgress)
@@ -29,14 +29,11 @@ public:
     void _ready() override;
     // Drains after the idle timer ran out.
     void _process(double delta) override;
-    // Swallows the release that follows a skip.
-    void _input(const engine::InputEvent& event) override;
-
     bool is_skip_active();
     // Sets progress and the displayed value.
     void _change_progress(double value);
     double get_progress() const { return progress_; }
-    bool is_swallowing() const { return swallowing_; }
+    bool is_swallowing() const;
 
 private:
     double real_delta() const;
@@ -46,7 +43,6 @@ private:
     void play(const char* name);
 
     double progress_ = 0.0;
-    bool swallowing_ = false;
 };
 
 }  // namespace game

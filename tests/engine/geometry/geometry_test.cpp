@@ -173,6 +173,24 @@ TEST(Geometry, ConvexPiecesCoverTheOutline) {
         EXPECT_TRUE(is_polygon_convex(p));
         EXPECT_FALSE(is_point_in_polygon({50, 30}, p));
     }
+    // A room lined with crates and barrels: many holes sharing coordinates, so the cuts that join
+    // them to the outline run along edges and through corners. Every hole must be cut out once.
+    Polygon hall = {{8, 8},     {604, 8},   {604, 0},   {668, 0},   {668, 8},   {840, 8},
+                    {840, 96},  {848, 96},  {848, 160}, {840, 160}, {840, 248}, {244, 248},
+                    {244, 256}, {180, 256}, {180, 248}, {8, 248}};
+    const std::vector<Rect2> props = {{235, 35, 44, 14}, {36, 85, 44, 14},  {78, 23, 44, 14},  {364, 219, 44, 14},
+                                      {316, 23, 36, 18}, {397, 32, 36, 18}, {15, 18, 20, 14},  {28, 199, 20, 14},
+                                      {17, 46, 20, 14},  {14, 230, 16, 12}, {706, 221, 16, 12}};
+    std::vector<Polygon> outlines = {hall};
+    real holes_area = 0;
+    for (const Rect2& r : props) {
+        outlines.push_back({r.position, r.position + Vector2(r.size.x, 0), r.position + r.size,
+                            r.position + Vector2(0, r.size.y)});
+        holes_area += r.size.x * r.size.y;
+    }
+    auto lined = convex_regions_from_outlines(outlines);
+    EXPECT_NEAR(total_area(lined), std::abs(polygon_signed_area(hall)) - holes_area, 1e-6);
+    for (const auto& p : lined) EXPECT_TRUE(is_polygon_convex(p));
     auto merged = merge_polygons({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}});
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_NEAR(total_area(merged), 200, 1e-9);

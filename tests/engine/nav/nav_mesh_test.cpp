@@ -86,6 +86,21 @@ TEST(NavMesh, GoesAroundAHoleTheShortWay) {
     EXPECT_EQ(rough.back(), Vector2(1090, 30));
 }
 
+TEST(NavMesh, ARoomWhosePropsShareCornersIsCrossedFromEndToEnd) {
+    // Two crates whose cuts to the outline would meet at one corner: the room is cut into
+    // strips instead, and the strips are joined along their cuts.
+    NavMesh mesh;
+    const geometry::Polygon hall = {{8, 8},     {604, 8},   {604, 0},   {668, 0},   {668, 8},   {840, 8},
+                                    {840, 96},  {848, 96},  {848, 160}, {840, 160}, {840, 248}, {244, 248},
+                                    {244, 256}, {180, 256}, {180, 248}, {8, 248}};
+    auto regions = geometry::convex_regions_from_outlines({hall, rect(36, 85, 44, 14), rect(78, 23, 44, 14)});
+    ASSERT_FALSE(regions.empty());
+    mesh.add_region(1, regions, {});
+    auto path = mesh.get_simple_path({20, 240}, {830, 20});
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_TRUE(path.back().is_equal_approx({830, 20})) << show(path);
+}
+
 TEST(NavMesh, RegionsComeAndGo) {
     NavMesh mesh;
     mesh.add_region(1, {rect(0, 0, 100, 100)}, {});

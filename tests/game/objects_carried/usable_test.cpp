@@ -162,6 +162,8 @@ TEST_F(UsableTest, TheBirdSlowsTheWalkAndSpeedsTheJump) {
 
 TEST_F(UsableTest, TheCompassPointsToTheNearestThingLyingInTheWorld) {
     auto* compass = place_as<game::FadingLight>("FadingLight", ORIGIN + Vector2(0, 20));
+    // The start room's own collectibles would interest it too: take them away first.
+    for (engine::Node* n : compass->interests()) n->queue_free();
     TestPlayer* her = player_holding(compass, ORIGIN);
     auto* pointer = compass->get_node_as<engine::Node2D>("Pointer");
     ticks(2);

@@ -13,8 +13,10 @@ class Boats : public MechanismsFixture {};
 
 TEST_F(Boats, StrokesSwellBetweenRestAndEightyAndTheBoatGlidesToRest) {
     begin();
-    auto* boat = place<game::Boat>("actors/objects/Boat", vessa->get_global_position() + Vector2(-150, -90));
+    // Out at sea, far from the start island's shore and props.
+    auto* boat = place<game::Boat>("actors/objects/Boat", Vector2(-4000, 4000));
     boat->set_physics_process(true);  // as with her aboard
+    boat->set_collision_mask(0);      // open water: the room's walls and props are not in its way
     engine::Input::get().action_press("ui_right");
     double fastest = 0;
     std::vector<int> rests;  // ticks at which a stroke begins again

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/core/os.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/physics/circle_shape_2d.hpp"
@@ -215,10 +217,11 @@ TEST_F(Mechanisms, PullingTheWormGrowsItsAllowanceAndSnapsOnlyBeyond100Pixels) {
     vessa->grab(worm);
     ASSERT_TRUE(step_until([&] { return vessa->state == game::PLAYER::IDLE; }, 120));
     ASSERT_EQ(worm->state, game::GRABBABLE::GRAB);
-    const Vector2 hand = worm->get_global_position() - vessa->get_global_position();
-    // She holds her ground at `d` px from the wall for `seconds`, however hard it pulls.
+    // She holds her ground with the worm `d` px from the wall for `seconds`, however hard it
+    // pulls (her hand is measured anew each tick: it moves with her pose).
     auto hold_at = [&](double d, double seconds) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
+        for (int i = 0; i < int(std::lround(seconds * 60)); ++i) {
+            const Vector2 hand = worm->get_global_position() - vessa->get_global_position();
             vessa->set_global_position(wall->get_global_position() + Vector2(0, d) - hand);
             step_frames(1);
             if (worm->state != game::GRABBABLE::GRAB) return;

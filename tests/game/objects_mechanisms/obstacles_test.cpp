@@ -3,6 +3,7 @@
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
+#include "game/actors/effects/FlatColor.hpp"
 #include "game/actors/objects/Box.hpp"
 #include "game/actors/objects/MirrorBlocker.hpp"
 #include "game/actors/objects/Titan.hpp"
@@ -53,8 +54,12 @@ protected:
 TEST_F(Obstacles, AMirrorBreaksWhenItsHealthIsSpent) {
     begin();
     auto* mirror = place<game::MirrorBlocker>("actors/objects/MirrorBlocker", spot());
+    auto* flash = mirror->get_node_as<game::FlatColor>("FlatColor");
+    ASSERT_TRUE(flash && flash->get_target());
+    ASSERT_NE(flash->get_target()->get_material(), flash->get_flash_material());
     mirror->get_hurt(0);
     EXPECT_EQ(mirror->health, 5);
+    EXPECT_EQ(flash->get_target()->get_material(), flash->get_flash_material()) << "a harmless hit still blinks";
     EXPECT_EQ(mirror->get_collision_layer(), 1u);
     mirror->get_hurt(2);
     EXPECT_EQ(mirror->get_collision_layer(), 1u);

@@ -128,7 +128,8 @@ TEST_F(Platforms, AHeldStoneRidesInHerHandNotTwice) {
     begin();
     const Vector2 home = vessa->get_global_position();
     auto* stone = place<game::GRABBABLE>("actors/objects/StonesSoul", home + Vector2(10, 0));
-    vessa->grab(stone);
+    step_frames(2);
+    tap("interact");  // she picks it up
     ASSERT_TRUE(step_until([&] { return vessa->state == game::PLAYER::IDLE; }, 120));
     ASSERT_EQ(vessa->Grabber()->held(), stone);
     const Vector2 in_hand = stone->get_position();

@@ -9,6 +9,11 @@
 #include "game/actors/objects/Door.hpp"
 #include "game/actors/objects/Elevator.hpp"
 #include "game/actors/objects/SaveStatue.hpp"
+#include "game/actors/objects/Titan.hpp"
+#include "game/actors/player/JumpControl.hpp"
+#include "game/actors/player/LightControl.hpp"
+#include "game/actors/player/Pointer.hpp"
+#include "game/global/Config.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/Map/Map.hpp"
@@ -32,13 +37,20 @@ protected:
         return vessa->state == PLAYER::IDLE && !vessa->softpause && !world()->is_transition_locked();
     }
     bool soft_paused() const { return vessa->softpause; }
+    // A room's object by name: the rooms hand their objects to the world's foreground.
+    static engine::Node* in_foreground(const std::string& name) {
+        for (engine::Node* n : game::WorldManager::get().get_foreground()->get_children_list())
+            if (n->get_name() == name) return n;
+        return nullptr;
+    }
 };
 
 TEST_F(Transit, AnElevatorTripGoesDownAndBackUpThroughTheInputMap) {
     begin();
     ASSERT_TRUE(move_to_room("FRM_Back", {100, 100}));
-    auto* down = place_in_room<game::Elevator>("actors/objects/Elevator", current_room(), {100, 60});
-    down->is_outside = true;
+    auto* down = dynamic_cast<game::Elevator*>(in_foreground("RabbitHoleFRM"));  // the farm's own hole
+    ASSERT_NE(down, nullptr);
+    ASSERT_TRUE(down->is_outside);
     game::ROOM* core = loaded("CR_EntranceLeft");
     ASSERT_NE(core, nullptr);
     auto* up = place_in_room<game::Elevator>("actors/objects/Elevator", core, {100, 60});
@@ -83,6 +95,25 @@ TEST_F(Transit, AnElevatorOverNoRoomLeavesHerAtTheHoleAndLiftsTheSoftPause) {
     EXPECT_EQ(current_room()->get_name(), "ISL_Start");
 }
 
+TEST_F(Transit, ADandelionOverNoRoomLetsHerStepOutOfItsFlowerAgain) {
+    begin();
+    auto* flower = place_in_room<game::Dandelion>("actors/objects/Dandelion", current_room(), {160, 150});
+    flower->direction = "up";
+    ASSERT_EQ(map()->get_room_name_from_position(flower->exit_position()), "") << "the test needs empty sky above";
+    vessa->set_global_position(flower->get_global_position() + Vector2(0, 10));
+    step_frames(5);
+    tap("interact");
+    ASSERT_TRUE(soft_paused());
+    ASSERT_TRUE(step_until([&] { return !vessa->is_visible(); }, 300));
+    ASSERT_TRUE(step_until([&] { return vessa->is_visible() && standing(); }, 1500)) << "not hidden for good";
+    EXPECT_EQ(current_room()->get_name(), "ISL_Start");
+    EXPECT_EQ(flower->get_node_as<engine::Node2D>("Flower")->get_position(), Vector2()) << "back in its place";
+    step_frames(70);
+    tap("interact");
+    EXPECT_TRUE(soft_paused()) << "it can be used again";
+    ASSERT_TRUE(step_until([&] { return vessa->is_visible() && standing(); }, 1800));
+}
+
 TEST_F(Transit, ADandelionTripFliesUpAndDownAndShowsHerAtTheOtherFlower) {
     begin();
     ASSERT_TRUE(move_to_room("ISL_Airship_3", {1100, 320}));
@@ -98,10 +129,23 @@ TEST_F(Transit, ADandelionTripFliesUpAndDownAndShowsHerAtTheOtherFlower) {
     step_frames(5);
     EXPECT_TRUE(savedata("dandelions").has(game::Dandelion::save_key(up->get_global_position())));
     EXPECT_EQ(world()->get_room_in_tree(map()->get_room_name_from_position(up->get_global_position())), current_room());
+    const Vector2 seat = vessa->get_global_position() + Vector2(2, 6);
+    auto* petals = up->get_node_as<engine::Node2D>("Flower");
     tap("interact");
     ASSERT_TRUE(soft_paused());
-    ASSERT_TRUE(step_until([&] { return !vessa->is_visible(); }, 300)) << "she sits in the flower";
-    ASSERT_TRUE(step_until([&] { return vessa->is_visible() && standing(); }, 1500));
+    int ticks = 0;
+    ASSERT_TRUE(step_until([&] { return ++ticks, !vessa->is_visible(); }, 300)) << "she sits in the flower";
+    EXPECT_NEAR(ticks, 60, 3) << "the flower comes to her in 1 s";
+    EXPECT_EQ(petals->get_global_position(), seat);
+    step_frames(61);
+    EXPECT_NEAR(petals->get_global_position().y, seat.y - 400, 1e-6) << "up 400 px in 1 s";
+    auto* arriving = down->get_node_as<engine::Node2D>("Flower");
+    ticks = 0;
+    ASSERT_TRUE(step_until([&] { return vessa->is_visible(); }, 1500));
+    EXPECT_EQ(arriving->get_global_position(), down->get_global_position() + Vector2(2, 12))
+        << "she steps out where the flower came down, after its 2 s flight";
+    ASSERT_TRUE(step_until([&] { return ++ticks, standing(); }, 300));
+    EXPECT_NEAR(ticks, 60, 3) << "then the flower goes back to its place in 1 s";
     EXPECT_EQ(vessa->get_global_position(), down->get_global_position() + Vector2(0, 6));
     EXPECT_TRUE(world()->is_outside());
     EXPECT_EQ(current_room()->get_name(), "ISL_Spirit_2");
@@ -181,6 +225,34 @@ TEST_F(Bridges, AWalkingProtagonistFallsIntoTheRoomBelowAndTheBridgeStaysBroken)
     EXPECT_FALSE(b->get_node_as<engine::CollisionShape2D>("Body/Collision")->is_disabled());
 }
 
+TEST_F(Bridges, AJumpThroughTheInputMapCrossesItWhole) {
+    begin();
+    game::BreakingBridge* b = bridge({30, 0});  // its detection spans 10 to 50 px ahead of her
+    step_frames(2);
+    const Vector2 start = vessa->get_global_position();
+    vessa->has_jump = true;
+    game::Config::get().set_setting("system", "disable_mouse_aiming", true);
+    vessa->get_pointer()->set_direction({1, 0});
+    key("dash", true);
+    step_frames(25);  // a charged dash is a jump
+    key("dash", false);
+    step_frames(1);
+    ASSERT_EQ(vessa->state, PLAYER::JUMP);
+    bool fell = false;
+    ASSERT_TRUE(step_until(
+        [&] {
+            fell = fell || vessa->state == PLAYER::FALL;
+            return vessa->state == PLAYER::IDLE;
+        },
+        240));
+    EXPECT_FALSE(fell);
+    EXPECT_FALSE(b->is_broken);
+    EXPECT_GT(vessa->get_global_position().x, start.x + 50) << "beyond the bridge";
+    step_frames(60);
+    EXPECT_FALSE(b->is_broken);
+    EXPECT_EQ(b->get_node_as<engine::Sprite>("Sprite")->get_frame(), 0);
+}
+
 TEST_F(Bridges, AJumpTheWalkthroughOrASavedWallKeyLeaveItWhole) {
     begin();
     game::BreakingBridge* jumped = bridge({0, -60});
@@ -228,6 +300,54 @@ TEST_F(Transit, AfterTouchingAStatueADeathRespawnsHerBesideIt) {
         [&] { return !first_life.is_valid() && player() && world() && !world()->is_transition_locked(); }, 60 * 12));
     ASSERT_TRUE(settle());
     EXPECT_EQ(player()->get_global_position(), respawn);
+}
+
+}  // namespace
+
+namespace {
+
+// The farm's titan sits under the gap in the wall before the rabbit hole; three light shots
+// from the west move it clear, and she walks north through the gap.
+TEST_F(Transit, ThreeLightShotsMoveTheTitanClearOfTheGap) {
+    begin();
+    ASSERT_TRUE(move_to_room("FRM_Back", {40, 150}));
+    game::ROOM* room = current_room();
+    auto* titan = dynamic_cast<game::Titan*>(in_foreground("TitanFRM"));
+    ASSERT_NE(titan, nullptr);
+    auto left_edge = [&] {
+        return titan->get_global_position().x - room->get_global_position().x - 20;  // its box is 40 px wide
+    };
+    ASSERT_LT(left_edge(), 80.5);
+    const Vector2 origin = room->get_global_position();
+    // Asleep in the gap, it bars the way north.
+    vessa->set_global_position(origin + Vector2(100, 170));
+    hold("ui_up", 60);
+    EXPECT_GT(vessa->get_global_position().y - origin.y, 150.0) << "the titan stops her";
+    vessa->set_global_position(origin + Vector2(40, 150));
+    step_frames(2);
+    vessa->has_banshee = true;
+    vessa->Banshee()->activate_light();
+    game::Config::get().set_setting("system", "disable_mouse_aiming", true);
+    hold("ui_right", 2);
+    ASSERT_TRUE(step_until([&] { return vessa->state == PLAYER::IDLE; }, 60));
+    for (int shot = 0; shot < 3; ++shot) {
+        const double before = left_edge();
+        vessa->get_pointer()->set_direction({1, 0});
+        tap("interact");
+        ASSERT_TRUE(step_until([&] { return vessa->state == PLAYER::IDLE && !titan->is_physics_processing(); }, 180));
+        step_frames(30);
+        EXPECT_NEAR(left_edge() - before, 16.7, 0.2) << "shot " << shot;
+    }
+    EXPECT_GT(left_edge(), 120.0) << "the gap (80 to 120) is clear";
+
+    key("ui_right", true);
+    ASSERT_TRUE(step_until([&] { return vessa->get_global_position().x - origin.x >= 100; }, 180));
+    key("ui_right", false);
+    key("ui_up", true);
+    const bool through = step_until([&] { return vessa->get_global_position().y - origin.y < 110; }, 180);
+    key("ui_up", false);
+    EXPECT_TRUE(through) << "north through the gap, at " << (vessa->get_global_position() - origin).x << ", "
+                         << (vessa->get_global_position() - origin).y;
 }
 
 }  // namespace

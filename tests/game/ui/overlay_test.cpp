@@ -1,5 +1,7 @@
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "engine/gui/button.hpp"
 #include "engine/gui/label.hpp"
@@ -222,9 +224,16 @@ protected:
         form->get_node_as<engine::LineEdit>("TitleEdit")->set_text("A typed title");
         form->get_node_as<engine::TextEdit>("ContentEdit")->set_text(content);
     }
+    // The request runs on its own thread in real time: frames are stepped until it ends or ten
+    // seconds of wall time pass, however fast the frames go on a busy machine.
     bool wait_answer() {
-        return driver->step_until(
-            [&] { return form->http()->get_http_client_status() == engine::HTTPRequest::ClientStatus::IDLE; }, 60 * 10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            if (form->http()->get_http_client_status() == engine::HTTPRequest::ClientStatus::IDLE) return true;
+            driver->step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
     std::string hint() { return ui_node<engine::Label>("Hint")->get_text(); }
 

@@ -167,7 +167,13 @@ TEST_F(LayoutTest, EveryRoomAgreesAcrossLayoutSceneParametersAndTheDesign) {
             auto r = std::dynamic_pointer_cast<engine::RectangleShape2D>(s->get_shape());
             ASSERT_NE(r, nullptr);
             pieces.push_back(Rect2(s->get_position() - r->get_extents(), r->get_extents() * 2.0));
-            EXPECT_TRUE(std::min(pieces.back().size.x, pieces.back().size.y) == 8) << "walls are 8 px thick";
+            const Rect2& piece = pieces.back();
+            const bool outer = piece.position.x == 0 || piece.position.y == 0 ||
+                               piece.position.x + piece.size.x == w || piece.position.y + piece.size.y == h;
+            // Inner walls (an alcove, a nook) are the room's own; the outer ones are the layout's.
+            if (outer) {
+                EXPECT_TRUE(std::min(piece.size.x, piece.size.y) == 8) << "outer walls are 8 px thick";
+            }
         }
         std::set<Gap> expected;
         for (const OpeningRow& o : opening_table()) {

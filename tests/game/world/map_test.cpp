@@ -300,7 +300,7 @@ TEST_F(MapTest, MarkersComeFromTheSaveOnceEach) {
 class TeleportTest : public MapTest {
 protected:
     void mailboxes() {
-        data().set("teleporters", Dictionary{{"FRM_Silo", Vector2(3900, 3100)},
+        data().set("teleporters", Dictionary{{"FRM_Silo", Vector2(3900, 3200)},
                                              {"ISL_Start", Vector2(2700, 3200)},
                                              {"CR_MapRoom", "(5600, 6500)"}});
     }
@@ -357,12 +357,12 @@ TEST_F(TeleportTest, AFarMailboxTeleportsAndLiftsTheSoftPauseASecondLater) {
     open();
     map()->show_teleport_points();
     world()->_player_is_outside = false;
-    overlay()->teleport({3900, 3100}, "FRM_Silo");
+    overlay()->teleport({3900, 3200}, "FRM_Silo");
     EXPECT_TRUE(game::Effects::get().softpause_active);
     ASSERT_TRUE(world()->is_transition_locked());
     ASSERT_TRUE(settle());
     step_frames(2);
-    EXPECT_EQ(player()->get_global_position(), Vector2(3900, 3106));
+    EXPECT_EQ(player()->get_global_position(), Vector2(3900, 3206));
     EXPECT_TRUE(world()->get_room_in_tree(std::string("FRM_Silo"))->is_visible());
     EXPECT_FALSE(world()->is_outside()) << "a teleport keeps the outdoor flag";
     step_until([] { return !game::Effects::get().softpause_active; }, 120);

@@ -12,13 +12,14 @@
 VREGISTER(TestPacked)
 
 // A scene that skips while "ui_cancel" is held, as a cut-scene does; it counts the releases
-// that reach it.
+// that reach it, in the input pre-pass (where it comes before the UI) and unhandled.
 class SkipScene : public engine::Node {
     VCLASS(SkipScene, engine::Node)
 public:
     static void bind(engine::ClassBuilder<SkipScene>&) {}
     void _ready() override {
         set_process(true);
+        set_process_input(true);
         set_process_unhandled_input(true);
     }
     void _process(double) override {
@@ -28,10 +29,13 @@ public:
         engine::Node* skip = ui ? ui->Skip() : nullptr;
         if (skip && skip->call("is_skip_active").to_bool()) skipped_at = frames;
     }
+    void _input(const engine::InputEvent& e) override {
+        if (e.is_action_released("ui_cancel")) ++early_releases;
+    }
     void _unhandled_input(const engine::InputEvent& e) override {
         if (e.is_action_released("ui_cancel")) ++releases;
     }
-    int frames = 0, skipped_at = 0, releases = 0;
+    int frames = 0, skipped_at = 0, releases = 0, early_releases = 0;
 };
 VREGISTER(SkipScene)
 
@@ -169,8 +173,10 @@ TEST_F(HudScenario, HoldingCancelSkipsAfterASecondAndTheReleaseIsSwallowed) {
     EXPECT_LE(held_frames, 61) << "about 1 s of holding";
     driver->action_key("ui_cancel", false);
     step();
+    EXPECT_EQ(skipper->early_releases, 0) << "swallowed before any node's _input";
     EXPECT_EQ(skipper->releases, 0);
     driver->tap_action("ui_cancel");
+    EXPECT_EQ(skipper->early_releases, 1);
     EXPECT_EQ(skipper->releases, 1);
 }
 
