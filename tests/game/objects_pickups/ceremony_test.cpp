@@ -2,6 +2,9 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/resource_loader.hpp"
+#include "engine/scene/packed_scene.hpp"
+#include "engine/text/translation_server.hpp"
 #include "game/actors/objects/ABILITY.hpp"
 #include "game/actors/objects/Gift.hpp"
 #include "game/actors/objects/Letter.hpp"
@@ -257,6 +260,26 @@ TEST_F(CeremonyTest, ObjectsWithRecordedKeysOrBadNumbersRemoveThemselves) {
         EXPECT_EQ(node.get() != nullptr, c.stays);
         if (node.get()) node.get()->free();
     }
+}
+
+TEST_F(CeremonyTest, ARecipesPageShowsItsPictureOnlyWhenTheFileExists) {
+    auto packed = engine::PackedScene::load("actors/objects/Recipes");
+    ASSERT_TRUE(packed);
+    std::unique_ptr<engine::Node> node = packed->instance();
+    auto* card = dynamic_cast<game::RECIPE*>(node.get());
+    ASSERT_NE(card, nullptr);
+    card->set_recipe(5);
+    const std::string with = card->page_text();
+    EXPECT_NE(with.find("[img]global/UI/assets/RECIPE_TITANSEYE.png[/img] "), std::string::npos) << with;
+    // The same page where no picture can be found: the text stays, the image goes.
+    const std::vector<std::string> roots = engine::ResourceLoader::get_data_roots();
+    TempDir empty;
+    engine::ResourceLoader::set_data_roots({empty.path()});
+    const std::string without = card->page_text();
+    engine::ResourceLoader::set_data_roots(roots);
+    EXPECT_EQ(without.find("[img]"), std::string::npos) << without;
+    EXPECT_EQ(without, "[center]" + engine::TranslationServer::tr("NEW_RECIPE") + "\n\n\n\n" +
+                           engine::TranslationServer::tr("TITANSEYE") + "[/center]");
 }
 
 TEST_F(CeremonyTest, OnlyOneCardOfARecipeStays) {
