@@ -79,6 +79,10 @@ public:
     double game_time() const { return frames_ / 60.0; }
     // Whether she holds something.
     bool holding() const;
+    // Whether a dialog runs, a text overlay is open, the map is shown.
+    bool dialog_open() const;
+    bool overlay_open() const;
+    bool map_open() const;
     // Error-level log lines since the start.
     const std::vector<std::string>& errors() const { return errors_; }
 
@@ -141,9 +145,6 @@ private:
     void frame();
     void set_stick(engine::Vector2 v);
     bool in_soft_pause() const;
-    bool dialog_open() const;
-    bool overlay_open() const;
-    bool map_open() const;
 
     Options options_;
     TempDir root_;

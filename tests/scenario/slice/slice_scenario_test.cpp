@@ -136,6 +136,14 @@ TEST(Slice, TitleToTheFarmWithTheBackpackTheFireAndTheCog) {
     EXPECT_TRUE(save.load_savedata_from_file(0).get("abilities").to_dictionary().get("BACKPACK").to_bool());
 
     ASSERT_TRUE(collect_components(run));
+    run.begin_step("map");
+    run.tap("map");
+    ASSERT_TRUE(run.await(
+        "the map open", [&] { return run.map_open(); }, 2));
+    run.wait(0.5);
+    run.tap("map");
+    ASSERT_TRUE(run.await(
+        "the map closed", [&] { return !run.map_open(); }, 2));
     const std::vector<std::string> kinds = {"ComponentCog", "ComponentFire", "ComponentFloppy"};
     run.begin_step("save");
     ASSERT_TRUE(run.cheat(engine::Key::F6));
