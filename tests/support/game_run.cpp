@@ -13,6 +13,8 @@
 #include "engine/core/os.hpp"
 #include "engine/core/project_settings.hpp"
 #include "engine/core/resource_loader.hpp"
+#include "engine/gui/control.hpp"
+#include "engine/gui/gui.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/image.hpp"
@@ -26,6 +28,9 @@
 #include "game/global/Autoload.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Singletons.hpp"
+#include "game/global/UI/Hud/HUD.hpp"
+#include "game/global/UI/Hud/HudNames.hpp"
+#include "game/global/UI/Hud/HudQuickSelect.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/global/UI/TextOverlay.hpp"
 #include "game/global/UI/UI.hpp"
@@ -372,15 +377,29 @@ AssertionResult GameRun::jump(Vector2 d) {
 AssertionResult GameRun::light() {
     game::Vessa* p = player();
     if (!p) return fail("light", "there is no player");
-    engine::Node* hud = ui() ? ui()->Hud() : nullptr;
-    if (!hud || !hud->has_method("focus_light")) return fail("light", "the HUD has no ring with a light");
+    game::HUD* hud = ui() ? dynamic_cast<game::HUD*>(ui()->Hud()) : nullptr;
+    game::HudQuickSelect* ring = hud ? hud->QuickSelect() : nullptr;
+    if (!ring) return fail("light", "the HUD has no ring");
     driver_->action_key("backpack", true);
+    if (auto r = await(
+            "the ring open", [&] { return ring->is_open(); }, 1);
+        !r) {
+        driver_->action_key("backpack", false);
+        frame();
+        return r;
+    }
+    // The ring's containers are neighbours left and right: step right until the light switch
+    // (the container made from its own scene) has the focus, once round at most.
+    auto light_focused = [&] {
+        engine::Control* focus = engine::Gui::of(&tree())->get_focus_owner();
+        return focus && focus->get_filename() == game::hud_names::LIGHT_CONTAINER_SCENE;
+    };
     frames(6);
-    hud->call("focus_light");
-    frame();
+    for (int i = 0; i < 16 && !light_focused(); ++i) tap("ui_right");
+    const bool found = light_focused();
     driver_->action_key("backpack", false);
     frames(2);
-    return AssertionSuccess();
+    return found ? AssertionSuccess() : fail("light", "the ring has no light switch");
 }
 
 AssertionResult GameRun::shoot(Vector2 d) {

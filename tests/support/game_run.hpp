@@ -110,7 +110,8 @@ public:
     ::testing::AssertionResult unpack(const std::string& kind = "");
     // Faces `d`, holds "dash" 0.4 s, releases it and waits until she is idle again.
     ::testing::AssertionResult jump(engine::Vector2 d);
-    // "backpack" pressed, the ring's focus moved to the light, "backpack" released.
+    // "backpack" held until the ring opens, its focus stepped round with "ui_right" to the light
+    // switch, "backpack" released; fails when the ring has no light switch.
     ::testing::AssertionResult light();
     // Faces `d` and releases "interact" with empty hands.
     ::testing::AssertionResult shoot(engine::Vector2 d);

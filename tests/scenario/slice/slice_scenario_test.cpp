@@ -7,6 +7,7 @@
 #include "engine/gui/gui.hpp"
 #include "engine/input/input_map.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "game/actors/player/LightControl.hpp"
 #include "game/actors/player/Vessa.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Helper.hpp"
@@ -72,6 +73,24 @@ TEST(Slice, ASaveInARoomThatIsGoneLoadsAtTheStartAndKeepsTheRest) {
     EXPECT_EQ(game::Save::get().SAVEDATA.get("quests").to_dictionary().get("kept").to_int(), 7);
     EXPECT_TRUE(game::Save::get().SAVEDATA.get("abilities").to_dictionary().get("BACKPACK").to_bool());
     EXPECT_TRUE(run.player()->has_backpack);
+}
+
+// The light is chosen in the backpack's ring through the input map: the ring opens on
+// "backpack", its focus steps round to the light switch, the release switches her light on.
+TEST(Slice, TheRunSwitchesHerLightOnThroughTheRing) {
+    GameRun run;
+    ASSERT_TRUE(new_game(run));
+    game::Save& save = game::Save::get();
+    engine::Dictionary abilities = save.SAVEDATA.get("abilities").to_dictionary();
+    abilities.set("BACKPACK", true);
+    abilities.set("BANSHEESTREAK", true);
+    ASSERT_EQ(save.save(), engine::Error::OK);
+    ASSERT_TRUE(title_and_load(run));
+    ASSERT_NE(run.player()->Banshee(), nullptr);
+    EXPECT_FALSE(run.player()->Banshee()->is_active);
+    ASSERT_TRUE(run.light());
+    EXPECT_TRUE(run.player()->Banshee()->is_active);
+    EXPECT_TRUE(run.errors().empty()) << run.errors().front();
 }
 
 // Seeded random presses of every action of the input map for 20 000 ticks from the title on:
