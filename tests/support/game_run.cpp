@@ -349,10 +349,14 @@ AssertionResult GameRun::unpack(const std::string& kind) {
     game::Vessa* p = player();
     if (!p) return fail(action, "there is no player");
     if (!kind.empty()) {
-        engine::Node* hud = ui() ? ui()->Hud() : nullptr;
-        if (!hud || !hud->has_method("get_current_kind")) return fail(action, "the HUD cannot say the ring's kind");
-        for (int i = 0; i < 8 && hud->call("get_current_kind").to_string() != kind; ++i) tap("ui_next");
-        if (hud->call("get_current_kind").to_string() != kind) return fail(action, "the ring holds no " + kind);
+        game::HUD* hud = ui() ? dynamic_cast<game::HUD*>(ui()->Hud()) : nullptr;
+        game::HudQuickSelect* ring = hud ? hud->QuickSelect() : nullptr;
+        if (!ring) return fail(action, "the HUD has no ring");
+        // The ring's containers are named after the kinds they hold; "ui_next" steps the
+        // selection round, once round at most.
+        const size_t n = ring->containers().size();
+        for (size_t i = 0; i <= n && ring->current_container != kind; ++i) tap("ui_next");
+        if (ring->current_container != kind) return fail(action, "the ring holds no " + kind);
     }
     tap("quick_grab");
     AssertionResult r = await(

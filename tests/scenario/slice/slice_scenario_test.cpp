@@ -7,6 +7,8 @@
 #include "engine/gui/gui.hpp"
 #include "engine/input/input_map.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/player/GrabControl.hpp"
 #include "game/actors/player/LightControl.hpp"
 #include "game/actors/player/Vessa.hpp"
 #include "game/global/Effects.hpp"
@@ -155,6 +157,13 @@ TEST(Slice, TitleToTheFarmWithTheBackpackTheFireAndTheCog) {
     EXPECT_TRUE(save.load_savedata_from_file(0).get("abilities").to_dictionary().get("BACKPACK").to_bool());
 
     ASSERT_TRUE(collect_components(run));
+    // Any packed kind comes out by its name and goes back in.
+    run.begin_step("3 unpack and pack");
+    for (const char* kind : {"ComponentFloppy", "ComponentFire", "ComponentCog"}) {
+        ASSERT_TRUE(run.unpack(kind));
+        EXPECT_EQ(run.player()->Grabber()->held()->get_object_name(), kind);
+        ASSERT_TRUE(run.pack());
+    }
     run.begin_step("map");
     run.tap("map");
     ASSERT_TRUE(run.await(
