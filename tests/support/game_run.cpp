@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "engine/canvas/canvas_item.hpp"
@@ -25,6 +26,7 @@
 #include "game/GameTypes.hpp"
 #include "game/actors/player/GrabControl.hpp"
 #include "game/actors/player/Vessa.hpp"
+#include "game/actors/utils/Hurtbox.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Singletons.hpp"
@@ -468,6 +470,18 @@ AssertionResult GameRun::hurt(const std::string& name) {
     if (in_soft_pause()) return fail(action, "a soft pause is on");
     auto* target = dynamic_cast<engine::Node2D*>(fg->find_node(name, true));
     if (!target || !target->has_method("get_hurt")) return fail(action, "no foreground node that can be hurt");
+    // A landed throw needs a hurt box that takes hits: one of the target's own, switched on.
+    bool open_box = false;
+    std::function<void(engine::Node*)> look = [&](engine::Node* n) {
+        for (int i = 0; i < n->get_child_count() && !open_box; ++i) {
+            engine::Node* c = n->get_child(i);
+            if (auto* box = dynamic_cast<game::Hurtbox*>(c); box && box->is_active && box->get_victim() == target)
+                open_box = true;
+            look(c);
+        }
+    };
+    look(target);
+    if (!open_box) return fail(action, "its hurt box is off (or it has none)");
     Vector2 dir = target->get_global_position() - p->get_global_position();
     dir = dir.length_squared() > 0 ? dir.normalized() : Vector2(1, 0);
     target->call("get_hurt", 10.0, static_cast<engine::Object*>(p), dir);

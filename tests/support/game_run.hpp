@@ -124,7 +124,7 @@ public:
     // Runs frames until `done`, at most `seconds` of game time.
     ::testing::AssertionResult await(const std::string& what, const std::function<bool()>& done, double seconds);
     // A landed hit of 10 on the foreground node `name`, from her direction; only while no soft
-    // pause is on and the node can be hurt.
+    // pause is on and one of the node's hurt boxes is on.
     ::testing::AssertionResult hurt(const std::string& name);
     // Command + one of the allowed cheat keys: F1 (speed), F4 (invincible), F5, F6 (save).
     ::testing::AssertionResult cheat(engine::Key key);

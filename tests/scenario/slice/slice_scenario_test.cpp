@@ -8,7 +8,9 @@
 #include "engine/input/input_map.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/objects/Pinata.hpp"
 #include "game/actors/player/GrabControl.hpp"
+#include "game/actors/utils/Hurtbox.hpp"
 #include "game/actors/player/LightControl.hpp"
 #include "game/actors/player/Vessa.hpp"
 #include "game/global/Effects.hpp"
@@ -19,6 +21,7 @@
 #include "game/global/UI/UINames.hpp"
 #include "game/scenes/ROOM.hpp"
 #include "game/scenes/World.hpp"
+#include "game/scenes/WorldManager.hpp"
 #include "tests/support/farm_road.hpp"
 
 namespace {
@@ -93,6 +96,26 @@ TEST(Slice, TheRunSwitchesHerLightOnThroughTheRing) {
     ASSERT_TRUE(run.light());
     EXPECT_TRUE(run.player()->Banshee()->is_active);
     EXPECT_TRUE(run.errors().empty()) << run.errors().front();
+}
+
+// hurt() lands a hit only where a throw could: on a node whose hurt box is on.
+TEST(Slice, TheRunHurtsOnlyWhatHasAHurtBoxOn) {
+    GameRun run;
+    ASSERT_TRUE(new_game(run));
+    ASSERT_TRUE(cross(run, "ISL_Start", "FRM_Side"));
+    auto* pinata = dynamic_cast<game::Pinata*>(
+        game::WorldManager::get().get_foreground()->find_node("Pinata_FRM_Side", true));
+    ASSERT_NE(pinata, nullptr);
+    const double before = pinata->health;
+    ASSERT_TRUE(run.hurt("Pinata_FRM_Side"));
+    EXPECT_LT(pinata->health, before);
+    auto* box = dynamic_cast<game::Hurtbox*>(pinata->find_node("Hurtbox", true));
+    ASSERT_NE(box, nullptr);
+    box->enable(false);
+    const ::testing::AssertionResult refused = run.hurt("Pinata_FRM_Side");
+    EXPECT_FALSE(refused);
+    EXPECT_NE(std::string(refused.message()).find("hurt box is off"), std::string::npos) << refused.message();
+    EXPECT_FALSE(run.hurt("MailboxFRM")) << "a mailbox takes no hits";
 }
 
 // Seeded random presses of every action of the input map for 20 000 ticks from the title on:
