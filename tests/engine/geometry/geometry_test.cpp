@@ -173,6 +173,28 @@ TEST(Geometry, ConvexPiecesCoverTheOutline) {
         EXPECT_TRUE(is_polygon_convex(p));
         EXPECT_FALSE(is_point_in_polygon({50, 30}, p));
     }
+    // Floors with many props along their walls: the cuts that join the holes to the outline
+    // meet at vertices that earlier cuts already doubled (a cut made at the wrong copy of such
+    // a vertex left no region at all), and the outline has more vertices than the clipping's
+    // bound once allowed (its last ears were left out).
+    const std::vector<std::vector<Polygon>> floors = {
+        {{{8, 8}, {604, 8}, {604, 0}, {668, 0}, {668, 8}, {840, 8}, {840, 96}, {848, 96}, {848, 160}, {840, 160},
+          {840, 248}, {244, 248}, {244, 256}, {180, 256}, {180, 248}, {8, 248}},
+         {{235, 35}, {279, 35}, {279, 49}, {235, 49}}, {{36, 85}, {80, 85}, {80, 99}, {36, 99}},
+         {{78, 23}, {122, 23}, {122, 37}, {78, 37}}, {{364, 219}, {408, 219}, {408, 233}, {364, 233}},
+         {{15, 18}, {35, 18}, {35, 32}, {15, 32}}, {{28, 199}, {48, 199}, {48, 213}, {28, 213}}},
+        {{{8, 8}, {416, 8}, {416, 248}, {8, 248}, {8, 160}, {0, 160}, {0, 96}, {8, 96}},
+         {{20, 61}, {48, 61}, {48, 73}, {20, 73}}, {{372, 215}, {400, 215}, {400, 227}, {372, 227}},
+         {{118, 23}, {146, 23}, {146, 35}, {118, 35}}, {{361, 188}, {389, 188}, {389, 200}, {361, 200}},
+         {{26, 24}, {54, 24}, {54, 36}, {26, 36}}, {{362, 163}, {382, 163}, {382, 177}, {362, 177}}},
+    };
+    for (size_t f = 0; f < floors.size(); ++f) {
+        real expected = std::abs(polygon_signed_area(floors[f][0]));
+        for (size_t h = 1; h < floors[f].size(); ++h) expected -= std::abs(polygon_signed_area(floors[f][h]));
+        auto floor_pieces = convex_regions_from_outlines(floors[f]);
+        EXPECT_NEAR(total_area(floor_pieces), expected, 1e-6) << "floor " << f;
+        for (const auto& p : floor_pieces) EXPECT_TRUE(is_polygon_convex(p)) << "floor " << f;
+    }
     auto merged = merge_polygons({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}});
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_NEAR(total_area(merged), 200, 1e-9);
