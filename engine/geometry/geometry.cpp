@@ -190,6 +190,10 @@ Polygon bridge_holes(Polygon outer, std::vector<Polygon> holes) {
             auto check = [&](const Polygon& p) {
                 for (size_t i = 0; i < p.size(); ++i) {
                     if (segments_cross_properly(a, b, p[i], p[(i + 1) % p.size()])) return true;
+                    // A cut through a vertex runs along an edge or touches a corner: no longer
+                    // a simple outline.
+                    const Vector2 q = p[i];
+                    if (q != a && q != b && std::abs(cross3(a, b, q)) <= EPS && (q - a).dot(q - b) < 0) return true;
                 }
                 return false;
             };

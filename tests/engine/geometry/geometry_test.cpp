@@ -175,7 +175,8 @@ TEST(Geometry, ConvexPiecesCoverTheOutline) {
     }
     // Floors with many props along their walls: the cuts that join the holes to the outline
     // meet at vertices that earlier cuts already doubled (a cut made at the wrong copy of such
-    // a vertex left no region at all), and the outline has more vertices than the clipping's
+    // a vertex left no region at all), a cut may not run through another vertex (along the
+    // edge of a wall in line with it), and the outline has more vertices than the clipping's
     // bound once allowed (its last ears were left out).
     const std::vector<std::vector<Polygon>> floors = {
         {{{8, 8}, {604, 8}, {604, 0}, {668, 0}, {668, 8}, {840, 8}, {840, 96}, {848, 96}, {848, 160}, {840, 160},
@@ -187,6 +188,12 @@ TEST(Geometry, ConvexPiecesCoverTheOutline) {
          {{20, 61}, {48, 61}, {48, 73}, {20, 73}}, {{372, 215}, {400, 215}, {400, 227}, {372, 227}},
          {{118, 23}, {146, 23}, {146, 35}, {118, 35}}, {{361, 188}, {389, 188}, {389, 200}, {361, 200}},
          {{26, 24}, {54, 24}, {54, 36}, {26, 36}}, {{362, 163}, {382, 163}, {382, 177}, {362, 177}}},
+        {{{8, 8}, {180, 8}, {180, 0}, {244, 0}, {244, 8}, {416, 8}, {416, 352}, {424, 352}, {424, 416}, {416, 416},
+          {416, 504}, {8, 504}, {8, 412}, {0, 412}, {0, 348}, {8, 348}},
+         {{217, 466}, {235, 466}, {235, 478}, {217, 478}}, {{339, 55}, {357, 55}, {357, 67}, {339, 67}},
+         {{381, 122}, {399, 122}, {399, 134}, {381, 134}}, {{52, 472}, {68, 472}, {68, 484}, {52, 484}},
+         {{126, 478}, {146, 478}, {146, 492}, {126, 492}}, {{8, 126}, {80, 126}, {80, 134}, {8, 134}},
+         {{120, 126}, {160, 126}, {160, 134}, {120, 134}}},
     };
     for (size_t f = 0; f < floors.size(); ++f) {
         real expected = std::abs(polygon_signed_area(floors[f][0]));
