@@ -81,8 +81,9 @@ TEST(Slice, ASaveInARoomThatIsGoneLoadsAtTheStartAndKeepsTheRest) {
 }
 
 // The light is chosen in the backpack's ring through the input map: the ring opens on
-// "backpack", its focus steps round to the light switch, the release switches her light on.
-TEST(Slice, TheRunSwitchesHerLightOnThroughTheRing) {
+// "backpack", its focus steps round to the light switch, the release switches her light on;
+// then she shoots with it.
+TEST(Slice, TheRunSwitchesHerLightOnThroughTheRingAndShoots) {
     GameRun run;
     ASSERT_TRUE(new_game(run));
     game::Save& save = game::Save::get();
@@ -95,6 +96,10 @@ TEST(Slice, TheRunSwitchesHerLightOnThroughTheRing) {
     EXPECT_FALSE(run.player()->Banshee()->is_active);
     ASSERT_TRUE(run.light());
     EXPECT_TRUE(run.player()->Banshee()->is_active);
+    // With the light on and empty hands, a shot east costs a unit of light.
+    const int before = run.player()->Banshee()->amount;
+    ASSERT_TRUE(run.shoot({1, 0}));
+    EXPECT_EQ(run.player()->Banshee()->amount, before - 1);
     EXPECT_TRUE(run.errors().empty()) << run.errors().front();
 }
 
