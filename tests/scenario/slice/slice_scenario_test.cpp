@@ -1,8 +1,14 @@
 // The game from the title to the farm, played through the input map.
+#include <fstream>
+#include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/rng.hpp"
+#include "engine/geometry/geometry.hpp"
+#include "engine/nav/navigation_2d.hpp"
+#include "engine/scene/packed_scene.hpp"
 #include "engine/gui/control.hpp"
 #include "engine/gui/gui.hpp"
 #include "engine/input/input_map.hpp"
@@ -55,6 +61,47 @@ TEST(Slice, EveryOpeningOfTheFarmWalkedBothWays) {
     for (const auto& [room, ids] : instances)
         EXPECT_EQ(ids.size(), 1u) << room << " was loaded " << ids.size() << " times";
     EXPECT_TRUE(run.errors().empty()) << run.errors().front();
+}
+
+// Each room's navigation covers its floor and nothing else: the pieces made from the floor's
+// outline add up to the outline less its holes (the props' places), so no hole lies outside the
+// floor, overlaps another, or got lost on the way.
+TEST(Slice, EachRoomsNavigationCoversItsFloorLessThePropsPlaces) {
+    GameRun::Options o;
+    o.start = false;
+    GameRun run(o);
+    for (const char* room : {"ISL_Start", "FRM_Side", "FRM_Silo", "FRM_Entrance", "FRM_DFS_inside", "FRM_Greenhouse",
+                             "FRM_Back"}) {
+        SCOPED_TRACE(room);
+        std::ifstream file(std::string(VESSA_SOURCE_ASSET_DIR) + "/scenes/" + room + ".json");
+        const nlohmann::json scene = nlohmann::json::parse(file);
+        std::function<const nlohmann::json*(const nlohmann::json&)> floor = [&](const nlohmann::json& n) {
+            if (n.value("name", "") == "Floor") return &n;
+            if (n.contains("children"))
+                for (const auto& c : n["children"])
+                    if (const nlohmann::json* f = floor(c)) return f;
+            return static_cast<const nlohmann::json*>(nullptr);
+        };
+        const nlohmann::json* node = floor(scene["root"]);
+        ASSERT_NE(node, nullptr);
+        double expected = 0;
+        bool first = true;
+        for (const auto& outline : (*node)["props"]["navpoly"]["outlines"]) {
+            engine::geometry::Polygon points;
+            for (const auto& p : outline) points.push_back({p[0].get<double>(), p[1].get<double>()});
+            expected += (first ? 1 : -1) * std::abs(engine::geometry::polygon_signed_area(points));
+            first = false;
+        }
+        auto packed = engine::PackedScene::load(std::string("scenes/") + room);
+        ASSERT_NE(packed, nullptr);
+        std::unique_ptr<engine::Node> root = packed->instance();
+        auto* nav = root->get_node_as<engine::NavigationPolygonInstance>("RoomControl/Navigation/Floor");
+        ASSERT_TRUE(nav && nav->get_navigation_polygon());
+        double covered = 0;
+        for (const auto& piece : nav->get_navigation_polygon()->get_polygon_points())
+            covered += std::abs(engine::geometry::polygon_signed_area(piece));
+        EXPECT_NEAR(covered, expected, 0.5);
+    }
 }
 
 // A slot saved in a room that a later version of the game no longer has: she starts where a
