@@ -44,8 +44,11 @@ bool point_in_triangle_strict(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 // Ear clipping over `idx` (indices into pts, positive area). Appends triangles to `out`.
 bool ear_clip(const Polygon& pts, std::vector<int> idx, std::vector<int>& out) {
     // Drop consecutive duplicates and straight vertices first: they never form ears.
+    // The bound is the starting size's: measured against the shrinking outline it stopped a
+    // large outline's clipping short, its last ears left out.
+    const size_t limit = idx.size() * idx.size() + 16;
     size_t guard = 0;
-    while (idx.size() > 3 && guard < idx.size() * idx.size() + 16) {
+    while (idx.size() > 3 && guard < limit) {
         ++guard;
         bool clipped = false;
         const size_t n = idx.size();
@@ -187,6 +190,10 @@ Polygon bridge_holes(Polygon outer, std::vector<Polygon> holes) {
             auto check = [&](const Polygon& p) {
                 for (size_t i = 0; i < p.size(); ++i) {
                     if (segments_cross_properly(a, b, p[i], p[(i + 1) % p.size()])) return true;
+                    // A cut through a vertex runs along an edge or touches a corner: no longer
+                    // a simple outline.
+                    const Vector2 q = p[i];
+                    if (q != a && q != b && std::abs(cross3(a, b, q)) <= EPS && (q - a).dot(q - b) < 0) return true;
                 }
                 return false;
             };
@@ -196,8 +203,18 @@ Polygon bridge_holes(Polygon outer, std::vector<Polygon> holes) {
             }
             return false;
         };
+        // Whether the cut from outline vertex i toward `p` leaves into the outline's inside. A
+        // vertex that an earlier cut doubled has two places in the outline and only one opens
+        // toward this hole: joining at the other would tangle the outline.
+        auto opens_toward = [&](size_t i, Vector2 p) {
+            const size_t n = outer.size();
+            const Vector2 v = outer[i], prev = outer[(i + n - 1) % n], next = outer[(i + 1) % n];
+            if (cross3(v, next, prev) >= -EPS) return cross3(v, p, prev) > EPS && cross3(p, v, next) > EPS;
+            return !(cross3(v, p, next) >= -EPS && cross3(p, v, prev) >= -EPS);
+        };
         size_t chosen = order.front();
         for (size_t cand : order) {
+            if (!opens_toward(cand, mp)) continue;
             if (!blocked(mp, outer[cand])) {
                 chosen = cand;
                 break;

@@ -38,8 +38,13 @@ bool ui_visible(GameRun& run, const char* path) {
             "intro", [&] { return run.scene_path() == game::ui::INTRO_SCENE; }, 5);
         !r)
         return r;
+    // Past its opening the intro can be skipped: the world follows within the skip's fade,
+    // long before the drowning would have ended by itself.
+    run.wait(4.2);
+    if (run.scene_path() != game::ui::INTRO_SCENE) return run.fail("skip", "the intro ended within its opening");
+    if (auto r = run.skip(); !r) return r;
     if (auto r = run.await(
-            "world", [&] { return run.scene_path() == game::ui::WORLD_SCENE && run.player(); }, 30);
+            "world after the skip", [&] { return run.scene_path() == game::ui::WORLD_SCENE && run.player(); }, 4);
         !r)
         return r;
     return run.await(

@@ -9,8 +9,8 @@
 
 // Whether the interface's node at `path` is shown.
 bool ui_visible(GameRun& run, const char* path);
-// Title, start menu, the first slot (empty), the intro (played out), the world; done when her
-// input is free after the get-up.
+// Title, start menu, the first slot (empty), the intro (skipped once its opening is over), the
+// world; done when her input is free after the get-up.
 ::testing::AssertionResult new_game(GameRun& run);
 // From the world through the pause menu's Exit and its confirmation to the title, then the
 // first slot (saved) into the world again.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "engine/canvas/canvas_item.hpp"
@@ -13,6 +14,8 @@
 #include "engine/core/os.hpp"
 #include "engine/core/project_settings.hpp"
 #include "engine/core/resource_loader.hpp"
+#include "engine/gui/control.hpp"
+#include "engine/gui/gui.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/image.hpp"
@@ -23,9 +26,13 @@
 #include "game/GameTypes.hpp"
 #include "game/actors/player/GrabControl.hpp"
 #include "game/actors/player/Vessa.hpp"
+#include "game/actors/utils/Hurtbox.hpp"
 #include "game/global/Autoload.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/Singletons.hpp"
+#include "game/global/UI/Hud/HUD.hpp"
+#include "game/global/UI/Hud/HudNames.hpp"
+#include "game/global/UI/Hud/HudQuickSelect.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/global/UI/TextOverlay.hpp"
 #include "game/global/UI/UI.hpp"
@@ -344,10 +351,14 @@ AssertionResult GameRun::unpack(const std::string& kind) {
     game::Vessa* p = player();
     if (!p) return fail(action, "there is no player");
     if (!kind.empty()) {
-        engine::Node* hud = ui() ? ui()->Hud() : nullptr;
-        if (!hud || !hud->has_method("get_current_kind")) return fail(action, "the HUD cannot say the ring's kind");
-        for (int i = 0; i < 8 && hud->call("get_current_kind").to_string() != kind; ++i) tap("ui_next");
-        if (hud->call("get_current_kind").to_string() != kind) return fail(action, "the ring holds no " + kind);
+        game::HUD* hud = ui() ? dynamic_cast<game::HUD*>(ui()->Hud()) : nullptr;
+        game::HudQuickSelect* ring = hud ? hud->QuickSelect() : nullptr;
+        if (!ring) return fail(action, "the HUD has no ring");
+        // The ring's containers are named after the kinds they hold; "ui_next" steps the
+        // selection round, once round at most.
+        const size_t n = ring->containers().size();
+        for (size_t i = 0; i <= n && ring->current_container != kind; ++i) tap("ui_next");
+        if (ring->current_container != kind) return fail(action, "the ring holds no " + kind);
     }
     tap("quick_grab");
     AssertionResult r = await(
@@ -372,15 +383,29 @@ AssertionResult GameRun::jump(Vector2 d) {
 AssertionResult GameRun::light() {
     game::Vessa* p = player();
     if (!p) return fail("light", "there is no player");
-    engine::Node* hud = ui() ? ui()->Hud() : nullptr;
-    if (!hud || !hud->has_method("focus_light")) return fail("light", "the HUD has no ring with a light");
+    game::HUD* hud = ui() ? dynamic_cast<game::HUD*>(ui()->Hud()) : nullptr;
+    game::HudQuickSelect* ring = hud ? hud->QuickSelect() : nullptr;
+    if (!ring) return fail("light", "the HUD has no ring");
     driver_->action_key("backpack", true);
+    if (auto r = await(
+            "the ring open", [&] { return ring->is_open(); }, 1);
+        !r) {
+        driver_->action_key("backpack", false);
+        frame();
+        return r;
+    }
+    // The ring's containers are neighbours left and right: step right until the light switch
+    // (the container made from its own scene) has the focus, once round at most.
+    auto light_focused = [&] {
+        engine::Control* focus = engine::Gui::of(&tree())->get_focus_owner();
+        return focus && focus->get_filename() == game::hud_names::LIGHT_CONTAINER_SCENE;
+    };
     frames(6);
-    hud->call("focus_light");
-    frame();
+    for (int i = 0; i < 16 && !light_focused(); ++i) tap("ui_right");
+    const bool found = light_focused();
     driver_->action_key("backpack", false);
     frames(2);
-    return AssertionSuccess();
+    return found ? AssertionSuccess() : fail("light", "the ring has no light switch");
 }
 
 AssertionResult GameRun::shoot(Vector2 d) {
@@ -445,6 +470,18 @@ AssertionResult GameRun::hurt(const std::string& name) {
     if (in_soft_pause()) return fail(action, "a soft pause is on");
     auto* target = dynamic_cast<engine::Node2D*>(fg->find_node(name, true));
     if (!target || !target->has_method("get_hurt")) return fail(action, "no foreground node that can be hurt");
+    // A landed throw needs a hurt box that takes hits: one of the target's own, switched on.
+    bool open_box = false;
+    std::function<void(engine::Node*)> look = [&](engine::Node* n) {
+        for (int i = 0; i < n->get_child_count() && !open_box; ++i) {
+            engine::Node* c = n->get_child(i);
+            if (auto* box = dynamic_cast<game::Hurtbox*>(c); box && box->is_active && box->get_victim() == target)
+                open_box = true;
+            look(c);
+        }
+    };
+    look(target);
+    if (!open_box) return fail(action, "its hurt box is off (or it has none)");
     Vector2 dir = target->get_global_position() - p->get_global_position();
     dir = dir.length_squared() > 0 ? dir.normalized() : Vector2(1, 0);
     target->call("get_hurt", 10.0, static_cast<engine::Object*>(p), dir);

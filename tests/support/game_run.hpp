@@ -79,6 +79,10 @@ public:
     double game_time() const { return frames_ / 60.0; }
     // Whether she holds something.
     bool holding() const;
+    // Whether a dialog runs, a text overlay is open, the map is shown.
+    bool dialog_open() const;
+    bool overlay_open() const;
+    bool map_open() const;
     // Error-level log lines since the start.
     const std::vector<std::string>& errors() const { return errors_; }
 
@@ -106,7 +110,8 @@ public:
     ::testing::AssertionResult unpack(const std::string& kind = "");
     // Faces `d`, holds "dash" 0.4 s, releases it and waits until she is idle again.
     ::testing::AssertionResult jump(engine::Vector2 d);
-    // "backpack" pressed, the ring's focus moved to the light, "backpack" released.
+    // "backpack" held until the ring opens, its focus stepped round with "ui_right" to the light
+    // switch, "backpack" released; fails when the ring has no light switch.
     ::testing::AssertionResult light();
     // Faces `d` and releases "interact" with empty hands.
     ::testing::AssertionResult shoot(engine::Vector2 d);
@@ -119,7 +124,7 @@ public:
     // Runs frames until `done`, at most `seconds` of game time.
     ::testing::AssertionResult await(const std::string& what, const std::function<bool()>& done, double seconds);
     // A landed hit of 10 on the foreground node `name`, from her direction; only while no soft
-    // pause is on and the node can be hurt.
+    // pause is on and one of the node's hurt boxes is on.
     ::testing::AssertionResult hurt(const std::string& name);
     // Command + one of the allowed cheat keys: F1 (speed), F4 (invincible), F5, F6 (save).
     ::testing::AssertionResult cheat(engine::Key key);
@@ -141,9 +146,6 @@ private:
     void frame();
     void set_stick(engine::Vector2 v);
     bool in_soft_pause() const;
-    bool dialog_open() const;
-    bool overlay_open() const;
-    bool map_open() const;
 
     Options options_;
     TempDir root_;

@@ -173,6 +173,35 @@ TEST(Geometry, ConvexPiecesCoverTheOutline) {
         EXPECT_TRUE(is_polygon_convex(p));
         EXPECT_FALSE(is_point_in_polygon({50, 30}, p));
     }
+    // Floors with many props along their walls: the cuts that join the holes to the outline
+    // meet at vertices that earlier cuts already doubled (a cut made at the wrong copy of such
+    // a vertex left no region at all), a cut may not run through another vertex (along the
+    // edge of a wall in line with it), and the outline has more vertices than the clipping's
+    // bound once allowed (its last ears were left out).
+    const std::vector<std::vector<Polygon>> floors = {
+        {{{8, 8}, {604, 8}, {604, 0}, {668, 0}, {668, 8}, {840, 8}, {840, 96}, {848, 96}, {848, 160}, {840, 160},
+          {840, 248}, {244, 248}, {244, 256}, {180, 256}, {180, 248}, {8, 248}},
+         {{235, 35}, {279, 35}, {279, 49}, {235, 49}}, {{36, 85}, {80, 85}, {80, 99}, {36, 99}},
+         {{78, 23}, {122, 23}, {122, 37}, {78, 37}}, {{364, 219}, {408, 219}, {408, 233}, {364, 233}},
+         {{15, 18}, {35, 18}, {35, 32}, {15, 32}}, {{28, 199}, {48, 199}, {48, 213}, {28, 213}}},
+        {{{8, 8}, {416, 8}, {416, 248}, {8, 248}, {8, 160}, {0, 160}, {0, 96}, {8, 96}},
+         {{20, 61}, {48, 61}, {48, 73}, {20, 73}}, {{372, 215}, {400, 215}, {400, 227}, {372, 227}},
+         {{118, 23}, {146, 23}, {146, 35}, {118, 35}}, {{361, 188}, {389, 188}, {389, 200}, {361, 200}},
+         {{26, 24}, {54, 24}, {54, 36}, {26, 36}}, {{362, 163}, {382, 163}, {382, 177}, {362, 177}}},
+        {{{8, 8}, {180, 8}, {180, 0}, {244, 0}, {244, 8}, {416, 8}, {416, 352}, {424, 352}, {424, 416}, {416, 416},
+          {416, 504}, {8, 504}, {8, 412}, {0, 412}, {0, 348}, {8, 348}},
+         {{217, 466}, {235, 466}, {235, 478}, {217, 478}}, {{339, 55}, {357, 55}, {357, 67}, {339, 67}},
+         {{381, 122}, {399, 122}, {399, 134}, {381, 134}}, {{52, 472}, {68, 472}, {68, 484}, {52, 484}},
+         {{126, 478}, {146, 478}, {146, 492}, {126, 492}}, {{8, 126}, {80, 126}, {80, 134}, {8, 134}},
+         {{120, 126}, {160, 126}, {160, 134}, {120, 134}}},
+    };
+    for (size_t f = 0; f < floors.size(); ++f) {
+        real expected = std::abs(polygon_signed_area(floors[f][0]));
+        for (size_t h = 1; h < floors[f].size(); ++h) expected -= std::abs(polygon_signed_area(floors[f][h]));
+        auto floor_pieces = convex_regions_from_outlines(floors[f]);
+        EXPECT_NEAR(total_area(floor_pieces), expected, 1e-6) << "floor " << f;
+        for (const auto& p : floor_pieces) EXPECT_TRUE(is_polygon_convex(p)) << "floor " << f;
+    }
     // A room lined with crates and barrels: many holes sharing coordinates, so the cuts that join
     // them to the outline run along edges and through corners. Every hole must be cut out once.
     Polygon hall = {{8, 8},     {604, 8},   {604, 0},   {668, 0},   {668, 8},   {840, 8},
@@ -191,6 +220,12 @@ TEST(Geometry, ConvexPiecesCoverTheOutline) {
     auto lined = convex_regions_from_outlines(outlines);
     EXPECT_NEAR(total_area(lined), std::abs(polygon_signed_area(hall)) - holes_area, 1e-6);
     for (const auto& p : lined) EXPECT_TRUE(is_polygon_convex(p));
+    // Two crates side by side, sharing an edge: one hole in the walkable region, no more floor
+    // than there is.
+    auto pair = convex_regions_from_outlines({{{0, 0}, {200, 0}, {200, 100}, {0, 100}},
+                                              {{40, 40}, {60, 40}, {60, 60}, {40, 60}},
+                                              {{60, 40}, {80, 40}, {80, 60}, {60, 60}}});
+    EXPECT_NEAR(total_area(pair), 20000 - 800, 1e-6);
     auto merged = merge_polygons({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}});
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_NEAR(total_area(merged), 200, 1e-9);

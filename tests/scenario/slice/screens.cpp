@@ -1,6 +1,7 @@
 // Screenshots of the road for a person to look at: the title, the slot menu, the intro,
-// ISL_Start with the HUD, the pickup overlay of the backpack in FRM_Entrance, the open map and
-// the pause menu. Played by the scripted run on the GL device (a hidden window; run it under a
+// ISL_Start at the wake-up (the HUD stays hidden until she owns the backpack), the pickup
+// overlay of the backpack in FRM_Entrance, ISL_Start again with the HUD, the open map and the
+// pause menu. Played by the scripted run on the GL device (a hidden window; run it under a
 // virtual display), written as PNG into the folder given, three times the game's view size.
 //
 //     screens <folder>
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     check(run.await(
         "her input free", [&] { return run.player() && !run.player()->inputlock; }, 10));
     run.wait(1);
-    shot("ISL_Start");
+    shot("ISL_Start_wake");
 
     run.begin_step("backpack");
     check(cross(run, "ISL_Start", "FRM_Side"));
@@ -84,6 +85,13 @@ int main(int argc, char** argv) {
     shot("pickup_overlay");
     check(run.dialogs());
 
+    run.begin_step("back to the island with the HUD");
+    check(cross(run, "FRM_Entrance", "FRM_Side"));
+    check(cross(run, "FRM_Side", "ISL_Start"));
+    check(run.walk("ISL_Start", {{212, 150}}));
+    run.wait(1);
+    shot("ISL_Start");
+
     run.begin_step("map and pause menu");
     run.tap("map");
     run.wait(1);
@@ -94,5 +102,10 @@ int main(int argc, char** argv) {
     run.wait(1);
     shot("pause_menu");
     run.tap("ui_cancel");
+    // An error in the log is a fault even when every picture was taken.
+    for (const std::string& e : run.errors()) {
+        std::fprintf(stderr, "screens: the log says %s\n", e.c_str());
+        ++failures;
+    }
     return failures ? 1 : 0;
 }
