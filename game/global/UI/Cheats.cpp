@@ -280,7 +280,11 @@ void Cheats::_on_AutoTest_pressed() {
     if (walking_) return;
     if (UI* ui = UI::try_get()) {
         ui->show_hint("START WALKTHROUGH");
-        ui->deactivate_ui();
+        // The pause menu the panel sits in closes as by its Continue (hidden, the run timer
+        // going on); the interface's own close leaves it on screen over the running walk.
+        auto* pause = ui->get_node_as<engine::CanvasItem>("PauseMenu");
+        if (pause && pause->is_visible() && pause->has_method("_on_Continue_pressed")) pause->call("_on_Continue_pressed");
+        else ui->deactivate_ui();
     }
     start(walkthrough());
 }
