@@ -1,8 +1,9 @@
 // A player's run through the menus of a running world, by keys, pad and mouse: the pause menu,
 // the settings and every panel, German, back (the settings written once); "dash" rebound to the
 // left mouse button, which then drives it; a merchant's shop (too few ingredients, enough, a
-// second "interact" while the row is bought); and the cheat panel's walkthrough over a small
-// layout of test rooms with a chain of three dialogs in its way.
+// second "interact" while the row is bought); the printer once a recipe is learnt, the letter
+// list and the compendium from the map; and the cheat panel's walkthrough over a small layout
+// of test rooms with a chain of three dialogs in its way.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@
 #include "engine/scene/class_db.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/UI/Cheats.hpp"
+#include "game/global/UI/LetterList.hpp"
+#include "game/global/UI/TextOverlay.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/global/UI/Shop.hpp"
 #include "game/global/UI/SpeechControl.hpp"
@@ -42,11 +45,12 @@ public:
     static void bind(engine::ClassBuilder<ScenarioMerchant>&) {}
     void _ready() override {
         shop = get_node_as<game::Shop>("Shop");
-        shop->shop_id = game::shops::Shop::MERCHANT1;
+        shop->shop_id = id;
         shop->connect_fn(game::Shop::ITEM_PURCHASED, this, [this](const engine::Variant* args, int) {
             bought.push_back(add_child(std::unique_ptr<engine::Node>(dynamic_cast<engine::Node*>(args[0].to_object()))));
         });
     }
+    game::shops::Shop id = game::shops::Shop::MERCHANT1;
     game::Shop* shop = nullptr;
     std::vector<engine::Node*> bought;
 };
@@ -88,7 +92,7 @@ protected:
         ScenarioMerchant::static_class_info();
         ScenarioHero::static_class_info();
         ScenarioRoomLimits::static_class_info();
-        for (const char* name : {"Recipes", "Ability", "Gift"})
+        for (const char* name : {"Recipes", "Ability", "Gift", "WhiteDwarf", "Stone"})
             write_data(std::string("actors/objects/") + name + ".json",
                        std::string(R"({"root": {"type": "ScenarioPickup", "name": ")") + name + "\"}}");
         boot_world();
@@ -238,6 +242,85 @@ TEST_F(MenusScenario, PauseSettingsPanelsGermanBackRebindAndAShop) {
     driver->tap_action("ui_cancel");
     step(2);
     EXPECT_FALSE(ui_node("PauseMenu")->is_visible()) << "closing the list opens no menu";
+}
+
+TEST_F(MenusScenario, ThePrinterAfterARecipeTheLettersAndTheCompendiumFromTheMap) {
+    game::Save& save = game::Save::get();
+    engine::Node* world = tree().get_current_scene();
+    // The printer: nothing to print until a recipe is learnt, then that recipe.
+    auto printer_node = std::make_unique<ScenarioMerchant>();
+    printer_node->set_name("Printer");
+    printer_node->id = game::shops::Shop::PRINTER;
+    printer_node->add_child(engine::PackedScene::load("global/UI/Shop")->instance());
+    auto* printer = world->add_child(std::move(printer_node));
+    step(2);
+    printer->shop->activate(printer);
+    step(3);
+    EXPECT_EQ(printer->shop->get_number_of_items(), 0);
+    driver->tap_action("ui_cancel");
+    step(2);
+    engine::Dictionary learnt;
+    learnt.set("WHITEDWARF", true);
+    save.SAVEDATA.set("recipes", learnt);
+    save.SAVEDATA.set("ingredients", 10);
+    printer->shop->activate(printer);
+    step(3);
+    ASSERT_EQ(printer->shop->get_number_of_items(), 1);
+    driver->tap_action("interact");
+    step_seconds(1);
+    ASSERT_EQ(printer->bought.size(), 1u);
+    EXPECT_EQ(printer->bought[0]->get_name(), "WhiteDwarf");
+    driver->tap_action("ui_cancel");
+    step(2);
+
+    // The letters: a row's page in the overlay by "ui_accept", closed by cancel, the list by cancel.
+    engine::Dictionary collected;
+    for (const char* key : {"letter_2", "letter_0"}) collected.set(key, true);
+    save.SAVEDATA.set("letters", collected);
+    auto letters_owner = std::make_unique<engine::Node>();
+    letters_owner->set_name("Mailbox");
+    letters_owner->add_child(engine::PackedScene::load("global/UI/LetterList")->instance());
+    auto* letters = dynamic_cast<game::LetterList*>(world->add_child(std::move(letters_owner))->get_child(0));
+    ASSERT_NE(letters, nullptr);
+    step(2);
+    letters->activate(nullptr);
+    step(3);
+    ASSERT_EQ(letters->get_number_of_items(), 2);
+    driver->tap_action("ui_down");
+    EXPECT_EQ(focus_owner(), letters->get_list()->get_child(1));
+    driver->tap_action("ui_accept");
+    auto* overlay = ui_node<game::TEXT_OVERLAY>("TextOverlay/TextOverlay");
+    EXPECT_TRUE(overlay->is_visible());
+    driver->tap_action("ui_cancel");
+    step(2);
+    EXPECT_FALSE(overlay->is_visible());
+    EXPECT_TRUE(letters->is_open()) << "the overlay's closing release is its own";
+    driver->tap_action("ui_cancel");
+    step(2);
+    EXPECT_FALSE(letters->is_open());
+
+    // The compendium from the map, by keys.
+    engine::Dictionary items, stone;
+    stone.set("new", true);
+    stone.set("path", "actors/objects/Stone");
+    items.set("Stone", stone);
+    save.SAVEDATA.set("items", items);
+    driver->tap_action("map");
+    auto* map = dynamic_cast<engine::Control*>(ui->Map());
+    ASSERT_TRUE(map->is_visible());
+    auto* entry = map->get_node_as<engine::Control>("Items/COMPENDIUM");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(focus_onto(entry, [&] { driver->tap_action("ui_right"); }));
+    driver->tap_action("ui_accept");
+    auto* comp = map->get_node_as<game::Compendium>("Compendium");
+    ASSERT_TRUE(driver->step_until([&] { return comp->is_open(); }, 60));
+    EXPECT_EQ(focus_owner(), comp->get_list()->get_child(0));
+    driver->tap_action("map");
+    ASSERT_TRUE(driver->step_until([&] { return !comp->is_open() && focus_owner() == entry; }, 120));
+    EXPECT_TRUE(map->is_visible()) << "closing the list with the map key leaves the map open";
+    driver->tap_action("map");
+    step(2);
+    EXPECT_FALSE(map->is_visible());
 }
 
 TEST_F(MenusScenario, TheWalkthroughFromThePanelOverTestRoomsWithADialogChainInItsWay) {
