@@ -170,8 +170,8 @@ TEST_F(Menus, AnEmptySlotPlaysTheIntroAndASavedOneTheWorld) {
     EXPECT_EQ(focus_owner(), slot(0));
     driver->tap_pad(engine::JoyButton::BOTTOM);  // the pad's accept
     EXPECT_TRUE(driver->step_until([&] { return current_path() == game::ui::INTRO_SCENE; }, 60 * 5));
-    // The intro's stand-in goes on into the world, as the intro does at its end.
-    EXPECT_TRUE(driver->step_until([&] { return current_path() == game::ui::WORLD_SCENE; }, 60 * 8));
+    // The intro goes on into the world at its end.
+    EXPECT_TRUE(driver->step_until([&] { return current_path() == game::ui::WORLD_SCENE; }, 60 * 60));
 }
 
 TEST_F(Menus, ASlotWhoseSceneIsMissingSaysSoAndStaysInTheMenu) {
