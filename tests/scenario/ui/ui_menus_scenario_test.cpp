@@ -3,7 +3,7 @@
 // left mouse button, which then drives it; a merchant's shop (too few ingredients, enough, a
 // second "interact" while the row is bought); the printer once a recipe is learnt, the letter
 // list and the compendium from the map; and the cheat panel's walkthrough over a small layout
-// of test rooms with a chain of three dialogs in its way.
+// of test rooms with a chain of three dialogs in its way; and, with the gate off, no shortcut.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -377,6 +377,41 @@ TEST_F(MenusScenario, TheWalkthroughFromThePanelOverTestRoomsWithADialogChainInI
                              "Rooms with floor shadow: []"})
         EXPECT_TRUE(log.contains(line)) << line;
     game::WorldManager::get().set_camera(nullptr);
+}
+
+// A release build without the "cheats" tag: the panel is not shown and no shortcut acts.
+class MenusScenarioGatedOff : public MenusScenario {
+protected:
+    void SetUp() override {
+        engine::os::set_debug_build_override(0);
+        MenusScenario::SetUp();
+    }
+    void TearDown() override { engine::os::set_debug_build_override(-1); }
+    void command_tap(engine::Key k) {
+        for (bool down : {true, false}) {
+            auto e = engine::InputEventKey::make(k, down);
+            e->physical_keycode = k;
+            e->ctrl = true;
+            engine::Input::get().parse_input_event(e);
+            step();
+        }
+    }
+};
+
+TEST_F(MenusScenarioGatedOff, NoShortcutActsAndThePanelIsNotShown) {
+    engine::Node* world = tree().get_current_scene();
+    auto* hero = world->add_child(std::make_unique<ScenarioHero>());
+    hero->add_to_group("players");
+    step();
+    driver->tap_action("menu");
+    ASSERT_TRUE(ui_node("PauseMenu")->is_visible());
+    EXPECT_FALSE(ui_node("PauseMenu/Cheats")->is_visible_in_tree());
+    driver->tap_action("menu");
+    ASSERT_FALSE(tree().is_paused());
+    for (engine::Key k : {engine::Key::F4, engine::Key::F9, engine::Key::F10, engine::Key::F12}) command_tap(k);
+    EXPECT_FALSE(hero->invincible);
+    EXPECT_DOUBLE_EQ(eng->get_time_scale(), 1.0);
+    EXPECT_FALSE(engine::ProjectSettings::has_setting(game::world_names::AUTOTEST_ACTIVE));
 }
 
 }  // namespace
