@@ -18,7 +18,12 @@
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/Hud/HUD.hpp"
+#include "game/scenes/ROOM.hpp"
+#include "game/scenes/World.hpp"
 #include "game/scenes/WorldManager.hpp"
+#include "engine/physics/area_2d.hpp"
+#include "engine/physics/collision_shape_2d.hpp"
+#include "engine/physics/rectangle_shape_2d.hpp"
 #include "tests/game/ui_menus/menus_fixture.hpp"
 
 // The protagonist as far as the cheats change it.
@@ -332,6 +337,48 @@ TEST_F(CheatWalkthrough, SweepsEveryRoomEndsEachDialogOnceAndReportsTheContent) 
         EXPECT_NE(t.find(line), std::string::npos) << line;
     EXPECT_LT(t.find("...room TST_A ok"), t.find("testing room TST_B...")) << "one room at a time, in layout order";
     EXPECT_LT(t.find("-[ANTLER, TST_B]"), t.find("-[COPPEREGG, shop 3]")) << "sorted by name";
+}
+
+// The report's last two checks read the world's loaded rooms: floors drawn with another light
+// mask, and climb areas wider than a ladder.
+TEST_F(CheatWalkthrough, TheReportNamesShadowedFloorsAndLargeClimbAreas) {
+    auto world = std::make_unique<game::World>();
+    auto add_room = [&](const char* name, int floor_mask, double climb_half_width, bool with_events = true) {
+        auto room = std::make_unique<game::ROOM>();
+        room->set_name(name);
+        auto background = std::make_unique<engine::Node2D>();
+        background->set_name("Background");
+        for (const char* floor : {"Floor", "Floor2", "Wall"}) {
+            auto sprite = std::make_unique<engine::Sprite>();
+            sprite->set_name(floor);
+            sprite->set_light_mask(floor_mask);
+            background->add_child(std::move(sprite));
+        }
+        room->add_child(std::move(background));
+        if (with_events) {
+            auto events = std::make_unique<engine::Node2D>();
+            events->set_name("Events");
+            auto climb = std::make_unique<engine::Area2D>();
+            climb->set_name("ClimbArea");
+            auto shape = std::make_unique<engine::CollisionShape2D>();
+            shape->set_shape(std::make_shared<engine::RectangleShape2D>(engine::Vector2(climb_half_width, 40)));
+            climb->add_child(std::move(shape));
+            events->add_child(std::move(climb));
+            room->add_child(std::move(events));
+        }
+        world->add_child(std::move(room));
+    };
+    add_room("TST_Dark", 2, 12);
+    add_room("TST_Plain", 1, 5);
+    add_room("TST_NoEvents", 1, 0, false);
+    game::WorldManager::get().set_world(world.get());
+    engine::log::set_level(engine::log::Level::INFO);
+    engine::log::Capture log;
+    ui_node<game::Cheats>("PauseMenu/Cheats")->write_content_report();
+    game::WorldManager::get().set_world(nullptr);
+    EXPECT_TRUE(log.contains("Rooms with floor shadow: [TST_Dark, TST_Dark]")) << "once per floor, not the wall";
+    EXPECT_TRUE(log.contains("large climb: TST_Dark"));
+    EXPECT_FALSE(log.contains("large climb: TST_Plain")) << "5 px is not wider than 5";
 }
 
 TEST(CheatEstimate, FourSecondsARoom) {
