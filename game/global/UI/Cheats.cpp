@@ -289,6 +289,15 @@ void Cheats::_on_AutoTest_pressed() {
     start(walkthrough());
 }
 
+namespace {
+
+bool limits_hold(const engine::Array& limits, engine::Vector2 p) {
+    return limits.size() >= 4 && p.x >= limits[0].to_float() && p.y >= limits[1].to_float() &&
+           p.x <= limits[2].to_float() && p.y <= limits[3].to_float();
+}
+
+}  // namespace
+
 engine::Task<void> Cheats::walkthrough() {
     walking_ = true;
     Helper::print(DASHES);
@@ -319,6 +328,13 @@ engine::Task<void> Cheats::walkthrough() {
         co_await engine::wait_seconds(0.5);
         WorldManager* wm = WorldManager::try_get();
         PLAYER_CAMERA* camera = wm ? wm->get_player_camera() : nullptr;
+        // The world's room change (covered screen, loading) can outlast the half second: the
+        // limits are taken once the camera holds her, so the sweep walks this room and not the
+        // last one (given up after a few seconds, for a room whose limits never hold her).
+        for (int frames = 0; camera && _player.get() && frames < LIMITS_WAIT_FRAMES &&
+                             !limits_hold(camera->get_limits(), _player.get()->get_global_position());
+             ++frames)
+            co_await engine::wait_frames(1);
         if (!camera || !_player.get()) {
             engine::log::error("Cheats: the walkthrough lost its player or the world camera; it stops in room " + name);
             walking_ = false;

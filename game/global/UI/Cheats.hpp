@@ -33,6 +33,8 @@ public:
     // How long a dialog met on the walk may run before the walk ends it, in seconds.
     static constexpr double DIALOG_TIMEOUT = 1.0;
     static constexpr int QUEST_ITEM_COUNT = 12;
+    // How long a room's limits may take to reach the camera before the sweep takes them anyway.
+    static constexpr int LIMITS_WAIT_FRAMES = 180;
     static void bind(engine::ClassBuilder<Cheats>& b);
     void _ready() override;
     void _unhandled_key_input(const engine::InputEvent& event) override;
