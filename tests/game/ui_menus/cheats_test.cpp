@@ -214,9 +214,15 @@ class StandInRoomLimits : public engine::Node {
     VCLASS(StandInRoomLimits, engine::Node)
 public:
     static void bind(engine::ClassBuilder<StandInRoomLimits>&) {}
-    void _process(double) override {
+    void _process(double delta) override {
         const std::string room = map->get_room_name_from_position(hero->get_global_position());
         if (room.empty()) return;
+        if (visited.empty() || visited.back() != room) {
+            visited.push_back(room);
+            in_room = 0;
+        }
+        // A slow world takes a while to move the camera into the room.
+        if ((in_room += delta) < delay) return;
         const engine::Rect2 r = map->get_room_map_rect(room);
         const engine::Vector2 a = game::MAP::map_to_world(r.position), b = game::MAP::map_to_world(r.position + r.size);
         camera->set_limits(engine::Array{a.x, a.y, b.x, b.y});
@@ -224,6 +230,8 @@ public:
     game::MAP* map = nullptr;
     game::PLAYER_CAMERA* camera = nullptr;
     engine::Node2D* hero = nullptr;
+    double delay = 0, in_room = 0;
+    std::vector<std::string> visited;
 };
 VREGISTER(StandInRoomLimits)
 
@@ -255,13 +263,27 @@ protected:
         limits->map = map;
         limits->camera = camera;
         limits->hero = player;
-        tree().get_current_scene()->add_child(std::move(limits));
+        room_limits = tree().get_current_scene()->add_child(std::move(limits));
         step();
     }
     void TearDown() override { game::WorldManager::get().set_camera(nullptr); }
     game::MAP* map = nullptr;
     game::PLAYER_CAMERA* camera = nullptr;
+    StandInRoomLimits* room_limits = nullptr;
 };
+
+TEST_F(CheatWalkthrough, ASlowRoomChangeStillSweepsEachRoomOnceInOrder) {
+    // She stands in the last room, whose limits the camera has.
+    player->set_global_position(map->get_room_position("TST_C") + engine::Vector2(200, 100));
+    step();
+    room_limits->delay = 1.2;
+    room_limits->visited.clear();
+    auto* cheats = ui_node<game::Cheats>("PauseMenu/Cheats");
+    cheats->_on_AutoTest_pressed();
+    ASSERT_TRUE(driver->step_until([&] { return !cheats->is_walking(); }, 40 * 60));
+    EXPECT_EQ(room_limits->visited, (std::vector<std::string>{"TST_A", "TST_B", "TST_C"}))
+        << "no sweep runs through the room before";
+}
 
 TEST_F(CheatWalkthrough, SweepsEveryRoomEndsEachDialogOnceAndReportsTheContent) {
     engine::log::set_level(engine::log::Level::INFO);
