@@ -111,8 +111,13 @@ Error platform_start(Engine& engine, const PlatformOptions& options) {
 
     SceneTree* tree = &engine.tree();
     engine.add_frame_begin_hook([tree] {
-        if (g_window && !g_window->poll_events()) tree->quit();
         Input& in = Input::get();
+        // Mouse and touch positions come in window units: map them onto the view as drawn.
+        if (g_window) {
+            const Vector2 o = g_window->window_to_view({0, 0}), d = g_window->window_to_view({1, 1}) - o;
+            in.set_window_transform(g_window->get_size(), Transform2D({d.x, 0}, {0, d.y}, o));
+        }
+        if (g_window && !g_window->poll_events()) tree->quit();
         in.begin_frame();
         for (const auto& e : in.flush_events()) {
             in.update_from_event(*e);

@@ -8,15 +8,27 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/strings.hpp"
+#include "engine/physics/collision_shape_2d.hpp"
+#include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/scene/packed_scene.hpp"
+#include "game/actors/objects/ABILITY.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/objects/ObjectKinds.hpp"
+#include "game/actors/objects/RECIPE.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
+#include "game/global/Config.hpp"
+#include "game/global/Effects.hpp"
+#include "game/global/Helper.hpp"
 #include "game/global/Integration.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/Hud/HUD.hpp"
+#include "game/global/UI/Map/Map.hpp"
 #include "game/global/UI/UI.hpp"
+#include "game/scenes/ROOM.hpp"
+#include "game/scenes/World.hpp"
 #include "game/scenes/WorldManager.hpp"
+#include "game/scenes/WorldNames.hpp"
 
 namespace game {
 
@@ -48,6 +60,8 @@ void Cheats::bind(engine::ClassBuilder<Cheats>& b) {
     b.method("_on_HairColor_pressed", &Cheats::_on_HairColor_pressed);
     b.method("_on_ResetStats_pressed", &Cheats::_on_ResetStats_pressed);
     b.method("_on_Minimap_pressed", &Cheats::_on_Minimap_pressed);
+    b.method("_on_AutoTest_pressed", &Cheats::_on_AutoTest_pressed);
+    b.signal(ROOM_OK);
 }
 
 bool Cheats::enabled() { return engine::os::is_debug_build() || engine::ProjectSettings::has_feature(FEATURE); }
@@ -256,6 +270,244 @@ void Cheats::_on_Minimap_pressed() {
     engine::Node* hud = ui ? ui->Hud() : nullptr;
     if (auto* map = hud ? hud->get_node_as<engine::CanvasItem>("Minimap") : nullptr)
         map->set_visible(!map->is_visible());
+}
+
+// --- the automatic walkthrough
+
+std::string Cheats::estimate_text(int rooms) { return std::to_string(int64_t(rooms) * 4) + "s"; }
+
+void Cheats::_on_AutoTest_pressed() {
+    if (walking_) return;
+    if (UI* ui = UI::try_get()) {
+        ui->show_hint("START WALKTHROUGH");
+        // The pause menu the panel sits in closes as by its Continue (hidden, the run timer
+        // going on); the interface's own close leaves it on screen over the running walk.
+        auto* pause = ui->get_node_as<engine::CanvasItem>("PauseMenu");
+        if (pause && pause->is_visible() && pause->has_method("_on_Continue_pressed")) pause->call("_on_Continue_pressed");
+        else ui->deactivate_ui();
+    }
+    start(walkthrough());
+}
+
+namespace {
+
+bool limits_hold(const engine::Array& limits, engine::Vector2 p) {
+    return limits.size() >= 4 && p.x >= limits[0].to_float() && p.y >= limits[1].to_float() &&
+           p.x <= limits[2].to_float() && p.y <= limits[3].to_float();
+}
+
+}  // namespace
+
+engine::Task<void> Cheats::walkthrough() {
+    walking_ = true;
+    Helper::print(DASHES);
+    Helper::debug_output("starting auto walkthrough", 2);
+    engine::ProjectSettings::set_setting(world_names::AUTOTEST_ACTIVE, true);
+    UI* ui = UI::try_get();
+    auto* map = ui ? dynamic_cast<MAP*>(ui->Map()) : nullptr;
+    engine::Node* rooms = map ? map->get_rooms() : nullptr;
+    std::vector<std::string> names;
+    if (rooms)
+        for (const auto& child : rooms->get_children()) names.push_back(child->get_name());
+    Helper::debug_output("this will take roughly " + estimate_text(int(names.size())), 2);
+    Helper::print(DASHES);
+
+    std::vector<engine::Node*> players = group(this, "players");
+    auto* player = players.empty() ? nullptr : dynamic_cast<engine::Node2D*>(players.front());
+    if (!player || !map) {
+        engine::log::error(!map ? "Cheats: no map layout to walk" : "Cheats: no player to walk the rooms with");
+        walking_ = false;
+        co_return;
+    }
+    _player = engine::Handle<engine::Node2D>(player);
+    player->set("invincible", true);
+
+    for (const std::string& name : names) {
+        Helper::debug_output("testing room " + name + "...", 2);
+        if (engine::Node2D* p = _player.get()) p->set_global_position(map->get_room_position(name) + engine::Vector2(30, 30));
+        co_await engine::wait_seconds(0.5);
+        WorldManager* wm = WorldManager::try_get();
+        PLAYER_CAMERA* camera = wm ? wm->get_player_camera() : nullptr;
+        // The world's room change (covered screen, loading) can outlast the half second: the
+        // limits are taken once the camera holds her, so the sweep walks this room and not the
+        // last one (given up after a few seconds, for a room whose limits never hold her).
+        for (int frames = 0; camera && _player.get() && frames < LIMITS_WAIT_FRAMES &&
+                             !limits_hold(camera->get_limits(), _player.get()->get_global_position());
+             ++frames)
+            co_await engine::wait_frames(1);
+        if (!camera || !_player.get()) {
+            engine::log::error("Cheats: the walkthrough lost its player or the world camera; it stops in room " + name);
+            walking_ = false;
+            co_return;
+        }
+        _limits = camera->get_limits();
+        camera->_is_following = true;
+        sweeping_ = true;
+        set_process(true);
+        co_await engine::wait_signal(this, ROOM_OK);
+        Helper::debug_output("...room " + name + " ok", 2);
+    }
+    co_await engine::wait_seconds(1.0);
+    Helper::debug_output("auto walkthrough completed", 2);
+    Helper::print(DASHES);
+    write_content_report();
+    walking_ = false;
+}
+
+void Cheats::_process(double delta) {
+    if (!sweeping_) return;
+    engine::Node2D* player = _player.get();
+    engine::SceneTree* tree = get_tree();
+    if (!player || _limits.size() < 4) {
+        // Nothing left to walk in this room: the walkthrough goes on.
+        sweeping_ = false;
+        set_process(false);
+        emit_signal(ROOM_OK);
+        return;
+    }
+    if (tree && tree->is_paused()) return;
+    Effects* fx = Effects::try_get();
+    if (fx && fx->softpause_active) {
+        UI* ui = UI::try_get();
+        engine::Node* speech = ui ? ui->Speech() : nullptr;
+        if (speech && speech->get("is_dialog_active").to_bool()) {
+            const auto serial = uint64_t(speech->get("dialog_serial").to_int());
+            if (serial != timed_dialog_) {
+                timed_dialog_ = serial;
+                start(end_dialog_later(serial));
+            }
+        }
+        return;
+    }
+    const double left = _limits[0].to_float(), right = _limits[2].to_float(), bottom = _limits[3].to_float();
+    engine::Vector2 p = player->get_global_position();
+    if (p.x > right - 30 && p.y > bottom - 50) {
+        sweeping_ = false;
+        set_process(false);
+        emit_signal(ROOM_OK);
+    } else if (p.x > right - 30) {
+        player->set_global_position({left + 50, p.y + SWEEP_ROW});
+    } else {
+        player->set_global_position({p.x + SWEEP_SPEED * delta, p.y});
+    }
+}
+
+engine::Task<void> Cheats::end_dialog_later(uint64_t serial) {
+    co_await engine::wait_seconds(DIALOG_TIMEOUT);
+    UI* ui = UI::try_get();
+    engine::Node* speech = ui ? ui->Speech() : nullptr;
+    // Only the dialog the timer was started for: a later one gets its own second.
+    if (speech && speech->get("is_dialog_active").to_bool() &&
+        uint64_t(speech->get("dialog_serial").to_int()) == serial)
+        speech->call("_end_dialog");
+}
+
+namespace {
+
+void log_sorted(const char* heading, engine::Array entries) {
+    Helper::debug_output(std::string(heading) + std::to_string(entries.size()), 2);
+    for (const engine::Variant& entry : Helper::sort_matrix(entries)) {
+        const engine::Array row = entry.to_array();
+        Helper::debug_output("-[" + row[0].to_string() + ", " + row[1].to_string() + "]", 2);
+    }
+}
+
+}  // namespace
+
+void Cheats::write_content_report() {
+    UI* ui = UI::try_get();
+    auto* map = ui ? dynamic_cast<MAP*>(ui->Map()) : nullptr;
+    auto room_of = [&](engine::Node* node) {
+        auto* n2 = dynamic_cast<engine::Node2D*>(node);
+        return map && n2 ? map->get_room_name_from_position(n2->get_global_position()) : std::string();
+    };
+    engine::Array abilities, recipes, letters, eyeballs, gifts, quest_items;
+    for (engine::Node* node : group(this, "grabbables")) {
+        auto* object = dynamic_cast<GRABBABLE*>(node);
+        if (!object) continue;
+        const std::string room = room_of(object);
+        switch (object->type) {
+            case GRABBABLE::ABILITY:
+                if (auto* a = dynamic_cast<ABILITY*>(object)) abilities.append(engine::Array{a->ability_name(), room});
+                break;
+            case GRABBABLE::RECIPE:
+                if (auto* r = dynamic_cast<RECIPE*>(object)) recipes.append(engine::Array{r->recipe_name(), room});
+                break;
+            case GRABBABLE::LETTER: letters.append(engine::Array{object->get("version").to_string(), room}); break;
+            case GRABBABLE::EYEBALL: eyeballs.append(engine::Array{object->get("version").to_string(), room}); break;
+            case GRABBABLE::GIFT: gifts.append(engine::Array{object->get("version").to_string(), room}); break;
+            case GRABBABLE::COMPONENT:
+            case GRABBABLE::PENTAGRAM:
+            case GRABBABLE::COMPONENTHUGE:
+            case GRABBABLE::DUNGBEETLE:
+            case GRABBABLE::GHOST:
+            case GRABBABLE::JAR:
+            case GRABBABLE::FRUIT:
+            case GRABBABLE::UPGRADE: quest_items.append(engine::Array{object->get_name(), room}); break;
+            default: break;
+        }
+    }
+    if (Config* config = Config::try_get()) {
+        const engine::Dictionary shops = config->PARAMETERS.get("SHOPS", engine::Dictionary()).to_dictionary();
+        for (const engine::Variant& shop_key : shops.keys()) {
+            const std::string shop = shop_key.to_string();
+            if (shop == "Printer") continue;
+            const engine::Dictionary stock = shops.get(shop_key).to_dictionary();
+            const std::pair<const char*, engine::Array*> sections[] = {
+                {"Recipes", &recipes}, {"Ability", &abilities}, {"Gifts", &gifts}};
+            for (const auto& [section, list] : sections)
+                for (const engine::Variant& key : stock.get(section, engine::Dictionary()).to_dictionary().keys())
+                    list->append(engine::Array{key.to_string(), "shop " + shop});
+        }
+    }
+    log_sorted("abilities: ", abilities);
+    log_sorted("recipes: ", recipes);
+    log_sorted("letters: ", letters);
+    log_sorted("eyeballs: ", eyeballs);
+    log_sorted("gifts: ", gifts);
+
+    WorldManager* wm = WorldManager::try_get();
+    std::vector<std::string> pinatas;
+    if (engine::Node2D* foreground = wm ? wm->get_foreground() : nullptr)
+        for (const auto& child : foreground->get_children())
+            if (engine::str::match(engine::str::to_lower(child->get_name()), "*pinata*"))
+                pinatas.push_back(room_of(child.get()));
+    Helper::debug_output("pinatas: " + std::to_string(pinatas.size()), 2);
+    for (const std::string& room : pinatas) Helper::debug_output("-" + room, 2);
+    Helper::print(DASHES);
+
+    log_sorted("quest items: ", quest_items);
+    if (quest_items.size() != QUEST_ITEM_COUNT) Helper::debug_output("!!! number of quest item is wrong!!!", 2);
+    Helper::print(DASHES);
+
+    std::vector<ROOM*> world_rooms;
+    if (World* world = wm ? wm->get_world() : nullptr)
+        for (const auto& child : world->get_children())
+            if (auto* room = dynamic_cast<ROOM*>(child.get())) world_rooms.push_back(room);
+    std::string shadowed;
+    for (ROOM* room : world_rooms) {
+        engine::Node* background = room->get_node_or_null("Background");
+        if (!background) continue;
+        for (const auto& child : background->get_children()) {
+            auto* floor = dynamic_cast<engine::CanvasItem*>(child.get());
+            if (floor && engine::str::begins_with(child->get_name(), "Floor") && floor->get_light_mask() != 1)
+                shadowed += (shadowed.empty() ? "" : ", ") + room->get_name();
+        }
+    }
+    Helper::debug_output("Rooms with floor shadow: [" + shadowed + "]", 2);
+    Helper::print(DASHES);
+
+    for (ROOM* room : world_rooms) {
+        engine::Node* events = room->get_node_or_null("Events");
+        if (!events) continue;
+        for (const auto& child : events->get_children()) {
+            if (!engine::str::match(engine::str::to_lower(child->get_name()), "*climb*") || child->get_child_count() == 0)
+                continue;
+            auto* shape = dynamic_cast<engine::CollisionShape2D*>(child->get_child(0));
+            auto rect = shape ? std::dynamic_pointer_cast<engine::RectangleShape2D>(shape->get_shape()) : nullptr;
+            if (rect && rect->get_extents().x > 5) Helper::debug_output("large climb: " + room->get_name(), 2);
+        }
+    }
 }
 
 }  // namespace game

@@ -30,6 +30,10 @@ void ITEM_LIST::bind(engine::ClassBuilder<ITEM_LIST>& b) {
 
 void ITEM_LIST::_ready() {
     set_process_input(false);
+    // A list lives under its owner in the world, outside the interface's screens: it takes
+    // their theme (the interface's font at the chosen size) unless its scene gives it one.
+    if (engine::Control* r = root(); r && !r->get_theme())
+        if (UI* ui = UI::try_get()) r->set_theme(ui->get_ui_theme());
     if (Config* config = Config::try_get())
         config->connect_fn(names::CONFIG_CHANGED, this, [this](const engine::Variant*, int) { _on_config_changed(); });
     start(build_when_owner_ready());

@@ -147,6 +147,8 @@ void ShopItem::set_availability(int64_t amount) {
         auto font = label ? label->get_font() : nullptr;
         const double width = font ? font->get_string_width(label->get_text()) : 0;
         line->set_size({width + 4, line->get_size().y});
+        // Through the middle of the digits at whatever size the interface's font has.
+        if (font) line->set_position({line->get_position().x, double(font->get_ascent() - int(font->get_size() * 0.36 + 0.5))});
     }
     refresh();
 }

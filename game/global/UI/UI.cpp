@@ -226,6 +226,8 @@ void UI::add_player_ui_entites() {
     // Added after the HUD, so the map draws above it.
     if (Node* map = instance_scene(MAP_SCENE, "map")) {
         map_ = map;
+        // Drawn in the interface's fonts like the other screens (this layer gives none).
+        if (auto* c = dynamic_cast<Control*>(map); c && !c->get_theme()) c->set_theme(ui_theme_);
         // The map opens with the map key only.
         if (auto* item = dynamic_cast<engine::CanvasItem*>(map)) item->hide();
     }

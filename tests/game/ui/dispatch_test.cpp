@@ -63,6 +63,26 @@ TEST_F(Dispatch, MenuKeyOpensOnReleaseOnlyAndNotWhilePausedOrSoftPausedOrInADial
 }
 
 TEST_F(Dispatch, ALeftClickOnASlotOrAButtonActsOnce) {
+    // The title's Start: one click opens the save menu, and the same click's release does not
+    // press the Back that takes the focus there.
+    ui_node("StartMenu")->show();
+    ui_node("StartMenu/Menu/Start")->grab_focus();
+    step(2);
+    auto* start = ui_node("StartMenu/Menu/Start");
+    auto* save_back = ui_node("SaveMenu/Menu/Back");
+    int start_presses = 0, save_back_presses = 0;
+    start->connect_fn("pressed", nullptr, [&](const engine::Variant*, int) { ++start_presses; });
+    save_back->connect_fn("pressed", nullptr, [&](const engine::Variant*, int) { ++save_back_presses; });
+    const engine::Rect2 s = start->get_global_rect();
+    driver->click(s.position + s.size * 0.5);
+    step(3);
+    EXPECT_EQ(start_presses, 1);
+    EXPECT_EQ(save_back_presses, 0);
+    EXPECT_TRUE(ui_node("SaveMenu")->is_visible());
+    EXPECT_FALSE(ui_node("StartMenu")->is_visible());
+    ui_node("SaveMenu")->hide();
+    step();
+
     ui_node("SaveMenu")->show();
     step(2);
     auto* back = ui_node("SaveMenu/Menu/Back");

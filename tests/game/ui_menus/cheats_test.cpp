@@ -4,19 +4,31 @@
 #include <cctype>
 
 #include "engine/core/os.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/texture.hpp"
+#include "game/global/Effects.hpp"
+#include "game/global/UI/Map/Map.hpp"
+#include "game/global/UI/SpeechControl.hpp"
+#include "game/scenes/WorldNames.hpp"
 #include "engine/core/project_settings.hpp"
 #include "engine/input/key.hpp"
 #include "engine/scene/class_db.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/objects/RECIPE.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/Hud/HUD.hpp"
+#include "game/scenes/ROOM.hpp"
+#include "game/scenes/World.hpp"
 #include "game/scenes/WorldManager.hpp"
+#include "engine/physics/area_2d.hpp"
+#include "engine/physics/collision_shape_2d.hpp"
+#include "engine/physics/rectangle_shape_2d.hpp"
 #include "tests/game/ui_menus/menus_fixture.hpp"
 
 // The protagonist as far as the cheats change it.
-class StandInHero : public engine::Node {
-    VCLASS(StandInHero, engine::Node)
+class StandInHero : public engine::Node2D {
+    VCLASS(StandInHero, engine::Node2D)
 public:
     static void bind(engine::ClassBuilder<StandInHero>& b) {
         b.field("speed_modifier", &StandInHero::speed_modifier);
@@ -194,6 +206,206 @@ TEST_F(CheatPanel, TheColourCycle) {
     const engine::Dictionary quests = game::Save::get().SAVEDATA.get("quests").to_dictionary();
     EXPECT_EQ(quests.get("rainbowcolor").to_array(), (engine::Array{0, 1, 0}));
     EXPECT_EQ(player->color_changes, 2);
+}
+
+// The world as the walkthrough meets it: the camera takes the limits of the layout room the
+// player stands in, as the world sets them on every room change.
+class StandInRoomLimits : public engine::Node {
+    VCLASS(StandInRoomLimits, engine::Node)
+public:
+    static void bind(engine::ClassBuilder<StandInRoomLimits>&) {}
+    void _process(double delta) override {
+        const std::string room = map->get_room_name_from_position(hero->get_global_position());
+        if (room.empty()) return;
+        if (visited.empty() || visited.back() != room) {
+            visited.push_back(room);
+            in_room = 0;
+        }
+        // A slow world takes a while to move the camera into the room.
+        if ((in_room += delta) < delay) return;
+        const engine::Rect2 r = map->get_room_map_rect(room);
+        const engine::Vector2 a = game::MAP::map_to_world(r.position), b = game::MAP::map_to_world(r.position + r.size);
+        camera->set_limits(engine::Array{a.x, a.y, b.x, b.y});
+    }
+    game::MAP* map = nullptr;
+    game::PLAYER_CAMERA* camera = nullptr;
+    engine::Node2D* hero = nullptr;
+    double delay = 0, in_room = 0;
+    std::vector<std::string> visited;
+};
+VREGISTER(StandInRoomLimits)
+
+class CheatWalkthrough : public CheatPanel {
+protected:
+    void SetUp() override {
+        StandInRoomLimits::static_class_info();
+        CheatPanel::SetUp();
+        ui->add_player_ui_entites();
+        step();
+        map = dynamic_cast<game::MAP*>(ui->Map());
+        ASSERT_NE(map, nullptr);
+        // A layout of three rooms in place of the game's: two side by side, one below.
+        engine::Node* rooms = map->get_rooms();
+        while (rooms->get_child_count() > 0) rooms->remove_child(rooms->get_child(0));
+        for (auto [name, at] : {std::pair{"TST_A", engine::Vector2(13, 13)}, {"TST_B", {26, 13}}, {"TST_C", {13, 26}}}) {
+            auto sprite = std::make_unique<engine::Sprite>();
+            sprite->set_name(name);
+            sprite->set_texture(engine::Texture::load("global/UI/Map/assets/room.png"));
+            sprite->set_centered(false);
+            sprite->set_position(at);
+            rooms->add_child(std::move(sprite));
+        }
+        auto cam = std::make_unique<game::PLAYER_CAMERA>();
+        cam->set_name("Camera");
+        camera = tree().get_current_scene()->add_child(std::move(cam));
+        game::WorldManager::get().set_camera(camera);
+        auto limits = std::make_unique<StandInRoomLimits>();
+        limits->map = map;
+        limits->camera = camera;
+        limits->hero = player;
+        room_limits = tree().get_current_scene()->add_child(std::move(limits));
+        step();
+    }
+    void TearDown() override { game::WorldManager::get().set_camera(nullptr); }
+    game::MAP* map = nullptr;
+    game::PLAYER_CAMERA* camera = nullptr;
+    StandInRoomLimits* room_limits = nullptr;
+};
+
+TEST_F(CheatWalkthrough, ASlowRoomChangeStillSweepsEachRoomOnceInOrder) {
+    // She stands in the last room, whose limits the camera has.
+    player->set_global_position(map->get_room_position("TST_C") + engine::Vector2(200, 100));
+    step();
+    room_limits->delay = 1.2;
+    room_limits->visited.clear();
+    auto* cheats = ui_node<game::Cheats>("PauseMenu/Cheats");
+    cheats->_on_AutoTest_pressed();
+    ASSERT_TRUE(driver->step_until([&] { return !cheats->is_walking(); }, 40 * 60));
+    EXPECT_EQ(room_limits->visited, (std::vector<std::string>{"TST_A", "TST_B", "TST_C"}))
+        << "no sweep runs through the room before";
+}
+
+TEST_F(CheatWalkthrough, SweepsEveryRoomEndsEachDialogOnceAndReportsTheContent) {
+    engine::log::set_level(engine::log::Level::INFO);
+    engine::log::Capture log;
+    auto* cheats = ui_node<game::Cheats>("PauseMenu/Cheats");
+    int rooms_ok = 0;
+    cheats->connect_fn(game::Cheats::ROOM_OK, cheats, [&](const engine::Variant*, int) { ++rooms_ok; });
+
+    // A recipe lying in the second room, for the report.
+    auto recipe = engine::PackedScene::load("actors/objects/Recipes")->instance_as<game::RECIPE>();
+    ASSERT_NE(recipe, nullptr);
+    recipe->set_recipe(3);
+    recipe->set_position(map->get_room_position("TST_B") + engine::Vector2(100, 100));
+    auto* card = tree().get_current_scene()->add_child(std::move(recipe));
+    step();
+    ASSERT_TRUE(card->is_inside_tree());
+
+    // A chain of three dialogs meets the walk in the first room: each new one gets its own
+    // second, the ender of the one before does not cut it short.
+    auto* speech = dynamic_cast<game::SpeechControl*>(ui->Speech());
+    game::Effects& fx = game::Effects::get();
+    std::vector<double> finished_at;
+    double now = 0;
+    speech->connect_fn(game::SpeechControl::DIALOG_FINISHED, speech, [&](const engine::Variant*, int) {
+        finished_at.push_back(now);
+        if (finished_at.size() < 3) speech->start_dialog("TEST_CHAIN_LINE");
+        else fx.softpause_active = false;
+    });
+
+    ASSERT_FALSE(engine::ProjectSettings::has_setting(game::world_names::AUTOTEST_ACTIVE));
+    cheats->_on_AutoTest_pressed();
+    EXPECT_TRUE(engine::ProjectSettings::has_setting(game::world_names::AUTOTEST_ACTIVE));
+    EXPECT_TRUE(player->invincible);
+    EXPECT_EQ(player->get_global_position(), map->get_room_position("TST_A") + engine::Vector2(30, 30));
+
+    driver->step_seconds(0.6);
+    fx.softpause_active = true;
+    speech->start_dialog("TEST_CHAIN_LINE");
+    const engine::Vector2 held = player->get_global_position();
+    for (int i = 0; i < 5 * 60 && finished_at.size() < 3; ++i) {
+        now += 1.0 / 60;
+        step();
+        if (fx.softpause_active) {
+            ASSERT_EQ(player->get_global_position(), held) << "nothing moves in a soft pause";
+        }
+    }
+    ASSERT_EQ(finished_at.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(finished_at[i], 1.0 * double(i + 1), 0.1) << "dialog " << i + 1;
+
+    // Paused, the sweep stands still too.
+    tree().set_pause(true);
+    const engine::Vector2 paused_at = player->get_global_position();
+    step(10);
+    EXPECT_EQ(player->get_global_position(), paused_at);
+    tree().set_pause(false);
+
+    ASSERT_TRUE(driver->step_until([&] { return !cheats->is_walking(); }, 30 * 60));
+    EXPECT_EQ(rooms_ok, 3);
+    EXPECT_EQ(finished_at.size(), 3u) << "the walk's timers end no dialog twice";
+    EXPECT_TRUE(engine::ProjectSettings::has_setting(game::world_names::AUTOTEST_ACTIVE)) << "never cleared";
+    EXPECT_TRUE(player->invincible);
+    // Last room swept to its bottom-right corner.
+    const engine::Vector2 c = map->get_room_position("TST_C");
+    EXPECT_GT(player->get_global_position().x, c.x + 424 - 30);
+    EXPECT_GT(player->get_global_position().y, c.y + 256 - 50);
+
+    const std::string& t = log.text();
+    for (const char* line : {"starting auto walkthrough", "this will take roughly 12s", "testing room TST_A...",
+                             "...room TST_A ok", "...room TST_B ok", "...room TST_C ok", "auto walkthrough completed",
+                             "recipes: 8", "-[ANTLER, TST_B]", "-[COPPEREGG, shop 3]", "abilities: 2",
+                             "-[BACKPACK2, shop 1]", "gifts: 3", "-[gift_10, shop 2]", "letters: 0", "pinatas: 0",
+                             "quest items: ", "!!! number of quest item is wrong!!!", "Rooms with floor shadow: []"})
+        EXPECT_NE(t.find(line), std::string::npos) << line;
+    EXPECT_LT(t.find("...room TST_A ok"), t.find("testing room TST_B...")) << "one room at a time, in layout order";
+    EXPECT_LT(t.find("-[ANTLER, TST_B]"), t.find("-[COPPEREGG, shop 3]")) << "sorted by name";
+}
+
+// The report's last two checks read the world's loaded rooms: floors drawn with another light
+// mask, and climb areas wider than a ladder.
+TEST_F(CheatWalkthrough, TheReportNamesShadowedFloorsAndLargeClimbAreas) {
+    auto world = std::make_unique<game::World>();
+    auto add_room = [&](const char* name, int floor_mask, double climb_half_width, bool with_events = true) {
+        auto room = std::make_unique<game::ROOM>();
+        room->set_name(name);
+        auto background = std::make_unique<engine::Node2D>();
+        background->set_name("Background");
+        for (const char* floor : {"Floor", "Floor2", "Wall"}) {
+            auto sprite = std::make_unique<engine::Sprite>();
+            sprite->set_name(floor);
+            sprite->set_light_mask(floor_mask);
+            background->add_child(std::move(sprite));
+        }
+        room->add_child(std::move(background));
+        if (with_events) {
+            auto events = std::make_unique<engine::Node2D>();
+            events->set_name("Events");
+            auto climb = std::make_unique<engine::Area2D>();
+            climb->set_name("ClimbArea");
+            auto shape = std::make_unique<engine::CollisionShape2D>();
+            shape->set_shape(std::make_shared<engine::RectangleShape2D>(engine::Vector2(climb_half_width, 40)));
+            climb->add_child(std::move(shape));
+            events->add_child(std::move(climb));
+            room->add_child(std::move(events));
+        }
+        world->add_child(std::move(room));
+    };
+    add_room("TST_Dark", 2, 12);
+    add_room("TST_Plain", 1, 5);
+    add_room("TST_NoEvents", 1, 0, false);
+    game::WorldManager::get().set_world(world.get());
+    engine::log::set_level(engine::log::Level::INFO);
+    engine::log::Capture log;
+    ui_node<game::Cheats>("PauseMenu/Cheats")->write_content_report();
+    game::WorldManager::get().set_world(nullptr);
+    EXPECT_TRUE(log.contains("Rooms with floor shadow: [TST_Dark, TST_Dark]")) << "once per floor, not the wall";
+    EXPECT_TRUE(log.contains("large climb: TST_Dark"));
+    EXPECT_FALSE(log.contains("large climb: TST_Plain")) << "5 px is not wider than 5";
+}
+
+TEST(CheatEstimate, FourSecondsARoom) {
+    EXPECT_EQ(game::Cheats::estimate_text(140), "560s");
+    EXPECT_EQ(game::Cheats::estimate_text(0), "0s");
 }
 
 // A release build without the feature tag: the panel is hidden and no shortcut acts. The

@@ -81,7 +81,8 @@ protected:
         RenderServer::reset();
         RenderServer::set_device(std::make_unique<BorrowedDevice>(device_));
         RenderServer::set_default_clear_color(Color::html("#170026"));
-        // The platform's font for what no theme covers (the lists in the world), as the game has it.
+        // The platform's font for what no theme covers, as the game has it (the lists in the
+        // world must not fall back to it).
         if (auto mono = ResourceLoader::load_as<FontData>("fonts/DejaVuSansMono.ttf")) {
             auto font = Font::create(mono, 12);
             if (auto cjk = ResourceLoader::load_as<FontData>("fonts/wqy-microhei.ttc")) font->add_fallback(cjk);
@@ -278,6 +279,8 @@ TEST_F(UIRender, ShopRowShowsItsActionsAndStrikesAPriceTooDear) {
     auto* price = row->get_node_as<Label>("Actions/Price");
     auto* strike = row->get_node_as<Control>("Actions/Price/Strike");
     ASSERT_TRUE(strike->is_visible_in_tree()) << row->price << " is more than the 10 held";
+    EXPECT_EQ(price->get_font(), ui->get_ui_theme()->get_default_font()) << "the interface's font, not the fallback";
+    EXPECT_EQ(price->get_font()->get_size(), 8);
     const double digits = price->get_font()->get_string_width(price->get_text());
     EXPECT_EQ(strike->get_size().x, digits + 4) << "the line ends 4 px past the price's digits";
     const Rect2 line = strike->get_global_rect();
@@ -306,6 +309,8 @@ TEST_F(UIRender, CompendiumGridOfFourMarksOnlyNewEntries) {
     // The first entry has the focus and so is no longer new; the third one stays new.
     Image img = shot("compendium");
     ASSERT_EQ(comp->get_number_of_items(), 6);
+    auto* first = dynamic_cast<Control*>(comp->get_list()->get_child(0));
+    EXPECT_EQ(first->get_font(), ui->get_ui_theme()->get_default_font()) << "the interface's font, not the fallback";
     std::vector<Rect2> rects;
     for (int i = 0; i < 6; ++i) rects.push_back(dynamic_cast<Control*>(comp->get_list()->get_child(i))->get_global_rect());
     for (int i = 1; i < 4; ++i) {
