@@ -185,6 +185,8 @@ void World::_process(double) {
         set_process(false);
         return;
     }
+    // The drawn pointer hides with the cursor (after a while without mouse use).
+    icon->set_visible(engine::Input::get().get_mouse_mode() == engine::MouseMode::VISIBLE);
     icon->set_position(icon->get_global_mouse_position());
 }
 

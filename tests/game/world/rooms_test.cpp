@@ -95,6 +95,18 @@ TEST_F(RoomTest, TheHudHearsOfEveryRoomChange) {
     EXPECT_FALSE(hud_part("Vignette")->is_processing()) << "no camera, nothing for the vignette to follow";
 }
 
+TEST_F(RoomTest, TheDrawnPointerFollowsTheMouseAndHidesWithTheCursor) {
+    begin();
+    auto* icon = world()->get_node_as<engine::Node2D>("CanvasLayer/MouseIcon");
+    ASSERT_NE(icon, nullptr);
+    engine::Input::get().set_mouse_mode(engine::MouseMode::VISIBLE);
+    step_frames(1);
+    EXPECT_TRUE(icon->is_visible());
+    engine::Input::get().set_mouse_mode(engine::MouseMode::HIDDEN);
+    step_frames(1);
+    EXPECT_FALSE(icon->is_visible()) << "a keyboard player sees no pointer left on the screen";
+}
+
 TEST_F(RoomTest, TouchButtonsHoldActionsOrFeedEvents) {
     begin();
     engine::Input& input = engine::Input::get();
