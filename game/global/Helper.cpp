@@ -342,9 +342,11 @@ std::string Helper::parse_bbcode(const std::string& new_bbcode) {
     const bool keys = icons->input_device() == "keys";
     Config* config = Config::try_get();
     std::string text = new_bbcode;
+    if (text.find('[') == std::string::npos) return text;  // no prompt in it
+    std::string lower = engine::str::to_lower(text);
     for (const std::string& action : engine::InputMap::get().get_actions()) {
         const std::string token = "[" + action + "]";
-        if (engine::str::to_lower(text).find(engine::str::to_lower(token)) == std::string::npos) continue;
+        if (lower.find(engine::str::to_lower(token)) == std::string::npos) continue;
         const char* mouse = nullptr;
         if (keys && config && is_configurable_action(action)) {
             switch (config->get_setting(names::MOUSE_INPUT, action, 0).to_int()) {
@@ -359,6 +361,7 @@ std::string Helper::parse_bbcode(const std::string& new_bbcode) {
         std::string image = "[img=center]" + icons->get_input_action_icon_path(action) + "[/img]";
         if (mouse) image += std::string("|[img=center]") + mouse + "[/img]";
         text = engine::str::replacen(text, token, image);
+        lower = engine::str::to_lower(text);
     }
     return text;
 }
