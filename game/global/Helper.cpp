@@ -327,12 +327,20 @@ void Helper::set_focus_neighbours_grid(engine::Node* node, int columns) {
     for (engine::Node* child : node->get_children_list())
         if (Control* c = focusable(child)) items.push_back(c);
     const int n = int(items.size());
+    // Each cell is named by up to four neighbours: its absolute path is made once.
+    std::vector<std::string> paths(items.size());
+    for (size_t k = 0; k < items.size(); ++k)
+        if (items[k]->is_inside_tree()) paths[k] = items[k]->get_path();
+    auto link_to = [&](Control* from, Control::Neighbour side, int k) {
+        const Control* to = items[size_t(k)];
+        from->set_focus_neighbour(side, to->is_inside_tree() ? paths[size_t(k)] : from->get_path_to(to));
+    };
     for (int k = 0; k < n; ++k) {
         Control* item = items[size_t(k)];
-        if (k >= columns) link(item, Control::FOCUS_TOP, items[size_t(k - columns)]);
-        if (k < n - columns) link(item, Control::FOCUS_BOTTOM, items[size_t(k + columns)]);
-        if (k % columns > 0) link(item, Control::FOCUS_LEFT, items[size_t(k - 1)]);
-        if (k % columns < columns - 1 && k < n - 1) link(item, Control::FOCUS_RIGHT, items[size_t(k + 1)]);
+        if (k >= columns) link_to(item, Control::FOCUS_TOP, k - columns);
+        if (k < n - columns) link_to(item, Control::FOCUS_BOTTOM, k + columns);
+        if (k % columns > 0) link_to(item, Control::FOCUS_LEFT, k - 1);
+        if (k % columns < columns - 1 && k < n - 1) link_to(item, Control::FOCUS_RIGHT, k + 1);
     }
 }
 
