@@ -93,7 +93,7 @@ void SceneTree::destroy_services() {
 
 namespace {
 // Tree orders of a full walk are this far apart; a node not yet placed has none.
-constexpr uint64_t ORDER_STRIDE = uint64_t(1) << 20;
+constexpr uint64_t ORDER_STRIDE = uint64_t(1) << 32;
 constexpr uint64_t NO_ORDER = UINT64_MAX;
 }  // namespace
 
@@ -232,7 +232,9 @@ bool SceneTree::update_lists() {
         const uint64_t count = subtree.size() + 1;
         if (!after && low > NO_ORDER / 2) return false;
         const uint64_t high = after ? after->tree_order_ : low + count * ORDER_STRIDE;
-        const uint64_t step = (high - low) / count;
+        // The first half of the room, so that the next subtree to come at the same place (a
+        // list that grows at its end) finds the other half.
+        const uint64_t step = std::min(ORDER_STRIDE, (high - low) / (2 * count));
         if (step == 0) return false;
         for (size_t i = 0; i < subtree.size(); ++i) {
             Node* n = subtree[i];
