@@ -103,11 +103,17 @@ void CanvasItem::set_material_resource(ResourcePtr resource) {
     material_ = std::move(material);
 }
 
-CanvasItem* CanvasItem::get_parent_item() const { return dynamic_cast<CanvasItem*>(get_parent()); }
+// By the class infos, which name every node class and its bases, rather than by casts: both
+// are asked up the whole chain of parents on every global transform.
+CanvasItem* CanvasItem::get_parent_item() const {
+    Node* p = get_parent();
+    return p && p->get_class_info()->is_a(CanvasItem::static_class_info()) ? static_cast<CanvasItem*>(p) : nullptr;
+}
 
 CanvasLayer* CanvasItem::get_canvas_layer_node() const {
+    const ClassInfo* layer = CanvasLayer::static_class_info();
     for (Node* n = get_parent(); n; n = n->get_parent())
-        if (auto* l = dynamic_cast<CanvasLayer*>(n)) return l;
+        if (n->get_class_info()->is_a(layer)) return static_cast<CanvasLayer*>(n);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/gui/container.hpp"
 
 #include "engine/gui/signal_names.hpp"
+#include "engine/scene/object_db.hpp"
 
 namespace engine {
 
@@ -34,7 +35,25 @@ void Container::queue_sort() {
     sorting_ = false;
 }
 
+void Container::release_layout() {
+    if (holds_ == 0 || --holds_ > 0 || !held_change_) return;
+    held_change_ = false;
+    _child_layout_changed(nullptr);
+}
+
+Container::LayoutHold::LayoutHold(Container* c) : container_(c ? c->get_instance_id() : ObjectID{}) {
+    if (c) c->hold_layout();
+}
+
+Container::LayoutHold::~LayoutHold() {
+    if (auto* c = dynamic_cast<Container*>(ObjectDB::get(container_))) c->release_layout();
+}
+
 void Container::_child_layout_changed(Control*) {
+    if (holds_ > 0) {
+        held_change_ = true;
+        return;
+    }
     if (sorting_) return;
     Vector2 before = get_size();
     minimum_size_changed();

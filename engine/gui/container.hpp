@@ -19,6 +19,22 @@ public:
     // Child controls that take part in the layout (visible ones).
     std::vector<Control*> get_layout_children() const;
 
+    // Holds the layout while many children come or go: the container is measured and placed
+    // once, when the last hold ends, rather than once for each child. Holds nest.
+    void hold_layout() { ++holds_; }
+    void release_layout();
+    // A hold for the length of a scope; it ends safely if the container went meanwhile.
+    class LayoutHold {
+    public:
+        explicit LayoutHold(Container* c);
+        ~LayoutHold();
+        LayoutHold(const LayoutHold&) = delete;
+        LayoutHold& operator=(const LayoutHold&) = delete;
+
+    private:
+        ObjectID container_;
+    };
+
 protected:
     // Places the children; the container's size is already final.
     virtual void _sort_children() {}
@@ -27,6 +43,8 @@ protected:
 
 private:
     bool sorting_ = false;
+    int holds_ = 0;
+    bool held_change_ = false;  // a child's layout changed during a hold
 };
 
 }  // namespace engine

@@ -131,6 +131,12 @@ void GuiPainter::glyph(Font& font, const Font::Glyph& g, Vector2 pen, Color colo
     if (!clip_quad(dst, u0, v0, u1, v1)) return;
     if (batches_.size() <= size_t(g.slot.page)) batches_.resize(size_t(g.slot.page) + 1);
     Batch& b = batches_[size_t(g.slot.page)];
+    if (b.points.capacity() == 0) {
+        const size_t n = 6 * std::max<size_t>(glyphs_expected_, 16);
+        b.points.reserve(n);
+        b.uvs.reserve(n);
+        b.colors.reserve(n);
+    }
     const Vector2 a = dst.position, e = dst.end();
     b.points.insert(b.points.end(), {a, {e.x, a.y}, e, a, e, {a.x, e.y}});
     b.uvs.insert(b.uvs.end(), {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v0}, {u1, v1}, {u0, v1}});
@@ -157,6 +163,7 @@ void GuiPainter::text(const RichTextLayout& layout, Font& font, Vector2 origin, 
     if (is_clipped_away()) return;
     const auto& glyphs = layout.glyphs();
     const bool shadow = opt.shadow.a > 0;
+    glyphs_expected_ = std::max(glyphs_expected_, glyphs.size() * (shadow ? 2 : 1));
     for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {
         const Vector2 at = pass == 0 ? origin + opt.shadow_offset : origin;
         for (const RichRun& run : layout.runs()) {

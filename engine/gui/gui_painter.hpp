@@ -88,6 +88,7 @@ private:
     std::optional<Rect2> clip_;
     std::vector<Batch> batches_;
     const Font* batch_font_ = nullptr;
+    size_t glyphs_expected_ = 0;  // room a batch takes at once, so that it grows no more
 };
 
 }  // namespace engine

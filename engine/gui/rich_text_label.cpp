@@ -78,6 +78,7 @@ void RichTextLabel::set_bbcode(std::string text) {
     plain_ = false;
     if (text == bbcode_text_) return;
     bbcode_text_ = std::move(text);
+    document_valid_ = false;
     dirty_ = true;
     images_.clear();
     update();
@@ -114,10 +115,14 @@ void RichTextLabel::relayout() const {
     laid_font_ = font.get();
     laid_width_ = width;
     if (!font) return;  // get_layout() only lays out with a font
-    RichTextDocument doc =
-        bbcode_ && !plain_ ? RichTextParser::parse(bbcode_text_) : RichTextParser::plain(bbcode_text_);
+    const bool markup = bbcode_ && !plain_;
+    if (!document_valid_ || document_markup_ != markup) {
+        document_ = markup ? RichTextParser::parse(bbcode_text_) : RichTextParser::plain(bbcode_text_);
+        document_markup_ = markup;
+        document_valid_ = true;
+    }
     // A width of zero would mean "no wrapping": a label not yet sized wraps at one pixel instead.
-    layout_.layout(doc, *font, std::max(width, 1.f), float(get_constant("line_separation")));
+    layout_.layout(document_, *font, std::max(width, 1.f), float(get_constant("line_separation")));
     has_wave_ = false;
     for (const RichRun& run : layout_.runs()) has_wave_ = has_wave_ || run.wave;
 }
@@ -191,7 +196,7 @@ Vector2 RichTextLabel::_get_minimum_size() const {
 }
 
 void RichTextLabel::_size_changed() {
-    dirty_ = true;
+    // Only a new width lays the text out again (relayout compares it).
     update_scroll();
     if (fit_content_) minimum_size_changed();
 }

@@ -85,6 +85,11 @@ private:
     double wave_time_ = 0;
     std::unique_ptr<VScrollBar> scroll_;
     mutable RichTextLayout layout_;
+    // The text read into runs, kept until the text or the way it is read changes: a label
+    // is laid out again at each new width, its text parsed once.
+    mutable RichTextDocument document_;
+    mutable bool document_valid_ = false;
+    mutable bool document_markup_ = false;
     mutable bool dirty_ = true;
     mutable float laid_width_ = -1;
     mutable const Font* laid_font_ = nullptr;

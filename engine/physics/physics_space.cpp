@@ -15,10 +15,16 @@ namespace engine {
 
 PhysicsSpace::PhysicsSpace()
     : tree_(std::make_unique<b2DynamicTree>()),
-      area_tree_(std::make_unique<b2DynamicTree>()),
       grid_(size_t(1) << (grid_width_bits_ + grid_height_bits_)),
       bucket_marks_(grid_.size()),
       filter_(std::make_unique<ContactFilter>(*this)) {}
+
+uint32_t PhysicsSpace::area_tree_for(uint32_t layer) {
+    for (uint32_t i = 0; i < area_trees_.size(); ++i)
+        if (area_trees_[i].layer == layer) return i;
+    area_trees_.push_back({layer, std::make_unique<b2DynamicTree>()});
+    return uint32_t(area_trees_.size() - 1);
+}
 
 PhysicsSpace::~PhysicsSpace() {
     joints_.clear();
@@ -136,8 +142,15 @@ void PhysicsSpace::set_collision_layer(ColliderId id, uint32_t layer) {
         c->layer = layer;
         for (ShapeSlot& slot : c->shapes) {
             for (uint32_t pi : slot.parts) {
-                parts_[pi].layer = layer;
+                Part& p = parts_[pi];
+                p.layer = layer;
                 grid_sync(pi);
+                if (p.kind == BodyKind::AREA && p.proxy >= 0) {
+                    // Into the tree of its new layer.
+                    tree_of(p).DestroyProxy(p.proxy);
+                    p.area_tree = area_tree_for(layer);
+                    p.proxy = tree_of(p).CreateProxy(to_aabb(p.box, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
+                }
             }
         }
         if (c->body) {

@@ -256,8 +256,16 @@ private:
     std::vector<uint32_t> free_parts_;
     // Parts not in the grid: static bodies, areas and large moving bodies.
     std::unique_ptr<b2DynamicTree> tree_;
-    // Areas apart, so that moving bodies, which never collide with areas, never walk them.
-    std::unique_ptr<b2DynamicTree> area_tree_;
+    // Areas apart, so that moving bodies, which never collide with areas, never walk them;
+    // one tree for each collision layer value, in the order the values first came, so that
+    // a search walks only the areas its mask can see (a crowd of carried objects is on a
+    // layer that most areas do not look for).
+    struct AreaTree {
+        uint32_t layer = 0;
+        std::unique_ptr<b2DynamicTree> tree;
+    };
+    std::vector<AreaTree> area_trees_;
+    uint32_t area_tree_for(uint32_t layer);
     inline b2DynamicTree& tree_of(const Part& p);
     // Small moving parts, by the cell of their top-left corner (see GRID_CELL). The buckets
     // wrap around: cell (x, y) shares its bucket with (x + width, y) and so on, and every

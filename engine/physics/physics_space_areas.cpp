@@ -69,6 +69,12 @@ void PhysicsSpace::update_areas() {
             return true;
         }
     };
+    // The layers the bodies are on: an area whose mask meets none of them skips their broad
+    // phase, as it skips the trees of areas on layers it does not see (each would only find
+    // parts that the mask then rejects).
+    uint32_t body_layers = 0;
+    for (const Collider& c : colliders_)
+        if (c.serial != 0 && c.kind != BodyKind::AREA) body_layers |= c.layer;
     std::vector<uint32_t>& found = found_;
     for (uint32_t ai = 0; ai < colliders_.size(); ++ai) {
         Collider& a = colliders_[ai];
@@ -77,6 +83,7 @@ void PhysicsSpace::update_areas() {
         found.clear();
         // An area that masks nothing finds nothing: skip its queries (carried objects are
         // areas of this kind, many of them close together).
+        const bool bodies = (a.mask & body_layers) != 0;
         if (a.monitoring && a.mask != 0) {
             for (const ShapeSlot& s : a.shapes) {
                 for (uint32_t pi : s.parts) {
@@ -84,10 +91,13 @@ void PhysicsSpace::update_areas() {
                     Rect2 b = p.local.bounds();
                     const Rect2 box{b.position + a.xform.origin, b.size};
                     Query q{tree_.get(), &consider, ai, a.mask, &p};
-                    tree_->Query(&q, to_aabb(box));
-                    q.tree = area_tree_.get();
-                    area_tree_->Query(&q, to_aabb(box));
-                    grid_visit(box, [&](uint32_t part) { consider(ai, a.mask, p, part); });
+                    if (bodies) tree_->Query(&q, to_aabb(box));
+                    for (const AreaTree& t : area_trees_) {
+                        if (!(a.mask & t.layer)) continue;
+                        q.tree = t.tree.get();
+                        t.tree->Query(&q, to_aabb(box));
+                    }
+                    if (bodies) grid_visit(box, [&](uint32_t part) { consider(ai, a.mask, p, part); });
                 }
             }
         }

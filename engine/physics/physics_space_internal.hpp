@@ -120,6 +120,7 @@ struct PhysicsSpace::Part {
     Vector2 origin;      // the body origin
     Rect2 box;           // world bounds
     int32_t proxy = -1;  // in the tree, when not in the grid
+    uint32_t area_tree = 0;  // which of the area trees, for an area
     uint32_t bucket = 0;
     uint32_t cell_slot = 0;
     int64_t cell_x = 0, cell_y = 0;
@@ -278,7 +279,9 @@ private:
     PhysicsSpace& space_;
 };
 
-inline b2DynamicTree& PhysicsSpace::tree_of(const Part& p) { return p.kind == BodyKind::AREA ? *area_tree_ : *tree_; }
+inline b2DynamicTree& PhysicsSpace::tree_of(const Part& p) {
+    return p.kind == BodyKind::AREA ? *area_trees_[p.area_tree].tree : *tree_;
+}
 
 // Ids are handed out with rising serials and slots are never dropped, so a slot past the end
 // or a serial not yet given means the id came from elsewhere (another space, or garbage).

@@ -59,9 +59,12 @@ bool PhysicsSpace::intersect_ray(Vector2 from, Vector2 to, const QueryFilter& fi
         tree_->RayCast(&cast, in);
     }
     if (filter.areas) {
-        cast.tree = area_tree_.get();
-        in.maxFraction = cast.best > 1 ? 1.0f : std::min(1.0f, float(cast.best) + 1e-4f);
-        area_tree_->RayCast(&cast, in);
+        for (const AreaTree& t : area_trees_) {
+            if (!(filter.mask & t.layer)) continue;
+            cast.tree = t.tree.get();
+            in.maxFraction = cast.best > 1 ? 1.0f : std::min(1.0f, float(cast.best) + 1e-4f);
+            t.tree->RayCast(&cast, in);
+        }
     }
 
     // Grid parts: walk the cells the ray crosses. A part reaches one cell beyond the cell of
@@ -162,9 +165,13 @@ std::vector<PointResult> PhysicsSpace::intersect_point(Vector2 p, const QueryFil
         q.tree = tree_.get();
         tree_->Query(&q, box);
     }
-    if (!q.full && filter.areas) {
-        q.tree = area_tree_.get();
-        area_tree_->Query(&q, box);
+    if (filter.areas) {
+        for (const AreaTree& t : area_trees_) {
+            if (q.full) break;
+            if (!(filter.mask & t.layer)) continue;
+            q.tree = t.tree.get();
+            t.tree->Query(&q, box);
+        }
     }
     if (!q.full && filter.bodies) {
         grid_visit(Rect2(p.x - 0.01, p.y - 0.01, 0.02, 0.02), [&](uint32_t part) {

@@ -137,6 +137,7 @@ void PhysicsSpace::rebuild_parts(uint32_t index) {
                 tight.size.y <= GRID_CELL) {
                 grid_insert(pi);
             } else {
+                if (p.kind == BodyKind::AREA) p.area_tree = area_tree_for(p.layer);
                 p.proxy = tree_of(p).CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
             }
             s.parts.push_back(pi);

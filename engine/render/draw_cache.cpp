@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/render/triangulate.hpp"
 
 namespace engine {
@@ -147,12 +148,12 @@ void DrawCache::colored_polygon(const std::vector<Vector2>& points, Color color)
 
 void DrawCache::triangles(const std::vector<Vector2>& points, const std::vector<Vector2>& uvs,
                           const std::vector<Color>& colors, std::shared_ptr<Texture> tex, DrawKind kind, Rect2 bounds) {
-    const Texture* t = tex.get();
+    // Texture pixels of an atlas region become pixels of the atlas; other textures keep them.
+    const Texture* atlas = dynamic_cast<const AtlasTexture*>(tex.get());
     begin(kind, std::move(tex), bounds, {});
     for (size_t i = 0; i < points.size(); ++i) {
         Vector2 uv = i < uvs.size() ? uvs[i] : Vector2{};
-        // Texture pixels of an atlas region become pixels of the atlas.
-        if (t) uv = t->map_region(Rect2(uv, {})).position;
+        if (atlas) uv = atlas->map_region(Rect2(uv, {})).position;
         Color c = colors.empty() ? Color(1, 1, 1, 1) : colors[std::min(i, colors.size() - 1)];
         push(float(points[i].x), float(points[i].y), float(uv.x), float(uv.y), c);
     }

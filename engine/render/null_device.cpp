@@ -9,10 +9,15 @@ void NullDevice::render(const DrawList& list) {
     TextureUploadQueue::take_uploads();
     TextureUploadQueue::take_releases();
     TextureUploadQueue::take_layer_releases();
-    last_ = list;
+    last_ = &list;
     ++frames_;
 }
 
-Image NullDevice::capture() { return Image(VIEW_WIDTH, VIEW_HEIGHT, last_.clear_color); }
+const DrawList& NullDevice::last_frame() const {
+    static const DrawList none;
+    return last_ ? *last_ : none;
+}
+
+Image NullDevice::capture() { return Image(VIEW_WIDTH, VIEW_HEIGHT, last_frame().clear_color); }
 
 }  // namespace engine

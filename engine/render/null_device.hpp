@@ -3,7 +3,9 @@
 
 namespace engine {
 
-// Draws nothing; keeps a copy of the last frame's draw list for tests to inspect.
+// Draws nothing; keeps the last frame's draw list in view for tests to inspect. The list is
+// the render server's own, which it keeps until it builds the next frame, so it is not
+// copied (a whole interface's vertices each frame).
 class NullDevice : public RenderDevice {
 public:
     const char* get_name() const override { return "null"; }
@@ -14,11 +16,11 @@ public:
     Image capture() override;
     bool compile_all_shaders() override { return true; }
 
-    const DrawList& last_frame() const { return last_; }
+    const DrawList& last_frame() const;
     int frames_rendered() const { return frames_; }
 
 private:
-    DrawList last_;
+    const DrawList* last_ = nullptr;
     int frames_ = 0;
 };
 

@@ -48,6 +48,7 @@ void Particles2D::bind(ClassBuilder<Particles2D>& b) {
 void Particles2D::set_amount(int n) {
     // New slots start dead and are emitted at their place in the cycle; dropped ones vanish.
     slots_.resize(size_t(n < 1 ? 1 : n));
+    update();
 }
 
 void Particles2D::set_emitting(bool on) {
@@ -97,9 +98,11 @@ void Particles2D::spawn(Particle& p) {
 
 void Particles2D::_process(double delta) {
     if (delta <= 0) return;
-    const Vector2 center = local_coords_ ? Vector2{} : get_global_position();
+    const Vector2 center = local_coords_ || orbit_velocity == 0 ? Vector2{} : get_global_position();
+    bool shown = false;  // a particle was alive at the start of the step or is now
     for (auto& p : slots_) {
         if (!p.alive) continue;
+        shown = true;
         p.age += delta;
         if (p.age >= lifetime_) {
             p.alive = false;
@@ -132,7 +135,9 @@ void Particles2D::_process(double delta) {
             }
         }
     }
-    update();
+    for (const auto& p : slots_) shown = shown || p.alive;
+    // An emitter with nothing to show keeps its empty drawing.
+    if (shown) update();
 }
 
 void Particles2D::_draw() {

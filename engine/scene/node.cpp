@@ -328,7 +328,7 @@ void Node::attach_child(std::unique_ptr<Node> child, int index) {
     Node* raw = child.get();
     children_.insert(children_.begin() + index, std::move(child));
     index_add(raw);
-    mark_structure_changed();
+    // A child joining a tree is placed in its lists as it enters.
 }
 
 std::unique_ptr<Node> Node::remove_child(Node* child) {
@@ -350,8 +350,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     std::unique_ptr<Node> out = std::move(*it);
     children_.erase(it);
     index_remove(out.get());
-    out->parent_ = nullptr;
-    mark_structure_changed();
+    out->parent_ = nullptr;  // the tree heard of its exit
     out->_notification(NOTIFICATION_UNPARENTED);
     if (tree_) out->propagate_after_exit();
     return out;
@@ -486,27 +485,27 @@ std::vector<std::string> Node::get_groups() const {
 void Node::set_process(bool on) {
     if (process_ == on) return;
     process_ = on;
-    mark_structure_changed();
+    if (on && tree_) tree_->processing_switched_on(this);
 }
 void Node::set_physics_process(bool on) {
     if (physics_process_ == on) return;
     physics_process_ = on;
-    mark_structure_changed();
+    if (on && tree_) tree_->processing_switched_on(this);
 }
 void Node::set_process_input(bool on) {
     if (process_input_ == on) return;
     process_input_ = on;
-    mark_structure_changed();
+    if (on && tree_) tree_->processing_switched_on(this);
 }
 void Node::set_process_unhandled_input(bool on) {
     if (process_unhandled_input_ == on) return;
     process_unhandled_input_ = on;
-    mark_structure_changed();
+    if (on && tree_) tree_->processing_switched_on(this);
 }
 void Node::set_process_unhandled_key_input(bool on) {
     if (process_unhandled_key_input_ == on) return;
     process_unhandled_key_input_ = on;
-    mark_structure_changed();
+    if (on && tree_) tree_->processing_switched_on(this);
 }
 
 void Node::set_pause_mode(PauseMode mode) {

@@ -91,15 +91,25 @@ void SceneTree::destroy_services() {
 
 // --- bookkeeping
 
+namespace {
+// Tree orders of a full walk are this far apart; a node not yet placed has none.
+constexpr uint64_t ORDER_STRIDE = uint64_t(1) << 32;
+constexpr uint64_t NO_ORDER = UINT64_MAX;
+}  // namespace
+
 void SceneTree::node_entered(Node* n) {
-    structure_dirty_ = true;
-    (void)n;
+    n->tree_order_ = NO_ORDER;
+    if (!structure_dirty_) entered_.push_back(n->get_instance_id());
 }
 
 void SceneTree::node_exited(Node* n) {
-    structure_dirty_ = true;
+    exits_pending_ = true;
     ++exit_generation_;
     (void)n;
+}
+
+void SceneTree::processing_switched_on(Node* n) {
+    if (!structure_dirty_) switched_on_.push_back(n->get_instance_id());
 }
 
 void SceneTree::queue_delete(Node* node) { delete_queue_.push_back(node->get_instance_id()); }
@@ -123,7 +133,13 @@ SceneTree::Group* SceneTree::find_group(std::string_view name) {
 }
 
 void SceneTree::rebuild_lists() {
-    if (!structure_dirty_) return;
+    if (!structure_dirty_) {
+        if (entered_.empty() && switched_on_.empty() && !exits_pending_) return;
+        if (update_lists()) return;
+    }
+    entered_.clear();
+    switched_on_.clear();
+    exits_pending_ = false;
     process_list_.clear();
     physics_list_.clear();
     input_list_.clear();
@@ -135,8 +151,9 @@ void SceneTree::rebuild_lists() {
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        n->tree_order_ = order++;
-        Entry e{n, n->get_instance_id()};
+        order += ORDER_STRIDE;
+        n->tree_order_ = order;
+        Entry e{n, n->get_instance_id(), order};
         if (n->is_processing()) process_list_.push_back(e);
         if (n->is_physics_processing()) physics_list_.push_back(e);
         if (n->is_processing_input()) input_list_.push_back(e);
@@ -146,6 +163,113 @@ void SceneTree::rebuild_lists() {
     }
     for (auto& [name, g] : groups_) g.dirty = true;
     structure_dirty_ = false;
+}
+
+// Brings the lists up to date with the nodes that came, went or switched on since they were
+// made, as a walk of the whole tree would have made them (in tree order). False when it
+// cannot (no room between the neighbours of a new subtree, or one of them not placed yet);
+// the whole walk is made then.
+bool SceneTree::update_lists() {
+    std::vector<Entry>* lists[] = {&process_list_, &physics_list_, &input_list_, &unhandled_list_,
+                                   &unhandled_key_list_};
+    auto wants = [](const Node* n, int list) {
+        switch (list) {
+            case 0: return n->is_processing();
+            case 1: return n->is_physics_processing();
+            case 2: return n->is_processing_input();
+            case 3: return n->is_processing_unhandled_input();
+            default: return n->is_processing_unhandled_key_input();
+        }
+    };
+    auto live_node = [this](ObjectID id) -> Node* {
+        Node* n = dynamic_cast<Node*>(ObjectDB::get(id));
+        return n && n->tree_ == this ? n : nullptr;
+    };
+    if (exits_pending_) {
+        // Gone, out of the tree, or back in it at a new place (its order is new).
+        for (std::vector<Entry>* list : lists)
+            list->erase(std::remove_if(list->begin(), list->end(),
+                                       [this](const Entry& e) {
+                                           return ObjectDB::get(e.id) != e.node || e.node->tree_ != this ||
+                                                  e.node->tree_order_ != e.order;
+                                       }),
+                        list->end());
+        exits_pending_ = false;
+    }
+    std::vector<Entry> added[5];
+    std::vector<Node*> subtree;
+    for (ObjectID id : entered_) {
+        Node* r = live_node(id);
+        if (!r || r->tree_order_ != NO_ORDER) continue;  // gone again, or placed with its parent
+        while (r->parent_ && r->parent_->tree_order_ == NO_ORDER) r = r->parent_;
+        if (!r->parent_) return false;
+        // The nodes just before and just after the subtree in tree order.
+        const auto& siblings = r->parent_->children_;
+        const size_t at = size_t(r->get_index());
+        const Node* before = r->parent_;
+        if (at > 0) {
+            before = siblings[at - 1].get();
+            while (!before->children_.empty()) before = before->children_.back().get();
+        }
+        const Node* after = nullptr;
+        for (const Node* x = r; x && !after; x = x->parent_) {
+            if (!x->parent_) break;
+            const auto& kids = x->parent_->children_;
+            const size_t i = size_t(x->get_index());
+            if (i + 1 < kids.size()) after = kids[i + 1].get();
+        }
+        if (before->tree_order_ == NO_ORDER || (after && after->tree_order_ == NO_ORDER)) return false;
+        subtree.clear();
+        std::vector<const Node*> stack{r};
+        while (!stack.empty()) {
+            Node* n = const_cast<Node*>(stack.back());
+            stack.pop_back();
+            if (n->tree_order_ != NO_ORDER) return false;  // a node that was placed before
+            subtree.push_back(n);
+            for (size_t i = n->children_.size(); i-- > 0;) stack.push_back(n->children_[i].get());
+        }
+        const uint64_t low = before->tree_order_;
+        const uint64_t count = subtree.size() + 1;
+        if (!after && low > NO_ORDER / 2) return false;
+        const uint64_t high = after ? after->tree_order_ : low + count * ORDER_STRIDE;
+        // The first half of the room, so that the next subtree to come at the same place (a
+        // list that grows at its end) finds the other half.
+        const uint64_t step = std::min(ORDER_STRIDE, (high - low) / (2 * count));
+        if (step == 0) return false;
+        for (size_t i = 0; i < subtree.size(); ++i) {
+            Node* n = subtree[i];
+            n->tree_order_ = low + step * (i + 1);
+            for (int l = 0; l < 5; ++l)
+                if (wants(n, l)) added[l].push_back({n, n->get_instance_id(), n->tree_order_});
+        }
+    }
+    entered_.clear();
+    auto by_order = [](const Entry& a, const Entry& b) { return a.order < b.order; };
+    for (ObjectID id : switched_on_) {
+        Node* n = live_node(id);
+        if (!n || n->tree_order_ == NO_ORDER) continue;  // placed with its subtree
+        for (int l = 0; l < 5; ++l) {
+            if (!wants(n, l)) continue;
+            const Entry e{n, id, n->tree_order_};
+            const std::vector<Entry>& list = *lists[l];
+            auto it = std::lower_bound(list.begin(), list.end(), e, by_order);
+            const bool listed = (it != list.end() && it->order == e.order) ||
+                                std::any_of(added[l].begin(), added[l].end(),
+                                            [&](const Entry& a) { return a.order == e.order; });
+            if (!listed) added[l].push_back(e);
+        }
+    }
+    switched_on_.clear();
+    for (int l = 0; l < 5; ++l) {
+        if (added[l].empty()) continue;
+        std::vector<Entry>& list = *lists[l];
+        std::sort(added[l].begin(), added[l].end(), by_order);
+        const size_t old = list.size();
+        list.insert(list.end(), added[l].begin(), added[l].end());
+        std::inplace_merge(list.begin(), list.begin() + int64_t(old), list.end(), by_order);
+    }
+    for (auto& [name, g] : groups_) g.dirty = true;
+    return true;
 }
 
 void SceneTree::sort_group(Group& g) {

@@ -130,6 +130,8 @@ public:
     void node_entered(Node* n);
     void node_exited(Node* n);
     void structure_changed() { structure_dirty_ = true; }
+    // A processing switch of a node in the tree went on.
+    void processing_switched_on(Node* n);
     void group_add(std::string_view group, Node* n);
     void group_remove(std::string_view group, Node* n);
 
@@ -137,6 +139,7 @@ private:
     struct Entry {
         Node* node;
         ObjectID id;
+        uint64_t order;  // the node's tree order when the entry was made
     };
     struct Group {
         std::vector<Node*> nodes;
@@ -170,6 +173,7 @@ private:
     void destroy_services();
 
     void rebuild_lists();
+    bool update_lists();
     Group* find_group(std::string_view name);
     void sort_group(Group& g);
     bool entry_alive(const Entry& e, uint64_t gen_at_start) const;
@@ -185,7 +189,13 @@ private:
     std::string pending_scene_path_;
 
     std::vector<Entry> process_list_, physics_list_, input_list_, unhandled_list_, unhandled_key_list_;
+    // The lists are made by a walk of the whole tree only when the order of nodes already in
+    // it changes. Nodes that came or went, or switched processing on, since they were made are
+    // put in or taken out of them in place: tree orders are spaced apart so that a new subtree
+    // fits between its neighbours.
     bool structure_dirty_ = true;
+    std::vector<ObjectID> entered_, switched_on_;
+    bool exits_pending_ = false;
     uint64_t exit_generation_ = 0;
     std::unordered_map<std::string, Group> groups_;
     std::vector<ObjectID> delete_queue_;

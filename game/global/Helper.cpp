@@ -327,12 +327,20 @@ void Helper::set_focus_neighbours_grid(engine::Node* node, int columns) {
     for (engine::Node* child : node->get_children_list())
         if (Control* c = focusable(child)) items.push_back(c);
     const int n = int(items.size());
+    // Each cell is named by up to four neighbours: its absolute path is made once.
+    std::vector<std::string> paths(items.size());
+    for (size_t k = 0; k < items.size(); ++k)
+        if (items[k]->is_inside_tree()) paths[k] = items[k]->get_path();
+    auto link_to = [&](Control* from, Control::Neighbour side, int k) {
+        const Control* to = items[size_t(k)];
+        from->set_focus_neighbour(side, to->is_inside_tree() ? paths[size_t(k)] : from->get_path_to(to));
+    };
     for (int k = 0; k < n; ++k) {
         Control* item = items[size_t(k)];
-        if (k >= columns) link(item, Control::FOCUS_TOP, items[size_t(k - columns)]);
-        if (k < n - columns) link(item, Control::FOCUS_BOTTOM, items[size_t(k + columns)]);
-        if (k % columns > 0) link(item, Control::FOCUS_LEFT, items[size_t(k - 1)]);
-        if (k % columns < columns - 1 && k < n - 1) link(item, Control::FOCUS_RIGHT, items[size_t(k + 1)]);
+        if (k >= columns) link_to(item, Control::FOCUS_TOP, k - columns);
+        if (k < n - columns) link_to(item, Control::FOCUS_BOTTOM, k + columns);
+        if (k % columns > 0) link_to(item, Control::FOCUS_LEFT, k - 1);
+        if (k % columns < columns - 1 && k < n - 1) link_to(item, Control::FOCUS_RIGHT, k + 1);
     }
 }
 
@@ -342,9 +350,11 @@ std::string Helper::parse_bbcode(const std::string& new_bbcode) {
     const bool keys = icons->input_device() == "keys";
     Config* config = Config::try_get();
     std::string text = new_bbcode;
+    if (text.find('[') == std::string::npos) return text;  // no prompt in it
+    std::string lower = engine::str::to_lower(text);
     for (const std::string& action : engine::InputMap::get().get_actions()) {
         const std::string token = "[" + action + "]";
-        if (engine::str::to_lower(text).find(engine::str::to_lower(token)) == std::string::npos) continue;
+        if (lower.find(engine::str::to_lower(token)) == std::string::npos) continue;
         const char* mouse = nullptr;
         if (keys && config && is_configurable_action(action)) {
             switch (config->get_setting(names::MOUSE_INPUT, action, 0).to_int()) {
@@ -359,6 +369,7 @@ std::string Helper::parse_bbcode(const std::string& new_bbcode) {
         std::string image = "[img=center]" + icons->get_input_action_icon_path(action) + "[/img]";
         if (mouse) image += std::string("|[img=center]") + mouse + "[/img]";
         text = engine::str::replacen(text, token, image);
+        lower = engine::str::to_lower(text);
     }
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/resource_loader.hpp"
 #include "engine/gui/button.hpp"
+#include "engine/gui/container.hpp"
 #include "engine/gui/control.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/render/texture.hpp"
@@ -92,6 +93,7 @@ int ITEM_LIST::get_number_of_items() const {
 void ITEM_LIST::remove_rows() {
     Node* list = get_list();
     if (!list) return;
+    engine::Container::LayoutHold hold(dynamic_cast<engine::Container*>(list));
     while (list->get_child_count() > 0) list->remove_child(list->get_child(list->get_child_count() - 1));
 }
 

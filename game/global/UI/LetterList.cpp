@@ -6,6 +6,7 @@
 #include "engine/audio/audio_stream_player.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
+#include "engine/gui/container.hpp"
 #include "engine/gui/label.hpp"
 #include "engine/gui/rich_text_label.hpp"
 #include "engine/gui/texture_rect.hpp"
@@ -218,11 +219,13 @@ void Compendium::add_items() {
     std::vector<std::string> keys;
     for (const auto& [key, _] : save_section("items")) keys.push_back(key.to_string());
     std::sort(keys.begin(), keys.end());  // by character codes: capitals first
+    // The grid is laid out once, when all the rows are in.
+    engine::Container::LayoutHold hold(dynamic_cast<engine::Container*>(list));
     for (const std::string& key : keys) {
         std::unique_ptr<CompendiumItem> row = scene->instance_as<CompendiumItem>();
         if (!row) break;
         row->set_name(key);
-        // Filled before it joins the grid, so the grid lays out once per row.
+        // Filled before it joins the grid, which then measures it once.
         row->set_item(key);
         CompendiumItem* added = list->add_child(std::move(row));
         engine::Handle<CompendiumItem> handle(added);

@@ -6,6 +6,7 @@
 #include "engine/gui/button_group.hpp"
 #include "engine/gui/center_container.hpp"
 #include "engine/gui/check_box.hpp"
+#include "engine/gui/grid_container.hpp"
 #include "engine/gui/line_edit.hpp"
 #include "engine/gui/margin_container.hpp"
 #include "engine/gui/panel.hpp"
@@ -171,6 +172,47 @@ TEST_F(GuiFixture, BoxesPlaceChildrenByMinimumSizeSeparationAndExpand) {
     auto* dot = add<Control>(center, "Dot");
     dot->set_custom_minimum_size({9, 9});
     EXPECT_EQ(dot->get_rect(), Rect2(20, 10, 9, 9));
+}
+
+// A list filled or emptied under a hold is placed once, when the hold ends, just as it would
+// have been placed row by row; a hold that outlives its container does nothing.
+TEST_F(GuiFixture, AHeldContainerIsLaidOutOnceWhenTheHoldEnds) {
+    auto* col = add<VBoxContainer>(root(), "Col");
+    auto* grid = add<GridContainer>(col, "Grid");
+    grid->set_columns(2);
+    grid->add_constant_override("hseparation", 4);
+    grid->add_constant_override("vseparation", 4);
+    auto sorted = std::make_shared<int>(0);  // the grid outlives the test's frame
+    grid->connect_fn("sort_children", nullptr, [sorted](const Variant*, int) { ++*sorted; });
+    const int& sorts = *sorted;
+    std::vector<Control*> cells;
+    {
+        Container::LayoutHold hold(grid);
+        Container::LayoutHold nested(grid);
+        for (int i = 0; i < 5; ++i) {
+            cells.push_back(add<Control>(grid, ("Cell" + std::to_string(i)).c_str()));
+            cells.back()->set_custom_minimum_size({10, 10});
+        }
+        EXPECT_EQ(sorts, 0);
+        EXPECT_EQ(col->get_size(), Vector2()) << "the parent hears nothing yet";
+    }
+    EXPECT_EQ(sorts, 1);
+    EXPECT_EQ(cells[3]->get_rect(), Rect2(14, 14, 10, 10));
+    EXPECT_EQ(cells[4]->get_rect(), Rect2(0, 28, 10, 10));
+    EXPECT_EQ(col->get_size(), Vector2(24, 38));
+    {
+        Container::LayoutHold hold(grid);
+        for (int i = 4; i >= 1; --i) cells[size_t(i)]->free();
+        EXPECT_EQ(sorts, 1);
+    }
+    EXPECT_EQ(grid->get_combined_minimum_size(), Vector2(10, 10));
+    EXPECT_EQ(cells[0]->get_rect(), Rect2(0, 0, 10, 10));
+
+    auto* gone = add<GridContainer>(root(), "Gone");
+    {
+        Container::LayoutHold hold(gone);
+        gone->free();
+    }
 }
 
 TEST_F(GuiFixture, AnchorsFollowTheParentSize) {

@@ -148,6 +148,41 @@ TEST(Areas, AreasSeeMonitorableAreas) {
     EXPECT_EQ(w.tick(), "-zone");
 }
 
+// Areas are searched by their layer: one that changes layer is found on its new layer only,
+// by areas and queries alike, and keeps being followed as it moves.
+TEST(Areas, AnAreaThatChangesLayerIsFoundOnItsNewLayerOnly) {
+    Watched w;
+    ColliderId other = w.space.create(BodyKind::AREA);
+    w.names.push_back({other, "zone"});
+    w.space.add_shape(other, std::make_shared<RectangleShape2D>(Vector2(10, 10)));
+    w.space.set_collision_layer(other, 1u << 2);
+    w.space.set_monitoring(other, false);
+    QueryFilter on_2;
+    on_2.mask = 1u << 2;
+    on_2.bodies = false;
+    on_2.areas = true;
+    QueryFilter on_5 = on_2;
+    on_5.mask = 1u << 5;
+    EXPECT_EQ(w.tick(), "");
+    EXPECT_EQ(w.space.intersect_point({0, 0}, on_2).size(), 1u);
+    EXPECT_TRUE(w.space.intersect_point({0, 0}, on_5).empty());
+
+    w.space.set_collision_layer(other, 1u << 5);
+    EXPECT_EQ(w.tick(), "+zone");
+    EXPECT_TRUE(w.space.intersect_point({0, 0}, on_2).empty());
+    ASSERT_EQ(w.space.intersect_point({0, 0}, on_5).size(), 1u);
+    EXPECT_EQ(w.space.intersect_point({0, 0}, on_5)[0].collider, other);
+    RayResult hit;
+    EXPECT_TRUE(w.space.intersect_ray({-50, 0}, {50, 0}, on_5, hit));
+    EXPECT_EQ(hit.collider, other);
+    EXPECT_FALSE(w.space.intersect_ray({-50, 0}, {50, 0}, on_2, hit));
+
+    w.move(other, {200, 0});
+    EXPECT_EQ(w.tick(), "-zone");
+    w.move(other, {0, 0});
+    EXPECT_EQ(w.tick(), "+zone");
+}
+
 TEST(Areas, ChangesInsideCallbacksWaitForTheFlushToEnd) {
     // Two areas see one body. The first one's handler disables the body and frees the
     // second area; the second still reports its enter (the tick saw it), and the body

@@ -136,6 +136,50 @@ TEST_F(Lifecycle, PhysicsAndProcessRunInTreeOrderAndPlainNodesStopBeingCalled) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"physics A", "physics C"}));
 }
 
+// The lists of processing nodes follow every way a node comes, goes or switches on between
+// ticks, and keep tree order throughout.
+TEST_F(Lifecycle, NodesThatComeGoOrSwitchOnRunInTreeOrderAtTheNextTick) {
+    Probe* a = root()->add_child(probe("A"));
+    Probe* c = root()->add_child(probe("C"));
+    a->log_physics = c->log_physics = true;
+    auto physics_order = [&] {
+        journal().clear();
+        eng.step_ticks(1);
+        std::string out;
+        for (const std::string& line : journal())
+            if (line.rfind("physics ", 0) == 0) out += (out.empty() ? "" : " ") + line.substr(8);
+        return out;
+    };
+    EXPECT_EQ(physics_order(), "A C");
+    auto logged = [](const char* name) {
+        auto p = probe(name);
+        p->log_physics = true;
+        return p;
+    };
+    auto* b = static_cast<Probe*>(root()->add_child_at(logged("B"), 1));
+    Node* first = root()->add_child_at(logged("First"), 0);
+    Probe* b1 = b->add_child(logged("B1"));
+    b1->add_child(logged("B11"));
+    a->add_child(logged("A1"));
+    EXPECT_EQ(physics_order(), "First A A1 B B1 B11 C");
+
+    b->set_physics_process(false);
+    EXPECT_EQ(physics_order(), "First A A1 B1 B11 C");
+    b->set_physics_process(true);
+    b->set_physics_process(false);
+    b->set_physics_process(true);
+    EXPECT_EQ(physics_order(), "First A A1 B B1 B11 C") << "switched on twice, listed once";
+
+    b1->reparent(c);
+    first->free();
+    Probe* last = root()->add_child(logged("Last"));
+    EXPECT_EQ(physics_order(), "A A1 B C B1 B11 Last");
+    root()->move_child(last, 0);
+    c->queue_free();
+    EXPECT_EQ(physics_order(), "Last A A1 B C B1 B11") << "freed at the end of the tick";
+    EXPECT_EQ(physics_order(), "Last A A1 B");
+}
+
 TEST_F(Lifecycle, CatchUpIsCappedAtEightTicks) {
     Probe* a = root()->add_child(probe("A"));
     eng.step(1.0);  // a long stall: one second of wall time
