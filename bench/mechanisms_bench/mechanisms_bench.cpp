@@ -34,13 +34,7 @@ VREGISTER(BenchBee)
 template <class T = engine::Node2D>
 T* place(engine::Node* parent, const char* scene, Vector2 at) {
     auto packed = engine::PackedScene::load(scene);
-    if (!packed) return nullptr;
-    auto node = packed->instance();
-    auto* n = dynamic_cast<T*>(node.get());
-    if (!n) return nullptr;
-    n->set_position(at);
-    parent->add_child(std::move(node));
-    return n;
+    return packed ? add_instance<T>(parent, *packed, at) : nullptr;
 }
 
 template <class T>

@@ -72,11 +72,8 @@ int main() {
     game::Save::get().TEMPDATA["spawn"] = false;
     auto player_scene = engine::PackedScene::load("actors/player/Vessa");
     if (!player_scene) return 4;
-    auto node = player_scene->instance();
-    auto* vessa = dynamic_cast<game::Vessa*>(node.get());
+    auto* vessa = add_instance<game::Vessa>(scene, *player_scene, {200, 200});
     if (!vessa) return 5;
-    vessa->set_position({200, 200});
-    scene->add_child(std::move(node));
     for (int i = 0; i < 10 && vessa->inputlock; ++i) eng.step(engine::Engine::TICK);
 
     engine::Input& input = engine::Input::get();

@@ -17,6 +17,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/scene/packed_scene.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/GameTypes.hpp"
 #include "game/global/Autoload.hpp"
@@ -29,6 +30,17 @@ inline double ms_since(std::chrono::steady_clock::time_point t0) {
 }
 inline double us_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Instances `packed` at `at` under `parent`; null (and nothing added) when its root is no T.
+template <class T>
+T* add_instance(engine::Node* parent, const engine::PackedScene& packed, engine::Vector2 at) {
+    auto node = packed.instance();
+    auto* n = dynamic_cast<T*>(node.get());
+    if (!n) return nullptr;
+    n->set_position(at);
+    parent->add_child(std::move(node));
+    return n;
 }
 
 class GameBench {
