@@ -8,18 +8,11 @@
 // the tree at the end: the shown one, and at most one closing).
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "engine/core/fs.hpp"
-#include "engine/core/log.hpp"
+#include "bench/support/game_bench.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_event.hpp"
-#include "engine/platform/platform.hpp"
-#include "engine/scene/engine.hpp"
-#include "game/GameTypes.hpp"
-#include "game/global/Autoload.hpp"
 #include "game/global/UI/SpeechBubble.hpp"
 #include "game/global/UI/SpeechControl.hpp"
 #include "game/global/UI/UI.hpp"
@@ -40,36 +33,20 @@ int bubbles_alive(game::SpeechControl* speech) {
 }  // namespace
 
 int main() {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("dialog_bench_" + std::to_string(::getpid()));
-    fs::create_directories(root / "user");
-    fs::create_directories(root / "data/translations");
+    GameBench bench("dialog_bench");
     {
-        std::ofstream csv(root / "data/translations/bench.csv", std::ios::binary);
-        csv << "key,en\nBENCH_DIALOG,\"";
+        std::string csv = "key,en\nBENCH_DIALOG,\"";
         for (int i = 0; i < WARM_UP + CHANGES + 2; ++i)
-            csv << (i % 2 ? "Another line with [ui_accept] and [dash] to press\n"
+            csv += (i % 2 ? "Another line with [ui_accept] and [dash] to press\n"
                           : "A waving line: press [ui_accept] or [interact] to go on\n");
-        csv << "\"\n";
+        csv += "\"\n";
+        bench.write_data("translations/bench.csv", csv);
     }
-    engine::log::set_level(engine::log::Level::ERROR);
-    engine::fs::set_user_data_dir((root / "user").string());
     int result = 0;
     {
-        engine::Engine eng;
-        engine::PlatformOptions po;
-        po.headless = true;
-        po.data_roots = {(root / "data").string()};
-#ifdef VESSA_BUILD_ASSET_DIR
-        po.data_roots.push_back(VESSA_BUILD_ASSET_DIR);
-#endif
-        po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
-        if (engine::platform_start(eng, po) != engine::Error::OK) return 3;
-        game::register_game_types();
-        game::add_singletons(eng.tree());
-        auto room = std::make_unique<engine::Node>();
-        room->set_name("Room");
-        eng.tree().set_current_scene(std::move(room));
+        if (!bench.start()) return 3;
+        engine::Engine& eng = bench.eng();
+        bench.set_scene<engine::Node>();
         game::UI* ui = game::UI::try_get();
         auto* speech = ui ? dynamic_cast<game::SpeechControl*>(ui->Speech()) : nullptr;
         if (!speech) {
@@ -95,6 +72,5 @@ int main() {
             result = 5;
         }
     }
-    fs::remove_all(root);
     return result;
 }

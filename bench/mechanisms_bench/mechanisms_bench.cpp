@@ -5,28 +5,17 @@
 // two loose objects each, 2 moving platforms whose 4 receivers 4 planted bee queens power,
 // 2 bee gates, a wind 200 px wide over 20 crates and a boat under steady input. Mean over 600
 // ticks after 60 warm-up ticks.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <string>
 
+#include "bench/support/game_bench.hpp"
 #include "engine/canvas/node2d.hpp"
-#include "engine/core/fs.hpp"
-#include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/circle_shape_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
-#include "engine/platform/platform.hpp"
-#include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
-#include "engine/scene/scene_tree.hpp"
-#include "game/GameTypes.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
-#include "game/global/Autoload.hpp"
-#include "game/global/Music.hpp"
 
 namespace {
 
@@ -45,13 +34,7 @@ VREGISTER(BenchBee)
 template <class T = engine::Node2D>
 T* place(engine::Node* parent, const char* scene, Vector2 at) {
     auto packed = engine::PackedScene::load(scene);
-    if (!packed) return nullptr;
-    auto node = packed->instance();
-    auto* n = dynamic_cast<T*>(node.get());
-    if (!n) return nullptr;
-    n->set_position(at);
-    parent->add_child(std::move(node));
-    return n;
+    return packed ? add_instance<T>(parent, *packed, at) : nullptr;
 }
 
 template <class T>
@@ -70,26 +53,10 @@ T* object(engine::Node* parent, Vector2 at) {
 }  // namespace
 
 int main() {
-    namespace stdfs = std::filesystem;
-    engine::log::set_level(engine::log::Level::ERROR);
-    const stdfs::path scratch = stdfs::temp_directory_path() / ("mechanisms_bench_" + std::to_string(::getpid()));
-    stdfs::create_directories(scratch / "user");
-    engine::fs::set_user_data_dir((scratch / "user").string());
-
-    engine::Engine eng;
-    engine::PlatformOptions po;
-    po.headless = true;
-#ifdef VESSA_BUILD_ASSET_DIR
-    po.data_roots.push_back(VESSA_BUILD_ASSET_DIR);
-#endif
-    po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
-    if (engine::platform_start(eng, po) != engine::Error::OK) return 3;
-    game::register_game_types();
-    BenchBee::static_class_info();
-    game::add_singletons(eng.tree());
-    auto room = std::make_unique<engine::Node2D>();
-    room->set_name("Room");
-    engine::Node* scene = eng.tree().set_current_scene(std::move(room));
+    GameBench bench("mechanisms_bench");
+    if (!bench.start([] { BenchBee::static_class_info(); })) return 3;
+    engine::Engine& eng = bench.eng();
+    engine::Node* scene = bench.set_scene();
 
     for (int i = 0; i < 8; ++i) {
         const Vector2 at(100 + (i % 4) * 160, 100 + (i / 4) * 80);
@@ -128,22 +95,16 @@ int main() {
     boat->set_physics_process(true);
     engine::Input::get().action_press("ui_right");
 
-    // The music cache loads every track on its own thread at start-up; it is not theirs to pay.
-    if (game::Music* music = game::Music::try_get())
-        for (int i = 0; i < 6000 && music->is_music_cache_running() && !music->is_music_cache_done(); ++i)
-            eng.step(engine::Engine::TICK);
+    bench.wait_for_music_cache();  // not theirs to pay
     for (int i = 0; i < 60; ++i) eng.step(engine::Engine::TICK);
     constexpr int STEPS = 600;
     const auto t0 = Clock::now();
     for (int i = 0; i < STEPS; ++i) eng.step(engine::Engine::TICK);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / STEPS;
+    const double ms = ms_since(t0) / STEPS;
     std::printf("mechanisms_room_ms_per_tick %.4f\n", ms);
     std::printf("boat_at %.1f, %.1f\n", boat->get_position().x, boat->get_position().y);
 
     engine::Input::get().reset();
-    eng.tree().get_current_scene()->free();
-    eng.shutdown();
-    std::error_code ec;
-    stdfs::remove_all(scratch, ec);
+    bench.stop();
     return 0;
 }

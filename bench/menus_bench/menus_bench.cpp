@@ -7,23 +7,14 @@
 // compendium_open_ms: opening the compendium with 60 entries (each instancing its object
 // scene for the icon and description), the frames of the opening included, the mean of 100
 // openings after a warm-up of 5.
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "engine/core/fs.hpp"
-#include "engine/core/log.hpp"
+#include "bench/support/game_bench.hpp"
 #include "engine/gui/range.hpp"
-#include "engine/platform/platform.hpp"
-#include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
-#include "game/GameTypes.hpp"
-#include "game/global/Autoload.hpp"
 #include "game/global/Config.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/LetterList.hpp"
@@ -40,34 +31,18 @@ constexpr int FRAMES_PER_OPENING = 3;  // the wait before the rows are built, th
 }  // namespace
 
 int main() {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("menus_bench_" + std::to_string(::getpid()));
-    fs::create_directories(root / "user");
-    fs::create_directories(root / "data/actors/objects");
+    GameBench bench("menus_bench");
     for (int i = 0; i < ENTRIES; ++i) {
         const std::string name = "Thing" + std::to_string(100 + i);
-        std::ofstream(root / "data/actors/objects" / (name + ".json"))
-            << R"({"root": {"type": "Sprite", "name": ")" << name
-            << R"(", "props": {"texture": "actors/objects/assets/Letters.png"}}})";
+        bench.write_data("actors/objects/" + name + ".json",
+                         R"({"root": {"type": "Sprite", "name": ")" + name +
+                             R"(", "props": {"texture": "actors/objects/assets/Letters.png"}}})");
     }
-    engine::log::set_level(engine::log::Level::ERROR);
-    engine::fs::set_user_data_dir((root / "user").string());
     int result = 0;
     {
-        engine::Engine eng;
-        engine::PlatformOptions po;
-        po.headless = true;
-        po.data_roots = {(root / "data").string()};
-#ifdef VESSA_BUILD_ASSET_DIR
-        po.data_roots.push_back(VESSA_BUILD_ASSET_DIR);
-#endif
-        po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
-        if (engine::platform_start(eng, po) != engine::Error::OK) return 3;
-        game::register_game_types();
-        game::add_singletons(eng.tree());
-        auto title = std::make_unique<engine::Node>();
-        title->set_name("StartScreen");
-        eng.tree().set_current_scene(std::move(title));
+        if (!bench.start()) return 3;
+        engine::Engine& eng = bench.eng();
+        bench.set_scene<engine::Node>("StartScreen");
         game::UI* ui = game::UI::try_get();
         auto* slider =
             ui ? ui->get_node_as<engine::Range>("Settings/SettingsList/VBoxContainer/MusicVolume/MusicVolume")
@@ -128,6 +103,5 @@ int main() {
             result = 7;
         }
     }
-    fs::remove_all(root);
     return result;
 }

@@ -8,31 +8,22 @@
 // over 600 ticks after 60 warm-up ticks.
 //
 // empty_room_ms_per_tick: the same step of the room before the objects come, for comparison.
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/support/game_bench.hpp"
 #include "engine/canvas/node2d.hpp"
-#include "engine/core/fs.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/rng.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
-#include "engine/platform/platform.hpp"
-#include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
-#include "engine/scene/scene_tree.hpp"
-#include "game/GameTypes.hpp"
 #include "game/actors/objects/Ball.hpp"
 #include "game/actors/objects/ItemProp.hpp"
 #include "game/actors/objects/StonesSoul.hpp"
-#include "game/global/Autoload.hpp"
 
 namespace {
 
@@ -77,26 +68,11 @@ Vector2 random_direction() { return Vector2(1, 0).rotated(engine::rng::get("obje
 }  // namespace
 
 int main() {
-    namespace stdfs = std::filesystem;
-    engine::log::set_level(engine::log::Level::ERROR);
-    const stdfs::path scratch = stdfs::temp_directory_path() / ("objects_bench_" + std::to_string(::getpid()));
-    stdfs::create_directories(scratch / "user");
-    engine::fs::set_user_data_dir((scratch / "user").string());
-
-    engine::Engine eng;
-    engine::PlatformOptions po;
-    po.headless = true;
-#ifdef VESSA_BUILD_ASSET_DIR
-    po.data_roots.push_back(VESSA_BUILD_ASSET_DIR);
-#endif
-    po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
-    if (engine::platform_start(eng, po) != engine::Error::OK) return 3;
-    game::register_game_types();
-    game::add_singletons(eng.tree());
+    GameBench bench("objects_bench");
+    if (!bench.start()) return 3;
+    engine::Engine& eng = bench.eng();
     engine::rng::get("objects_bench").seed(7);
-    auto room_node = std::make_unique<engine::Node2D>();
-    room_node->set_name("Room");
-    engine::Node* room = eng.tree().set_current_scene(std::move(room_node));
+    engine::Node* room = bench.set_scene();
 
     auto load = [](const char* kind) { return engine::PackedScene::load(std::string("actors/objects/") + kind); };
     const Maker stones{room, load("StonesSoul")}, balls{room, load("Ball")}, pots{room, load("ItemProp")},
@@ -176,9 +152,6 @@ int main() {
     std::printf("grabbables_in_tree %d\n", count);
     std::printf("empty_room_ms_per_tick %.4f\n", empty / TICKS);
 
-    eng.tree().get_current_scene()->free();
-    eng.shutdown();
-    std::error_code ec;
-    stdfs::remove_all(scratch, ec);
+    bench.stop();
     return 0;
 }

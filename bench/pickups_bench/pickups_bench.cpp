@@ -8,29 +8,19 @@
 // ceremony_worst_frame_ms: the longest Engine::step of a letter's pickup ceremony, from the grab
 // to the free; the text overlay is closed as soon as it opens. Its frame with the save (an
 // encrypted slot write, flushed to disk) is given apart, with the save's cost alone.
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/canvas/node2d.hpp"
-#include "engine/core/fs.hpp"
-#include "engine/core/log.hpp"
-#include "engine/platform/platform.hpp"
-#include "engine/scene/engine.hpp"
+#include "bench/support/game_bench.hpp"
 #include "engine/scene/packed_scene.hpp"
-#include "engine/scene/scene_tree.hpp"
-#include "game/GameTypes.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/player/GrabControl.hpp"
 #include "game/actors/player/Vessa.hpp"
-#include "game/global/Autoload.hpp"
-#include "game/global/Music.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/TextOverlay.hpp"
 #include "game/global/UIInterface.hpp"
@@ -41,24 +31,10 @@ using Clock = std::chrono::steady_clock;
 
 int main() {
     namespace stdfs = std::filesystem;
-    engine::log::set_level(engine::log::Level::ERROR);
-    const stdfs::path scratch = stdfs::temp_directory_path() / ("pickups_bench_" + std::to_string(::getpid()));
-    stdfs::create_directories(scratch / "user");
-    engine::fs::set_user_data_dir((scratch / "user").string());
-
-    engine::Engine eng;
-    engine::PlatformOptions po;
-    po.headless = true;
-#ifdef VESSA_BUILD_ASSET_DIR
-    po.data_roots.push_back(VESSA_BUILD_ASSET_DIR);
-#endif
-    po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
-    if (engine::platform_start(eng, po) != engine::Error::OK) return 3;
-    game::register_game_types();
-    game::add_singletons(eng.tree());
-    auto room = std::make_unique<engine::Node2D>();
-    room->set_name("Room");
-    engine::Node* scene = eng.tree().set_current_scene(std::move(room));
+    GameBench bench("pickups_bench");
+    if (!bench.start()) return 3;
+    engine::Engine& eng = bench.eng();
+    engine::Node* scene = bench.set_scene();
 
     // --- instancing outside the tree
     std::vector<std::shared_ptr<engine::PackedScene>> scenes;
@@ -86,16 +62,10 @@ int main() {
     game::Save::get().TEMPDATA["spawn"] = false;
     auto player_scene = engine::PackedScene::load("actors/player/Vessa");
     if (!player_scene) return 4;
-    auto node = player_scene->instance();
-    auto* vessa = dynamic_cast<game::Vessa*>(node.get());
+    auto* vessa = add_instance<game::Vessa>(scene, *player_scene, {200, 200});
     if (!vessa) return 5;
-    vessa->set_position({200, 200});
-    scene->add_child(std::move(node));
     for (int i = 0; i < 30 && vessa->inputlock; ++i) eng.step(engine::Engine::TICK);
-    // The music cache loads every track on its own thread at start-up; it is not the ceremony's.
-    if (game::Music* music = game::Music::try_get())
-        for (int i = 0; i < 6000 && music->is_music_cache_running() && !music->is_music_cache_done(); ++i)
-            eng.step(engine::Engine::TICK);
+    bench.wait_for_music_cache();  // not the ceremony's to pay
 
     auto letter_scene = engine::PackedScene::load("actors/objects/Letter");
     if (!letter_scene) return 6;
@@ -130,11 +100,8 @@ int main() {
     // The ceremony's one save, alone: the frame that makes it carries its cost.
     const auto ts = Clock::now();
     game::Save::get().save();
-    std::printf("save_alone_ms %.3f\n", std::chrono::duration<double, std::milli>(Clock::now() - ts).count());
+    std::printf("save_alone_ms %.3f\n", ms_since(ts));
 
-    eng.tree().get_current_scene()->free();
-    eng.shutdown();
-    std::error_code ec;
-    stdfs::remove_all(scratch, ec);
+    bench.stop();
     return 0;
 }

@@ -4,31 +4,19 @@
 // player_tick_us: one Engine::step of a scene holding her walking diagonally into a wall
 // corner (so that she slides every tick), 40 carried-object stand-ins and 20 areas within
 // 100 px of her, nothing else processing. Mean over 3000 steps.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <string>
 
-#include "engine/canvas/node2d.hpp"
-#include "engine/core/fs.hpp"
-#include "engine/core/log.hpp"
+#include "bench/support/game_bench.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/area_2d.hpp"
 #include "engine/physics/circle_shape_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
-#include "engine/platform/platform.hpp"
-#include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
-#include "engine/scene/scene_tree.hpp"
-#include "game/GameTypes.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/player/Vessa.hpp"
-#include "game/global/Autoload.hpp"
-#include "game/global/Music.hpp"
 #include "game/global/Save.hpp"
 
 namespace {
@@ -60,25 +48,10 @@ engine::Shape2DPtr circle(double radius) {
 }  // namespace
 
 int main() {
-    namespace stdfs = std::filesystem;
-    engine::log::set_level(engine::log::Level::ERROR);
-    const stdfs::path scratch = stdfs::temp_directory_path() / ("player_bench_" + std::to_string(::getpid()));
-    stdfs::create_directories(scratch / "user");
-    engine::fs::set_user_data_dir((scratch / "user").string());
-
-    engine::Engine eng;
-    engine::PlatformOptions po;
-    po.headless = true;
-#ifdef VESSA_BUILD_ASSET_DIR
-    po.data_roots.push_back(VESSA_BUILD_ASSET_DIR);
-#endif
-    po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
-    if (engine::platform_start(eng, po) != engine::Error::OK) return 3;
-    game::register_game_types();
-    game::add_singletons(eng.tree());
-    auto room = std::make_unique<engine::Node2D>();
-    room->set_name("Room");
-    engine::Node* scene = eng.tree().set_current_scene(std::move(room));
+    GameBench bench("player_bench");
+    if (!bench.start()) return 3;
+    engine::Engine& eng = bench.eng();
+    engine::Node* scene = bench.set_scene();
 
     // The corner: a wall to the right and one below her, both on the wall layer.
     for (auto [at, ext] :
@@ -99,39 +72,29 @@ int main() {
     game::Save::get().TEMPDATA["spawn"] = false;
     auto player_scene = engine::PackedScene::load("actors/player/Vessa");
     if (!player_scene) return 4;
-    auto node = player_scene->instance();
-    auto* vessa = dynamic_cast<game::Vessa*>(node.get());
+    auto* vessa = add_instance<game::Vessa>(scene, *player_scene, {200, 200});
     if (!vessa) return 5;
-    vessa->set_position({200, 200});
-    scene->add_child(std::move(node));
     for (int i = 0; i < 10 && vessa->inputlock; ++i) eng.step(engine::Engine::TICK);
 
     engine::Input& input = engine::Input::get();
     input.action_press("ui_right");
     input.action_press("ui_down");
     for (int i = 0; i < 120; ++i) eng.step(engine::Engine::TICK);  // into the corner
-    // The music cache loads every track on its own thread at start-up; it is not hers to pay.
-    if (game::Music* music = game::Music::try_get())
-        for (int i = 0; i < 6000 && music->is_music_cache_running() && !music->is_music_cache_done(); ++i)
-            eng.step(engine::Engine::TICK);
+    bench.wait_for_music_cache();                                  // not hers to pay
 
     constexpr int STEPS = 3000;
     const auto t0 = Clock::now();
     for (int i = 0; i < STEPS; ++i) eng.step(engine::Engine::TICK);
-    const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / STEPS;
+    const double us = us_since(t0) / STEPS;
     std::printf("player_tick_us %.2f\n", us);
     std::printf("player_state %d at %.1f, %.1f\n", int(vessa->state), vessa->get_position().x, vessa->get_position().y);
     // The same scene without her: what the engine spends on the rest.
     vessa->free();
     const auto t1 = Clock::now();
     for (int i = 0; i < STEPS; ++i) eng.step(engine::Engine::TICK);
-    std::printf("scene_without_her_tick_us %.2f\n",
-                std::chrono::duration<double, std::micro>(Clock::now() - t1).count() / STEPS);
+    std::printf("scene_without_her_tick_us %.2f\n", us_since(t1) / STEPS);
 
     input.reset();
-    eng.tree().get_current_scene()->free();
-    eng.shutdown();
-    std::error_code ec;
-    stdfs::remove_all(scratch, ec);
+    bench.stop();
     return 0;
 }

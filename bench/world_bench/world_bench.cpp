@@ -8,37 +8,27 @@
 // world_tick_ms: one Engine::step with those 8 rooms loaded, the player walking back and
 // forth, and 150 objects in the room: 100 sprites with static bodies, 40 carried-object areas
 // animating, 10 characters sliding. Mean over 600 steps.
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <functional>
 #include <vector>
 
-#include "engine/core/fs.hpp"
-#include "engine/core/log.hpp"
+#include "bench/support/game_bench.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/circle_shape_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
-#include "engine/platform/platform.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/animation.hpp"
 #include "engine/scene/animation_player.hpp"
-#include "engine/scene/engine.hpp"
 #include "engine/scene/packed_scene.hpp"
-#include "engine/scene/scene_tree.hpp"
-#include "game/GameTypes.hpp"
 #include "game/actors/npcs/NPC.hpp"
 #include "game/actors/objects/GRABBABLE.hpp"
 #include "game/actors/player/PLAYER.hpp"
-#include "game/global/Autoload.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/scenes/ROOM.hpp"
@@ -77,8 +67,6 @@ private:
     int ticks_ = 0;
 };
 VREGISTER(BenchSlider)
-
-double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 bool step_until(engine::Engine& eng, const std::function<bool()>& done, int limit = 3000) {
     for (int i = 0; i < limit && !done(); ++i) eng.step(engine::Engine::TICK);
@@ -136,28 +124,16 @@ void add_objects(game::World& world, Vector2 origin) {
 }  // namespace
 
 int main() {
-    namespace stdfs = std::filesystem;
-    engine::log::set_level(engine::log::Level::ERROR);
-    const stdfs::path scratch = stdfs::temp_directory_path() / ("world_bench_" + std::to_string(::getpid()));
-    stdfs::create_directories(scratch / "user");
-    stdfs::create_directories(scratch / "data/actors/player");
-    std::ofstream(scratch / "data/actors/player/Vessa.json")
-        << R"({"root": {"type": "BenchWalker", "name": "Vessa", "children": [{"type": "CollisionShape2D", "name": "Shape", "props": {"shape": {"$type": "CircleShape2D", "radius": 4}}}]}})";
-    engine::fs::set_user_data_dir((scratch / "user").string());
-
-    engine::Engine eng;
-    engine::PlatformOptions po;
-    po.headless = true;
-    po.data_roots = {(scratch / "data").string()};
-#ifdef VESSA_BUILD_ASSET_DIR
-    po.data_roots.push_back(VESSA_BUILD_ASSET_DIR);
-#endif
-    po.data_roots.push_back(VESSA_SOURCE_ASSET_DIR);
-    if (engine::platform_start(eng, po) != engine::Error::OK) return 3;
-    game::register_game_types();
-    BenchWalker::static_class_info();
-    BenchSlider::static_class_info();
-    game::add_singletons(eng.tree());
+    GameBench bench("world_bench");
+    bench.write_data(
+        "actors/player/Vessa.json",
+        R"({"root": {"type": "BenchWalker", "name": "Vessa", "children": [{"type": "CollisionShape2D", "name": "Shape", "props": {"shape": {"$type": "CircleShape2D", "radius": 4}}}]}})");
+    if (!bench.start([] {
+            BenchWalker::static_class_info();
+            BenchSlider::static_class_info();
+        }))
+        return 3;
+    engine::Engine& eng = bench.eng();
     if (game::start_scene(eng.tree(), game::WorldManager::WORLD_SCENE) != engine::Error::OK) return 4;
     auto* world = dynamic_cast<game::World*>(eng.tree().get_current_scene());
     if (!world) return 5;
@@ -201,7 +177,5 @@ int main() {
         eng.step(engine::Engine::TICK);
     }
     std::printf("world_tick_ms %.4f\n", ms_since(t0) / 600.0);
-    std::error_code ec;
-    stdfs::remove_all(scratch, ec);
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "engine/core/resource_loader.hpp"
 #include "engine/input/input.hpp"
-#include "engine/input/input_map.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
@@ -41,23 +40,6 @@ protected:
             step_until([&] { return !vessa->inputlock && !vessa->softpause && vessa->state == PLAYER::IDLE; }, 600));
         vessa->_set_direction({1, 0});
         step_frames(2);
-    }
-    void send(const engine::InputEventPtr& e) {
-        engine::Input::get().update_from_event(*e);
-        tree().input_event(*e, e->is_key_event());
-    }
-    void key(const std::string& action, bool pressed) {
-        for (const engine::InputEventPtr& b : engine::InputMap::get().get_action_list(action))
-            if (const auto* k = b->as<engine::InputEventKey>()) {
-                send(engine::InputEventKey::make(k->keycode, pressed));
-                return;
-            }
-        ADD_FAILURE() << "no key bound to " << action;
-    }
-    void tap(const std::string& action) {
-        key(action, true);
-        step_frames(1);
-        key(action, false);
     }
     Vector2 at(Vector2 offset) const { return vessa->get_global_position() + offset; }
     GRABBABLE* held() const { return vessa->Grabber()->held(); }

@@ -52,8 +52,7 @@ protected:
     // Puts her in the room at `local` through a teleport transition and waits until it is over.
     bool move_to_room(const std::string& room, engine::Vector2 local);
 
-    void send(const engine::InputEventPtr& e);
-    void key(const std::string& action, bool pressed);
+    // The world's tap, and one frame more for the release to be seen.
     void tap(const std::string& action);
     // Holds a direction action for `frames` ticks.
     void hold(const std::string& action, int frames);

@@ -2,7 +2,6 @@
 
 #include "engine/core/resource_loader.hpp"
 #include "engine/input/input.hpp"
-#include "engine/input/input_map.hpp"
 #include "engine/physics/circle_shape_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "game/global/Effects.hpp"
@@ -78,32 +77,12 @@ bool MechanismsFixture::move_to_room(const std::string& room, Vector2 local) {
     return current_room() && current_room()->get_name() == room;
 }
 
-void MechanismsFixture::send(const engine::InputEventPtr& e) {
-    engine::Input::get().update_from_event(*e);
-    tree().input_event(*e, e->is_key_event());
-}
-
-void MechanismsFixture::key(const std::string& action, bool pressed) {
-    for (const engine::InputEventPtr& b : engine::InputMap::get().get_action_list(action))
-        if (const auto* k = b->as<engine::InputEventKey>()) {
-            send(engine::InputEventKey::make(k->keycode, pressed));
-            return;
-        }
-    ADD_FAILURE() << "no key bound to " << action;
-}
-
 void MechanismsFixture::tap(const std::string& action) {
-    key(action, true);
-    step_frames(1);
-    key(action, false);
+    WorldFixture::tap(action);
     step_frames(1);
 }
 
-void MechanismsFixture::hold(const std::string& action, int frames) {
-    key(action, true);
-    step_frames(frames);
-    key(action, false);
-}
+void MechanismsFixture::hold(const std::string& action, int frames) { WorldFixture::tap(action, frames); }
 
 engine::Dictionary MechanismsFixture::savedata(const char* section) const {
     return game::Save::get().SAVEDATA.get(section, engine::Dictionary()).to_dictionary();

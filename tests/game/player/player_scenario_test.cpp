@@ -2,7 +2,6 @@
 
 #include "engine/canvas/node2d.hpp"
 #include "engine/input/input.hpp"
-#include "engine/input/input_map.hpp"
 #include "engine/physics/circle_shape_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/scene/animation_player.hpp"
@@ -107,24 +106,6 @@ protected:
         cam = world()->Cam();
     }
     engine::Node* foreground() const { return game::WorldManager::get().get_foreground(); }
-    void send(const engine::InputEventPtr& e) {
-        engine::Input::get().update_from_event(*e);
-        tree().input_event(*e, e->is_key_event());
-    }
-    // The first key bound to `action` in the input map, pressed or released.
-    void key(const std::string& action, bool pressed) {
-        for (const engine::InputEventPtr& b : engine::InputMap::get().get_action_list(action))
-            if (const auto* k = b->as<engine::InputEventKey>()) {
-                send(engine::InputEventKey::make(k->keycode, pressed));
-                return;
-            }
-        ADD_FAILURE() << "no key bound to " << action;
-    }
-    void tap(const std::string& action) {
-        key(action, true);
-        step_frames(1);
-        key(action, false);
-    }
     // A speaker 40 px to her right with a dialog trigger over her.
     game::DialogTrigger* speaker_with_trigger(const std::string& id) {
         auto who = std::make_unique<engine::Node2D>();

@@ -7,7 +7,6 @@
 #include "engine/core/project_settings.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/input/input.hpp"
-#include "engine/input/input_map.hpp"
 #include "engine/physics/circle_shape_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
 #include "engine/physics/rectangle_shape_2d.hpp"
@@ -19,6 +18,7 @@
 #include "game/global/Autoload.hpp"
 #include "game/global/Save.hpp"
 #include "tests/game/player/player_fixture.hpp"
+#include "tests/support/action_keys.hpp"
 #include "tests/support/game_data.hpp"
 
 VREGISTER(TestThrowable)
@@ -147,19 +147,9 @@ bool PlayerFixture::step_until(const std::function<bool()>& done, int limit) {
     return done();
 }
 
-void PlayerFixture::send(const engine::InputEventPtr& e) {
-    engine::Input::get().update_from_event(*e);
-    tree().input_event(*e, e->is_key_event());
-}
+void PlayerFixture::send(const engine::InputEventPtr& e) { send_event(tree(), e); }
 
-void PlayerFixture::key(const std::string& action, bool pressed) {
-    for (const engine::InputEventPtr& b : engine::InputMap::get().get_action_list(action))
-        if (const auto* k = b->as<engine::InputEventKey>()) {
-            send(engine::InputEventKey::make(k->keycode, pressed));
-            return;
-        }
-    ADD_FAILURE() << "no key bound to " << action;
-}
+void PlayerFixture::key(const std::string& action, bool pressed) { send_action_key(tree(), action, pressed); }
 
 void PlayerFixture::tap(const std::string& action, int hold_frames) {
     key(action, true);

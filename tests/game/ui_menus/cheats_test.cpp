@@ -5,7 +5,6 @@
 
 #include "engine/core/os.hpp"
 #include "engine/render/sprite.hpp"
-#include "engine/render/texture.hpp"
 #include "game/global/Effects.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/global/UI/SpeechControl.hpp"
@@ -208,33 +207,6 @@ TEST_F(CheatPanel, TheColourCycle) {
     EXPECT_EQ(player->color_changes, 2);
 }
 
-// The world as the walkthrough meets it: the camera takes the limits of the layout room the
-// player stands in, as the world sets them on every room change.
-class StandInRoomLimits : public engine::Node {
-    VCLASS(StandInRoomLimits, engine::Node)
-public:
-    static void bind(engine::ClassBuilder<StandInRoomLimits>&) {}
-    void _process(double delta) override {
-        const std::string room = map->get_room_name_from_position(hero->get_global_position());
-        if (room.empty()) return;
-        if (visited.empty() || visited.back() != room) {
-            visited.push_back(room);
-            in_room = 0;
-        }
-        // A slow world takes a while to move the camera into the room.
-        if ((in_room += delta) < delay) return;
-        const engine::Rect2 r = map->get_room_map_rect(room);
-        const engine::Vector2 a = game::MAP::map_to_world(r.position), b = game::MAP::map_to_world(r.position + r.size);
-        camera->set_limits(engine::Array{a.x, a.y, b.x, b.y});
-    }
-    game::MAP* map = nullptr;
-    game::PLAYER_CAMERA* camera = nullptr;
-    engine::Node2D* hero = nullptr;
-    double delay = 0, in_room = 0;
-    std::vector<std::string> visited;
-};
-VREGISTER(StandInRoomLimits)
-
 class CheatWalkthrough : public CheatPanel {
 protected:
     void SetUp() override {
@@ -245,16 +217,7 @@ protected:
         map = dynamic_cast<game::MAP*>(ui->Map());
         ASSERT_NE(map, nullptr);
         // A layout of three rooms in place of the game's: two side by side, one below.
-        engine::Node* rooms = map->get_rooms();
-        while (rooms->get_child_count() > 0) rooms->remove_child(rooms->get_child(0));
-        for (auto [name, at] : {std::pair{"TST_A", engine::Vector2(13, 13)}, {"TST_B", {26, 13}}, {"TST_C", {13, 26}}}) {
-            auto sprite = std::make_unique<engine::Sprite>();
-            sprite->set_name(name);
-            sprite->set_texture(engine::Texture::load("global/UI/Map/assets/room.png"));
-            sprite->set_centered(false);
-            sprite->set_position(at);
-            rooms->add_child(std::move(sprite));
-        }
+        use_test_rooms(map, {{"TST_A", {13, 13}}, {"TST_B", {26, 13}}, {"TST_C", {13, 26}}});
         auto cam = std::make_unique<game::PLAYER_CAMERA>();
         cam->set_name("Camera");
         camera = tree().get_current_scene()->add_child(std::move(cam));

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_server.hpp"
@@ -8,11 +10,19 @@
 #include "engine/gui/base_button.hpp"
 #include "engine/gui/button.hpp"
 #include "engine/gui/range.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/texture.hpp"
 #include "game/global/PlatformSettings.hpp"
 #include "game/global/UI/InputList.hpp"
+#include "game/global/UI/Map/Map.hpp"
 #include "game/global/UI/PauseMenu.hpp"
 #include "game/global/UI/Settings.hpp"
+#include "game/global/UI/Shop.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
+
+namespace game {
+class PLAYER_CAMERA;
+}
 
 // What the settings screen asked of the display; the volumes go on to the audio server so
 // that the screen reads them back from the buses.
@@ -43,6 +53,42 @@ public:
 
 private:
     DisplayRecord& r_;
+};
+
+// An object a shop hands over, as far as the shop sets it.
+class StandInPickup : public engine::Node {
+    VCLASS(StandInPickup, engine::Node)
+public:
+    static void bind(engine::ClassBuilder<StandInPickup>& b);
+    int64_t recipe = -1, ability = -1, version = -1;
+};
+
+// A merchant (or the printer) that owns a shop, sets its number in its own ready and keeps
+// what it is handed.
+class StandInMerchant : public engine::Node {
+    VCLASS(StandInMerchant, engine::Node)
+public:
+    static void bind(engine::ClassBuilder<StandInMerchant>&) {}
+    void _ready() override;
+    game::shops::Shop id = game::shops::Shop::MERCHANT1;
+    game::Shop* shop = nullptr;
+    std::vector<engine::Node*> bought;
+    int closed = 0;
+};
+
+// The world as the walkthrough meets it: the camera takes the limits of the layout room the
+// player stands in, as the world sets them on every room change (after `delay` seconds in the
+// room, for a slow world), and the rooms she entered are listed in order.
+class StandInRoomLimits : public engine::Node {
+    VCLASS(StandInRoomLimits, engine::Node)
+public:
+    static void bind(engine::ClassBuilder<StandInRoomLimits>&) {}
+    void _process(double delta) override;
+    game::MAP* map = nullptr;
+    game::PLAYER_CAMERA* camera = nullptr;
+    engine::Node2D* hero = nullptr;
+    double delay = 0, in_room = 0;
+    std::vector<std::string> visited;
 };
 
 // The UI as the game starts it, with the display recorded and a stored settings file of the
@@ -92,6 +138,19 @@ protected:
         ui->_on_Settings_pressed();
         step(2);
         ASSERT_TRUE(settings()->is_visible());
+    }
+    // Puts the named rooms, at their map positions, in place of the game's layout on the map.
+    static void use_test_rooms(game::MAP* map, std::initializer_list<std::pair<const char*, engine::Vector2>> layout) {
+        engine::Node* rooms = map->get_rooms();
+        while (rooms->get_child_count() > 0) rooms->remove_child(rooms->get_child(0));
+        for (auto [name, at] : layout) {
+            auto sprite = std::make_unique<engine::Sprite>();
+            sprite->set_name(name);
+            sprite->set_texture(engine::Texture::load("global/UI/Map/assets/room.png"));
+            sprite->set_centered(false);
+            sprite->set_position(at);
+            rooms->add_child(std::move(sprite));
+        }
     }
     void open_input_list() {
         main("SetInput")->set_pressed(true);

@@ -12,41 +12,6 @@
 #include "game/global/UI/TextOverlay.hpp"
 #include "tests/game/ui_menus/menus_fixture.hpp"
 
-// An object a shop hands over, as far as the shop sets it.
-class StandInPickup : public engine::Node {
-    VCLASS(StandInPickup, engine::Node)
-public:
-    static void bind(engine::ClassBuilder<StandInPickup>& b) {
-        b.field("recipe", &StandInPickup::recipe);
-        b.field("ability", &StandInPickup::ability);
-        b.field("version", &StandInPickup::version);
-    }
-    int64_t recipe = -1, ability = -1, version = -1;
-};
-VREGISTER(StandInPickup)
-
-// A merchant (or the printer) that owns a shop, sets its number in its own ready and keeps
-// what it is handed.
-class StandInMerchant : public engine::Node {
-    VCLASS(StandInMerchant, engine::Node)
-public:
-    static void bind(engine::ClassBuilder<StandInMerchant>&) {}
-    void _ready() override {
-        shop = get_node_as<game::Shop>("Shop");
-        shop->shop_id = id;
-        shop->connect_fn(game::Shop::ITEM_PURCHASED, this, [this](const engine::Variant* args, int) {
-            auto* item = dynamic_cast<engine::Node*>(args[0].to_object());
-            bought.push_back(add_child(std::unique_ptr<engine::Node>(item)));
-        });
-        shop->connect_fn(game::ITEM_LIST::ITEM_LIST_CLOSED, this, [this](const engine::Variant*, int) { ++closed; });
-    }
-    game::shops::Shop id = game::shops::Shop::MERCHANT1;
-    game::Shop* shop = nullptr;
-    std::vector<engine::Node*> bought;
-    int closed = 0;
-};
-VREGISTER(StandInMerchant)
-
 namespace {
 
 using game::ITEM_LIST;

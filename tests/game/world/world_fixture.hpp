@@ -102,6 +102,12 @@ protected:
     // Steps frames until `done` or `limit` frames; false on the limit.
     bool step_until(const std::function<bool()>& done, int limit = 2000);
     void step_frames(int n);
+    // Delivers an event as the main loop does: the input state, then the tree.
+    void send(const engine::InputEventPtr& e);
+    // The first key bound to `action` in the input map, pressed or released.
+    void key(const std::string& action, bool pressed);
+    // Presses the key of `action`, holds it `hold_frames` frames and releases it.
+    void tap(const std::string& action, int hold_frames = 1);
     // Runs until no transition is running (and at least one frame).
     bool settle(int limit = 2000);
     game::World* world() const;

@@ -5,6 +5,7 @@
 #include "game/global/Autoload.hpp"
 #include "game/global/UI/Map/Map.hpp"
 #include "game/scenes/WorldManager.hpp"
+#include "tests/support/action_keys.hpp"
 #include "tests/support/game_data.hpp"
 
 VREGISTER(TestWalker)
@@ -132,6 +133,16 @@ bool WorldFixture::step_until(const std::function<bool()>& done, int limit) {
 
 void WorldFixture::step_frames(int n) {
     for (int i = 0; i < n; ++i) eng->step(engine::Engine::TICK);
+}
+
+void WorldFixture::send(const engine::InputEventPtr& e) { send_event(tree(), e); }
+
+void WorldFixture::key(const std::string& action, bool pressed) { send_action_key(tree(), action, pressed); }
+
+void WorldFixture::tap(const std::string& action, int hold_frames) {
+    key(action, true);
+    step_frames(hold_frames);
+    key(action, false);
 }
 
 bool WorldFixture::settle(int limit) {

@@ -11,8 +11,6 @@
 #include "engine/gui/button.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_map.hpp"
-#include "engine/render/sprite.hpp"
-#include "engine/render/texture.hpp"
 #include "engine/scene/class_db.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/UI/Cheats.hpp"
@@ -25,37 +23,6 @@
 #include "game/scenes/WorldNames.hpp"
 #include "tests/game/ui_menus/menus_fixture.hpp"
 
-// What a shop hands over.
-class ScenarioPickup : public engine::Node {
-    VCLASS(ScenarioPickup, engine::Node)
-public:
-    static void bind(engine::ClassBuilder<ScenarioPickup>& b) {
-        b.field("recipe", &ScenarioPickup::recipe);
-        b.field("ability", &ScenarioPickup::ability);
-        b.field("version", &ScenarioPickup::version);
-    }
-    int64_t recipe = -1, ability = -1, version = -1;
-};
-VREGISTER(ScenarioPickup)
-
-// A merchant standing in the world: owns the shop and keeps what it is handed.
-class ScenarioMerchant : public engine::Node {
-    VCLASS(ScenarioMerchant, engine::Node)
-public:
-    static void bind(engine::ClassBuilder<ScenarioMerchant>&) {}
-    void _ready() override {
-        shop = get_node_as<game::Shop>("Shop");
-        shop->shop_id = id;
-        shop->connect_fn(game::Shop::ITEM_PURCHASED, this, [this](const engine::Variant* args, int) {
-            bought.push_back(add_child(std::unique_ptr<engine::Node>(dynamic_cast<engine::Node*>(args[0].to_object()))));
-        });
-    }
-    game::shops::Shop id = game::shops::Shop::MERCHANT1;
-    game::Shop* shop = nullptr;
-    std::vector<engine::Node*> bought;
-};
-VREGISTER(ScenarioMerchant)
-
 // The protagonist as the walkthrough moves her.
 class ScenarioHero : public engine::Node2D {
     VCLASS(ScenarioHero, engine::Node2D)
@@ -65,36 +32,18 @@ public:
 };
 VREGISTER(ScenarioHero)
 
-// The world's part in the walk: the camera takes the limits of the layout room she stands in.
-class ScenarioRoomLimits : public engine::Node {
-    VCLASS(ScenarioRoomLimits, engine::Node)
-public:
-    static void bind(engine::ClassBuilder<ScenarioRoomLimits>&) {}
-    void _process(double) override {
-        const std::string room = map->get_room_name_from_position(hero->get_global_position());
-        if (room.empty()) return;
-        const engine::Rect2 r = map->get_room_map_rect(room);
-        const engine::Vector2 a = game::MAP::map_to_world(r.position), b = game::MAP::map_to_world(r.position + r.size);
-        camera->set_limits(engine::Array{a.x, a.y, b.x, b.y});
-    }
-    game::MAP* map = nullptr;
-    game::PLAYER_CAMERA* camera = nullptr;
-    engine::Node2D* hero = nullptr;
-};
-VREGISTER(ScenarioRoomLimits)
-
 namespace {
 
 class MenusScenario : public MenusFixture {
 protected:
     void SetUp() override {
-        ScenarioPickup::static_class_info();
-        ScenarioMerchant::static_class_info();
+        StandInPickup::static_class_info();
+        StandInMerchant::static_class_info();
         ScenarioHero::static_class_info();
-        ScenarioRoomLimits::static_class_info();
+        StandInRoomLimits::static_class_info();
         for (const char* name : {"Recipes", "Ability", "Gift", "WhiteDwarf", "Stone"})
             write_data(std::string("actors/objects/") + name + ".json",
-                       std::string(R"({"root": {"type": "ScenarioPickup", "name": ")") + name + "\"}}");
+                       std::string(R"({"root": {"type": "StandInPickup", "name": ")") + name + "\"}}");
         boot_world();
         ui->add_player_ui_entites();
         step();
@@ -211,7 +160,7 @@ TEST_F(MenusScenario, PauseSettingsPanelsGermanBackRebindAndAShop) {
     EXPECT_FALSE(tree().is_paused());
 
     // A merchant: too few ingredients, enough, then a second "interact" while the row is bought.
-    auto owner = std::make_unique<ScenarioMerchant>();
+    auto owner = std::make_unique<StandInMerchant>();
     owner->set_name("Merchant");
     owner->add_child(engine::PackedScene::load("global/UI/Shop")->instance());
     auto* merchant = tree().get_current_scene()->add_child(std::move(owner));
@@ -248,7 +197,7 @@ TEST_F(MenusScenario, ThePrinterAfterARecipeTheLettersAndTheCompendiumFromTheMap
     game::Save& save = game::Save::get();
     engine::Node* world = tree().get_current_scene();
     // The printer: nothing to print until a recipe is learnt, then that recipe.
-    auto printer_node = std::make_unique<ScenarioMerchant>();
+    auto printer_node = std::make_unique<StandInMerchant>();
     printer_node->set_name("Printer");
     printer_node->id = game::shops::Shop::PRINTER;
     printer_node->add_child(engine::PackedScene::load("global/UI/Shop")->instance());
@@ -326,22 +275,13 @@ TEST_F(MenusScenario, ThePrinterAfterARecipeTheLettersAndTheCompendiumFromTheMap
 TEST_F(MenusScenario, TheWalkthroughFromThePanelOverTestRoomsWithADialogChainInItsWay) {
     auto* map = dynamic_cast<game::MAP*>(ui->Map());
     ASSERT_NE(map, nullptr);
-    engine::Node* rooms = map->get_rooms();
-    while (rooms->get_child_count() > 0) rooms->remove_child(rooms->get_child(0));
-    for (auto [name, at] : {std::pair{"TST_Left", engine::Vector2(13, 13)}, {"TST_Right", {26, 13}}}) {
-        auto sprite = std::make_unique<engine::Sprite>();
-        sprite->set_name(name);
-        sprite->set_texture(engine::Texture::load("global/UI/Map/assets/room.png"));
-        sprite->set_centered(false);
-        sprite->set_position(at);
-        rooms->add_child(std::move(sprite));
-    }
+    use_test_rooms(map, {{"TST_Left", {13, 13}}, {"TST_Right", {26, 13}}});
     engine::Node* world = tree().get_current_scene();
     auto* hero = world->add_child(std::make_unique<ScenarioHero>());
     hero->add_to_group("players");
     auto* camera = world->add_child(std::make_unique<game::PLAYER_CAMERA>());
     game::WorldManager::get().set_camera(camera);
-    auto limits = std::make_unique<ScenarioRoomLimits>();
+    auto limits = std::make_unique<StandInRoomLimits>();
     limits->map = map;
     limits->camera = camera;
     limits->hero = hero;
