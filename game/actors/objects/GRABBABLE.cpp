@@ -13,6 +13,7 @@
 #include "engine/text/translation_server.hpp"
 #include "game/actors/effects/Outline.hpp"
 #include "game/actors/player/PLAYER.hpp"
+#include "game/actors/utils/AimPointer.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/Hud/HUD.hpp"
@@ -204,6 +205,35 @@ bool GRABBABLE::aim_and_throw(const engine::InputEvent& event) {
         effect("AimPointer", false);
     }
     return false;
+}
+
+void GRABBABLE::aim_guided(engine::Vector2 new_direction, bool follow_guide) {
+    GRABBABLE::set_direction(new_direction);
+    if (engine::Sprite* s = sprite()) s->set_flip_h(direction.x < 0);
+    if (state != USE) return;
+    if (auto* guide = get_node_as<AimPointer>("AimPointer")) {
+        const engine::Vector2 aimed = guide->aim(new_direction);
+        if (follow_guide) direction = aimed.normalized();
+    }
+}
+
+engine::Node* GRABBABLE::leave_hand_for_flight() {
+    state = USE;
+    grabbable_uses = 0;
+    engine::Node* thrower = carrier();
+    if (!thrower) return nullptr;
+    WorldManager* wm = WorldManager::try_get();
+    leave_carrier_for(wm ? wm->get_foreground() : nullptr);
+    return thrower;
+}
+
+void GRABBABLE::take_flight(bool speed_lines) {
+    play_animation("fly");
+    set_physics_process(true);
+    effect("AimPointer", false);
+    if (speed_lines) effect("SpeedLines", true, direction);
+    can_get_grabbed = true;
+    _grabbed_by.reset();
 }
 
 void GRABBABLE::shake(double duration, double strength, engine::Vector2 toward) const {

@@ -138,6 +138,16 @@ protected:
     // release of "interact" while aimed with a carrier, after the carrier's throw(): the caller
     // then flies.
     bool aim_and_throw(const engine::InputEvent& event);
+    // The throwables' set_direction: the base one, the sprite flipped to face left, and while
+    // aimed (USE) the guide drawn toward `new_direction`. With `follow_guide` the direction
+    // becomes the guide's answer, bent by its aim assist; without, the throw flies straight.
+    void aim_guided(engine::Vector2 new_direction, bool follow_guide);
+    // The start of a throw: USE, no uses left, out of the hand into the world's foreground (see
+    // leave_carrier_for). Returns the thrower, null without a carrier.
+    engine::Node* leave_hand_for_flight();
+    // The rest of a throw's start, once the object is out of the hand: "fly" played, ticking,
+    // the guide out, the speed lines in when `speed_lines`, and free for any hand to grab.
+    void take_flight(bool speed_lines);
     // Camera shake from the object's position (nothing outside the world).
     void shake(double duration, double strength, engine::Vector2 toward = {}) const;
     // The quest value stored under `key` in the save (nil when absent or outside a game).
