@@ -310,6 +310,31 @@ engine::Task<void> GRABBABLE::after_drop() {
     if (is_dropping()) co_await engine::wait_signal(anim(), "animation_finished");
 }
 
+engine::Task<void> GRABBABLE::smash_after_drop() {
+    co_await after_drop();
+    set_physics_process(false);
+    can_get_grabbed = false;
+    _grabbed_by.reset();
+    set_collision_layer(0);
+    play_animation("smash");
+    shake(0.5, 2);
+}
+
+void GRABBABLE::burst_from_hand() {
+    state = USE;
+    grabbable_uses = 0;
+    can_get_grabbed = false;
+    set_physics_process(true);
+    WorldManager* wm = WorldManager::try_get();
+    leave_carrier_for(wm ? wm->get_foreground() : nullptr);
+    play_animation("smash");
+}
+
+void GRABBABLE::drift_while_used(double delta, double speed) {
+    if (state == USE) set_position(get_position() + direction * speed * delta);
+    else GRABBABLE::self_physics_process(delta);
+}
+
 std::shared_ptr<engine::Texture> GRABBABLE::get_atlas_from_sprite() const {
     engine::Sprite* s = sprite();
     const std::shared_ptr<engine::Texture> image = s ? s->get_texture() : nullptr;

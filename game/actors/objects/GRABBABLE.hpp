@@ -177,6 +177,15 @@ protected:
     // Resumes once the "drop" animation now playing has finished; at once when none plays.
     // Fruits and the jar break only after their slide.
     engine::Task<void> after_drop();
+    // The fruits' and the jar's break, once after_drop resumes: no tick, out of reach of hands
+    // and areas (collision layer 0), "smash" played (its end frees the object), a camera shake.
+    engine::Task<void> smash_after_drop();
+    // The liquids' burst in the hand that used them: USE, spent, out of reach, ticking, out of
+    // the hand into the world's foreground, "smash" played (its end frees the object).
+    void burst_from_hand();
+    // The tick of a burst: it drifts along its direction at `speed` px/s while used, else the
+    // base tick.
+    void drift_while_used(double delta, double speed);
 
 private:
     uint64_t ready_order_ = 0;
