@@ -53,6 +53,7 @@
 #include "game/actors/objects/MusicTrigger.hpp"
 #include "game/actors/objects/Nightstand.hpp"
 #include "game/actors/objects/PLATFORM.hpp"
+#include "game/actors/objects/PLUG.hpp"
 #include "game/actors/objects/Pentagram.hpp"
 #include "game/actors/objects/PentagramSocket.hpp"
 #include "game/actors/objects/Petal.hpp"
@@ -320,6 +321,7 @@ void register_game_types() {
     RECIPE::static_class_info();
     SOCKET::static_class_info();
     ComponentSocket::static_class_info();
+    PLUG::static_class_info();
     Component::static_class_info();
     EyeballObject::static_class_info();
     Pinata::static_class_info();

@@ -2,8 +2,6 @@
 
 #include "engine/physics/ray_cast_2d.hpp"
 #include "engine/render/sprite.hpp"
-#include "game/actors/utils/AimPointer.hpp"
-#include "game/scenes/WorldManager.hpp"
 
 namespace game {
 
@@ -19,11 +17,8 @@ void Ball::bind(engine::ClassBuilder<Ball>& b) {
 void Ball::self_ready() { RAY_SIZE = 4; }
 
 void Ball::set_direction(engine::Vector2 new_direction) {
-    GRABBABLE::set_direction(new_direction);
-    if (engine::Sprite* s = sprite()) s->set_flip_h(direction.x < 0);
     // The guide is drawn, its answer is not taken.
-    if (state == USE)
-        if (auto* guide = get_node_as<AimPointer>("AimPointer")) guide->aim(new_direction);
+    aim_guided(new_direction, false);
 }
 
 void Ball::self_unhandled_input(const engine::InputEvent& event, engine::Node*) {
@@ -58,21 +53,10 @@ void Ball::get_dropped(engine::Vector2 new_drop_direction) {
 }
 
 void Ball::fly() {
-    state = USE;
     _is_flying = true;
-    grabbable_uses = 0;
     speed = MAX_SPEED;
-    if (engine::Node* thrower = carrier()) {
-        caster = thrower;
-        WorldManager* wm = WorldManager::try_get();
-        leave_carrier_for(wm ? wm->get_foreground() : nullptr);
-    }
-    play_animation("fly");
-    set_physics_process(true);
-    effect("AimPointer", false);
-    effect("SpeedLines", true, direction);
-    can_get_grabbed = true;
-    _grabbed_by.reset();
+    if (engine::Node* thrower = leave_hand_for_flight()) caster = thrower;
+    take_flight(true);
     if (engine::RayCast2D* ray = drop_ray()) ray->set_enabled(true);
     point_ray(direction);
 }

@@ -1,17 +1,11 @@
 #include "game/actors/objects/BeeQueen.hpp"
 
 #include "engine/physics/collision_shape_2d.hpp"
-#include "engine/scene/animation_player.hpp"
 #include "game/actors/objects/SOCKET.hpp"
 
 namespace game {
 
 VREGISTER(BeeQueen)
-
-void BeeQueen::bind(engine::ClassBuilder<BeeQueen>& b) {
-    b.field("is_planted", &BeeQueen::is_planted);
-    b.method("set_planted", &BeeQueen::set_planted_bound);
-}
 
 void BeeQueen::self_ready() {
     is_heavy = true;
@@ -44,28 +38,15 @@ void BeeQueen::get_grabbed(engine::Node* grabber) {
         is_planted = false;
         if (SOCKET* socket = _socket.get()) socket->remove_plant();
     }
-    GRABBABLE::get_grabbed(grabber);
-    set_physics_process(true);
-}
-
-void BeeQueen::get_dropped(engine::Vector2 new_direction) {
-    GRABBABLE::get_dropped(new_direction);
-    set_physics_process(true);
+    PLUG::get_grabbed(grabber);
 }
 
 void BeeQueen::self_physics_process(double delta) {
     if (!SOCKET::plug_step(*this, RAY_SIZE, delta)) set_blocking(true);
 }
 
-void BeeQueen::set_planted_bound(engine::Node* socket) { set_planted(dynamic_cast<SOCKET*>(socket)); }
-
 void BeeQueen::set_planted(SOCKET* socket) {
-    state = IDLE;
-    is_planted = true;
-    _socket = socket;
-    if (socket) socket->highlight(false);
-    if (auto* anim = get_node_as<engine::AnimationPlayer>(ANIM); anim && anim->has_animation("plant"))
-        anim->play("plant");
+    PLUG::set_planted(socket);
     can_get_grabbed = true;
     set_blocking(true);
 }

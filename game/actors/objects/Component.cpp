@@ -2,7 +2,6 @@
 
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
-#include "engine/scene/animation_player.hpp"
 #include "engine/text/translation_server.hpp"
 #include "game/actors/objects/PickupCeremony.hpp"
 #include "game/actors/objects/SOCKET.hpp"
@@ -13,8 +12,6 @@ VREGISTER(Component)
 
 void Component::bind(engine::ClassBuilder<Component>& b) {
     b.property("version", &Component::get_version, &Component::set_version);
-    b.field("is_planted", &Component::is_planted);
-    b.method("set_planted", &Component::set_planted_bound);
 }
 
 Component::Versions Component::version_of_scene(const std::string& base_name) {
@@ -35,32 +32,7 @@ void Component::self_ready() {
     if (save_section("quests").has(DONE_QUEST)) queue_free();
 }
 
-void Component::play(const char* animation) {
-    auto* anim = get_node_as<engine::AnimationPlayer>(ANIM);
-    if (anim && anim->has_animation(animation)) anim->play(animation);
-}
-
-void Component::get_grabbed(engine::Node* grabber) {
-    GRABBABLE::get_grabbed(grabber);
-    set_physics_process(true);
-}
-
-void Component::get_dropped(engine::Vector2 new_direction) {
-    GRABBABLE::get_dropped(new_direction);
-    set_physics_process(true);
-}
-
 void Component::self_physics_process(double delta) { SOCKET::plug_step(*this, RAY_SIZE, delta, &version); }
-
-void Component::set_planted_bound(engine::Node* socket) { set_planted(dynamic_cast<SOCKET*>(socket)); }
-
-void Component::set_planted(SOCKET* socket) {
-    state = IDLE;
-    is_planted = true;
-    _socket = socket;
-    if (socket) socket->highlight(false);
-    play("plant");
-}
 
 engine::Array Component::get_save_parameters() const {
     engine::Array a;

@@ -2,17 +2,15 @@
 #include <memory>
 #include <string>
 
-#include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/objects/PLUG.hpp"
 
 namespace game {
-
-class SOCKET;
 
 // A component of the quest machine (scenes actors/objects/ComponentFire, ComponentFloppy and
 // ComponentCog), a plug for the component socket of its own version. Its version comes from
 // its scene's name; it is gone for good once the machine is activated ("dfs_activated").
-class Component : public GRABBABLE {
-    VCLASS(Component, GRABBABLE)
+class Component : public PLUG {
+    VCLASS(Component, PLUG)
 public:
     enum Versions { FIRE, FLOPPY, COG };
     static constexpr const char* DONE_QUEST = "dfs_activated";
@@ -23,14 +21,8 @@ public:
     // Type COMPONENT, the version from the scene name, the sprite frame; frees itself once
     // the machine is activated.
     virtual void self_ready() override;
-    // The base grab, then the per-tick probe for a socket to light up.
-    void get_grabbed(engine::Node* grabber = nullptr) override;
-    void get_dropped(engine::Vector2 new_direction = {}) override;
-    // Dropped: plants itself in a matching socket ahead, else bounces (and stays put in that
-    // tick) or slides on. Carried: lights up a socket of its type and version ahead.
+    // The plug's step; carried, it lights up a socket of its type and version only.
     void self_physics_process(double delta) override;
-    // Called by the socket once the plug sits in it; the plug stays ungrabbable.
-    virtual void set_planted(SOCKET* socket);
 
     engine::Array get_save_parameters() const override;
     void set_save_parameters(const engine::Array& parameters) override;
@@ -46,15 +38,6 @@ public:
     void set_version(int64_t v);
 
     int64_t version = FLOPPY;
-    bool is_planted = false;
-    engine::Handle<SOCKET> _socket;
-    // The length of the ray that bounces a dropped component off walls (px).
-
-protected:
-    void play(const char* animation);
-
-private:
-    void set_planted_bound(engine::Node* socket);
 };
 
 }  // namespace game

@@ -2,11 +2,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/physics/ray_cast_2d.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "game/actors/objects/DungBallLarge.hpp"
-#include "game/actors/utils/AimPointer.hpp"
-#include "game/scenes/WorldManager.hpp"
 
 namespace game {
 
@@ -18,12 +15,7 @@ void DungBall::bind(engine::ClassBuilder<DungBall>& b) {
     b.method("smash", &DungBall::smash);
 }
 
-void DungBall::set_direction(engine::Vector2 new_direction) {
-    GRABBABLE::set_direction(new_direction);
-    if (engine::Sprite* s = sprite()) s->set_flip_h(direction.x < 0);
-    if (state == USE)
-        if (auto* guide = get_node_as<AimPointer>("AimPointer")) guide->aim(new_direction);
-}
+void DungBall::set_direction(engine::Vector2 new_direction) { aim_guided(new_direction, false); }
 
 void DungBall::self_unhandled_input(const engine::InputEvent& event, engine::Node*) {
     if (aim_and_throw(event)) fly();
@@ -45,19 +37,9 @@ void DungBall::self_physics_process(double delta) {
 }
 
 void DungBall::fly() {
-    state = USE;
     _is_flying = true;
-    grabbable_uses = 0;
-    if (engine::Node* thrower = carrier()) {
-        caster = thrower;
-        WorldManager* wm = WorldManager::try_get();
-        leave_carrier_for(wm ? wm->get_foreground() : nullptr);
-    }
-    play_animation("fly");
-    set_physics_process(true);
-    effect("AimPointer", false);
-    can_get_grabbed = true;
-    _grabbed_by.reset();
+    if (engine::Node* thrower = leave_hand_for_flight()) caster = thrower;
+    take_flight(false);
 }
 
 void DungBall::smash() {

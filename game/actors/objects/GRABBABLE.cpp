@@ -13,6 +13,7 @@
 #include "engine/text/translation_server.hpp"
 #include "game/actors/effects/Outline.hpp"
 #include "game/actors/player/PLAYER.hpp"
+#include "game/actors/utils/AimPointer.hpp"
 #include "game/actors/utils/PLAYER_CAMERA.hpp"
 #include "game/global/Save.hpp"
 #include "game/global/UI/Hud/HUD.hpp"
@@ -206,6 +207,35 @@ bool GRABBABLE::aim_and_throw(const engine::InputEvent& event) {
     return false;
 }
 
+void GRABBABLE::aim_guided(engine::Vector2 new_direction, bool follow_guide) {
+    GRABBABLE::set_direction(new_direction);
+    if (engine::Sprite* s = sprite()) s->set_flip_h(direction.x < 0);
+    if (state != USE) return;
+    if (auto* guide = get_node_as<AimPointer>("AimPointer")) {
+        const engine::Vector2 aimed = guide->aim(new_direction);
+        if (follow_guide) direction = aimed.normalized();
+    }
+}
+
+engine::Node* GRABBABLE::leave_hand_for_flight() {
+    state = USE;
+    grabbable_uses = 0;
+    engine::Node* thrower = carrier();
+    if (!thrower) return nullptr;
+    WorldManager* wm = WorldManager::try_get();
+    leave_carrier_for(wm ? wm->get_foreground() : nullptr);
+    return thrower;
+}
+
+void GRABBABLE::take_flight(bool speed_lines) {
+    play_animation("fly");
+    set_physics_process(true);
+    effect("AimPointer", false);
+    if (speed_lines) effect("SpeedLines", true, direction);
+    can_get_grabbed = true;
+    _grabbed_by.reset();
+}
+
 void GRABBABLE::shake(double duration, double strength, engine::Vector2 toward) const {
     if (WorldManager* wm = WorldManager::try_get())
         if (PLAYER_CAMERA* cam = wm->get_player_camera()) cam->shake(duration, strength, get_global_position(), toward);
@@ -278,6 +308,31 @@ void GRABBABLE::free_next_frame() { start(free_after_a_frame(*this)); }
 
 engine::Task<void> GRABBABLE::after_drop() {
     if (is_dropping()) co_await engine::wait_signal(anim(), "animation_finished");
+}
+
+engine::Task<void> GRABBABLE::smash_after_drop() {
+    co_await after_drop();
+    set_physics_process(false);
+    can_get_grabbed = false;
+    _grabbed_by.reset();
+    set_collision_layer(0);
+    play_animation("smash");
+    shake(0.5, 2);
+}
+
+void GRABBABLE::burst_from_hand() {
+    state = USE;
+    grabbable_uses = 0;
+    can_get_grabbed = false;
+    set_physics_process(true);
+    WorldManager* wm = WorldManager::try_get();
+    leave_carrier_for(wm ? wm->get_foreground() : nullptr);
+    play_animation("smash");
+}
+
+void GRABBABLE::drift_while_used(double delta, double speed) {
+    if (state == USE) set_position(get_position() + direction * speed * delta);
+    else GRABBABLE::self_physics_process(delta);
 }
 
 std::shared_ptr<engine::Texture> GRABBABLE::get_atlas_from_sprite() const {

@@ -138,6 +138,16 @@ protected:
     // release of "interact" while aimed with a carrier, after the carrier's throw(): the caller
     // then flies.
     bool aim_and_throw(const engine::InputEvent& event);
+    // The throwables' set_direction: the base one, the sprite flipped to face left, and while
+    // aimed (USE) the guide drawn toward `new_direction`. With `follow_guide` the direction
+    // becomes the guide's answer, bent by its aim assist; without, the throw flies straight.
+    void aim_guided(engine::Vector2 new_direction, bool follow_guide);
+    // The start of a throw: USE, no uses left, out of the hand into the world's foreground (see
+    // leave_carrier_for). Returns the thrower, null without a carrier.
+    engine::Node* leave_hand_for_flight();
+    // The rest of a throw's start, once the object is out of the hand: "fly" played, ticking,
+    // the guide out, the speed lines in when `speed_lines`, and free for any hand to grab.
+    void take_flight(bool speed_lines);
     // Camera shake from the object's position (nothing outside the world).
     void shake(double duration, double strength, engine::Vector2 toward = {}) const;
     // The quest value stored under `key` in the save (nil when absent or outside a game).
@@ -167,6 +177,15 @@ protected:
     // Resumes once the "drop" animation now playing has finished; at once when none plays.
     // Fruits and the jar break only after their slide.
     engine::Task<void> after_drop();
+    // The fruits' and the jar's break, once after_drop resumes: no tick, out of reach of hands
+    // and areas (collision layer 0), "smash" played (its end frees the object), a camera shake.
+    engine::Task<void> smash_after_drop();
+    // The liquids' burst in the hand that used them: USE, spent, out of reach, ticking, out of
+    // the hand into the world's foreground, "smash" played (its end frees the object).
+    void burst_from_hand();
+    // The tick of a burst: it drifts along its direction at `speed` px/s while used, else the
+    // base tick.
+    void drift_while_used(double delta, double speed);
 
 private:
     uint64_t ready_order_ = 0;

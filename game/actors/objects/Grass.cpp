@@ -1,9 +1,8 @@
 #include "game/actors/objects/Grass.hpp"
 
-#include "engine/core/resource_loader.hpp"
 #include "engine/core/rng.hpp"
 #include "engine/render/sprite.hpp"
-#include "engine/render/texture.hpp"
+#include "game/actors/objects/ObjectUtils.hpp"
 
 namespace game {
 
@@ -16,15 +15,11 @@ void Grass::bind(engine::ClassBuilder<Grass>& b) {
 
 void Grass::set_version(int64_t v) {
     version = v;
-    if (auto* sprite = get_node_as<engine::Sprite>("Sprite"); sprite && v > 0) sprite->set_frame(int(v - 1));
+    object_utils::show_version_frame(*this, v);
 }
 
 void Grass::set_style(const std::string& s) {
-    const std::string path = "actors/objects/assets/Grass_" + s + ".png";
-    auto texture = engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::Texture>(path) : nullptr;
-    if (!texture) return;
-    style = s;
-    if (auto* sprite = get_node_as<engine::Sprite>("Sprite")) sprite->set_texture(texture);
+    if (object_utils::show_sheet(*this, "actors/objects/assets/Grass_" + s + ".png")) style = s;
 }
 
 void Grass::_ready() {

@@ -1,9 +1,7 @@
 #include "game/actors/objects/HoneyDroplet.hpp"
 
 #include "engine/core/log.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/scene/packed_scene.hpp"
-#include "game/actors/utils/AimPointer.hpp"
 
 namespace game {
 
@@ -16,12 +14,7 @@ void HoneyDroplet::bind(engine::ClassBuilder<HoneyDroplet>& b) {
     b.method("_add_patch", &HoneyDroplet::_add_patch);
 }
 
-void HoneyDroplet::set_direction(engine::Vector2 new_direction) {
-    GRABBABLE::set_direction(new_direction);
-    if (engine::Sprite* s = sprite()) s->set_flip_h(direction.x < 0);
-    if (state == USE)
-        if (auto* guide = get_node_as<AimPointer>("AimPointer")) guide->aim(new_direction);
-}
+void HoneyDroplet::set_direction(engine::Vector2 new_direction) { aim_guided(new_direction, false); }
 
 void HoneyDroplet::self_unhandled_input(const engine::InputEvent& event, engine::Node*) {
     if (aim_and_throw(event)) fly();
@@ -56,12 +49,7 @@ void HoneyDroplet::fly() {
     _is_flying = true;
     grabbable_uses = 0;
     if (engine::Node* thrower = carrier()) leave_carrier_for(thrower->get_parent());
-    play_animation("fly");
-    set_physics_process(true);
-    effect("AimPointer", false);
-    effect("SpeedLines", true, direction);
-    can_get_grabbed = true;
-    _grabbed_by.reset();
+    take_flight(true);
     set_collision_mask_bit(FLIGHT_MASK_BIT, true);
 }
 

@@ -12,10 +12,8 @@
 #include "engine/render/texture.hpp"
 #include "game/actors/objects/DropEmitter.hpp"
 #include "game/actors/player/AirDetector.hpp"
-#include "game/actors/utils/AimPointer.hpp"
 #include "game/actors/utils/Hitbox.hpp"
 #include "game/actors/utils/Hurtbox.hpp"
-#include "game/scenes/WorldManager.hpp"
 
 namespace game {
 
@@ -103,12 +101,7 @@ void ItemProp::self_ready() {
 
 Hitbox* ItemProp::hitbox() const { return get_node_as<Hitbox>("Hitbox"); }
 
-void ItemProp::set_direction(engine::Vector2 new_direction) {
-    GRABBABLE::set_direction(new_direction);
-    if (engine::Sprite* s = sprite()) s->set_flip_h(direction.x < 0);
-    if (state != USE) return;
-    if (auto* guide = get_node_as<AimPointer>("AimPointer")) direction = guide->aim(new_direction).normalized();
-}
+void ItemProp::set_direction(engine::Vector2 new_direction) { aim_guided(new_direction, true); }
 
 void ItemProp::self_unhandled_input(const engine::InputEvent& event, engine::Node*) {
     if (aim_and_throw(event)) fly();
@@ -158,25 +151,14 @@ void ItemProp::set_save_parameters(const engine::Array& parameters) {
 }
 
 void ItemProp::fly() {
-    state = USE;
     _is_flying = true;
-    grabbable_uses = 0;
-    engine::Node* thrower = carrier();
+    engine::Node* thrower = leave_hand_for_flight();
     caster = thrower;
-    if (thrower) {
-        WorldManager* wm = WorldManager::try_get();
-        leave_carrier_for(wm ? wm->get_foreground() : nullptr);
-    }
-    play_animation("fly");
-    set_physics_process(true);
+    take_flight(true);
     if (Hitbox* box = hitbox()) {
         if (thrower) box->attacker = thrower;
         box->enable(true);
     }
-    effect("AimPointer", false);
-    effect("SpeedLines", true, direction);
-    can_get_grabbed = true;
-    _grabbed_by.reset();
 }
 
 void ItemProp::smash() {

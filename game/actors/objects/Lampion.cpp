@@ -1,10 +1,9 @@
 #include "game/actors/objects/Lampion.hpp"
 
-#include "engine/core/resource_loader.hpp"
 #include "engine/core/rng.hpp"
 #include "engine/render/sprite.hpp"
-#include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
+#include "game/actors/objects/ObjectUtils.hpp"
 
 namespace game {
 
@@ -17,15 +16,11 @@ void Lampion::bind(engine::ClassBuilder<Lampion>& b) {
 
 void Lampion::set_version(int64_t v) {
     version = v;
-    if (auto* sprite = get_node_as<engine::Sprite>("Sprite"); sprite && v > 0) sprite->set_frame(int(v - 1));
+    object_utils::show_version_frame(*this, v);
 }
 
 void Lampion::set_style(const std::string& s) {
-    const std::string path = "actors/objects/assets/LightLampion_" + s + ".png";
-    auto texture = engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::Texture>(path) : nullptr;
-    if (!texture) return;
-    style = s;
-    if (auto* sprite = get_node_as<engine::Sprite>("Sprite")) sprite->set_texture(texture);
+    if (object_utils::show_sheet(*this, "actors/objects/assets/LightLampion_" + s + ".png")) style = s;
 }
 
 void Lampion::_ready() {

@@ -1,7 +1,6 @@
 #include "game/actors/objects/LiquidFear.hpp"
 
 #include "engine/input/input_event.hpp"
-#include "game/scenes/WorldManager.hpp"
 
 namespace game {
 
@@ -20,19 +19,8 @@ void LiquidFear::self_unhandled_input(const engine::InputEvent& event, engine::N
     }
 }
 
-void LiquidFear::use(engine::Node*) {
-    state = USE;
-    grabbable_uses = 0;
-    can_get_grabbed = false;
-    set_physics_process(true);
-    WorldManager* wm = WorldManager::try_get();
-    leave_carrier_for(wm ? wm->get_foreground() : nullptr);
-    play_animation("smash");
-}
+void LiquidFear::use(engine::Node*) { burst_from_hand(); }
 
-void LiquidFear::self_physics_process(double delta) {
-    if (state == USE) set_position(get_position() + direction * DRIFT_SPEED * delta);
-    else GRABBABLE::self_physics_process(delta);
-}
+void LiquidFear::self_physics_process(double delta) { drift_while_used(delta, DRIFT_SPEED); }
 
 }  // namespace game

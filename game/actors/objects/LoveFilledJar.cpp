@@ -33,14 +33,4 @@ engine::Task<void> LoveFilledJar::check_unique() {
 
 void LoveFilledJar::smash() { start(smash_after_drop()); }
 
-engine::Task<void> LoveFilledJar::smash_after_drop() {
-    co_await after_drop();
-    set_physics_process(false);
-    can_get_grabbed = false;
-    _grabbed_by.reset();
-    set_collision_layer(0);
-    play_animation("smash");
-    shake(0.5, 2);
-}
-
 }  // namespace game

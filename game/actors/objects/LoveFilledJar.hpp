@@ -18,7 +18,6 @@ public:
 
 private:
     engine::Task<void> check_unique();
-    engine::Task<void> smash_after_drop();
 };
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include "engine/audio/audio_stream_player.hpp"
 #include "engine/canvas/node2d.hpp"
+#include "engine/core/resource_loader.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
 #include "engine/scene/signal_names.hpp"
 #include "game/actors/player/Vessa.hpp"
@@ -85,6 +88,22 @@ std::string grandparent_name(const engine::Node& node) {
     const engine::Node* parent = node.get_parent();
     const engine::Node* grand = parent ? parent->get_parent() : nullptr;
     return grand ? grand->get_name() : std::string();
+}
+
+std::shared_ptr<engine::Texture> texture_if_exists(const std::string& path) {
+    return engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::Texture>(path) : nullptr;
+}
+
+void show_version_frame(engine::Node& owner, int64_t version) {
+    if (auto* sprite = owner.get_node_as<engine::Sprite>("Sprite"); sprite && version > 0)
+        sprite->set_frame(int(version - 1));
+}
+
+bool show_sheet(engine::Node& owner, const std::string& path) {
+    auto texture = texture_if_exists(path);
+    if (!texture) return false;
+    if (auto* sprite = owner.get_node_as<engine::Sprite>("Sprite")) sprite->set_texture(texture);
+    return true;
 }
 
 }  // namespace game::object_utils

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,7 @@ namespace engine {
 class Node;
 class Node2D;
 class AnimationPlayer;
+class Texture;
 }  // namespace engine
 
 namespace game {
@@ -47,6 +50,15 @@ engine::Task<void> play_and_wait(engine::AnimationPlayer* player, std::string na
 // The name of the node two levels up: the room whose scene places the object (its
 // foreground's parent); empty when there is none.
 std::string grandparent_name(const engine::Node& node);
+
+// The texture at the resource `path` when that file exists, else null (and nothing logged).
+std::shared_ptr<engine::Texture> texture_if_exists(const std::string& path);
+// The props' look: version n > 0 shows frame n - 1 of the owner's "Sprite"; version 0 leaves
+// the frame to the prop's own random pick.
+void show_version_frame(engine::Node& owner, int64_t version);
+// Puts the sheet at `path` on the owner's "Sprite"; false, with nothing changed, when the file
+// is missing, so a prop asked for an unknown style keeps its look.
+bool show_sheet(engine::Node& owner, const std::string& path);
 
 }  // namespace object_utils
 }  // namespace game

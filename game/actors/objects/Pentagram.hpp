@@ -1,27 +1,15 @@
 #pragma once
-#include "game/actors/objects/GRABBABLE.hpp"
+#include "game/actors/objects/PLUG.hpp"
 
 namespace game {
 
-class SOCKET;
-
 // The pentagram (scene actors/objects/Pentagram), the plug of the wisp pentagram socket.
-class Pentagram : public GRABBABLE {
-    VCLASS(Pentagram, GRABBABLE)
+class Pentagram : public PLUG {
+    VCLASS(Pentagram, PLUG)
 public:
-    static void bind(engine::ClassBuilder<Pentagram>& b);
     void self_ready() override;
-    void get_grabbed(engine::Node* grabber = nullptr) override;
-    void get_dropped(engine::Vector2 new_direction = {}) override;
-    void self_physics_process(double delta) override;
     // Stays ungrabbable, drawn behind its parent.
-    void set_planted(SOCKET* socket);
-
-    bool is_planted = false;
-    engine::Handle<SOCKET> _socket;
-
-private:
-    void set_planted_bound(engine::Node* socket);
+    void set_planted(SOCKET* socket) override;
 };
 
 }  // namespace game

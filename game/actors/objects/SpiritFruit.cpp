@@ -87,16 +87,6 @@ void FRUIT::set_save_parameters(const engine::Array& parameters) {
 
 void FRUIT::smash() { start(smash_after_drop()); }
 
-engine::Task<void> FRUIT::smash_after_drop() {
-    co_await after_drop();
-    set_physics_process(false);
-    can_get_grabbed = false;
-    _grabbed_by.reset();
-    set_collision_layer(0);
-    play_animation("smash");
-    shake(0.5, 2);
-}
-
 void FRUIT::spawn() { play_animation("spawn", "idle"); }
 
 }  // namespace game

@@ -49,7 +49,6 @@ public:
 
 private:
     engine::Task<void> check_unique();
-    engine::Task<void> smash_after_drop();
     int64_t get_fruit() const { return fruit; }
     void set_fruit(int64_t f);
 };

@@ -1,11 +1,8 @@
 #include "game/actors/objects/StonesSoul.hpp"
 
 #include "engine/input/input_event.hpp"
-#include "engine/render/sprite.hpp"
-#include "game/actors/utils/AimPointer.hpp"
 #include "game/actors/utils/Hitbox.hpp"
 #include "game/global/Effects.hpp"
-#include "game/scenes/WorldManager.hpp"
 
 namespace game {
 
@@ -23,12 +20,7 @@ void StonesSoul::bind(engine::ClassBuilder<StonesSoul>& b) {
 
 Hitbox* StonesSoul::hitbox() const { return get_node_as<Hitbox>("Hitbox"); }
 
-void StonesSoul::set_direction(engine::Vector2 new_direction) {
-    GRABBABLE::set_direction(new_direction);
-    if (engine::Sprite* s = sprite()) s->set_flip_h(direction.x < 0);
-    if (state != USE) return;
-    if (auto* guide = get_node_as<AimPointer>("AimPointer")) direction = guide->aim(new_direction).normalized();
-}
+void StonesSoul::set_direction(engine::Vector2 new_direction) { aim_guided(new_direction, true); }
 
 void StonesSoul::self_unhandled_input(const engine::InputEvent& event, engine::Node*) {
     if (aim_and_throw(event)) fly();
@@ -67,22 +59,13 @@ void StonesSoul::get_dropped(engine::Vector2 new_drop_direction) {
 }
 
 void StonesSoul::fly() {
-    state = USE;
     _is_flying = true;
-    grabbable_uses = 0;
-    if (engine::Node* thrower = carrier()) {
+    if (engine::Node* thrower = leave_hand_for_flight()) {
         caster = thrower;
-        WorldManager* wm = WorldManager::try_get();
-        leave_carrier_for(wm ? wm->get_foreground() : nullptr);
         // Set after the move: entering the foreground must not reset it.
         if (Hitbox* box = hitbox()) box->attacker = thrower;
     }
-    play_animation("fly");
-    set_physics_process(true);
-    effect("AimPointer", false);
-    effect("SpeedLines", true, direction);
-    can_get_grabbed = true;
-    _grabbed_by.reset();
+    take_flight(true);
 }
 
 void StonesSoul::break_apart(bool chunks, bool hitbox_off, double shake_strength, bool shockwave) {

@@ -2,22 +2,15 @@
 
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
-#include "engine/scene/animation_player.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/text/translation_server.hpp"
 #include "game/actors/objects/PickupCeremony.hpp"
-#include "game/actors/objects/SOCKET.hpp"
 #include "game/scenes/WorldManager.hpp"
 #include "game/scenes/WorldNames.hpp"
 
 namespace game {
 
 VREGISTER(UpgradeComponent)
-
-void UpgradeComponent::bind(engine::ClassBuilder<UpgradeComponent>& b) {
-    b.field("is_planted", &UpgradeComponent::is_planted);
-    b.method("set_planted", &UpgradeComponent::set_planted_bound);
-}
 
 void UpgradeComponent::self_ready() {
     type = UPGRADE;
@@ -38,29 +31,6 @@ engine::Task<void> UpgradeComponent::check_after_frame() {
             queue_free();
             co_return;
         }
-}
-
-void UpgradeComponent::get_grabbed(engine::Node* grabber) {
-    GRABBABLE::get_grabbed(grabber);
-    set_physics_process(true);
-}
-
-void UpgradeComponent::get_dropped(engine::Vector2 new_direction) {
-    GRABBABLE::get_dropped(new_direction);
-    set_physics_process(true);
-}
-
-void UpgradeComponent::self_physics_process(double delta) { SOCKET::plug_step(*this, RAY_SIZE, delta); }
-
-void UpgradeComponent::set_planted_bound(engine::Node* socket) { set_planted(dynamic_cast<SOCKET*>(socket)); }
-
-void UpgradeComponent::set_planted(SOCKET* socket) {
-    state = IDLE;
-    is_planted = true;
-    _socket = socket;
-    if (socket) socket->highlight(false);
-    if (auto* anim = get_node_as<engine::AnimationPlayer>(ANIM); anim && anim->has_animation("plant"))
-        anim->play("plant");
 }
 
 std::string UpgradeComponent::get_description() const {

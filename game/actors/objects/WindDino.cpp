@@ -1,8 +1,8 @@
 #include "game/actors/objects/WindDino.hpp"
 
-#include "engine/core/resource_loader.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/animation_player.hpp"
+#include "game/actors/objects/ObjectUtils.hpp"
 #include "game/global/Music.hpp"
 
 namespace game {
@@ -17,7 +17,7 @@ void WindDino::bind(engine::ClassBuilder<WindDino>& b) {
 
 void WindDino::set_version(const std::string& v) {
     const std::string path = "actors/objects/assets/DinoWindHead_" + v + ".png";
-    auto texture = engine::ResourceLoader::exists(path) ? engine::ResourceLoader::load_as<engine::Texture>(path) : nullptr;
+    auto texture = object_utils::texture_if_exists(path);
     if (!texture) return;
     version = v;
     set_texture(texture);

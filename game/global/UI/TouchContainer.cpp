@@ -1,6 +1,5 @@
 #include "game/global/UI/TouchContainer.hpp"
 
-#include "engine/input/input.hpp"
 #include "game/global/UI/TouchControlsLayer.hpp"
 
 namespace game {
@@ -16,14 +15,11 @@ TouchContainer::TouchContainer() {
 
 void TouchContainer::_enter_tree() {
     set_mouse_filter(MouseFilter::IGNORE);
-    if (listener_ < 0) listener_ = engine::Input::get().add_joy_connection_listener([this](int, bool) { check(); });
+    listen_to_joypads(listener_, [this] { check(); });
     check();
 }
 
-void TouchContainer::_exit_tree() {
-    if (listener_ >= 0) engine::Input::get().remove_joy_connection_listener(listener_);
-    listener_ = -1;
-}
+void TouchContainer::_exit_tree() { stop_listening_to_joypads(listener_); }
 
 void TouchContainer::check() { set_visible(!real_gamepad_connected()); }
 

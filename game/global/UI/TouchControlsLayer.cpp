@@ -33,6 +33,16 @@ bool real_gamepad_connected() {
     return false;
 }
 
+void listen_to_joypads(int& listener, std::function<void()> on_change) {
+    if (listener < 0)
+        listener = engine::Input::get().add_joy_connection_listener([on_change](int, bool) { on_change(); });
+}
+
+void stop_listening_to_joypads(int& listener) {
+    if (listener >= 0) engine::Input::get().remove_joy_connection_listener(listener);
+    listener = -1;
+}
+
 void TouchControlsLayer::bind(engine::ClassBuilder<TouchControlsLayer>& b) {
     b.method("check", &TouchControlsLayer::check);
 }
@@ -40,15 +50,11 @@ void TouchControlsLayer::bind(engine::ClassBuilder<TouchControlsLayer>& b) {
 TouchControlsLayer::TouchControlsLayer() { set_name("TouchControls"); }
 
 void TouchControlsLayer::_enter_tree() {
-    if (listener_ < 0)
-        listener_ = engine::Input::get().add_joy_connection_listener([this](int, bool) { check(); });
+    listen_to_joypads(listener_, [this] { check(); });
     check();
 }
 
-void TouchControlsLayer::_exit_tree() {
-    if (listener_ >= 0) engine::Input::get().remove_joy_connection_listener(listener_);
-    listener_ = -1;
-}
+void TouchControlsLayer::_exit_tree() { stop_listening_to_joypads(listener_); }
 
 void TouchControlsLayer::check() {
     const bool shown = !real_gamepad_connected();

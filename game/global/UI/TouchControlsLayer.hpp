@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace game {
 bool is_real_gamepad(std::string_view joypad_name);
 // Whether any connected joypad, in the order the system lists them, is a real gamepad.
 bool real_gamepad_connected();
+// The touch controls' watch on the joypads: `on_change` is called on every connection change
+// from now on, unless `listener` (the id kept, -1 for none) already listens.
+void listen_to_joypads(int& listener, std::function<void()> on_change);
+// Ends the watch of `listener`, if any; it is -1 afterwards.
+void stop_listening_to_joypads(int& listener);
 
 // The layer of the world's touch buttons: shows or hides each child that is a GUI control or a
 // touch-screen button (other children, such as the mouse pointer, keep their visibility), once
