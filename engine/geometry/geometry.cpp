@@ -228,72 +228,20 @@ Polygon bridge_holes(Polygon outer, std::vector<Polygon> holes) {
     return outer;
 }
 
-real total_area(const std::vector<Polygon>& pieces) {
-    real a = 0;
-    for (const Polygon& p : pieces) a += std::abs(polygon_signed_area(p));
-    return a;
-}
-
-// Cuts a region with holes into vertical strips at every x where a hole has a corner, so that
-// no strip holds a hole, and each strip's simple polygons into convex pieces. Pieces of
-// neighbouring strips meet along the cuts (the navigation mesh joins edges that run along each
-// other). Used where joining the holes to the outline fails: outlines of props along a wall
-// share coordinates, and cuts through shared corners defeat ear clipping.
-std::vector<Polygon> convex_strips(const ClipperLib::PolyNode* node) {
-    ClipperLib::Paths region{node->Contour};
-    std::vector<ClipperLib::cInt> xs;
-    ClipperLib::cInt x_min = node->Contour.front().X, x_max = x_min;
-    ClipperLib::cInt y_min = node->Contour.front().Y, y_max = y_min;
-    for (const auto& p : node->Contour) {
-        x_min = std::min(x_min, p.X), x_max = std::max(x_max, p.X);
-        y_min = std::min(y_min, p.Y), y_max = std::max(y_max, p.Y);
-    }
-    xs.push_back(x_min);
-    xs.push_back(x_max);
-    for (const ClipperLib::PolyNode* hole : node->Childs) {
-        region.push_back(hole->Contour);
-        for (const auto& p : hole->Contour) xs.push_back(p.X);
-    }
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::vector<Polygon> out;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-        const ClipperLib::Path strip{
-            {xs[i], y_min - 1}, {xs[i + 1], y_min - 1}, {xs[i + 1], y_max + 1}, {xs[i], y_max + 1}};
-        ClipperLib::Clipper c;
-        c.AddPaths(region, ClipperLib::ptSubject, true);
-        c.AddPath(strip, ClipperLib::ptClip, true);
-        ClipperLib::PolyTree tree;
-        c.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftEvenOdd, ClipperLib::pftNonZero);
-        for (const ClipperLib::PolyNode* piece : tree.Childs) {
-            if (piece->IsHole()) continue;
-            Polygon simple = from_clipper(piece->Contour);
-            if (polygon_signed_area(simple) < 0) simple = reversed_winding(simple);
-            auto convex = convex_from_simple(simple, size_t(-1));
-            out.insert(out.end(), convex.begin(), convex.end());
-        }
-    }
-    return out;
-}
-
 void collect_regions(const ClipperLib::PolyNode* node, std::vector<Polygon>& out) {
     for (const ClipperLib::PolyNode* child : node->Childs) {
         if (child->IsHole()) continue;
         Polygon outer = from_clipper(child->Contour);
         if (polygon_signed_area(outer) < 0) outer = reversed_winding(outer);
         std::vector<Polygon> holes;
-        real area = polygon_signed_area(outer);
         for (const ClipperLib::PolyNode* hole : child->Childs) {
             Polygon hp = from_clipper(hole->Contour);
             if (polygon_signed_area(hp) > 0) hp = reversed_winding(hp);
-            area += polygon_signed_area(hp);
             holes.push_back(std::move(hp));
             collect_regions(hole, out);  // islands inside the hole
         }
         Polygon simple = holes.empty() ? outer : bridge_holes(outer, holes);
         auto pieces = convex_from_simple(simple, size_t(-1));
-        if (!holes.empty() && std::abs(total_area(pieces) - area) > 1e-6 * std::max(real(1), area))
-            pieces = convex_strips(child);
         out.insert(out.end(), pieces.begin(), pieces.end());
     }
 }

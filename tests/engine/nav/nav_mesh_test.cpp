@@ -87,8 +87,8 @@ TEST(NavMesh, GoesAroundAHoleTheShortWay) {
 }
 
 TEST(NavMesh, ARoomWhosePropsShareCornersIsCrossedFromEndToEnd) {
-    // Two crates whose cuts to the outline would meet at one corner: the room is cut into
-    // strips instead, and the strips are joined along their cuts.
+    // Two crates whose cuts to the outline meet at one corner: the floor still comes out whole
+    // and its pieces are joined.
     NavMesh mesh;
     const geometry::Polygon hall = {{8, 8},     {604, 8},   {604, 0},   {668, 0},   {668, 8},   {840, 8},
                                     {840, 96},  {848, 96},  {848, 160}, {840, 160}, {840, 248}, {244, 248},
