@@ -13,8 +13,7 @@ class Boats : public MechanismsFixture {};
 
 TEST_F(Boats, StrokesSwellBetweenRestAndEightyAndTheBoatGlidesToRest) {
     begin();
-    // Out at sea, far from the start island's shore and props.
-    auto* boat = place<game::Boat>("actors/objects/Boat", Vector2(-4000, 4000));
+    auto* boat = place<game::Boat>("actors/objects/Boat", vessa->get_global_position() + Vector2(-150, -90));
     boat->set_physics_process(true);  // as with her aboard
     boat->set_collision_mask(0);      // open water: the room's walls and props are not in its way
     engine::Input::get().action_press("ui_right");
