@@ -12,6 +12,16 @@ function(vessa_target_settings target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# The sanitized build links the engine modules and the game as shared libraries: some thirty
+# test programs each carrying their own copy of everything (with the sanitizers' data and full
+# debug information, some 600 MB apiece) would fill a build machine's disk.
+if(VESSA_SHARED)
+  set(VESSA_LIBRARY_TYPE SHARED)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+else()
+  set(VESSA_LIBRARY_TYPE STATIC)
+endif()
+
 if(VESSA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -30,7 +40,7 @@ endif()
 function(vessa_engine_module name)
   cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(engine_${name} STATIC ${sources})
+  add_library(engine_${name} ${VESSA_LIBRARY_TYPE} ${sources})
   vessa_target_settings(engine_${name})
   foreach(dep IN LISTS M_DEPS)
     target_link_libraries(engine_${name} PUBLIC engine_${dep})
