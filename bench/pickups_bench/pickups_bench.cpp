@@ -78,7 +78,7 @@ int main() {
     eng.step(engine::Engine::TICK);
     engine::Handle<engine::Node> watched(letter);
     auto* overlay = dynamic_cast<game::TEXT_OVERLAY*>(game::UIInterface::get().TextOverlay());
-    double worst = 0, worst_other = 0;
+    double worst = 0, worst_other = 0, save_frame = 0;
     int frames = 0;
     // A save stamps SAVEDATA with a new dictionary: the frame that made it is the one whose
     // stamp changed (its write lands later, off the frame).
@@ -95,13 +95,15 @@ int main() {
         worst = std::max(worst, ms);
         const bool saved = !stamp().same_storage(last_stamp);
         last_stamp = stamp();
-        if (!saved) worst_other = std::max(worst_other, ms);
+        if (saved) save_frame = std::max(save_frame, ms);
+        else worst_other = std::max(worst_other, ms);
         ++frames;
         if (overlay && overlay->is_open()) overlay->deactivate();
         t = Clock::now();
     }
     std::printf("ceremony_worst_frame_ms %.3f (%d frames%s)\n", worst, frames, watched.get() ? ", not finished" : "");
     std::printf("ceremony_worst_frame_without_save_ms %.3f\n", worst_other);
+    std::printf("ceremony_save_frame_ms %.3f\n", save_frame);
     // The ceremony's one save, alone: the frame that makes it carries this cost. Then the same
     // save until its file has landed (sealed and flushed on the writer thread), which no frame waits for.
     if (save.wait_for_writes() != engine::Error::OK) return 7;

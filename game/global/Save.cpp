@@ -94,6 +94,12 @@ public:
         work_.notify_one();
         return true;
     }
+    // Derives the key now, on the calling thread, unless it is there or the thread runs (and
+    // derives it itself before its first write).
+    void prepare_key() {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable() && !key_.is_ready()) (void)key_.derive(passphrase_);
+    }
     // Until every job handed over has an outcome.
     void wait() {
         std::unique_lock lock(mutex_);
@@ -146,7 +152,7 @@ private:
         if (job.check_unreadable) out.err = keep_unreadable_slot(job.path, passphrase_, out.log);
         if (out.err != Error::OK) return out;
         engine::fs::make_dir_recursive(engine::str::get_base_dir(job.path));
-        // The key costs once per run, here rather than in a frame.
+        // Derived once per run (at start-up, or here for a Save that never entered the tree).
         if (!key_.is_ready()) out.err = key_.derive(passphrase_);
         if (out.err == Error::OK) out.err = engine::EncryptedFile::write(job.path, job.text, key_);
         return out;
@@ -211,6 +217,10 @@ void Save::_ready() {
             Helper::debug_output("The save folder cannot be made: " + folder + " (" + engine::error_name(err) + ")", 1);
     }
     remove_interrupted_writes(folder);
+    // The key costs about a millisecond: paid here at start-up rather than in the frame of the
+    // first save. Should it fail, the writer tries again before its first write.
+    if (!writer_) writer_ = std::make_unique<Writer>(passphrase_);
+    writer_->prepare_key();
     SAVEDATA = _create_save_dict();
     Helper::print("---");
     Helper::print("");
@@ -320,7 +330,8 @@ void Save::put_back_stamp(const InFlight& failed) {
     // A newer save stamped SAVEDATA since and stays; should it fail too, it must put back what
     // this one found, not this one's stamp.
     for (InFlight& later : in_flight_)
-        if (later.old_stamp.type() == Variant::Type::DICTIONARY && later.old_stamp.to_dictionary().same_storage(failed.stamp)) {
+        if (later.old_stamp.type() == Variant::Type::DICTIONARY &&
+            later.old_stamp.to_dictionary().same_storage(failed.stamp)) {
             later.had_stamp = failed.had_stamp;
             later.old_stamp = failed.old_stamp;
         }

@@ -13,19 +13,18 @@ namespace game {
 // The save singleton: SAVEDATA of the active slot, the per-run TEMPDATA, and the five slot
 // files "dreams/dream_<n>.sav" in the user data folder.
 //
-// A slot file holds SAVEDATA in the typed text form, sealed with the save pass phrase (a
-// project setting, never logged). save() does in the frame only what reads the game: the
-// stamp, every "save" group member's share, and the text of SAVEDATA. One writer thread owned
-// by Save seals that text (with a key derived once per run) and replaces the file atomically,
-// in the order the saves were made: a crash leaves the old or the new save. The outcome comes
-// back on the main thread (polled every frame, paused or not, and by wait_for_writes()): on
-// success "... SAVE DONE" and `save_completed(slot)`; a write that fails is reported ("SAVE
-// FAILED: <path>" at level 1, its error returned by wait_for_writes(), no `save_completed`),
-// leaves the old file as it was and puts the old stamp back unless a newer save has stamped
-// SAVEDATA since. A slot file that exists but cannot be read (damaged, cut short, sealed with
-// another pass phrase) is copied once to "dream_<n>.sav.bak" before the first write over it,
-// so a new game started in that slot never destroys it; when that copy fails, the write does
-// not happen.
+// A slot file holds SAVEDATA in the typed text form, sealed with the save pass phrase (a project
+// setting, never logged). save() does in the frame only what reads the game: the stamp, every
+// "save" group member's share, and the text of SAVEDATA. One writer thread owned by Save seals
+// that text (with a key derived once, at start-up) and replaces the file atomically, in the order
+// the saves were made: a crash leaves the old or the new save. The outcome comes back on the main
+// thread (polled every frame, paused or not, and by wait_for_writes()): on success "... SAVE DONE"
+// and `save_completed(slot)`; a write that fails is reported ("SAVE FAILED: <path>" at level 1,
+// its error returned by wait_for_writes(), no `save_completed`), leaves the old file as it was and
+// puts the old stamp back unless a newer save has stamped SAVEDATA since. A slot file that exists
+// but cannot be read (damaged, cut short, sealed with another pass phrase) is copied once to
+// "dream_<n>.sav.bak" before the first write over it, so a new game started in that slot never
+// destroys it; when that copy fails, the write does not happen.
 //
 // Whatever reads, lists or deletes a slot waits for the outstanding writes first, so it never
 // sees an older file; leaving the tree and the destructor wait for them and join the thread,
@@ -40,8 +39,8 @@ public:
     static Save& get();
     static Save* try_get();
 
-    // Start-up: the "dreams" folder (and leftovers of interrupted writes removed), a fresh
-    // SAVEDATA.
+    // Start-up: the "dreams" folder (and leftovers of interrupted writes removed), the writer's
+    // key, a fresh SAVEDATA.
     void _ready() override;
     // Delivers the writes that finished since the last frame.
     void _process(double delta) override;
