@@ -6,8 +6,9 @@
 // rounds.
 //
 // ceremony_worst_frame_ms: the longest Engine::step of a letter's pickup ceremony, from the grab
-// to the free; the text overlay is closed as soon as it opens. Its frame with the save (an
-// encrypted slot write, flushed to disk) is given apart, with the save's cost alone.
+// to the free; the text overlay is closed as soon as it opens. The worst frame other than the
+// one that saves is given apart, with the save's cost in the frame alone (save_alone_ms) and
+// until its write has landed (save_landed_ms: sealed, written and flushed on Save's writer thread).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,10 +78,13 @@ int main() {
     eng.step(engine::Engine::TICK);
     engine::Handle<engine::Node> watched(letter);
     auto* overlay = dynamic_cast<game::TEXT_OVERLAY*>(game::UIInterface::get().TextOverlay());
-    double worst = 0, worst_other = 0;
+    double worst = 0, worst_other = 0, save_frame = 0;
     int frames = 0;
-    bool saved = false;
-    game::Save::get().connect_fn("save_completed", nullptr, [&saved](const engine::Variant*, int) { saved = true; });
+    // A save stamps SAVEDATA with a new dictionary: the frame that made it is the one whose
+    // stamp changed (its write lands later, off the frame).
+    game::Save& save = game::Save::get();
+    auto stamp = [&save] { return save.SAVEDATA.get("save_datetime", engine::Variant()).to_dictionary(); };
+    engine::Dictionary last_stamp = stamp();
     auto t = Clock::now();
     vessa->Grabber()->grab(letter);
     while (watched.get() && frames < 3000) {
@@ -89,18 +93,27 @@ int main() {
         const double ms = std::chrono::duration<double, std::milli>(now - t).count();
         if (getenv("PICKUPS_BENCH_TRACE") && ms > 1.0) std::printf("  frame %d: %.3f ms\n", frames, ms);
         worst = std::max(worst, ms);
-        if (!saved) worst_other = std::max(worst_other, ms);
-        saved = false;
+        const bool saved = !stamp().same_storage(last_stamp);
+        last_stamp = stamp();
+        if (saved) save_frame = std::max(save_frame, ms);
+        else worst_other = std::max(worst_other, ms);
         ++frames;
         if (overlay && overlay->is_open()) overlay->deactivate();
         t = Clock::now();
     }
     std::printf("ceremony_worst_frame_ms %.3f (%d frames%s)\n", worst, frames, watched.get() ? ", not finished" : "");
     std::printf("ceremony_worst_frame_without_save_ms %.3f\n", worst_other);
-    // The ceremony's one save, alone: the frame that makes it carries its cost.
+    std::printf("ceremony_save_frame_ms %.3f\n", save_frame);
+    // The ceremony's one save, alone: the frame that makes it carries this cost. Then the same
+    // save until its file has landed (sealed and flushed on the writer thread), which no frame waits for.
+    if (save.wait_for_writes() != engine::Error::OK) return 7;
     const auto ts = Clock::now();
-    game::Save::get().save();
+    if (save.save() != engine::Error::OK) return 7;
     std::printf("save_alone_ms %.3f\n", ms_since(ts));
+    if (save.wait_for_writes() != engine::Error::OK) return 7;
+    const auto tl = Clock::now();
+    if (save.save() != engine::Error::OK || save.wait_for_writes() != engine::Error::OK) return 7;
+    std::printf("save_landed_ms %.3f\n", ms_since(tl));
 
     bench.stop();
     return 0;

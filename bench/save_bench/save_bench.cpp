@@ -1,6 +1,7 @@
 // Save and load of a late-game slot: every collectible, 150 rooms, 60 quest keys. Each save
 // is the real one (typed text, sealed, written to a temporary, flushed to disk, renamed).
-// Prints the mean of 50 runs of each in milliseconds.
+// Prints the mean of 50 runs of each in milliseconds: save_ms is what the frame pays (the text
+// handed to the writer thread), save_landed_ms the same until the file is written.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,14 +81,16 @@ int main() {
     {
         game::Save save;
         save.SAVEDATA = late_game(save);
-        if (save.save() != engine::Error::OK) status = 1;  // warm-up
+        if (save.save() != engine::Error::OK || save.wait_for_writes() != engine::Error::OK) status = 1;  // warm-up
         using clock = std::chrono::steady_clock;
-        clock::duration save_time{}, load_time{};
+        clock::duration save_time{}, landed_time{}, load_time{};
         for (int i = 0; i < RUNS; ++i) {
             save.SAVEDATA.set("killcount", i);
             auto t0 = clock::now();
             if (save.save() != engine::Error::OK) status = 1;
             save_time += clock::now() - t0;
+            if (save.wait_for_writes() != engine::Error::OK) status = 1;
+            landed_time += clock::now() - t0;
         }
         for (int i = 0; i < RUNS; ++i) {
             auto t0 = clock::now();
@@ -96,6 +99,7 @@ int main() {
             if (back.empty()) status = 1;
         }
         std::printf("save_ms %.3f\n", mean_ms(save_time, RUNS));
+        std::printf("save_landed_ms %.3f\n", mean_ms(landed_time, RUNS));
         std::printf("load_ms %.3f\n", mean_ms(load_time, RUNS));
         std::printf("slot_bytes %lld\n", static_cast<long long>(std::filesystem::file_size(save.slot_path(0))));
     }

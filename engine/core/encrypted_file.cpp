@@ -26,6 +26,7 @@ constexpr size_t MAX_CONTENT = size_t(256) << 20;
 
 static_assert(crypto_pwhash_argon2id_SALTBYTES == 16);
 static_assert(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES == 24);
+static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == 32);
 static_assert(crypto_aead_xchacha20poly1305_ietf_ABYTES == EncryptedFile::TAG_SIZE);
 static_assert(NONCE_AT + 24 == EncryptedFile::HEADER_SIZE);
 
@@ -50,35 +51,59 @@ bool derive_key(unsigned char* key, std::string_view passphrase, const unsigned 
                          ops, size_t(mem_kib) * 1024, crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
 
-}  // namespace
-
-Error EncryptedFile::seal(std::string_view bytes, std::string_view passphrase, std::string& out) {
-    out.clear();
-    if (!sodium_ready()) return Error::ERR_UNAVAILABLE;
+// The header with `salt` and a fresh nonce, then the content sealed with `key`.
+Error seal_with(std::string_view bytes, const unsigned char* salt, const unsigned char* key, std::string& out) {
     if (bytes.size() > MAX_CONTENT) return Error::ERR_INVALID_PARAMETER;
-    std::string file(HEADER_SIZE + bytes.size() + TAG_SIZE, '\0');
+    std::string file(EncryptedFile::HEADER_SIZE + bytes.size() + EncryptedFile::TAG_SIZE, '\0');
     auto* h = reinterpret_cast<unsigned char*>(file.data());
     std::memcpy(h, MAGIC, 4);
     h[4] = VERSION;
     h[5] = KDF_ARGON2ID;
     put_u32(h + 8, OPSLIMIT);
     put_u32(h + 12, MEMLIMIT_KIB);
-    randombytes_buf(h + SALT_AT, 16);
+    std::memcpy(h + SALT_AT, salt, 16);
     randombytes_buf(h + NONCE_AT, 24);
-
-    unsigned char key[crypto_aead_xchacha20poly1305_ietf_KEYBYTES];
-    if (!derive_key(key, passphrase, h + SALT_AT, OPSLIMIT, MEMLIMIT_KIB)) {
-        sodium_memzero(key, sizeof key);
-        return Error::ERR_UNAVAILABLE;
-    }
     unsigned long long sealed_len = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(h + HEADER_SIZE, &sealed_len,
+    crypto_aead_xchacha20poly1305_ietf_encrypt(h + EncryptedFile::HEADER_SIZE, &sealed_len,
                                                reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), h,
-                                               HEADER_SIZE, nullptr, h + NONCE_AT, key);
-    sodium_memzero(key, sizeof key);
-    file.resize(HEADER_SIZE + size_t(sealed_len));
+                                               EncryptedFile::HEADER_SIZE, nullptr, h + NONCE_AT, key);
+    file.resize(EncryptedFile::HEADER_SIZE + size_t(sealed_len));
     out = std::move(file);
     return Error::OK;
+}
+
+}  // namespace
+
+EncryptedFile::Key::~Key() {
+    sodium_memzero(key_, sizeof key_);
+    sodium_memzero(salt_, sizeof salt_);
+}
+
+Error EncryptedFile::Key::derive(std::string_view passphrase) {
+    ready_ = false;
+    if (!sodium_ready()) return Error::ERR_UNAVAILABLE;
+    randombytes_buf(salt_, sizeof salt_);
+    if (!derive_key(key_, passphrase, salt_, OPSLIMIT, MEMLIMIT_KIB)) {
+        sodium_memzero(key_, sizeof key_);
+        return Error::ERR_UNAVAILABLE;
+    }
+    ready_ = true;
+    return Error::OK;
+}
+
+Error EncryptedFile::seal(std::string_view bytes, const Key& key, std::string& out) {
+    out.clear();
+    if (!key.ready_) return Error::ERR_INVALID_PARAMETER;
+    return seal_with(bytes, key.salt_, key.key_, out);
+}
+
+Error EncryptedFile::seal(std::string_view bytes, std::string_view passphrase, std::string& out) {
+    out.clear();
+    if (bytes.size() > MAX_CONTENT) return Error::ERR_INVALID_PARAMETER;
+    Key key;
+    Error err = key.derive(passphrase);
+    if (err != Error::OK) return err;
+    return seal(bytes, key, out);
 }
 
 Error EncryptedFile::open(std::string_view file, std::string_view passphrase, std::string& out) {
@@ -112,14 +137,28 @@ Error EncryptedFile::open(std::string_view file, std::string_view passphrase, st
     return Error::OK;
 }
 
+namespace {
+
+Error write_sealed(std::string_view path, Error sealed_err, const std::string& sealed) {
+    if (sealed_err != Error::OK) {
+        log::error("cannot encrypt " + std::string(path) + ": " + error_name(sealed_err));
+        return sealed_err;
+    }
+    return fs::write_file_atomic(path, sealed);
+}
+
+}  // namespace
+
 Error EncryptedFile::write(std::string_view path, std::string_view bytes, std::string_view passphrase) {
     std::string sealed;
     Error err = seal(bytes, passphrase, sealed);
-    if (err != Error::OK) {
-        log::error("cannot encrypt " + std::string(path) + ": " + error_name(err));
-        return err;
-    }
-    return fs::write_file_atomic(path, sealed);
+    return write_sealed(path, err, sealed);
+}
+
+Error EncryptedFile::write(std::string_view path, std::string_view bytes, const Key& key) {
+    std::string sealed;
+    Error err = seal(bytes, key, sealed);
+    return write_sealed(path, err, sealed);
 }
 
 Error EncryptedFile::read(std::string_view path, std::string_view passphrase, std::string& out) {

@@ -28,6 +28,32 @@ TEST(EncryptedFile, RoundTripWithTheRightPassPhrase) {
     EXPECT_NE(one, two);
 }
 
+// A key derived once seals file after file that the pass phrase alone opens: one salt, a
+// fresh nonce each time.
+TEST(EncryptedFile, AKeyDerivedOnceWritesFilesThePassPhraseOpens) {
+    TempDir tmp;
+    EncryptedFile::Key key;
+    std::string sealed;
+    EXPECT_EQ(EncryptedFile::seal("x", key, sealed), Error::ERR_INVALID_PARAMETER) << "not derived yet";
+    ASSERT_EQ(key.derive("quorlens"), Error::OK);
+    const std::string path = tmp.file("dream_1.sav");
+    std::string first, second;
+    for (const std::string content : {"{\"max_health\": 4}", "{\"max_health\": 5}"}) {
+        ASSERT_EQ(EncryptedFile::write(path, content, key), Error::OK);
+        std::string back;
+        ASSERT_EQ(EncryptedFile::read(path, "quorlens", back), Error::OK);
+        EXPECT_EQ(back, content);
+        EXPECT_NE(EncryptedFile::read(path, "abcdefgh", back), Error::OK);
+        ASSERT_EQ(fs::read_file(path, first.empty() ? first : second), Error::OK);
+    }
+    EXPECT_EQ(first.substr(16, 16), second.substr(16, 16)) << "the same salt";
+    EXPECT_NE(first.substr(32, 24), second.substr(32, 24)) << "a fresh nonce";
+    std::string one, two;
+    ASSERT_EQ(EncryptedFile::seal("same", key, one), Error::OK);
+    ASSERT_EQ(EncryptedFile::seal("same", key, two), Error::OK);
+    EXPECT_NE(one, two);
+}
+
 TEST(EncryptedFile, DamageAndWrongPassPhraseGiveErrorsNeverContent) {
     std::string sealed;
     ASSERT_EQ(EncryptedFile::seal("{\"ingredients\": 120}", "abcdefgh", sealed), Error::OK);

@@ -172,6 +172,10 @@ protected:
         ASSERT_TRUE(step_until([&] { return !vessa->inputlock && vessa->state == game::PLAYER::IDLE; }, 600));
     }
     int saves = 0;
+    int landed_saves() {
+        game::Save::get().wait_for_writes();
+        return saves;
+    }
     void count_saves() {
         game::Save::get().connect_fn(game::names::SAVE_COMPLETED, &game::Save::get(),
                                      [this](const engine::Variant*, int) { ++saves; });
@@ -202,7 +206,7 @@ TEST_F(ChapterTest, AChapterWaitsForItsAbilityThenShowsOneCardOnceAndStaysGone) 
     step_frames(30);
     EXPECT_FALSE(Effects::get().softpause_active);
     EXPECT_FALSE(section("quests").has("chapter_MNT"));
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(landed_saves(), 0);
     ASSERT_NE(t.get(), nullptr) << "stays for a later entry";
     ASSERT_TRUE(walk("ui_left", [&] { return !t->overlaps_body(vessa); })) << "and out again";
 
@@ -223,14 +227,14 @@ TEST_F(ChapterTest, AChapterWaitsForItsAbilityThenShowsOneCardOnceAndStaysGone) 
     ASSERT_TRUE(step_until([&] { return t.get() == nullptr; }, 400));
     EXPECT_FALSE(Effects::get().softpause_active);
     EXPECT_EQ(section("quests").get("chapter_MNT"), engine::Variant(true));
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(landed_saves(), 1);
 
     // Placed again (the room reloaded): gone at once.
     engine::Handle<game::ChapterTrigger> again = place<game::ChapterTrigger>(
         "actors/objects/ChapterTrigger", {0, 0}, [](game::ChapterTrigger* c) { c->chapter = "MNT"; });
     step_frames(2);
     EXPECT_EQ(again.get(), nullptr);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(landed_saves(), 1);
 }
 
 class TeleportTest : public TriggerTest {

@@ -94,7 +94,8 @@ TEST_F(IntegrationTest, WithoutIntegrationTheHintComesOncePerIdPerSave) {
     integration().set_achievement("ACH_ALL_LETTER");
     EXPECT_EQ(ui.hints, (std::vector<std::string>{"NEW_ACHIEVEMENT", "NEW_ACHIEVEMENT"}));
     EXPECT_TRUE(recorded("ACH_DEV") && recorded("ACH_ALL_LETTER"));
-    game::Save::get().save();
+    ASSERT_EQ(game::Save::get().save(), engine::Error::OK);
+    ASSERT_EQ(game::Save::get().wait_for_writes(), engine::Error::OK);
     EXPECT_TRUE(game::Save::get().load_savedata_from_file(0)["achievements"].to_dictionary().has("ACH_DEV"));
 
     game::Save::get().load_savedata_from_file(1, true);  // a new game in another slot

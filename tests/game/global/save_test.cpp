@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "engine/core/encrypted_file.hpp"
 #include "engine/core/log.hpp"
@@ -170,6 +172,7 @@ TEST_F(SaveTest, SaveRunsTheGroupAndReportsTheSlot) {
 
     log::Capture capture;
     ASSERT_EQ(save->save(), Error::OK) << "before any slot was chosen the save goes to slot 0";
+    ASSERT_EQ(save->wait_for_writes(), Error::OK);
     EXPECT_TRUE(std::filesystem::exists(slot(0)));
     EXPECT_TRUE(capture.contains("Error on saving object Hud"));
     EXPECT_FALSE(capture.contains("Error on saving object Player"));
@@ -178,6 +181,8 @@ TEST_F(SaveTest, SaveRunsTheGroupAndReportsTheSlot) {
 
     save->load_savedata_from_file(3, true);
     save->save();
+    EXPECT_EQ(done, (std::vector<int>{0})) << "signalled once the file is written";
+    ASSERT_EQ(save->wait_for_writes(), Error::OK);
     EXPECT_EQ(done, (std::vector<int>{0, 3}));
     EXPECT_EQ(save->delete_save_file(3), Error::OK);
     EXPECT_FALSE(std::filesystem::exists(slot(3)));
@@ -250,11 +255,13 @@ TEST_F(SaveTest, UnreadableSlotsLoseNothing) {
         EXPECT_EQ(read_file(slot(n)), r.bytes) << "loading never writes";
 
         ASSERT_EQ(save->save(), Error::OK);
+        ASSERT_EQ(save->wait_for_writes(), Error::OK);
         EXPECT_EQ(read_file(slot(n) + ".bak"), r.bytes);
         EXPECT_EQ(read_slot_directly(n)["gameversion"], Variant(ProjectSettings::get_version()));
 
         save->SAVEDATA.set("killcount", 5);
         ASSERT_EQ(save->save(), Error::OK);
+        ASSERT_EQ(save->wait_for_writes(), Error::OK);
         EXPECT_EQ(read_file(slot(n) + ".bak"), r.bytes) << "the copy is made once, of the unreadable file";
     }
     // A readable slot gets no copy.
@@ -262,6 +269,7 @@ TEST_F(SaveTest, UnreadableSlotsLoseNothing) {
     write_file(slot(0), good);
     save->load_savedata_from_file(0, true);
     save->save();
+    ASSERT_EQ(save->wait_for_writes(), Error::OK);
     EXPECT_FALSE(std::filesystem::exists(slot(0) + ".bak"));
 }
 
@@ -274,6 +282,7 @@ TEST_F(SaveTest, PassPhraseIsASettingAndNeverLogged) {
     own.file_path = user_dir + "/dreams/dream_";
     own.load_savedata_from_file(1, true);
     ASSERT_EQ(own.save(), Error::OK);
+    ASSERT_EQ(own.wait_for_writes(), Error::OK);
     std::string text;
     EXPECT_EQ(EncryptedFile::read(slot(1), "abcdefgh", text), Error::OK);
     EXPECT_NE(EncryptedFile::read(slot(1), default_phrase, text), Error::OK);
@@ -287,6 +296,7 @@ TEST_F(SaveTest, FailedWritesAreReportedAndKeepTheOldFile) {
     int completed = 0;
     save->connect_fn("save_completed", nullptr, [&](const Variant*, int) { ++completed; });
     ASSERT_EQ(save->save(), Error::OK);
+    ASSERT_EQ(save->wait_for_writes(), Error::OK);
     const std::string old_bytes = read_file(slot(0));
     completed = 0;
 
@@ -301,7 +311,8 @@ TEST_F(SaveTest, FailedWritesAreReportedAndKeepTheOldFile) {
     Error full;
     {
         log::Capture capture;
-        full = save->save();
+        ASSERT_EQ(save->save(), Error::OK) << "accepted";
+        full = save->wait_for_writes();
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, old_handler);
         EXPECT_TRUE(capture.contains("SAVE FAILED: " + slot(0))) << capture.text();
@@ -314,7 +325,8 @@ TEST_F(SaveTest, FailedWritesAreReportedAndKeepTheOldFile) {
     std::filesystem::remove_all(user_dir + "/dreams");
     write_user("dreams", "not a folder");
     log::Capture capture;
-    EXPECT_NE(save->save(), Error::OK);
+    ASSERT_EQ(save->save(), Error::OK);
+    EXPECT_NE(save->wait_for_writes(), Error::OK);
     EXPECT_TRUE(capture.contains("SAVE FAILED: " + slot(0)));
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(read_file(user_dir + "/dreams"), "not a folder");
@@ -326,18 +338,109 @@ TEST_F(SaveTest, AFailedSaveKeepsTheOldStamp) {
     std::filesystem::remove_all(user_dir + "/dreams");
     write_user("dreams", "not a folder");
     ASSERT_TRUE(save->SAVEDATA.get("save_datetime").to_dictionary().empty());
-    EXPECT_NE(save->save(), Error::OK);
+    ASSERT_EQ(save->save(), Error::OK);
+    EXPECT_NE(save->wait_for_writes(), Error::OK);
     EXPECT_TRUE(save->SAVEDATA.get("save_datetime").to_dictionary().empty()) << "never saved";
 
     std::filesystem::remove(user_dir + "/dreams");
     ASSERT_EQ(save->save(), Error::OK);
+    ASSERT_EQ(save->wait_for_writes(), Error::OK);
     EXPECT_FALSE(save->SAVEDATA.get("save_datetime").to_dictionary().empty());
     const Dictionary old_stamp{{"year", 2000}, {"month", 1}, {"day", 2}, {"hour", 3}, {"minute", 4}, {"second", 5}};
     save->SAVEDATA.set("save_datetime", old_stamp);
     std::filesystem::remove_all(user_dir + "/dreams");
     write_user("dreams", "not a folder");
-    EXPECT_NE(save->save(), Error::OK);
+    ASSERT_EQ(save->save(), Error::OK);
+    EXPECT_NE(save->wait_for_writes(), Error::OK);
     EXPECT_EQ(Variant(save->SAVEDATA.get("save_datetime")), Variant(old_stamp));
+}
+
+// Writes land after the frame that asks for them. A failure is never taken for a success: the
+// frame poll reports it and a later wait still returns it; its stamp goes back only while no
+// newer save has stamped SAVEDATA, and then to what that newer save must put back in turn.
+TEST_F(SaveTest, AFailedWriteOffTheFrameIsReportedAndUndoesOnlyItsOwnStamp) {
+    std::vector<int> done;
+    save->connect_fn("save_completed", nullptr, [&](const Variant* a, int) { done.push_back(int(a[0].to_int())); });
+    // Slot 1 holds an unreadable file that cannot be kept (its copy's place is a folder): its
+    // write must not happen.
+    write_file(slot(1), "damaged");
+    std::filesystem::create_directories(slot(1) + ".bak/inside");
+    {
+        log::Capture capture;
+        save->current_save_index = 1;
+        ASSERT_EQ(save->save(), Error::OK);
+        for (int i = 0; i < 10000 && !capture.contains("SAVE FAILED"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            tree().process_frame(1.0 / 60, 1.0 / 60);
+        }
+        EXPECT_TRUE(capture.contains("SAVE FAILED: " + slot(1))) << "the frame poll reports it";
+        EXPECT_TRUE(capture.contains("could not be kept"));
+    }
+    EXPECT_NE(save->wait_for_writes(), Error::OK) << "and a later wait returns it";
+    EXPECT_EQ(save->wait_for_writes(), Error::OK) << "once";
+    EXPECT_EQ(read_file(slot(1)), "damaged");
+    EXPECT_TRUE(done.empty());
+
+    const Dictionary original{{"year", 2001}, {"month", 1}, {"day", 2}, {"hour", 3}, {"minute", 4}, {"second", 5}};
+    struct Row {
+        const char* name;
+        int second_slot;  // 1 fails, 2 lands
+        bool keeps_second_stamp;
+    };
+    const Row rows[] = {{"the newer save lands", 2, true}, {"both fail", 1, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        done.clear();
+        save->SAVEDATA.set("save_datetime", original);
+        save->current_save_index = 1;
+        ASSERT_EQ(save->save(), Error::OK);
+        save->current_save_index = r.second_slot;
+        ASSERT_EQ(save->save(), Error::OK);
+        const Variant second_stamp = save->SAVEDATA.get("save_datetime");
+        EXPECT_NE(save->wait_for_writes(), Error::OK);
+        const Variant now = save->SAVEDATA.get("save_datetime");
+        if (r.keeps_second_stamp) {
+            EXPECT_TRUE(now.to_dictionary().same_storage(second_stamp.to_dictionary()));
+            EXPECT_EQ(done, std::vector<int>{2});
+        } else {
+            EXPECT_EQ(now, Variant(original));
+            EXPECT_TRUE(done.empty());
+        }
+    }
+}
+
+// Saves made in a row land in that order, and whatever reads, deletes or quits right after a
+// save sees it written.
+TEST_F(SaveTest, WritesLandInOrderBeforeAnyReadDeleteOrQuit) {
+    for (int i = 1; i <= 20; ++i) {
+        save->SAVEDATA.set("killcount", i);
+        ASSERT_EQ(save->save(), Error::OK);
+    }
+    EXPECT_EQ(save->load_savedata_from_file(0)["killcount"], Variant(20)) << "a read waits for the writes";
+    ASSERT_EQ(save->wait_for_writes(), Error::OK);
+
+    save->SAVEDATA.set("killcount", 21);
+    ASSERT_EQ(save->save(), Error::OK);
+    EXPECT_EQ(save->delete_save_file(0), Error::OK);
+    ASSERT_EQ(save->wait_for_writes(), Error::OK);
+    EXPECT_FALSE(std::filesystem::exists(slot(0))) << "no write brings a deleted slot back";
+
+    // Leaving the tree, then being freed, right after a save.
+    auto* leaving = tree().get_root()->add_new<Save>("Leaving");
+    leaving->current_save_index = 2;
+    leaving->SAVEDATA.set("killcount", 22);
+    ASSERT_EQ(leaving->save(), Error::OK);
+    std::unique_ptr<Node> removed = tree().get_root()->remove_child(leaving);
+    EXPECT_EQ(read_slot_directly(2)["killcount"], Variant(22));
+    removed.reset();
+    {
+        Save freed;
+        freed.file_path = user_dir + "/dreams/dream_";
+        freed.current_save_index = 3;
+        freed.SAVEDATA.set("killcount", 23);
+        ASSERT_EQ(freed.save(), Error::OK);
+    }
+    EXPECT_EQ(read_slot_directly(3)["killcount"], Variant(23)) << "written with the one key, read with the phrase";
 }
 
 // A child process saves in a loop and is killed at random moments: every time, the slot holds
@@ -357,6 +460,7 @@ TEST_F(SaveTest, KilledWhileSavingLeavesAWholeSave) {
                 save->SAVEDATA.set("killcount", i);
                 save->SAVEDATA.set("payload", std::string(size_t(20000 + i % 7 * 1000), char('a' + i % 26)));
                 save->save();
+                save->wait_for_writes();
                 if (i == 1) (void)!write(ready[1], "x", 1);
             }
         }

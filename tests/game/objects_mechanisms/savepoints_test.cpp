@@ -21,6 +21,10 @@ protected:
         game::Save::get().connect_fn("save_completed", nullptr, [this](const engine::Variant*, int) { ++saves; });
     }
     engine::Dictionary temp() const { return game::Save::get().TEMPDATA; }
+    int landed_saves() {
+        game::Save::get().wait_for_writes();
+        return saves;
+    }
     int saves = 0;
 };
 
@@ -32,7 +36,7 @@ TEST_F(SavePoints, AStationSavesItsSpawnInsideAndClearsTheRunsCheckpoint) {
     game::Save::get().SAVEDATA.set("save_is_outside", true);
     vessa->health = 1;
     station->_on_InteractionTrigger_trigger_activated(nullptr, vessa);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(landed_saves(), 1);
     EXPECT_EQ(game::Save::get().SAVEDATA.get("saveposition"),
               engine::Variant(station->get_global_position() + Vector2(0, 10)));
     EXPECT_EQ(game::Save::get().SAVEDATA.get("save_is_outside"), engine::Variant(false));
@@ -41,7 +45,7 @@ TEST_F(SavePoints, AStationSavesItsSpawnInsideAndClearsTheRunsCheckpoint) {
 
     vessa->state = game::PLAYER::PUPPET;
     station->_on_InteractionTrigger_trigger_activated(nullptr, vessa);
-    EXPECT_EQ(saves, 1) << "a puppet does not save";
+    EXPECT_EQ(landed_saves(), 1) << "a puppet does not save";
 }
 
 TEST_F(SavePoints, AStatueSavesOnceUntilItLeavesTheScreenAndAPuppetOnlyRecordsItsMarker) {
@@ -66,7 +70,7 @@ TEST_F(SavePoints, AStatueSavesOnceUntilItLeavesTheScreenAndAPuppetOnlyRecordsIt
     vessa->state = game::PLAYER::PUPPET;
     vessa->health = 1;
     statue->_on_AreaTrigger_trigger_activated(nullptr, vessa);
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(landed_saves(), 0);
     EXPECT_EQ(vessa->health, vessa->max_health);
     EXPECT_EQ(savedata("savepoints").get(room->get_name()), engine::Variant(statue->get_global_position()));
     EXPECT_NE(temp().get("start_position"), engine::Variant(respawn));
@@ -74,14 +78,14 @@ TEST_F(SavePoints, AStatueSavesOnceUntilItLeavesTheScreenAndAPuppetOnlyRecordsIt
     statue->_on_VisibilityNotifier2D_screen_exited();
     vessa->state = game::PLAYER::IDLE;
     statue->_on_AreaTrigger_trigger_activated(nullptr, vessa);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(landed_saves(), 1);
     EXPECT_EQ(temp().get("start_position"), engine::Variant(respawn));
     EXPECT_EQ(temp().get("save_is_outside"), engine::Variant(true));
     statue->_on_AreaTrigger_trigger_activated(nullptr, vessa);
-    EXPECT_EQ(saves, 1) << "a second touch while on screen only heals";
+    EXPECT_EQ(landed_saves(), 1) << "a second touch while on screen only heals";
     statue->_on_VisibilityNotifier2D_screen_exited();
     statue->_on_AreaTrigger_trigger_activated(nullptr, vessa);
-    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(landed_saves(), 2);
 }
 
 TEST_F(SavePoints, AMailboxFirstTouchPutsItsRoomOnTheMapWithoutSaving) {
@@ -94,7 +98,7 @@ TEST_F(SavePoints, AMailboxFirstTouchPutsItsRoomOnTheMapWithoutSaving) {
     EXPECT_EQ(sprite->get_frame(), 0);
     box->_on_AreaTrigger_trigger_activated(nullptr, vessa);
     EXPECT_EQ(savedata("teleporters").get(room->get_name()), engine::Variant(box->get_global_position()));
-    EXPECT_EQ(saves, 0) << "the entry is written with the next save";
+    EXPECT_EQ(landed_saves(), 0) << "the entry is written with the next save";
     ASSERT_TRUE(step_until([&] { return use->get_collision_layer_bit(11); }, 120));
     EXPECT_EQ(sprite->get_frame(), 1);
     box->free();

@@ -110,7 +110,7 @@ TEST_F(CeremonyTest, EachKindRecordsShowsSavesOnceAndFreesItself) {
         EXPECT_TRUE(section(c.section).has(c.key));
         for (const char* ach : {"ACH_ALL_LETTER", "ACH_ALL_GIFTS", "ACH_ALL_RECIPE", "ACH_ALL_PETALS"})
             EXPECT_EQ(achieved(ach), c.achievement && std::string(c.achievement) == ach) << ach;
-        EXPECT_EQ(saves, 1);
+        EXPECT_EQ(landed_saves(), 1);
         EXPECT_EQ(overlays > 0, c.overlay);
         EXPECT_EQ(dialogs > 0, c.dialog);
         if (c.text) {
@@ -143,7 +143,7 @@ TEST_F(CeremonyTest, PetalRaisesMaximumHealthAndFillsIt) {
         EXPECT_EQ(vessa->max_health, start + 1);
         EXPECT_EQ(vessa->health, start + 1);
         EXPECT_EQ(achieved("ACH_ALL_PETALS"), start + 1 >= 12);
-        EXPECT_EQ(saves, 1);
+        EXPECT_EQ(landed_saves(), 1);
         EXPECT_GT(dialogs, 0);
         vessa->free();
         vessa = nullptr;
@@ -174,7 +174,7 @@ TEST_F(CeremonyTest, MapsOpenTheMapOnTheirLayerAndBossAbilitiesStartTheExplosion
             "event_triggered", nullptr, [&](const engine::Variant* args, int) {
                 if (args[0].to_string() == "airship_explosions_start") {
                     ++explosions;
-                    saves_before_explosion = saves;
+                    saves_before_explosion = landed_saves();
                 }
             });
         saves = 0;
@@ -300,7 +300,7 @@ TEST_F(CeremonyTest, TheCeremonyEndsUnresumedWhenItsObjectGoesEarly) {
     EXPECT_TRUE(game::Effects::get().softpause_active);
     letter->free();
     step_frames(120);
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(landed_saves(), 0);
 }
 
 TEST_F(CeremonyTest, TheFirstStepsRunInsideTheGrabAndTheObjectStaysOnTheAnchorUntilItsEnd) {
@@ -335,8 +335,8 @@ TEST_F(CeremonyTest, TheFirstStepsRunInsideTheGrabAndTheObjectStaysOnTheAnchorUn
     EXPECT_EQ(vessa->state, game::PLAYER::RESET);
     EXPECT_EQ(letter->get_parent(), anchor);
     EXPECT_TRUE(letter->is_visible());
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(landed_saves(), 0);
     ASSERT_TRUE(run_until_freed(letter));
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(landed_saves(), 1);
     EXPECT_EQ(watched.get(), nullptr);
 }

@@ -107,7 +107,7 @@ TEST_F(CollectibleTest, SmashingAnEyeballRecordsAndSavesAtOnce) {
     step_frames(2);
     ASSERT_NE(eyeball.get(), nullptr);
     eyeball.get()->call("smash");
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(landed_saves(), 1);
     EXPECT_TRUE(section("eyeballs").has("eyeball_11"));
     EXPECT_TRUE(achieved("ACH_ALL_EYEBALLS"));
     step_frames(60);
@@ -179,7 +179,7 @@ TEST_F(CollectibleTest, ABrokenPotSavesItsFlagAtOnceAndLeavesFiftyPieces) {
     engine::Handle<engine::Node> pot(place("actors/objects/Pot_gold", {100, 100}));
     step_frames(2);
     static_cast<game::Pot_gold*>(pot.get())->smash();
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(landed_saves(), 1);
     EXPECT_TRUE(section("quests").has("pot_of_gold_collected"));
     step_frames(60 * 4);
     EXPECT_EQ(pot.get(), nullptr);

@@ -35,6 +35,8 @@ protected:
     engine::Node* overlay();
     engine::Node* speech();
 
+    // The saves completed once every write handed over has landed.
+    int landed_saves();
     int saves = 0;
     int overlays = 0;
     int dialogs = 0;

@@ -11,6 +11,11 @@ PickupsFixture::PickupsFixture() {
     game::Save::get().connect_fn("save_completed", nullptr, [this](const engine::Variant*, int) { ++saves; });
 }
 
+int PickupsFixture::landed_saves() {
+    game::Save::get().wait_for_writes();
+    return saves;
+}
+
 engine::Node* PickupsFixture::add_room(const std::string& name) {
     auto r = std::make_unique<engine::Node2D>();
     r->set_name(name);

@@ -48,6 +48,7 @@ protected:
         save->SAVEDATA = d;
         save->current_save_index = i;
         ASSERT_EQ(save->save(), engine::Error::OK);
+        ASSERT_EQ(save->wait_for_writes(), engine::Error::OK);
     }
 };
 
@@ -219,6 +220,7 @@ TEST_F(Menus, AGarbageSlotShowsEmptyAndIsKeptWhenChosenAndSaved) {
     save_menu()->choose_slot(3);
     EXPECT_TRUE(driver->step_until([&] { return current_path() == game::ui::INTRO_SCENE; }, 60 * 5));
     ASSERT_EQ(save->save(), engine::Error::OK);
+    ASSERT_EQ(save->wait_for_writes(), engine::Error::OK);
     std::ifstream in(path + ".bak", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, "not a save at all");

@@ -337,7 +337,11 @@ TEST_F(UISingleton, AMissingHudOrMapSceneIsOneLogLine) {
 }
 
 TEST_F(UISingleton, ASaveFlashesTheSaveIcon) {
-    game::Save::try_get()->save();
+    game::Save* save = game::Save::try_get();
+    ASSERT_EQ(save->save(), engine::Error::OK);
+    EXPECT_NE(ui_node<engine::AnimationPlayer>("SaveIcon/AnimationPlayer")->get_assigned_animation(), "save")
+        << "not before the file is written";
+    ASSERT_EQ(save->wait_for_writes(), engine::Error::OK);
     EXPECT_EQ(ui_node<engine::AnimationPlayer>("SaveIcon/AnimationPlayer")->get_assigned_animation(), "save");
 }
 

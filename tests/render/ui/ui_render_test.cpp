@@ -192,6 +192,7 @@ TEST_F(UIRender, SaveMenuWithOneFullSlot) {
     save->SAVEDATA.set("abilities", Dictionary{{"BACKPACK", true}, {"BACKPACK3", true}, {"PETAL", true}});
     save->current_save_index = 1;
     ASSERT_EQ(save->save(), Error::OK);
+    ASSERT_EQ(save->wait_for_writes(), Error::OK);
     c("SaveMenu")->show();
     run(1.0);
     Image img = shot("save_menu");

@@ -148,6 +148,7 @@ TEST_F(HudScenario, PackingChoosingAndTakingOutThroughTheKeys) {
     // A save and a world reload bring the backpack back.
     const std::vector<std::string> before = slot_kinds();
     ASSERT_EQ(game::Save::get().save(), engine::Error::OK);
+    ASSERT_EQ(game::Save::get().wait_for_writes(), engine::Error::OK);
     start_world();
     ASSERT_NE(hud(), nullptr);
     step(3);

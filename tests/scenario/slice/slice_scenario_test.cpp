@@ -115,6 +115,7 @@ TEST(Slice, ASaveInARoomThatIsGoneLoadsAtTheStartAndKeepsTheRest) {
     save.SAVEDATA.get("quests").to_dictionary().set("kept", 7);
     save.SAVEDATA.get("abilities").to_dictionary().set("BACKPACK", true);
     ASSERT_EQ(save.save(), engine::Error::OK);
+    ASSERT_EQ(save.wait_for_writes(), engine::Error::OK);
 
     ASSERT_TRUE(title_and_load(run));
     EXPECT_EQ(run.room(), "ISL_Start");
@@ -138,6 +139,7 @@ TEST(Slice, TheRunSwitchesHerLightOnThroughTheRingAndShoots) {
     abilities.set("BACKPACK", true);
     abilities.set("BANSHEESTREAK", true);
     ASSERT_EQ(save.save(), engine::Error::OK);
+    ASSERT_EQ(save.wait_for_writes(), engine::Error::OK);
     ASSERT_TRUE(title_and_load(run));
     ASSERT_NE(run.player()->Banshee(), nullptr);
     EXPECT_FALSE(run.player()->Banshee()->is_active);

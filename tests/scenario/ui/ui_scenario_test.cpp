@@ -68,6 +68,7 @@ TEST_P(UIScenario, ARunThroughTheMenus) {
     ASSERT_TRUE(within(5, [&] { return scene_path() == game::ui::INTRO_SCENE; }));
     // The intro's end saves the new game and returns to the title (as the intro will).
     ASSERT_EQ(game::Save::try_get()->save(), engine::Error::OK);
+    ASSERT_EQ(game::Save::try_get()->wait_for_writes(), engine::Error::OK);
     tree().change_scene(game::ui::START_SCREEN_SCENE);
     step(2);
     EXPECT_FALSE(visible("StartMenu"));
