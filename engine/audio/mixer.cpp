@@ -206,7 +206,8 @@ void Mixer::mix(float* out, int frames) {
     frames_acc_ = 0;
     while (frames > 0) {
         int n = std::min(frames, block_);
-        mix_block(out, n);
+        if (out || measure_levels_) mix_block(out, n);
+        else advance_block(n);
         if (out) out += 2 * n;
         frames -= n;
         frames_acc_ += n;
@@ -217,6 +218,20 @@ void Mixer::mix(float* out, int frames) {
             peak_[b][c].store(peak_acc_[b][c], std::memory_order_relaxed);
             rms_[b][c].store(float(std::sqrt(sq_acc_[b][c] / double(frames_acc_))), std::memory_order_relaxed);
         }
+}
+
+void Mixer::advance_block(int n) {
+    apply_commands();
+    for (auto& vp : voices_) {
+        Voice& v = *vp;
+        if (v.done || v.paused) continue;
+        if (!v.advance(n)) v.done = true;
+        int loops = v.take_loops();
+        if (loops > 0) events_.push(MixerEvent{MixerEvent::LOOPED, v.id(), nullptr, nullptr, false});
+    }
+    // Volume changes land at once, as a mixed block would leave them.
+    for (auto& b : buses_->buses) b.gain = b.target_gain;
+    retire_done_voices();
 }
 
 void Mixer::mix_block(float* out, int n) {

@@ -66,6 +66,16 @@ bool Voice::mix(float* out, int frames, float target_left, float target_right) {
         gain_r_ = target_right;
         gains_set_ = true;
     }
+    const bool playing = walk<true>(out, frames, target_left, target_right);
+    gain_l_ = target_left;
+    gain_r_ = target_right;
+    return playing;
+}
+
+bool Voice::advance(int frames) { return walk<false>(nullptr, frames, gain_l_, gain_r_); }
+
+template <bool Write>
+bool Voice::walk(float* out, int frames, float target_left, float target_right) {
     const double step = rate_ratio_ * pitch_scale;
     const float dl = (target_left - gain_l_) / float(frames);
     const float dr = (target_right - gain_r_) / float(frames);
@@ -89,12 +99,14 @@ bool Voice::mix(float* out, int frames, float target_left, float target_right) {
         }
         if (i0 + 1 >= buf_len_) {
             // The last frame of a stream that has ended fades towards silence.
-            const float frac = float(pos - double(i0));
-            const float* a = buf_.data() + i0 * 2;
-            gl += dl;
-            gr += dr;
-            out[2 * i] += a[0] * (1.0f - frac) * gl;
-            out[2 * i + 1] += a[1] * (1.0f - frac) * gr;
+            if constexpr (Write) {
+                const float frac = float(pos - double(i0));
+                const float* a = buf_.data() + i0 * 2;
+                gl += dl;
+                gr += dr;
+                out[2 * i] += a[0] * (1.0f - frac) * gl;
+                out[2 * i + 1] += a[1] * (1.0f - frac) * gr;
+            }
             pos += step;
             ++i;
             continue;
@@ -105,20 +117,20 @@ bool Voice::mix(float* out, int frames, float target_left, float target_right) {
         for (; i < frames; ++i) {
             i0 = int64_t(pos);
             if (i0 >= last) break;
-            const float frac = float(pos - double(i0));
-            const float* a = buf + i0 * 2;
-            const float l = a[0] + (a[2] - a[0]) * frac;
-            const float r = a[1] + (a[3] - a[1]) * frac;
-            gl += dl;
-            gr += dr;
-            out[2 * i] += l * gl;
-            out[2 * i + 1] += r * gr;
+            if constexpr (Write) {
+                const float frac = float(pos - double(i0));
+                const float* a = buf + i0 * 2;
+                const float l = a[0] + (a[2] - a[0]) * frac;
+                const float r = a[1] + (a[3] - a[1]) * frac;
+                gl += dl;
+                gr += dr;
+                out[2 * i] += l * gl;
+                out[2 * i + 1] += r * gr;
+            }
             pos += step;
         }
     }
     pos_ = pos;
-    gain_l_ = target_left;
-    gain_r_ = target_right;
     auto i0 = int64_t(pos_);
     if (buf_len_ > 0 && i0 < buf_len_) {
         position_.store(double(frame_index_[size_t(i0)]) / stream_rate_, std::memory_order_relaxed);
