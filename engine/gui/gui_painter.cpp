@@ -178,10 +178,12 @@ void GuiPainter::text(const RichTextLayout& layout, Font& font, Vector2 origin, 
                 continue;
             }
             const Color c = pass == 0 ? opt.shadow : (run.has_color ? run.color : color);
+            const RichTextLayout::WaveTurn turn = run.wave ? RichTextLayout::wave_turn(run, opt.time)
+                                                           : RichTextLayout::WaveTurn{};
             for (int i = run.first_glyph, end = run.first_glyph + run.glyph_count; i < end; ++i) {
                 const RichGlyph& rg = glyphs[size_t(i)];
                 if (opt.visible_characters >= 0 && rg.char_index >= opt.visible_characters) break;
-                float dy = run.wave ? std::round(RichTextLayout::wave_offset(run, rg, opt.time)) : 0.f;
+                float dy = run.wave ? std::round(RichTextLayout::wave_offset(run, rg, turn)) : 0.f;
                 glyph(font, font.get_glyph(rg.codepoint), at + Vector2(rg.x, rg.baseline + dy), c);
             }
         }
