@@ -198,6 +198,11 @@ void Mixer::retire_done_voices() {
 }
 
 void Mixer::mix(float* out, int frames) {
+    if (!out && !measure_levels_) {
+        // Nothing to hear and no levels to keep: the levels stay at zero.
+        for (; frames > 0; frames -= block_) advance_block(std::min(frames, block_));
+        return;
+    }
     DenormalGuard guard;
     for (int b = 0; b < MAX_BUSES; ++b) {
         peak_acc_[b][0] = peak_acc_[b][1] = 0.0f;
@@ -206,8 +211,7 @@ void Mixer::mix(float* out, int frames) {
     frames_acc_ = 0;
     while (frames > 0) {
         int n = std::min(frames, block_);
-        if (out || measure_levels_) mix_block(out, n);
-        else advance_block(n);
+        mix_block(out, n);
         if (out) out += 2 * n;
         frames -= n;
         frames_acc_ += n;
