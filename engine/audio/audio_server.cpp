@@ -58,6 +58,7 @@ AudioServer::AudioServer(const Config& config) {
     }
     layout_ = AudioBusLayout::make_default();
     mixer_ = std::make_unique<Mixer>(driver_->get_mix_rate(), block);
+    mixer_->set_measure_levels(config.measure_levels);
     driver_->start(mixer_.get());
 }
 

@@ -33,6 +33,10 @@ public:
         DriverKind driver = DriverKind::NONE;
         int mix_rate = 48000;
         int block_frames = 512;
+        // Off: with no device taking the output (the null drivers), no samples are mixed at
+        // all. Streams still move on, end and loop as they would be heard, but the bus levels
+        // stay at zero. A headless game hears nothing and reads no levels.
+        bool measure_levels = true;
     };
 
     using PlaybackId = uint64_t;

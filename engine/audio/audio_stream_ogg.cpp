@@ -197,7 +197,23 @@ std::shared_ptr<AudioStreamOgg> AudioStreamOgg::load_file(const std::string& fil
         message = "cannot open file";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read straight into storage sized once: music files run to megabytes, and the music
+    // cache loads them all at start-up.
+    std::vector<uint8_t> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    in.clear();  // a stream that cannot seek is read from where it stands: its start
+    size_t have = 0;
+    bytes.resize(size > 0 ? size_t(size) : size_t(1) << 16);
+    while (!in.bad()) {
+        in.read(reinterpret_cast<char*>(bytes.data() + have), std::streamsize(bytes.size() - have));
+        have += size_t(in.gcount());
+        if (!in || in.peek() == std::ifstream::traits_type::eof()) break;
+        bytes.resize(bytes.size() * 2);  // longer than measured (it grew, or could not be measured)
+    }
+    bytes.resize(have);
     if (in.bad()) {
         err = Error::ERR_FILE_CANT_READ;
         message = "read error";

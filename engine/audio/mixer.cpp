@@ -198,6 +198,11 @@ void Mixer::retire_done_voices() {
 }
 
 void Mixer::mix(float* out, int frames) {
+    if (!out && !measure_levels_) {
+        // Nothing to hear and no levels to keep: the levels stay at zero.
+        for (; frames > 0; frames -= block_) advance_block(std::min(frames, block_));
+        return;
+    }
     DenormalGuard guard;
     for (int b = 0; b < MAX_BUSES; ++b) {
         peak_acc_[b][0] = peak_acc_[b][1] = 0.0f;
@@ -217,6 +222,20 @@ void Mixer::mix(float* out, int frames) {
             peak_[b][c].store(peak_acc_[b][c], std::memory_order_relaxed);
             rms_[b][c].store(float(std::sqrt(sq_acc_[b][c] / double(frames_acc_))), std::memory_order_relaxed);
         }
+}
+
+void Mixer::advance_block(int n) {
+    apply_commands();
+    for (auto& vp : voices_) {
+        Voice& v = *vp;
+        if (v.done || v.paused) continue;
+        if (!v.advance(n)) v.done = true;
+        int loops = v.take_loops();
+        if (loops > 0) events_.push(MixerEvent{MixerEvent::LOOPED, v.id(), nullptr, nullptr, false});
+    }
+    // Volume changes land at once, as a mixed block would leave them.
+    for (auto& b : buses_->buses) b.gain = b.target_gain;
+    retire_done_voices();
 }
 
 void Mixer::mix_block(float* out, int n) {

@@ -104,8 +104,10 @@ public:
     void submit(MixerCommand&& cmd);
     bool poll_event(MixerEvent& ev);
 
-    // Mixes `frames` frames of interleaved stereo into `out` (may be null: levels only).
+    // Mixes `frames` frames of interleaved stereo into `out` (may be null: levels only; with
+    // levels not measured, a null `out` only moves the voices on). Set before mixing starts.
     void mix(float* out, int frames);
+    void set_measure_levels(bool on) { measure_levels_ = on; }
 
     AudioBusLevels get_levels(int bus) const;
 
@@ -114,10 +116,13 @@ private:
     void apply(MixerCommand& c);
     Voice* find_voice(uint64_t id);
     void mix_block(float* out, int frames);
+    // No output and no levels: the voices move on as if heard, nothing is summed.
+    void advance_block(int frames);
     void retire_done_voices();
 
     int rate_;
     int block_;
+    bool measure_levels_ = true;
 
     std::mutex command_mutex_;
     std::vector<MixerCommand> pending_;     // filled by the main thread under the mutex

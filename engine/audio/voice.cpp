@@ -66,40 +66,71 @@ bool Voice::mix(float* out, int frames, float target_left, float target_right) {
         gain_r_ = target_right;
         gains_set_ = true;
     }
+    const bool playing = walk<true>(out, frames, target_left, target_right);
+    gain_l_ = target_left;
+    gain_r_ = target_right;
+    return playing;
+}
+
+bool Voice::advance(int frames) { return walk<false>(nullptr, frames, gain_l_, gain_r_); }
+
+template <bool Write>
+bool Voice::walk(float* out, int frames, float target_left, float target_right) {
     const double step = rate_ratio_ * pitch_scale;
     const float dl = (target_left - gain_l_) / float(frames);
     const float dr = (target_right - gain_r_) / float(frames);
     float gl = gain_l_, gr = gain_r_;
+    double pos = pos_;
     bool playing = true;
-    for (int i = 0; i < frames; ++i) {
-        auto i0 = int64_t(pos_);
-        while (i0 + 1 >= buf_len_ && !ended_) {
-            refill(i0);
-            i0 = int64_t(pos_);
+    int i = 0;
+    while (i < frames) {
+        auto i0 = int64_t(pos);
+        if (i0 + 1 >= buf_len_ && !ended_) {
+            pos_ = pos;
+            do {
+                refill(i0);
+                i0 = int64_t(pos_);
+            } while (i0 + 1 >= buf_len_ && !ended_);
+            pos = pos_;
         }
         if (i0 >= buf_len_) {
             playing = false;
             break;
         }
-        const float frac = float(pos_ - double(i0));
-        const float* a = buf_.data() + i0 * 2;
-        float l, r;
-        if (i0 + 1 < buf_len_) {
-            l = a[0] + (a[2] - a[0]) * frac;
-            r = a[1] + (a[3] - a[1]) * frac;
-        } else {
+        if (i0 + 1 >= buf_len_) {
             // The last frame of a stream that has ended fades towards silence.
-            l = a[0] * (1.0f - frac);
-            r = a[1] * (1.0f - frac);
+            if constexpr (Write) {
+                const float frac = float(pos - double(i0));
+                const float* a = buf_.data() + i0 * 2;
+                gl += dl;
+                gr += dr;
+                out[2 * i] += a[0] * (1.0f - frac) * gl;
+                out[2 * i + 1] += a[1] * (1.0f - frac) * gr;
+            }
+            pos += step;
+            ++i;
+            continue;
         }
-        gl += dl;
-        gr += dr;
-        out[2 * i] += l * gl;
-        out[2 * i + 1] += r * gr;
-        pos_ += step;
+        // Every frame up to the last buffered one interpolates between two buffered frames.
+        const float* buf = buf_.data();
+        const int64_t last = buf_len_ - 1;
+        for (; i < frames; ++i) {
+            i0 = int64_t(pos);
+            if (i0 >= last) break;
+            if constexpr (Write) {
+                const float frac = float(pos - double(i0));
+                const float* a = buf + i0 * 2;
+                const float l = a[0] + (a[2] - a[0]) * frac;
+                const float r = a[1] + (a[3] - a[1]) * frac;
+                gl += dl;
+                gr += dr;
+                out[2 * i] += l * gl;
+                out[2 * i + 1] += r * gr;
+            }
+            pos += step;
+        }
     }
-    gain_l_ = target_left;
-    gain_r_ = target_right;
+    pos_ = pos;
     auto i0 = int64_t(pos_);
     if (buf_len_ > 0 && i0 < buf_len_) {
         position_.store(double(frame_index_[size_t(i0)]) / stream_rate_, std::memory_order_relaxed);

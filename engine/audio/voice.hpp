@@ -33,6 +33,8 @@ public:
     // from the last block's values to the targets so that volume changes do not click.
     // Returns false once every frame of a non-looping stream has been played.
     bool mix(float* out, int frames, float target_left, float target_right);
+    // Moves on by `frames` output frames exactly as mix() would, summing nothing.
+    bool advance(int frames);
 
     // Loop jumps since the last call. The decoder runs a little ahead of what is heard, so a
     // jump is counted up to one buffer (about 20 ms) before the first frame after it plays.
@@ -57,6 +59,8 @@ private:
     static constexpr int CAPACITY = 1024;
 
     void refill(int64_t first_needed);
+    template <bool Write>
+    bool walk(float* out, int frames, float target_left, float target_right);
 
     uint64_t id_;
     AudioStreamPtr stream_;

@@ -11,9 +11,31 @@ namespace engine {
 
 GuiPainter::GuiPainter(Control& control) : GuiPainter(control.draw_cache(), control.get_clip_rect()) {}
 
-GuiPainter::GuiPainter(DrawCache& cache, std::optional<Rect2> clip) : cache_(cache), clip_(clip) {}
+GuiPainter::GuiPainter(DrawCache& cache, std::optional<Rect2> clip) : cache_(cache), clip_(clip) {
+    auto& spare = spare_batches();
+    if (!spare.empty()) {
+        batches_ = std::move(spare.back());
+        spare.pop_back();
+    }
+}
 
-GuiPainter::~GuiPainter() { flush(); }
+GuiPainter::~GuiPainter() {
+    flush();
+    auto& spare = spare_batches();
+    if (spare.size() >= 4) return;
+    for (Batch& b : batches_) {
+        b.texture.reset();
+        b.points.clear();
+        b.uvs.clear();
+        b.colors.clear();
+    }
+    spare.push_back(std::move(batches_));
+}
+
+std::vector<std::vector<GuiPainter::Batch>>& GuiPainter::spare_batches() {
+    thread_local std::vector<std::vector<Batch>> spare;
+    return spare;
+}
 
 bool GuiPainter::clip_quad(Rect2& dst, float& u0, float& v0, float& u1, float& v1) const {
     if (dst.size.x <= 0 || dst.size.y <= 0) return false;
@@ -178,10 +200,12 @@ void GuiPainter::text(const RichTextLayout& layout, Font& font, Vector2 origin, 
                 continue;
             }
             const Color c = pass == 0 ? opt.shadow : (run.has_color ? run.color : color);
+            const RichTextLayout::WaveTurn turn = run.wave ? RichTextLayout::wave_turn(run, opt.time)
+                                                           : RichTextLayout::WaveTurn{};
             for (int i = run.first_glyph, end = run.first_glyph + run.glyph_count; i < end; ++i) {
                 const RichGlyph& rg = glyphs[size_t(i)];
                 if (opt.visible_characters >= 0 && rg.char_index >= opt.visible_characters) break;
-                float dy = run.wave ? std::round(RichTextLayout::wave_offset(run, rg, opt.time)) : 0.f;
+                float dy = run.wave ? std::round(RichTextLayout::wave_offset(run, rg, turn)) : 0.f;
                 glyph(font, font.get_glyph(rg.codepoint), at + Vector2(rg.x, rg.baseline + dy), c);
             }
         }

@@ -84,6 +84,10 @@ private:
         std::vector<Color> colors;
         Rect2 bounds;
     };
+    // Batches of finished painters, emptied, with their room: the next painter takes them
+    // instead of allocating (and first touching) fresh memory at every drawing.
+    static std::vector<std::vector<Batch>>& spare_batches();
+
     DrawCache& cache_;
     std::optional<Rect2> clip_;
     std::vector<Batch> batches_;

@@ -68,6 +68,7 @@ RichTextLabel::RichTextLabel() : scroll_(std::make_unique<VScrollBar>()) {
 RichTextLabel::~RichTextLabel() = default;
 
 void RichTextLabel::set_use_bbcode(bool on) {
+    if (on == bbcode_) return;  // the same text, read the same way
     bbcode_ = on;
     dirty_ = true;
     update();
@@ -232,7 +233,7 @@ void RichTextLabel::_draw() {
     opt.visible_characters = visible_chars_;
     opt.time = wave_time_;
     opt.shadow = get_color("font_color_shadow");
-    opt.shadow_offset = Vector2(get_constant("shadow_offset_x"), get_constant("shadow_offset_y"));
+    if (opt.shadow.a > 0) opt.shadow_offset = Vector2(get_constant("shadow_offset_x"), get_constant("shadow_offset_y"));
     opt.image = [this](const std::string& path) {
         auto it = images_.find(path);
         if (it == images_.end()) it = images_.emplace(path, image_texture_provider()(path)).first;

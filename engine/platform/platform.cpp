@@ -107,6 +107,8 @@ Error platform_start(Engine& engine, const PlatformOptions& options) {
     // Audio.
     AudioServer::Config ac;
     ac.driver = options.headless ? AudioServer::DriverKind::NONE : AudioServer::DriverKind::SDL;
+    // The game reads no bus levels: without a sound card nothing needs mixing.
+    ac.measure_levels = false;
     start_audio(engine, ac);
 
     SceneTree* tree = &engine.tree();

@@ -78,6 +78,8 @@ void Font::set_fallbacks(std::vector<std::shared_ptr<FontData>> fallbacks) {
     ++revision_;
     glyphs_.clear();
     kerning_.clear();
+    ascii_glyphs_.fill(nullptr);
+    ascii_kerning_.reset();
     atlas_.clear();
 }
 
@@ -108,8 +110,13 @@ Font::Face* Font::face_for(int source) {
 }
 
 const Font::Glyph& Font::get_glyph(uint32_t codepoint) {
+    const bool ascii = codepoint < ascii_glyphs_.size();
+    if (ascii && ascii_glyphs_[codepoint]) return *ascii_glyphs_[codepoint];
     auto it = glyphs_.find(codepoint);
-    if (it != glyphs_.end()) return it->second;
+    if (it != glyphs_.end()) {
+        if (ascii) ascii_glyphs_[codepoint] = &it->second;
+        return it->second;
+    }
 
     Glyph g;
     g.codepoint = codepoint;
@@ -131,7 +138,9 @@ const Font::Glyph& Font::get_glyph(uint32_t codepoint) {
     } else {
         rasterise(g);
     }
-    return glyphs_.emplace(codepoint, g).first->second;
+    const Glyph& made = glyphs_.emplace(codepoint, g).first->second;
+    if (ascii) ascii_glyphs_[codepoint] = &made;
+    return made;
 }
 
 void Font::rasterise(Glyph& g) {
@@ -173,9 +182,21 @@ void Font::rasterise(Glyph& g) {
 }
 
 int Font::get_kerning(uint32_t left, uint32_t right) {
+    int16_t* quick = nullptr;
+    if (left < 128 && right < 128) {
+        if (!ascii_kerning_) {
+            ascii_kerning_ = std::make_unique<std::array<int16_t, 128 * 128>>();
+            ascii_kerning_->fill(NO_KERNING_YET);
+        }
+        quick = &(*ascii_kerning_)[left * 128 + right];
+        if (*quick != NO_KERNING_YET) return *quick;
+    }
     uint64_t key = (uint64_t(left) << 32) | right;
     auto it = kerning_.find(key);
-    if (it != kerning_.end()) return it->second;
+    if (it != kerning_.end()) {
+        if (quick && it->second > NO_KERNING_YET && it->second <= INT16_MAX) *quick = int16_t(it->second);
+        return it->second;
+    }
     int k = 0;
     // References into the glyph map stay valid while it grows (node-based container).
     const Glyph& a = get_glyph(left);
@@ -188,6 +209,7 @@ int Font::get_kerning(uint32_t left, uint32_t right) {
         }
     }
     kerning_.emplace(key, k);
+    if (quick && k > NO_KERNING_YET && k <= INT16_MAX) *quick = int16_t(k);
     return k;
 }
 

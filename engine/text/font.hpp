@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -86,6 +87,11 @@ private:
     int descent_ = 0;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::unordered_map<uint64_t, int> kerning_;
+    // Most text is ASCII: its glyphs and pairs are found without hashing. Entries point into
+    // glyphs_ (node-based: they stay valid) and hold kerning_'s values; both are cleared with it.
+    std::array<const Glyph*, 128> ascii_glyphs_{};
+    static constexpr int16_t NO_KERNING_YET = INT16_MIN;
+    std::unique_ptr<std::array<int16_t, 128 * 128>> ascii_kerning_;
     GlyphAtlas atlas_;
 };
 

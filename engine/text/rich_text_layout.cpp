@@ -270,6 +270,37 @@ void RichTextLayout::emit_line(const RichTextDocument& doc, Font& font, const st
     content_width_ = std::max(content_width_, line.width);
 }
 
+RichTextLayout::WaveTurn RichTextLayout::wave_turn(const RichRun& run, double time) {
+    WaveTurn t;
+    t.angle = double(run.wave_freq) * time;
+    t.sin = std::sin(t.angle);
+    t.cos = std::cos(t.angle);
+    return t;
+}
+
+float RichTextLayout::wave_offset(const RichRun& run, const RichGlyph& glyph, const WaveTurn& turn) {
+    if (!run.wave) return 0;
+    // sin(a + b) = sin a cos b + cos a sin b, with b = x / 10 for x in whole pixels.
+    struct Phase {
+        double sin, cos;
+    };
+    constexpr int TABLE = 2048;
+    static const std::vector<Phase> table = [] {
+        std::vector<Phase> t(TABLE);
+        for (int x = 0; x < TABLE; ++x) t[size_t(x)] = {std::sin(double(x) * 0.1), std::cos(double(x) * 0.1)};
+        return t;
+    }();
+    const double x = double(glyph.x);
+    double s;
+    if (x >= 0 && x < TABLE && x == std::floor(x)) {
+        const Phase& p = table[size_t(x)];
+        s = turn.sin * p.cos + turn.cos * p.sin;
+    } else {
+        s = std::sin(turn.angle + x * 0.1);
+    }
+    return float(s * double(run.wave_amp) / 10.0);
+}
+
 float RichTextLayout::wave_offset(const RichRun& run, const RichGlyph& glyph, double time) {
     if (!run.wave) return 0;
     // Amplitude in tenths of a pixel: "amp=8" is a gentle bob of under a pixel either way at the

@@ -72,6 +72,13 @@ public:
     // Vertical offset of a waving character at `time` seconds (zero for runs without wave):
     // a sine of frequency `wave_freq` whose phase moves along the line, amplitude wave_amp / 10 px.
     static float wave_offset(const RichRun& run, const RichGlyph& glyph, double time);
+    // The same for many glyphs of a run at one time: the run's part of the phase is turned
+    // once (wave_turn), each glyph's part, for glyphs on whole pixels, comes from a table.
+    struct WaveTurn {
+        double angle = 0, sin = 0, cos = 1;
+    };
+    static WaveTurn wave_turn(const RichRun& run, double time);
+    static float wave_offset(const RichRun& run, const RichGlyph& glyph, const WaveTurn& turn);
 
 private:
     struct Atom {

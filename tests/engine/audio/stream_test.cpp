@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
 
 #include "audio_test_util.hpp"
@@ -92,6 +94,50 @@ TEST_F(Streams, OggIsStreamedLoopsFromItsOffsetAndFinishesOnceWhenNotLooping) {
     }
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(server->get_playback_count(), 0);
+}
+
+TEST_F(Streams, WithoutLevelsNothingIsMixedButStreamsMoveOnAsIfHeard) {
+    // A resampled, pitched loop with an offset and a short sound that ends: positions, loop
+    // and finish reports come out frame for frame as with levels measured.
+    ASSERT_TRUE(write_wav(dir.file("loop.wav"), 44100, 1, sine(300, 44100, 3000, 0.5f)));
+    ASSERT_TRUE(write_wav(dir.file("blip.wav"), 22050, 2, std::vector<float>(2 * 1500, 0.25f)));
+    struct Run {
+        std::vector<double> positions;
+        std::vector<std::string> events;
+        float peak = 0;
+    };
+    auto run = [&](bool measure) {
+        AudioServer::destroy();
+        server = AudioServer::create(AudioServer::Config{AudioServer::DriverKind::NONE, 48000, 512, measure});
+        Run r;
+        auto loop = ResourceLoader::load_as<AudioStreamSample>("loop.wav");
+        auto blip = ResourceLoader::load_as<AudioStreamSample>("blip.wav");
+        loop->set_loop(true);
+        loop->set_loop_offset(0.02);
+        AudioServer::PlayParams p;
+        p.pitch_scale = 1.3;
+        p.on_event = [&](AudioServer::PlaybackId id, AudioServer::PlaybackEvent e) {
+            r.events.push_back(std::to_string(id) + (e == AudioServer::PlaybackEvent::LOOPED ? " loop" : " end"));
+        };
+        const auto a = server->play(loop, p);
+        p.pitch_scale = 0.9;
+        const auto b = server->play(blip, p);
+        for (int i = 0; i < 40; ++i) {
+            server->mix(700 + 13 * i);
+            server->flush_notifications();
+            r.positions.push_back(server->get_playback_position(a));
+            r.positions.push_back(server->is_playing(b) ? server->get_playback_position(b) : -1.0);
+            r.peak = std::max(r.peak, server->get_bus_levels(0).peak[0]);
+        }
+        return r;
+    };
+    const Run heard = run(true), unheard = run(false);
+    EXPECT_EQ(unheard.positions, heard.positions);
+    EXPECT_EQ(unheard.events, heard.events);
+    EXPECT_GT(std::count(heard.events.begin(), heard.events.end(), "1 loop"), 3);
+    EXPECT_EQ(std::count(heard.events.begin(), heard.events.end(), "2 end"), 1);
+    EXPECT_GT(heard.peak, 0.2f);
+    EXPECT_EQ(unheard.peak, 0.0f);
 }
 
 TEST_F(Streams, BadFilesGiveAClearErrorAndSilence) {

@@ -134,6 +134,19 @@ TEST_F(RichTextTest, WaveTagCarriesItsParametersAndMovesOnlyItsCharacters) {
     EXPECT_LE(hi, 0.8f + 1e-4f);
     EXPECT_GE(lo, -0.8f - 1e-4f);
     EXPECT_GT(hi - lo, 1.0f);  // it does move
+    // Turned once per run, the offsets are the direct ones for every glyph, on and off whole
+    // pixels.
+    engine::RichGlyph half = g;
+    half.x += 0.5f;
+    for (int step = 0; step < 400; ++step) {
+        const double t = step * 0.0173 + 1000.0 * (step % 3);
+        const auto turn = RichTextLayout::wave_turn(wave, t);
+        for (int i = wave.first_glyph; i < wave.first_glyph + wave.glyph_count; ++i) {
+            const engine::RichGlyph& gi = layout.glyphs()[size_t(i)];
+            ASSERT_NEAR(RichTextLayout::wave_offset(wave, gi, turn), RichTextLayout::wave_offset(wave, gi, t), 1e-6);
+        }
+        ASSERT_EQ(RichTextLayout::wave_offset(wave, half, turn), RichTextLayout::wave_offset(wave, half, t));
+    }
 }
 
 TEST_F(RichTextTest, WrapsAtSpacesCutsLongWordsAndKeepsLineBreaks) {
