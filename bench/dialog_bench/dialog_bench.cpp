@@ -53,6 +53,7 @@ int main() {
             std::fprintf(stderr, "dialog_bench: no dialog control\n");
             return 4;
         }
+        bench.wait_for_music_cache();  // not the dialog's to pay
         eng.step(engine::Engine::TICK);
         speech->start_dialog("BENCH_DIALOG", nullptr, {150, 80});
         auto change = [&] {
