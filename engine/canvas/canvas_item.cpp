@@ -37,6 +37,8 @@ void CanvasItem::bind(ClassBuilder<CanvasItem>& b) {
 void CanvasItem::set_visible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
+    // The walk passes over hidden items; a shown one must be visited again.
+    if (v && !walk_.included) canvas_walk_changed(this);
     if (!is_inside_tree()) return;
     // Descendants that are visible themselves change with it; hidden ones stay hidden.
     CanvasItem* parent = get_parent_item();
@@ -137,17 +139,21 @@ Vector2 CanvasItem::get_global_mouse_position() const {
 }
 
 void CanvasItem::update() {
-    if (!in_draw_) dirty_ = true;
+    if (in_draw_) return;
+    dirty_ = true;
+    // The walk that passed over this item, having nothing to draw, must visit it again.
+    if (!walk_.included) canvas_walk_changed(this);
 }
 
 ItemDrawing* CanvasItem::drawing() {
+    // Drawn into from outside _draw(): the same as asking to draw.
+    if (!in_draw_ && !walk_.included) canvas_walk_changed(this);
     if (!drawing_)
         if (CanvasServer* server = CanvasServer::get_installed()) drawing_ = server->make_drawing();
     return drawing_.get();
 }
 
-void CanvasItem::ensure_drawn() {
-    if (!dirty_) return;
+void CanvasItem::redraw() {
     if (ItemDrawing* d = drawing()) d->clear();
     in_draw_ = true;
     _draw();
@@ -157,7 +163,31 @@ void CanvasItem::ensure_drawn() {
 }
 
 void CanvasItem::_notification(int what) {
-    if (what == NOTIFICATION_ENTER_TREE) update();
+    if (what == NOTIFICATION_ENTER_TREE) {
+        // A new place: nothing is known of it yet.
+        walk_.stale = true;
+        walk_.included = true;
+        canvas_walk_changed(this);
+        update();
+    } else if (what == NOTIFICATION_EXIT_TREE) {
+        canvas_walk_changed(this);
+    }
+}
+
+void canvas_walk_changed(Node* from) {
+    const ClassInfo* item = CanvasItem::static_class_info();
+    const ClassInfo* layer = CanvasLayer::static_class_info();
+    for (Node* p = from->get_parent(); p; p = p->get_parent()) {
+        const ClassInfo* info = p->get_class_info();
+        if (info->is_a(item)) {
+            CanvasWalkCache& walk = static_cast<CanvasItem*>(p)->canvas_walk();
+            walk.stale = true;
+            if (walk.included) return;
+        } else if (info->is_a(layer)) {
+            static_cast<CanvasLayer*>(p)->canvas_walk().stale = true;
+            return;
+        }
+    }
 }
 
 namespace {
