@@ -109,7 +109,12 @@ void CanvasItem::set_material_resource(ResourcePtr resource) {
 // are asked up the whole chain of parents on every global transform.
 CanvasItem* CanvasItem::get_parent_item() const {
     Node* p = get_parent();
-    return p && p->get_class_info()->is_a(CanvasItem::static_class_info()) ? static_cast<CanvasItem*>(p) : nullptr;
+    if (p != parent_seen_) {
+        parent_seen_ = p;
+        parent_item_ =
+            p && p->get_class_info()->is_a(CanvasItem::static_class_info()) ? static_cast<CanvasItem*>(p) : nullptr;
+    }
+    return parent_item_;
 }
 
 CanvasLayer* CanvasItem::get_canvas_layer_node() const {
@@ -163,6 +168,8 @@ void CanvasItem::redraw() {
 }
 
 void CanvasItem::_notification(int what) {
+    // A new parent may sit where an old one was freed: read it again.
+    if (what == NOTIFICATION_PARENTED || what == NOTIFICATION_UNPARENTED) parent_seen_ = this;
     if (what == NOTIFICATION_ENTER_TREE) {
         // A new place: nothing is known of it yet.
         walk_.stale = true;

@@ -139,6 +139,10 @@ private:
 
     std::unique_ptr<ItemDrawing> drawing_;
     CanvasWalkCache walk_;
+    // The parent as last read, and whether it is a canvas item: asked up the whole chain of
+    // parents on every global transform. Read again whenever the parent is another.
+    mutable const Node* parent_seen_ = nullptr;
+    mutable CanvasItem* parent_item_ = nullptr;
     std::shared_ptr<ShaderMaterial> material_;
     Color modulate_{1, 1, 1, 1};
     Color self_modulate_{1, 1, 1, 1};

@@ -22,7 +22,10 @@ class ShaderMaterial;
 class ScreenEnvironment;
 
 // Walks the tree once per frame and turns its canvas items into a draw list: items grouped
-// by canvas layer, ordered, lit and placed in view pixels.
+// by canvas layer, ordered, lit and placed in view pixels. Each canvas item and layer in a
+// tree keeps which of its children the walk visits (CanvasWalkCache), so that hidden items,
+// items with nothing to draw and plain subtrees without canvas nodes cost nothing per frame;
+// what is visited is read afresh every frame (transform, tint, z, order, drawing).
 class CanvasRenderer {
 public:
     void build(Node* root, DrawList& out, Color clear_color, const ScreenEnvironment* env, double time);

@@ -511,6 +511,17 @@ TEST_F(Canvas, KeptWalksFollowMovesTintsHidingAndReordering) {
     EXPECT_EQ(order(), (Names{"G", "Child", "B"}));
     world->move_child(b, 0);
     EXPECT_EQ(order(), (Names{"B", "G", "Child"}));
+
+    // Moved under another parent, it follows that one.
+    b->set_position({100, 100});
+    child->reparent(b, false);
+    EXPECT_EQ(child->get_global_transform().origin, Vector2(104, 100));
+    cmd = find(frame(), child);
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(cmd->transform.origin, Vector2(104, 100));
+    EXPECT_EQ(cmd->modulate, Color(1, 1, 1, 1));
+    child->reparent(group, false);  // a plain node cuts the chain
+    EXPECT_EQ(child->get_global_transform().origin, Vector2(4, 0));
 }
 
 TEST_F(Canvas, ItemsPassedOverForHavingNothingToDrawAreDrawnWhenTheyDraw) {
