@@ -37,6 +37,8 @@ void CanvasItem::bind(ClassBuilder<CanvasItem>& b) {
 void CanvasItem::set_visible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
+    // The walk passes over hidden items; a shown one must be visited again.
+    if (v && !walk_.included) canvas_walk_changed(this);
     if (!is_inside_tree()) return;
     // Descendants that are visible themselves change with it; hidden ones stay hidden.
     CanvasItem* parent = get_parent_item();
@@ -107,7 +109,12 @@ void CanvasItem::set_material_resource(ResourcePtr resource) {
 // are asked up the whole chain of parents on every global transform.
 CanvasItem* CanvasItem::get_parent_item() const {
     Node* p = get_parent();
-    return p && p->get_class_info()->is_a(CanvasItem::static_class_info()) ? static_cast<CanvasItem*>(p) : nullptr;
+    if (p != parent_seen_) {
+        parent_seen_ = p;
+        parent_item_ =
+            p && p->get_class_info()->is_a(CanvasItem::static_class_info()) ? static_cast<CanvasItem*>(p) : nullptr;
+    }
+    return parent_item_;
 }
 
 CanvasLayer* CanvasItem::get_canvas_layer_node() const {
@@ -137,17 +144,21 @@ Vector2 CanvasItem::get_global_mouse_position() const {
 }
 
 void CanvasItem::update() {
-    if (!in_draw_) dirty_ = true;
+    if (in_draw_) return;
+    dirty_ = true;
+    // The walk that passed over this item, having nothing to draw, must visit it again.
+    if (!walk_.included) canvas_walk_changed(this);
 }
 
 ItemDrawing* CanvasItem::drawing() {
+    // Drawn into from outside _draw(): the same as asking to draw.
+    if (!in_draw_ && !walk_.included) canvas_walk_changed(this);
     if (!drawing_)
         if (CanvasServer* server = CanvasServer::get_installed()) drawing_ = server->make_drawing();
     return drawing_.get();
 }
 
-void CanvasItem::ensure_drawn() {
-    if (!dirty_) return;
+void CanvasItem::redraw() {
     if (ItemDrawing* d = drawing()) d->clear();
     in_draw_ = true;
     _draw();
@@ -157,7 +168,33 @@ void CanvasItem::ensure_drawn() {
 }
 
 void CanvasItem::_notification(int what) {
-    if (what == NOTIFICATION_ENTER_TREE) update();
+    // A new parent may sit where an old one was freed: read it again.
+    if (what == NOTIFICATION_PARENTED || what == NOTIFICATION_UNPARENTED) parent_seen_ = this;
+    if (what == NOTIFICATION_ENTER_TREE) {
+        // A new place: nothing is known of it yet.
+        walk_.stale = true;
+        walk_.included = true;
+        canvas_walk_changed(this);
+        update();
+    } else if (what == NOTIFICATION_EXIT_TREE) {
+        canvas_walk_changed(this);
+    }
+}
+
+void canvas_walk_changed(Node* from) {
+    const ClassInfo* item = CanvasItem::static_class_info();
+    const ClassInfo* layer = CanvasLayer::static_class_info();
+    for (Node* p = from->get_parent(); p; p = p->get_parent()) {
+        const ClassInfo* info = p->get_class_info();
+        if (info->is_a(item)) {
+            CanvasWalkCache& walk = static_cast<CanvasItem*>(p)->canvas_walk();
+            walk.stale = true;
+            if (walk.included) return;
+        } else if (info->is_a(layer)) {
+            static_cast<CanvasLayer*>(p)->canvas_walk().stale = true;
+            return;
+        }
+    }
 }
 
 namespace {

@@ -113,12 +113,17 @@ public:
                                   Color modulate = Color(1, 1, 1, 1));
 
     // Runs _draw() when an update is pending. Called by the renderer before each frame.
-    void ensure_drawn();
+    void ensure_drawn() {
+        if (dirty_) redraw();
+    }
     // What this item drew; null until it first draws, or when no canvas server is installed.
     const ItemDrawing* get_drawing() const { return drawing_.get(); }
     // Made by the canvas server on first use. Items that redraw every frame (particles)
     // write to it directly.
     ItemDrawing* drawing();
+    // The renderer's record of which children its walk visits, and whether its parent's
+    // walk visits this item.
+    CanvasWalkCache& canvas_walk() { return walk_; }
 
     void _notification(int what) override;
 
@@ -127,11 +132,17 @@ protected:
     virtual void _visibility_changed() {}
 
 private:
+    void redraw();
     void propagate_visibility_changed();
     ResourcePtr get_material_resource() const;
     void set_material_resource(ResourcePtr resource);
 
     std::unique_ptr<ItemDrawing> drawing_;
+    CanvasWalkCache walk_;
+    // The parent as last read, and whether it is a canvas item: asked up the whole chain of
+    // parents on every global transform. Read again whenever the parent is another.
+    mutable const Node* parent_seen_ = nullptr;
+    mutable CanvasItem* parent_item_ = nullptr;
     std::shared_ptr<ShaderMaterial> material_;
     Color modulate_{1, 1, 1, 1};
     Color self_modulate_{1, 1, 1, 1};

@@ -16,4 +16,9 @@ void CanvasLayer::bind(ClassBuilder<CanvasLayer>& b) {
 
 Transform2D CanvasLayer::get_layer_transform() const { return Transform2D::make(rotation_, offset_, scale_); }
 
+void CanvasLayer::_notification(int what) {
+    if (what == NOTIFICATION_ENTER_TREE) walk_.stale = true;
+    if (what == NOTIFICATION_ENTER_TREE || what == NOTIFICATION_EXIT_TREE) canvas_walk_changed(this);
+}
+
 }  // namespace engine

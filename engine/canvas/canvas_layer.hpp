@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/canvas/canvas_server.hpp"
 #include "engine/core/transform2d.hpp"
 #include "engine/scene/node.hpp"
 
@@ -28,12 +29,17 @@ public:
     // Canvas coordinates of this layer's items to view pixels.
     virtual Transform2D get_layer_transform() const;
 
+    // The renderer's record of which children its walk visits.
+    CanvasWalkCache& canvas_walk() { return walk_; }
+    void _notification(int what) override;
+
 private:
     int layer_ = 1;
     Vector2 offset_;
     double rotation_ = 0;
     Vector2 scale_{1, 1};
     bool visible_ = true;
+    CanvasWalkCache walk_;
 };
 
 }  // namespace engine

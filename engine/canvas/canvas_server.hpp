@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/transform2d.hpp"
 
 namespace engine {
+class Node;
 class ShaderMaterial;
 class Texture;
 }  // namespace engine
@@ -39,6 +41,27 @@ public:
     virtual void draw_texture_rect(std::shared_ptr<Texture> texture, Rect2 rect, Color modulate) = 0;
     virtual void draw_texture_rect_region(std::shared_ptr<Texture> texture, Rect2 rect, Rect2 src, Color modulate) = 0;
 };
+
+// What the renderer keeps between frames of the children of a canvas item or layer, so that
+// its walk passes over those with nothing to draw (shapes, rays, timers) without reading
+// them. The canvas nodes mark it stale when a canvas node below enters or leaves the tree,
+// or when an item the walk passes over asks to draw; a change of the children themselves
+// the renderer sees on its own.
+struct CanvasWalkCache {
+    struct Child {
+        Node* node;
+        uint8_t kind;  // the renderer's classification
+    };
+    std::vector<Node*> children;  // every child when it was made, in order
+    std::vector<Child> walked;    // the ones the walk visits
+    bool stale = true;
+    // False while the parent's walk passes over this item.
+    bool included = true;
+};
+
+// Marks stale the walk caches above `from` that may leave out what changed at `from`: its
+// nearest canvas item or layer above, and further up while those are themselves left out.
+void canvas_walk_changed(Node* from);
 
 // What canvas items need from the side that draws them: a place to keep their drawing, and
 // the view the current camera shows. The render module installs its server when it is

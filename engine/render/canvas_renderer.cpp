@@ -82,22 +82,87 @@ void CanvasRenderer::insert_kind(const KindEntry& k) {
     ++kind_count_;
 }
 
-void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
-    const uint8_t kind = kind_of(n);
+const std::vector<CanvasRenderer::Child>& CanvasRenderer::walked_children(Node* n, CanvasWalkCache& walk) {
+    // The children themselves are compared, pointer by pointer, without reading them: that
+    // sees a child added, removed or moved here. Changes further down mark the cache stale.
+    const auto& children = n->get_children();
+    bool same = !walk.stale && walk.children.size() == children.size();
+    for (size_t i = 0; same && i < children.size(); ++i) same = walk.children[i] == children[i].get();
+    if (!same) refresh(n, walk);
+    return walk.walked;
+}
+
+void CanvasRenderer::refresh(Node* n, CanvasWalkCache& walk) {
+    walk.stale = false;
+    walk.children.clear();
+    walk.walked.clear();
+    for (const auto& c : n->get_children()) {
+        Node* node = c.get();
+        walk.children.push_back(node);
+        const uint8_t kind = kind_of(node);
+        bool visit = true;
+        if (kind & KIND_ITEM) {
+            // Passed over: a hidden item, and one that draws nothing, has nothing to draw
+            // pending and nothing worth a visit below it. It marks this cache stale when
+            // that changes.
+            auto* ci = static_cast<CanvasItem*>(node);
+            const DrawCache* cache = find_draw_cache(*ci);
+            visit = ci->is_visible() && ((kind & (KIND_LIGHT | KIND_MODULATE)) || ci->is_update_pending() ||
+                                         (cache && !cache->empty()) || !walked_children(ci, ci->canvas_walk()).empty());
+            ci->canvas_walk().included = visit;
+        } else if (!(kind & KIND_LAYER)) {
+            visit = holds_canvas(node);
+        }
+        if (visit) walk.walked.push_back({node, kind});
+    }
+}
+
+bool CanvasRenderer::holds_canvas(Node* n) {
+    for (const auto& c : n->get_children()) {
+        const uint8_t kind = kind_of(c.get());
+        if ((kind & (KIND_ITEM | KIND_LAYER)) || holds_canvas(c.get())) return true;
+    }
+    return false;
+}
+
+size_t CanvasRenderer::push_children(Node* n, CanvasWalkCache* walk) {
+    const size_t first = children_.size();
+    if (walk) {
+        const std::vector<Child>& walked = walked_children(n, *walk);
+        children_.insert(children_.end(), walked.begin(), walked.end());
+    } else {
+        for (const auto& c : n->get_children()) children_.push_back({c.get(), kind_of(c.get())});
+    }
+    return first;
+}
+
+void CanvasRenderer::visit(Node* n, uint8_t kind, size_t bucket, const Context& ctx, CanvasWalkCache* holder) {
+    // The children to visit go on a stack, a run per node, read by index: the runs of the
+    // children's own children go above it. Caches are kept for nodes in a tree only, where
+    // every change below them is told.
     if (kind & KIND_LAYER) {
         auto* layer = static_cast<CanvasLayer*>(n);
         if (!layer->is_visible()) return;
         size_t b = new_bucket(layer->get_layer(), layer->get_layer_transform());
-        for (const auto& c : n->get_children()) visit(c.get(), b, Context{});
+        CanvasWalkCache* walk = layer->is_inside_tree() ? &layer->canvas_walk() : nullptr;
+        const size_t first = push_children(n, walk), last = children_.size();
+        for (size_t i = first; i < last; ++i) {
+            const Child c = children_[i];
+            visit(c.node, c.kind, b, Context{}, walk);
+        }
+        children_.resize(first);
         return;
     }
     if (!(kind & KIND_ITEM)) {
         // A plain node cuts the chain: its canvas children start afresh.
-        for (const auto& c : n->get_children()) visit(c.get(), bucket, Context{});
+        for (const auto& c : n->get_children()) visit(c.get(), kind_of(c.get()), bucket, Context{}, nullptr);
         return;
     }
     auto* ci = static_cast<CanvasItem*>(n);
-    if (!ci->is_visible()) return;
+    if (!ci->is_visible()) {
+        if (holder) holder->stale = true;  // the parent's walk may pass over it from now on
+        return;
+    }
 
     Context mine;
     mine.xform = ci->is_set_as_toplevel() ? ci->get_transform() : ctx.xform * ci->get_transform();
@@ -120,40 +185,41 @@ void CanvasRenderer::visit(Node* n, size_t bucket, const Context& ctx) {
         draws = false;
     }
 
-    const auto& children = n->get_children();
-    std::vector<Node*> sorted;
-    if ((kind & KIND_YSORT) && static_cast<YSort*>(ci)->is_sort_enabled() && children.size() > 1) {
-        sorted.reserve(children.size());
-        for (const auto& c : children) sorted.push_back(c.get());
-        auto y_of = [this](Node* c) {
-            return (kind_of(c) & KIND_NODE2D) ? static_cast<Node2D*>(c)->get_position().y : 0.0;
-        };
-        std::stable_sort(sorted.begin(), sorted.end(), [&](Node* a, Node* b) { return y_of(a) < y_of(b); });
-    }
-    auto for_children = [&](auto&& fn) {
-        if (!sorted.empty()) {
-            for (Node* c : sorted) fn(c);
-        } else {
-            for (const auto& c : children) fn(c.get());
-        }
+    CanvasWalkCache* walk = ci->is_inside_tree() ? &ci->canvas_walk() : nullptr;
+    const size_t first = push_children(n, walk), last = children_.size();
+    auto behind = [](const Child& c) {
+        return (c.kind & KIND_ITEM) && static_cast<CanvasItem*>(c.node)->is_draw_behind_parent_enabled();
     };
-    auto behind = [this](Node* c) {
-        return (kind_of(c) & KIND_ITEM) && static_cast<CanvasItem*>(c)->is_draw_behind_parent_enabled();
-    };
-
     bool any_behind = false;
-    for_children([&](Node* c) {
-        if (behind(c)) {
-            any_behind = true;
-            visit(c, bucket, mine);
+    for (size_t i = first; i < last && !any_behind; ++i) any_behind = behind(children_[i]);
+    if ((kind & KIND_YSORT) && static_cast<YSort*>(ci)->is_sort_enabled() && last - first > 1) {
+        auto y_of = [](const Child& c) {
+            return (c.kind & KIND_NODE2D) ? static_cast<Node2D*>(c.node)->get_position().y : 0.0;
+        };
+        std::stable_sort(children_.begin() + ptrdiff_t(first), children_.end(),
+                         [&](const Child& a, const Child& b) { return y_of(a) < y_of(b); });
+    }
+
+    if (any_behind)
+        for (size_t i = first; i < last; ++i) {
+            const Child c = children_[i];
+            if (behind(c)) visit(c.node, c.kind, bucket, mine, walk);
         }
-    });
-    if (draws)
-        buckets_[bucket].items.push_back(
-            Entry{ci, mine.xform, mine.modulate * ci->get_self_modulate(), mine.z, mine.material});
-    for_children([&](Node* c) {
-        if (!any_behind || !behind(c)) visit(c, bucket, mine);
-    });
+    if (draws) {
+        // Drawn as it is met, so that items with nothing to draw take no place in the list.
+        ci->ensure_drawn();
+        const DrawCache* cache = find_draw_cache(*ci);
+        if (cache && !cache->empty())
+            buckets_[bucket].items.push_back(
+                Entry{ci, cache, mine.xform, mine.modulate * ci->get_self_modulate(), mine.z, mine.material});
+        else if (holder && first == last)
+            holder->stale = true;  // nothing here: the parent's walk may pass over it from now on
+    }
+    for (size_t i = first; i < last; ++i) {
+        const Child c = children_[i];
+        if (!any_behind || !behind(c)) visit(c.node, c.kind, bucket, mine, walk);
+    }
+    children_.resize(first);
 }
 
 void CanvasRenderer::sort_by_z(std::vector<Entry>& items) {
@@ -211,7 +277,8 @@ void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const S
     out.time = time;
     bucket_count_ = 0;
     size_t world = new_bucket(0, RenderServer::get_canvas_transform());
-    if (root) visit(root, world, Context{});
+    children_.clear();
+    if (root) visit(root, kind_of(root), world, Context{}, nullptr);
 
     order_.clear();
     for (size_t i = 0; i < bucket_count_; ++i) order_.push_back(i);
@@ -277,9 +344,6 @@ void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const S
         LightMemo memo[8];
         size_t memo_count = 0, memo_next = 0;
         for (const Entry& e : b.items) {
-            e.item->ensure_drawn();
-            const DrawCache* cache = find_draw_cache(*e.item);
-            if (!cache || cache->empty()) continue;
             ItemDrawState st;
             st.item = e.item->get_instance_id();
             st.transform = b.xform * e.xform;
@@ -314,7 +378,7 @@ void CanvasRenderer::build(Node* root, DrawList& out, Color clear_color, const S
                 }
                 st.light_set = memo[m].set;
             }
-            cache->emit(out, st);
+            e.cache->emit(out, st);
         }
         layer.command_count = uint32_t(out.commands.size()) - layer.first_command;
         // A layer of items that drew nothing (cameras, empty nodes) is left out.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/canvas/canvas_server.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/transform2d.hpp"
 #include "engine/render/draw_list.hpp"
@@ -15,12 +16,16 @@ class CanvasItem;
 
 namespace engine {
 
+class DrawCache;
 class Light2D;
 class ShaderMaterial;
 class ScreenEnvironment;
 
 // Walks the tree once per frame and turns its canvas items into a draw list: items grouped
-// by canvas layer, ordered, lit and placed in view pixels.
+// by canvas layer, ordered, lit and placed in view pixels. Each canvas item and layer in a
+// tree keeps which of its children the walk visits (CanvasWalkCache), so that hidden items,
+// items with nothing to draw and plain subtrees without canvas nodes cost nothing per frame;
+// what is visited is read afresh every frame (transform, tint, z, order, drawing).
 class CanvasRenderer {
 public:
     void build(Node* root, DrawList& out, Color clear_color, const ScreenEnvironment* env, double time);
@@ -28,6 +33,7 @@ public:
 private:
     struct Entry {
         CanvasItem* item;
+        const DrawCache* cache;
         Transform2D xform;  // item to canvas coordinates
         Color modulate;
         int z;
@@ -74,8 +80,19 @@ private:
         int set;
     };
 
+    using Child = CanvasWalkCache::Child;
+
     uint8_t kind_of(Node* n);
-    void visit(Node* n, size_t bucket, const Context& ctx);
+    // `holder` is the walk cache that lists `n`, or null when `n` was reached without one.
+    void visit(Node* n, uint8_t kind, size_t bucket, const Context& ctx, CanvasWalkCache* holder);
+    // Puts the children to visit on the stack; returns where they start. With a cache, only
+    // the ones it keeps.
+    size_t push_children(Node* n, CanvasWalkCache* walk);
+    // The children of `n` worth visiting, from its cache, made anew when stale.
+    const std::vector<Child>& walked_children(Node* n, CanvasWalkCache& walk);
+    void refresh(Node* n, CanvasWalkCache& walk);
+    // Whether a plain node has a canvas item or layer somewhere below it.
+    bool holds_canvas(Node* n);
     size_t new_bucket(int layer, const Transform2D& xform);
     void sort_by_z(std::vector<Entry>& items);
 
@@ -90,6 +107,8 @@ private:
     std::vector<uint64_t> sort_keys_;
     std::vector<Entry> sorted_;
     std::vector<uint64_t> set_bits_;
+    // The children of the items being walked, with their kinds, a run per item on the stack.
+    std::vector<Child> children_;
 };
 
 }  // namespace engine

@@ -216,11 +216,26 @@ void DrawCache::back_buffer_copy(Rect2 r) { begin(DrawKind::BACK_BUFFER_COPY, nu
 
 void DrawCache::emit(DrawList& out, const ItemDrawState& s) const {
     const Transform2D& t = s.transform;
-    const float xx = float(t.x.x), xy = float(t.x.y), yx = float(t.y.x), yy = float(t.y.y);
-    const float ox = float(t.origin.x), oy = float(t.origin.y);
     const Color m = s.modulate;
+    // The primitives' vertices lie one after another: they move and tint in one pass.
+    const uint32_t base = uint32_t(out.vertices.size());
+    out.vertices.resize(base + vertices_.size());
+    {
+        const float xx = float(t.x.x), xy = float(t.x.y), yx = float(t.y.x), yy = float(t.y.y);
+        const float ox = float(t.origin.x), oy = float(t.origin.y);
+        Vertex* dst = out.vertices.data() + base;
+        for (const Vertex& v : vertices_)
+            *dst++ = Vertex{xx * v.x + yx * v.y + ox,
+                            xy * v.x + yy * v.y + oy,
+                            v.u,
+                            v.v,
+                            v.r * m.r,
+                            v.g * m.g,
+                            v.b * m.b,
+                            v.a * m.a};
+    }
     for (const Primitive& p : primitives_) {
-        DrawCommand cmd;
+        DrawCommand& cmd = out.commands.emplace_back();
         cmd.kind = p.kind;
         cmd.blend = s.blend;
         cmd.item = s.item;
@@ -235,19 +250,12 @@ void DrawCache::emit(DrawList& out, const ItemDrawState& s) const {
         cmd.light_mask = s.light_mask;
         cmd.light_set = s.light_set;
         cmd.material = s.material;
-        cmd.first_vertex = uint32_t(out.vertices.size());
+        cmd.first_vertex = base + p.first;
         cmd.vertex_count = p.count;
         if (p.kind == DrawKind::BACK_BUFFER_COPY) {
             // The copy rectangle is given in view pixels after the item's transform.
             cmd.rect = p.rect.size == Vector2{} ? Rect2() : t.xform(p.rect);
         }
-        const Vertex* src = vertices_.data() + p.first;
-        for (uint32_t i = 0; i < p.count; ++i) {
-            const Vertex& v = src[i];
-            out.vertices.push_back(Vertex{xx * v.x + yx * v.y + ox, xy * v.x + yy * v.y + oy, v.u, v.v, v.r * m.r,
-                                          v.g * m.g, v.b * m.b, v.a * m.a});
-        }
-        out.commands.push_back(cmd);
     }
 }
 

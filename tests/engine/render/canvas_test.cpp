@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/canvas/canvas_layer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera2d.hpp"
+#include "engine/render/draw_cache.hpp"
 #include "engine/render/gradient.hpp"
 #include "engine/render/light2d.hpp"
 #include "engine/render/line2d.hpp"
@@ -465,4 +467,105 @@ TEST_F(Canvas, InterleavedZOrdersStablyAndLightSetsFollowMaskAndZ) {
         }
         std::unique_ptr<Node> gone = root()->remove_child(parent);
     }
+}
+
+namespace {
+// Draws a square once switched on.
+struct Switched : Node2D {
+    bool on = false;
+    void _draw() override {
+        if (on) draw_rect(Rect2(0, 0, 4, 4), Color(1, 1, 1, 1));
+    }
+};
+}  // namespace
+
+// The walk keeps what it learnt of each node's children from frame to frame; every change
+// below must still show in the next frame.
+TEST_F(Canvas, KeptWalksFollowMovesTintsHidingAndReordering) {
+    Node2D* world = add<Node2D>(root(), "World");
+    Node2D* parent = add<Node2D>(world, "Parent", {10, 0});
+    Sprite* child = add(parent, "Child", {4, 0});
+    Sprite* b = add(world, "B");
+    Node* group = world->add_new<Node>("Group");
+    add(group, "G");
+    frame();
+
+    parent->set_position({30, 5});
+    parent->set_modulate(Color(1, 0, 0, 1));
+    const DrawList& moved = frame();
+    const DrawCommand* cmd = find(moved, child);
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(cmd->transform.origin, Vector2(34, 5));
+    EXPECT_EQ(cmd->modulate, Color(1, 0, 0, 1));
+    EXPECT_EQ(moved.vertices[cmd->first_vertex].g, 0.0f);
+
+    parent->hide();
+    frame();
+    EXPECT_FALSE(find(frame(), child));
+    parent->show();
+    EXPECT_TRUE(find(frame(), child));
+
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(order(), (Names{"Child", "B", "G"}));
+    world->move_child(group, 0);  // a plain node moved: only its parent's list tells
+    EXPECT_EQ(order(), (Names{"G", "Child", "B"}));
+    world->move_child(b, 0);
+    EXPECT_EQ(order(), (Names{"B", "G", "Child"}));
+
+    // Moved under another parent, it follows that one.
+    b->set_position({100, 100});
+    child->reparent(b, false);
+    EXPECT_EQ(child->get_global_transform().origin, Vector2(104, 100));
+    cmd = find(frame(), child);
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(cmd->transform.origin, Vector2(104, 100));
+    EXPECT_EQ(cmd->modulate, Color(1, 1, 1, 1));
+    child->reparent(group, false);  // a plain node cuts the chain
+    EXPECT_EQ(child->get_global_transform().origin, Vector2(4, 0));
+}
+
+TEST_F(Canvas, ItemsPassedOverForHavingNothingToDrawAreDrawnWhenTheyDraw) {
+    Node2D* world = add<Node2D>(root(), "World");
+    Node2D* empty = add<Node2D>(world, "Empty");
+    auto* switched = world->add_child(std::make_unique<Switched>());
+    switched->set_name("Switched");
+    Sprite* hidden = add(world, "Hidden");
+    hidden->hide();
+    Node2D* direct = add<Node2D>(world, "Direct");
+    auto* layer = root()->add_new<CanvasLayer>("Layer");
+    Node2D* in_layer = add<Node2D>(layer, "InLayer");
+    Sprite* gone = add(world, "Gone");
+    frame();
+    EXPECT_EQ(order(), std::vector<std::string>{"Gone"});
+
+    // One change a frame, so that none is seen through another's.
+    struct Step {
+        std::string name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"UnderPlain", [&] { add(empty->add_new<Node>("Plain"), "UnderPlain"); }},
+        {"Switched",
+         [&] {
+             switched->on = true;
+             switched->update();
+         }},
+        {"Hidden", [&] { hidden->show(); }},
+        // Drawn into from outside _draw().
+        {"Direct", [&] { draw_cache(*direct).rect(Rect2(0, 0, 2, 2), Color(1, 1, 1, 1)); }},
+        {"LayerSprite", [&] { add(in_layer, "LayerSprite"); }},
+        // Freed, and a new node in its place, perhaps at its address.
+        {"New",
+         [&] {
+             gone->free();
+             add(world->add_new<Node>("After"), "New");
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const std::vector<std::string> drawn = order();
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), step.name), drawn.end()) << step.name;
+        frame();
+    }
+    EXPECT_EQ(order(), (std::vector<std::string>{"UnderPlain", "Switched", "Hidden", "Direct", "New", "LayerSprite"}));
 }
