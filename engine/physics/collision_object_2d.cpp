@@ -71,18 +71,38 @@ void CollisionObject2D::_exit_tree() {
 }
 
 void CollisionObject2D::remember_pushed_fields() {
-    pushed_fields_valid_ = is_set_as_toplevel() || !has_parent_item_;
     pushed_position_ = get_position();
     pushed_rotation_ = get_rotation();
     pushed_scale_ = get_scale();
+    pushed_toplevel_ = is_set_as_toplevel();
+    pushed_chain_size_ = 0;
+    pushed_fields_valid_ = true;
+    if (pushed_toplevel_ || !has_parent_item_) return;
+    for (const CanvasItem* p = get_parent_item(); p; p = p->get_parent_item()) {
+        if (pushed_chain_size_ == PUSHED_CHAIN_MAX) {
+            pushed_fields_valid_ = false;
+            return;
+        }
+        pushed_chain_[pushed_chain_size_++] = {p, p->get_transform(), p->is_set_as_toplevel()};
+        if (p->is_set_as_toplevel()) break;
+    }
+}
+
+bool CollisionObject2D::pushed_fields_hold() const {
+    if (!pushed_fields_valid_ || is_set_as_toplevel() != pushed_toplevel_ || get_position() != pushed_position_ ||
+        get_rotation() != pushed_rotation_ || get_scale() != pushed_scale_)
+        return false;
+    for (int i = 0; i < pushed_chain_size_; ++i) {
+        const PushedLink& link = pushed_chain_[i];
+        if (link.item->is_set_as_toplevel() != link.toplevel || !(link.item->get_transform() == link.local))
+            return false;
+    }
+    return true;
 }
 
 void CollisionObject2D::push_transform() {
     if (!collider_) return;
-    if (pushed_fields_valid_ && (is_set_as_toplevel() || !has_parent_item_) && get_position() == pushed_position_ &&
-        get_rotation() == pushed_rotation_ && get_scale() == pushed_scale_) {
-        return;
-    }
+    if (pushed_fields_hold()) return;
     Transform2D t = get_global_transform();
     remember_pushed_fields();
     if (t == pushed_) return;

@@ -7,6 +7,7 @@
 namespace engine {
 
 void PhysicsSpace::update_proxies(Collider& c, bool settle) {
+    if (c.kind != BodyKind::AREA) note_body_edit();
     for_each_part(c, [&](uint32_t pi) {
         Part& p = parts_[pi];
         p.box.position += c.xform.origin - p.origin;
@@ -25,6 +26,7 @@ void PhysicsSpace::update_proxies(Collider& c, bool settle) {
 // (even if it came back) is taken out and put at the end of its bucket, just as it would be
 // had each step been settled at once: a bucket it only passed through ends as it was.
 void PhysicsSpace::settle_grid(uint32_t pi) {
+    note_body_edit();  // the grid holds bodies alone
     Part& p = parts_[pi];
     if (p.left_cell) {
         p.left_cell = false;
@@ -41,6 +43,7 @@ void PhysicsSpace::settle_grid(uint32_t pi) {
 }
 
 void PhysicsSpace::grid_insert(uint32_t pi) {
+    note_body_edit();
     Part& p = parts_[pi];
     p.in_grid = true;
     p.cell_x = grid_coord(p.box.position.x);
@@ -61,6 +64,7 @@ void PhysicsSpace::grid_insert(uint32_t pi) {
 }
 
 void PhysicsSpace::grid_remove(uint32_t pi) {
+    note_body_edit();
     Part& p = parts_[pi];
     GridBucket& b = grid_[p.bucket];
     VESSA_ASSERT(p.in_grid && p.cell_slot < b.size() && b.keys()[p.cell_slot].part == pi,
@@ -74,6 +78,7 @@ void PhysicsSpace::grid_remove(uint32_t pi) {
 void PhysicsSpace::grid_sync(uint32_t pi) {
     const Part& p = parts_[pi];
     if (!p.in_grid) return;
+    note_body_edit();
     GridBucket& b = grid_[p.bucket];
     VESSA_ASSERT(p.cell_slot < b.size() && b.keys()[p.cell_slot].part == pi, "grid entry out of step with its part");
     GridEntry& e = b.entries()[p.cell_slot];
@@ -86,6 +91,7 @@ void PhysicsSpace::grid_sync(uint32_t pi) {
 }
 
 void PhysicsSpace::grid_grow() {
+    note_body_edit();
     std::vector<GridBucket> old;
     old.swap(grid_);
     if (grid_width_bits_ <= grid_height_bits_) {
