@@ -181,6 +181,24 @@ TEST(Areas, AnAreaThatChangesLayerIsFoundOnItsNewLayerOnly) {
     EXPECT_EQ(w.tick(), "-zone");
     w.move(other, {0, 0});
     EXPECT_EQ(w.tick(), "+zone");
+
+    // On no layer it is seen by nothing, moved or not, and found again once back on one.
+    w.space.set_collision_layer(other, 0);
+    EXPECT_EQ(w.tick(), "-zone");
+    w.move(other, {5, 0});
+    EXPECT_EQ(w.tick(), "");
+    w.space.set_collision_layer(other, 1u << 5);
+    EXPECT_EQ(w.tick(), "+zone");
+    ASSERT_EQ(w.space.intersect_point({5, 0}, on_5).size(), 1u);
+    // Made on no layer, and given one later.
+    ColliderId late = w.space.create(BodyKind::AREA);
+    w.names.push_back({late, "late"});
+    w.space.set_collision_layer(late, 0);
+    w.space.add_shape(late, std::make_shared<RectangleShape2D>(Vector2(4, 4)));
+    w.space.set_transform(late, Transform2D::make(0, {-8, 0}));
+    EXPECT_EQ(w.tick(), "");
+    w.space.set_collision_layer(late, 1u << 5);
+    EXPECT_EQ(w.tick(), "+late");
 }
 
 TEST(Areas, ChangesInsideCallbacksWaitForTheFlushToEnd) {
