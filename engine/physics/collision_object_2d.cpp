@@ -1,5 +1,6 @@
 #include "engine/physics/collision_object_2d.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/collision_polygon_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
@@ -103,8 +104,20 @@ bool CollisionObject2D::pushed_fields_hold() const {
 void CollisionObject2D::push_transform() {
     if (!collider_) return;
     if (pushed_fields_hold()) return;
-    Transform2D t = get_global_transform();
     remember_pushed_fields();
+    // The global transform from the chain just taken, multiplied as get_global_transform()
+    // does (from the top item down), rather than walking the parents a second time.
+    Transform2D t;
+    if (!pushed_fields_valid_) {
+        t = get_global_transform();
+    } else if (pushed_chain_size_ == 0) {
+        t = get_transform();
+    } else {
+        t = pushed_chain_[pushed_chain_size_ - 1].local;
+        for (int i = pushed_chain_size_ - 2; i >= 0; --i) t = t * pushed_chain_[i].local;
+        t = t * get_transform();
+    }
+    VESSA_ASSERT(t == get_global_transform() || t != t, "the pushed chain disagrees with the global transform");
     if (t == pushed_) return;
     pushed_ = t;
     get_space()->set_transform(collider_, t);
