@@ -8,8 +8,10 @@ namespace engine {
 
 void PhysicsSpace::update_proxies(Collider& c, bool settle) {
     if (c.kind != BodyKind::AREA) note_body_edit();
+    else c.own_edits = next_edit_stamp();
     for_each_part(c, [&](uint32_t pi) {
         Part& p = parts_[pi];
+        note_area_edit(p);
         p.box.position += c.xform.origin - p.origin;
         p.origin = c.xform.origin;
         const Rect2& tight = p.box;
