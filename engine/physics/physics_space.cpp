@@ -150,11 +150,9 @@ void PhysicsSpace::set_collision_layer(ColliderId id, uint32_t layer) {
                 grid_sync(pi);
                 if (p.kind == BodyKind::AREA && !p.in_grid) {
                     // Into the tree of its new layer.
-                    note_area_edit(p);
                     if (p.proxy >= 0) tree_of(p).DestroyProxy(p.proxy);
                     p.proxy = -1;
                     p.area_tree = area_tree_for(layer);
-                    note_area_edit(parts_[pi]);
                     if (wants_proxy(p))
                         p.proxy =
                             tree_of(p).CreateProxy(to_aabb(p.box, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
@@ -176,7 +174,6 @@ void PhysicsSpace::set_collision_mask(ColliderId id, uint32_t mask) {
     if (defer([this, id, mask] { set_collision_mask(id, mask); })) return;
     if (Collider* c = live(id, "set_collision_mask")) {
         c->mask = mask;
-        c->own_edits = next_edit_stamp();
         if (c->body) {
             for (b2Fixture* f = c->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
         }

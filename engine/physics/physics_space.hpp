@@ -268,14 +268,11 @@ private:
     struct AreaTree {
         uint32_t layer = 0;
         std::unique_ptr<b2DynamicTree> tree;
-        uint64_t edits = 0;  // when an area on it last came, went, moved or changed (see note_area_edit)
     };
     std::vector<AreaTree> area_trees_;
     uint32_t area_tree_for(uint32_t layer);
     static inline bool wants_proxy(const Part& p);
     inline void note_body_edit();
-    // An area's part changed what an area search on its tree finds: its tree is stamped.
-    inline void note_area_edit(const Part& p);
     uint64_t body_edits_ = 0;
     inline b2DynamicTree& tree_of(const Part& p);
     // Small moving parts, by the cell of their top-left corner (see GRID_CELL). The buckets

@@ -8,10 +8,7 @@ namespace engine {
 
 void PhysicsSpace::set_monitoring(ColliderId area, bool on) {
     if (defer([this, area, on] { set_monitoring(area, on); })) return;
-    if (Collider* c = live(area, "set_monitoring")) {
-        c->monitoring = on;
-        c->own_edits = next_edit_stamp();
-    }
+    if (Collider* c = live(area, "set_monitoring")) c->monitoring = on;
 }
 
 bool PhysicsSpace::is_monitoring(ColliderId area) const {
@@ -21,10 +18,7 @@ bool PhysicsSpace::is_monitoring(ColliderId area) const {
 
 void PhysicsSpace::set_monitorable(ColliderId area, bool on) {
     if (defer([this, area, on] { set_monitorable(area, on); })) return;
-    if (Collider* c = live(area, "set_monitorable")) {
-        c->monitorable = on;
-        for_each_part(*c, [&](uint32_t pi) { note_area_edit(parts_[pi]); });
-    }
+    if (Collider* c = live(area, "set_monitorable")) c->monitorable = on;
 }
 
 bool PhysicsSpace::is_monitorable(ColliderId area) const {
@@ -95,20 +89,7 @@ void PhysicsSpace::update_areas() {
         const bool bodies = (a.mask & body_layers) != 0;
         // An area whose mask meets neither a body layer nor the layer of any area tree has
         // nothing to search (hit boxes switched off, or seeing only what is not there).
-        const bool searches = a.monitoring && a.mask != 0 && (bodies || (a.mask & area_layers) != 0);
-        if (searches) {
-            // Nothing it searches changed since its last search (nor itself): it would find
-            // what it found, and report nothing. The bodies count whatever its mask, so that
-            // the last body of a layer it sees leaving is searched for too.
-            uint64_t latest = std::max(a.own_edits, body_edits_);
-            for (const AreaTree& t : area_trees_)
-                if (a.mask & t.layer) latest = std::max(latest, t.edits);
-            if (a.searched > latest) continue;
-            a.searched = next_edit_stamp();
-        } else {
-            a.searched = 0;
-        }
-        if (searches) {
+        if (a.monitoring && a.mask != 0 && (bodies || (a.mask & area_layers) != 0)) {
             for_each_part(a, [&](uint32_t pi) {
                 const Part& p = parts_[pi];
                 Rect2 b = p.local.bounds();

@@ -7,11 +7,12 @@
 namespace engine {
 
 void PhysicsSpace::update_proxies(Collider& c, bool settle) {
-    if (c.kind != BodyKind::AREA) note_body_edit();
-    else c.own_edits = next_edit_stamp();
+    // A body with no parts (its shapes switched off) changes nothing a search finds by
+    // moving, nor does a body part on no layer, until the broad phase holding it changes
+    // shape: the order of the other parts in it may change then.
     for_each_part(c, [&](uint32_t pi) {
         Part& p = parts_[pi];
-        note_area_edit(p);
+        if (p.kind != BodyKind::AREA && p.layer != 0) note_body_edit();
         p.box.position += c.xform.origin - p.origin;
         p.origin = c.xform.origin;
         const Rect2& tight = p.box;
@@ -19,6 +20,7 @@ void PhysicsSpace::update_proxies(Collider& c, bool settle) {
             p.left_cell |= grid_coord(tight.position.x) != p.cell_x || grid_coord(tight.position.y) != p.cell_y;
             if (settle) settle_grid(pi);
         } else if (p.proxy >= 0 && !tree_of(p).GetFatAABB(p.proxy).Contains(to_aabb(tight))) {
+            if (p.kind != BodyKind::AREA) note_body_edit();
             tree_of(p).MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
         }
     });
@@ -28,14 +30,14 @@ void PhysicsSpace::update_proxies(Collider& c, bool settle) {
 // (even if it came back) is taken out and put at the end of its bucket, just as it would be
 // had each step been settled at once: a bucket it only passed through ends as it was.
 void PhysicsSpace::settle_grid(uint32_t pi) {
-    note_body_edit();  // the grid holds bodies alone
     Part& p = parts_[pi];
     if (p.left_cell) {
         p.left_cell = false;
-        grid_remove(pi);
+        grid_remove(pi);  // notes a body's edit (the grid holds bodies alone)
         grid_insert(pi);
         return;
     }
+    if (p.layer != 0) note_body_edit();
     GridBucket& b = grid_[p.bucket];
     VESSA_ASSERT(p.cell_slot < b.size() && b.keys()[p.cell_slot].part == pi, "grid entry out of step with its part");
     GridEntry& e = b.entries()[p.cell_slot];

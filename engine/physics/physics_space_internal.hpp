@@ -261,10 +261,6 @@ struct PhysicsSpace::Collider {
     // scratch marks of the area pass
     uint32_t found = 0;
     uint32_t kept = 0;
-    // An area's edit stamps: when its own parts, mask or monitoring last changed, and when it
-    // last searched. While nothing it searches changed since, it would find what it found.
-    uint64_t own_edits = 0;
-    uint64_t searched = 0;
 };
 
 struct PhysicsSpace::JointRec {
@@ -288,16 +284,9 @@ private:
 // no tree updates as it moves.
 inline bool PhysicsSpace::wants_proxy(const Part& p) { return p.kind != BodyKind::AREA || p.layer != 0; }
 
-// The clock of the edit stamps of every space: it never gives a value twice.
-inline uint64_t next_edit_stamp() {
+inline void PhysicsSpace::note_body_edit() {
     static uint64_t clock = 0;
-    return ++clock;
-}
-
-inline void PhysicsSpace::note_body_edit() { body_edits_ = next_edit_stamp(); }
-
-inline void PhysicsSpace::note_area_edit(const Part& p) {
-    if (p.kind == BodyKind::AREA) area_trees_[p.area_tree].edits = next_edit_stamp();
+    body_edits_ = ++clock;
 }
 
 inline b2DynamicTree& PhysicsSpace::tree_of(const Part& p) {

@@ -91,11 +91,9 @@ int PhysicsSpace::get_shape_count(ColliderId id) const {
 
 void PhysicsSpace::remove_parts(Collider& c) {
     if (c.kind != BodyKind::AREA) note_body_edit();
-    else c.own_edits = next_edit_stamp();
     for (ShapeSlot& s : c.shapes) {
         for (uint32_t pi : s.parts) {
             Part& p = parts_[pi];
-            note_area_edit(p);
             VESSA_ASSERT(p.used && &colliders_[p.collider] == &c, "a shape slot lists a part of another collider");
             if (p.proxy >= 0) tree_of(p).DestroyProxy(p.proxy);
             if (p.in_grid) grid_remove(pi);
@@ -144,7 +142,6 @@ void PhysicsSpace::rebuild_parts(uint32_t index) {
                 if (wants_proxy(p))
                     p.proxy = tree_of(p).CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
             }
-            note_area_edit(p);
             s.parts.push_back(pi);
         }
     }

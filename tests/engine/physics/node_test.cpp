@@ -239,6 +239,13 @@ TEST_F(PhysicsNodes, RayCastAgainSeesWhatChangedSinceItsLastCast) {
     EXPECT_EQ(cast(), "Wall 30");
     mover->move_and_collide({0, -100});
     EXPECT_EQ(cast(), "Mover 16");
+    // On no layer it is seen by nothing where it goes; given one again, it is.
+    mover->set_collision_layer(0);
+    EXPECT_EQ(cast(), "Wall 30");
+    mover->move_and_collide({-8, 0});
+    EXPECT_EQ(cast(), "Wall 30");
+    mover->set_collision_layer(1);
+    EXPECT_EQ(cast(), "Mover 8");
     mover->queue_free();
     wall->queue_free();
     tick();
