@@ -1,5 +1,6 @@
 #include "engine/physics/collision_object_2d.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/collision_polygon_2d.hpp"
 #include "engine/physics/collision_shape_2d.hpp"
@@ -71,20 +72,52 @@ void CollisionObject2D::_exit_tree() {
 }
 
 void CollisionObject2D::remember_pushed_fields() {
-    pushed_fields_valid_ = is_set_as_toplevel() || !has_parent_item_;
     pushed_position_ = get_position();
     pushed_rotation_ = get_rotation();
     pushed_scale_ = get_scale();
+    pushed_toplevel_ = is_set_as_toplevel();
+    pushed_chain_size_ = 0;
+    pushed_fields_valid_ = true;
+    if (pushed_toplevel_ || !has_parent_item_) return;
+    for (const CanvasItem* p = get_parent_item(); p; p = p->get_parent_item()) {
+        if (pushed_chain_size_ == PUSHED_CHAIN_MAX) {
+            pushed_fields_valid_ = false;
+            return;
+        }
+        pushed_chain_[pushed_chain_size_++] = {p, p->get_transform(), p->is_set_as_toplevel()};
+        if (p->is_set_as_toplevel()) break;
+    }
+}
+
+bool CollisionObject2D::pushed_fields_hold() const {
+    if (!pushed_fields_valid_ || is_set_as_toplevel() != pushed_toplevel_ || get_position() != pushed_position_ ||
+        get_rotation() != pushed_rotation_ || get_scale() != pushed_scale_)
+        return false;
+    for (int i = 0; i < pushed_chain_size_; ++i) {
+        const PushedLink& link = pushed_chain_[i];
+        if (link.item->is_set_as_toplevel() != link.toplevel || !(link.item->get_transform() == link.local))
+            return false;
+    }
+    return true;
 }
 
 void CollisionObject2D::push_transform() {
     if (!collider_) return;
-    if (pushed_fields_valid_ && (is_set_as_toplevel() || !has_parent_item_) && get_position() == pushed_position_ &&
-        get_rotation() == pushed_rotation_ && get_scale() == pushed_scale_) {
-        return;
-    }
-    Transform2D t = get_global_transform();
+    if (pushed_fields_hold()) return;
     remember_pushed_fields();
+    // The global transform from the chain just taken, multiplied as get_global_transform()
+    // does (from the top item down), rather than walking the parents a second time.
+    Transform2D t;
+    if (!pushed_fields_valid_) {
+        t = get_global_transform();
+    } else if (pushed_chain_size_ == 0) {
+        t = get_transform();
+    } else {
+        t = pushed_chain_[pushed_chain_size_ - 1].local;
+        for (int i = pushed_chain_size_ - 2; i >= 0; --i) t = t * pushed_chain_[i].local;
+        t = t * get_transform();
+    }
+    VESSA_ASSERT(t == get_global_transform() || t != t, "the pushed chain disagrees with the global transform");
     if (t == pushed_) return;
     pushed_ = t;
     get_space()->set_transform(collider_, t);

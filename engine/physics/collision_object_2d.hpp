@@ -67,10 +67,20 @@ protected:
 private:
     friend class PhysicsWorld;
     void rebuild_shapes();
-    // While the node has no parent item (or is top-level), its global transform depends on
-    // its own position, rotation and scale alone: when those are as they were at the last
-    // push, the transform is too, and nothing need be computed.
+    // The global transform depends on the node's own position, rotation and scale and on
+    // the local transforms of the parent items up to the first top-level one (the chain of
+    // parent items stays while the node is in the tree). When all of these are as they were
+    // at the last push, the transform is too, and nothing need be computed: a crowd of
+    // resting objects under a room costs a few compares each.
     void remember_pushed_fields();
+    bool pushed_fields_hold() const;
+    struct PushedLink {
+        const CanvasItem* item = nullptr;
+        Transform2D local;
+        bool toplevel = false;
+    };
+    // Deeper chains are not remembered: their objects compute the transform every push.
+    static constexpr int PUSHED_CHAIN_MAX = 3;
     static uint32_t with_bit(uint32_t value, int bit, bool on);
 
     // What the push before every move reads comes first, together, right after the node's
@@ -78,10 +88,13 @@ private:
     ColliderId collider_;
     bool has_parent_item_ = false;  // taken on entering the tree, where the parent stays
     bool pushed_fields_valid_ = false;
+    bool pushed_toplevel_ = false;
+    uint8_t pushed_chain_size_ = 0;
     Vector2 pushed_position_;
     double pushed_rotation_ = 0;
     Vector2 pushed_scale_;
     Transform2D pushed_;
+    PushedLink pushed_chain_[PUSHED_CHAIN_MAX];
     uint32_t layer_ = 1;
     uint32_t mask_ = 1;
     uint32_t world_slot_ = 0;  // places in the world's lists

@@ -17,7 +17,9 @@ PhysicsSpace::PhysicsSpace()
     : tree_(std::make_unique<b2DynamicTree>()),
       grid_(size_t(1) << (grid_width_bits_ + grid_height_bits_)),
       bucket_marks_(grid_.size()),
-      filter_(std::make_unique<ContactFilter>(*this)) {}
+      filter_(std::make_unique<ContactFilter>(*this)) {
+    note_body_edit();
+}
 
 uint32_t PhysicsSpace::area_tree_for(uint32_t layer) {
     for (uint32_t i = 0; i < area_trees_.size(); ++i)
@@ -139,17 +141,21 @@ Transform2D PhysicsSpace::get_transform(ColliderId id) const {
 void PhysicsSpace::set_collision_layer(ColliderId id, uint32_t layer) {
     if (defer([this, id, layer] { set_collision_layer(id, layer); })) return;
     if (Collider* c = live(id, "set_collision_layer")) {
+        if (c->kind != BodyKind::AREA) note_body_edit();
         c->layer = layer;
         for (ShapeSlot& slot : c->shapes) {
             for (uint32_t pi : slot.parts) {
                 Part& p = parts_[pi];
                 p.layer = layer;
                 grid_sync(pi);
-                if (p.kind == BodyKind::AREA && p.proxy >= 0) {
+                if (p.kind == BodyKind::AREA && !p.in_grid) {
                     // Into the tree of its new layer.
-                    tree_of(p).DestroyProxy(p.proxy);
+                    if (p.proxy >= 0) tree_of(p).DestroyProxy(p.proxy);
+                    p.proxy = -1;
                     p.area_tree = area_tree_for(layer);
-                    p.proxy = tree_of(p).CreateProxy(to_aabb(p.box, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
+                    if (wants_proxy(p))
+                        p.proxy =
+                            tree_of(p).CreateProxy(to_aabb(p.box, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
                 }
             }
         }

@@ -198,6 +198,11 @@ public:
     void flush_signals();
     bool is_locked() const { return lock_depth_ > 0; }
     int collider_count() const { return alive_count_; }
+    // Changes with every change of what a search of bodies can find (a body's parts, place,
+    // layer, the broad phase holding them), and never takes the same value twice, in any
+    // space: a ray cast again over bodies alone, between the same points, with the same
+    // filter, while it stands still, finds what it found before.
+    uint64_t body_edits() const { return body_edits_; }
 
 private:
     struct Part;
@@ -266,6 +271,9 @@ private:
     };
     std::vector<AreaTree> area_trees_;
     uint32_t area_tree_for(uint32_t layer);
+    static inline bool wants_proxy(const Part& p);
+    inline void note_body_edit();
+    uint64_t body_edits_ = 0;
     inline b2DynamicTree& tree_of(const Part& p);
     // Small moving parts, by the cell of their top-left corner (see GRID_CELL). The buckets
     // wrap around: cell (x, y) shares its bucket with (x + width, y) and so on, and every

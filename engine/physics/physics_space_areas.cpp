@@ -72,9 +72,12 @@ void PhysicsSpace::update_areas() {
     // The layers the bodies are on: an area whose mask meets none of them skips their broad
     // phase, as it skips the trees of areas on layers it does not see (each would only find
     // parts that the mask then rejects).
-    uint32_t body_layers = 0;
+    uint32_t body_layers = 0, area_layers = 0;
     for (const Collider& c : colliders_)
         if (c.serial != 0 && c.kind != BodyKind::AREA) body_layers |= c.layer;
+    for (const AreaTree& t : area_trees_) area_layers |= t.layer;
+    // Grid parts are bodies; an empty grid has nothing to visit.
+    const bool grid = grid_parts_ > 0;
     std::vector<uint32_t>& found = found_;
     for (uint32_t ai = 0; ai < colliders_.size(); ++ai) {
         Collider& a = colliders_[ai];
@@ -84,22 +87,22 @@ void PhysicsSpace::update_areas() {
         // An area that masks nothing finds nothing: skip its queries (carried objects are
         // areas of this kind, many of them close together).
         const bool bodies = (a.mask & body_layers) != 0;
-        if (a.monitoring && a.mask != 0) {
-            for (const ShapeSlot& s : a.shapes) {
-                for (uint32_t pi : s.parts) {
-                    const Part& p = parts_[pi];
-                    Rect2 b = p.local.bounds();
-                    const Rect2 box{b.position + a.xform.origin, b.size};
-                    Query q{tree_.get(), &consider, ai, a.mask, &p};
-                    if (bodies) tree_->Query(&q, to_aabb(box));
-                    for (const AreaTree& t : area_trees_) {
-                        if (!(a.mask & t.layer)) continue;
-                        q.tree = t.tree.get();
-                        t.tree->Query(&q, to_aabb(box));
-                    }
-                    if (bodies) grid_visit(box, [&](uint32_t part) { consider(ai, a.mask, p, part); });
+        // An area whose mask meets neither a body layer nor the layer of any area tree has
+        // nothing to search (hit boxes switched off, or seeing only what is not there).
+        if (a.monitoring && a.mask != 0 && (bodies || (a.mask & area_layers) != 0)) {
+            for_each_part(a, [&](uint32_t pi) {
+                const Part& p = parts_[pi];
+                Rect2 b = p.local.bounds();
+                const Rect2 box{b.position + a.xform.origin, b.size};
+                Query q{tree_.get(), &consider, ai, a.mask, &p};
+                if (bodies) tree_->Query(&q, to_aabb(box));
+                for (const AreaTree& t : area_trees_) {
+                    if (!(a.mask & t.layer)) continue;
+                    q.tree = t.tree.get();
+                    t.tree->Query(&q, to_aabb(box));
                 }
-            }
+                if (bodies && grid) grid_visit(box, [&](uint32_t part) { consider(ai, a.mask, p, part); });
+            });
         }
         // Exits first, then enters, each in the order the entries were made.
         const ColliderId self = id_of(ai);

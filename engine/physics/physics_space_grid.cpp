@@ -7,8 +7,12 @@
 namespace engine {
 
 void PhysicsSpace::update_proxies(Collider& c, bool settle) {
+    // A body with no parts (its shapes switched off) changes nothing a search finds by
+    // moving, nor does a body part on no layer, until the broad phase holding it changes
+    // shape: the order of the other parts in it may change then.
     for_each_part(c, [&](uint32_t pi) {
         Part& p = parts_[pi];
+        if (p.kind != BodyKind::AREA && p.layer != 0) note_body_edit();
         p.box.position += c.xform.origin - p.origin;
         p.origin = c.xform.origin;
         const Rect2& tight = p.box;
@@ -16,6 +20,7 @@ void PhysicsSpace::update_proxies(Collider& c, bool settle) {
             p.left_cell |= grid_coord(tight.position.x) != p.cell_x || grid_coord(tight.position.y) != p.cell_y;
             if (settle) settle_grid(pi);
         } else if (p.proxy >= 0 && !tree_of(p).GetFatAABB(p.proxy).Contains(to_aabb(tight))) {
+            if (p.kind != BodyKind::AREA) note_body_edit();
             tree_of(p).MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
         }
     });
@@ -28,10 +33,11 @@ void PhysicsSpace::settle_grid(uint32_t pi) {
     Part& p = parts_[pi];
     if (p.left_cell) {
         p.left_cell = false;
-        grid_remove(pi);
+        grid_remove(pi);  // notes a body's edit (the grid holds bodies alone)
         grid_insert(pi);
         return;
     }
+    if (p.layer != 0) note_body_edit();
     GridBucket& b = grid_[p.bucket];
     VESSA_ASSERT(p.cell_slot < b.size() && b.keys()[p.cell_slot].part == pi, "grid entry out of step with its part");
     GridEntry& e = b.entries()[p.cell_slot];
@@ -41,6 +47,7 @@ void PhysicsSpace::settle_grid(uint32_t pi) {
 }
 
 void PhysicsSpace::grid_insert(uint32_t pi) {
+    note_body_edit();
     Part& p = parts_[pi];
     p.in_grid = true;
     p.cell_x = grid_coord(p.box.position.x);
@@ -61,6 +68,7 @@ void PhysicsSpace::grid_insert(uint32_t pi) {
 }
 
 void PhysicsSpace::grid_remove(uint32_t pi) {
+    note_body_edit();
     Part& p = parts_[pi];
     GridBucket& b = grid_[p.bucket];
     VESSA_ASSERT(p.in_grid && p.cell_slot < b.size() && b.keys()[p.cell_slot].part == pi,
@@ -74,6 +82,7 @@ void PhysicsSpace::grid_remove(uint32_t pi) {
 void PhysicsSpace::grid_sync(uint32_t pi) {
     const Part& p = parts_[pi];
     if (!p.in_grid) return;
+    note_body_edit();
     GridBucket& b = grid_[p.bucket];
     VESSA_ASSERT(p.cell_slot < b.size() && b.keys()[p.cell_slot].part == pi, "grid entry out of step with its part");
     GridEntry& e = b.entries()[p.cell_slot];
@@ -86,6 +95,7 @@ void PhysicsSpace::grid_sync(uint32_t pi) {
 }
 
 void PhysicsSpace::grid_grow() {
+    note_body_edit();
     std::vector<GridBucket> old;
     old.swap(grid_);
     if (grid_width_bits_ <= grid_height_bits_) {

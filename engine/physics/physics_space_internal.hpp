@@ -279,6 +279,16 @@ private:
     PhysicsSpace& space_;
 };
 
+// An area on no layer is seen by no search (each asks only the trees of layers its mask
+// meets), so it stays out of the trees: a crowd of hit boxes switched off that way costs
+// no tree updates as it moves.
+inline bool PhysicsSpace::wants_proxy(const Part& p) { return p.kind != BodyKind::AREA || p.layer != 0; }
+
+inline void PhysicsSpace::note_body_edit() {
+    static uint64_t clock = 0;
+    body_edits_ = ++clock;
+}
+
 inline b2DynamicTree& PhysicsSpace::tree_of(const Part& p) {
     return p.kind == BodyKind::AREA ? *area_trees_[p.area_tree].tree : *tree_;
 }

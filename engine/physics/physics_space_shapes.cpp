@@ -90,6 +90,7 @@ int PhysicsSpace::get_shape_count(ColliderId id) const {
 }
 
 void PhysicsSpace::remove_parts(Collider& c) {
+    if (c.kind != BodyKind::AREA) note_body_edit();
     for (ShapeSlot& s : c.shapes) {
         for (uint32_t pi : s.parts) {
             Part& p = parts_[pi];
@@ -106,7 +107,7 @@ void PhysicsSpace::remove_parts(Collider& c) {
 
 void PhysicsSpace::rebuild_parts(uint32_t index) {
     Collider& c = colliders_[index];
-    remove_parts(c);
+    remove_parts(c);  // notes a body's edit
     const Transform2D basis = basis_only(c.xform);
     c.shape_edits = Shape2D::edit_count();
     for (size_t si = 0; si < c.shapes.size(); ++si) {
@@ -138,7 +139,8 @@ void PhysicsSpace::rebuild_parts(uint32_t index) {
                 grid_insert(pi);
             } else {
                 if (p.kind == BodyKind::AREA) p.area_tree = area_tree_for(p.layer);
-                p.proxy = tree_of(p).CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
+                if (wants_proxy(p))
+                    p.proxy = tree_of(p).CreateProxy(to_aabb(tight, TREE_FAT), reinterpret_cast<void*>(uintptr_t(pi)));
             }
             s.parts.push_back(pi);
         }

@@ -50,23 +50,42 @@ void RayCast2D::_physics_process(double) {
 void RayCast2D::force_raycast_update() {
     if (!is_inside_tree()) return;
     PhysicsWorld& world = PhysicsWorld::of(get_tree());
-    QueryFilter f;
+    // The filters are kept, so that their lists of exclusions cost no allocation per cast.
+    QueryFilter& f = next_filter_;
+    f.exclude.clear();
     f.mask = mask_;
     f.bodies = bodies_;
     f.areas = areas_;
+    // By the class infos rather than by casts: many rays cast every tick.
+    const ClassInfo* collision_object = CollisionObject2D::static_class_info();
+    auto as_collision_object = [collision_object](Object* o) {
+        return o && o->get_class_info()->is_a(collision_object) ? static_cast<CollisionObject2D*>(o) : nullptr;
+    };
     if (exclude_parent_) {
-        if (auto* parent = dynamic_cast<CollisionObject2D*>(get_parent()); parent && parent->get_collider()) {
+        if (CollisionObject2D* parent = as_collision_object(get_parent()); parent && parent->get_collider()) {
             f.exclude.push_back(parent->get_collider());
         }
     }
     for (ObjectID id : exceptions_) {
-        if (auto* co = dynamic_cast<CollisionObject2D*>(ObjectDB::get(id)); co && co->get_collider()) {
+        if (CollisionObject2D* co = as_collision_object(ObjectDB::get(id)); co && co->get_collider()) {
             f.exclude.push_back(co->get_collider());
         }
     }
     const Transform2D t = get_global_transform();
+    const Vector2 from = t.origin, to = t.xform(cast_to_);
+    const PhysicsSpace& space = world.space();
+    // Cast again over the same bodies along the same line, with the same filter, the ray
+    // finds what it found (a carried object casts before it moves, where its ray's own cast
+    // of the tick before left it).
+    if (!f.areas && cast_body_edits_ == space.body_edits() && from == cast_from_ && to == cast_end_ &&
+        f.mask == filter_.mask && f.bodies == filter_.bodies && !filter_.areas && f.exclude == filter_.exclude)
+        return;
+    std::swap(filter_, next_filter_);
+    cast_body_edits_ = space.body_edits();
+    cast_from_ = from;
+    cast_end_ = to;
     RayResult r;
-    colliding_ = world.space().intersect_ray(t.origin, t.xform(cast_to_), f, r);
+    colliding_ = space.intersect_ray(from, to, filter_, r);
     collider_ = colliding_ ? r.collider_owner : ObjectID{};
     point_ = colliding_ ? r.position : Vector2();
     normal_ = colliding_ ? r.normal : Vector2();

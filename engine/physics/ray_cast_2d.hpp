@@ -50,6 +50,11 @@ private:
     bool bodies_ = true;
     bool areas_ = false;
     std::vector<ObjectID> exceptions_;
+    // The filter of the last cast, where it ran and what the bodies were then; the next
+    // cast's filter is made in the other.
+    QueryFilter filter_, next_filter_;
+    uint64_t cast_body_edits_ = 0;
+    Vector2 cast_from_, cast_end_;
     bool colliding_ = false;
     ObjectID collider_;
     Vector2 point_, normal_;

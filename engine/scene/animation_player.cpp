@@ -36,6 +36,7 @@ AnimationPlayer::AnimationPlayer() { set_name("AnimationPlayer"); }
 
 void AnimationPlayer::add_animation(const std::string& name, std::shared_ptr<Animation> anim) {
     if (!anim) return;
+    assigned_known_ = false;
     for (auto& [n, a] : animations_)
         if (n == name) {
             a = std::move(anim);
@@ -46,6 +47,8 @@ void AnimationPlayer::add_animation(const std::string& name, std::shared_ptr<Ani
 
 void AnimationPlayer::remove_animation(const std::string& name) {
     std::erase_if(animations_, [&](const auto& p) { return p.first == name; });
+    assigned_known_ = false;
+    assigned_anim_.reset();
 }
 
 bool AnimationPlayer::has_animation(const std::string& name) const { return get_animation(name) != nullptr; }
@@ -54,6 +57,14 @@ std::shared_ptr<Animation> AnimationPlayer::get_animation(const std::string& nam
     for (const auto& [n, a] : animations_)
         if (n == name) return a;
     return nullptr;
+}
+
+const std::shared_ptr<Animation>& AnimationPlayer::assigned_animation() {
+    if (!assigned_known_) {
+        assigned_anim_ = get_animation(assigned_);
+        assigned_known_ = true;
+    }
+    return assigned_anim_;
 }
 
 std::vector<std::string> AnimationPlayer::get_animation_list() const {
@@ -111,6 +122,7 @@ void AnimationPlayer::play(const std::string& name_in, double custom_speed, bool
 
 void AnimationPlayer::start(const std::string& name, double from) {
     assigned_ = name;
+    assigned_known_ = false;
     position_ = from;
     playing_ = true;
     fresh_ = true;
@@ -206,7 +218,8 @@ void AnimationPlayer::fire_between(const Animation& a, double from, double to, b
 
 void AnimationPlayer::advance(double delta) {
     if (!playing_) return;
-    auto anim = get_animation(assigned_);
+    // Held: a key may replace the animation while its keys run.
+    std::shared_ptr<Animation> anim = assigned_animation();
     if (!anim) {
         playing_ = false;
         return;

@@ -78,10 +78,15 @@ private:
     void apply_continuous(const Animation& a, double time);
     void apply_all(const Animation& a, double time);
     Node* track_target(const Animation::Track& t) const;
+    // The animation named `assigned_`, looked up once per change of the name or the list:
+    // every playing player asks for it every tick.
+    const std::shared_ptr<Animation>& assigned_animation();
 
     std::vector<std::pair<std::string, std::shared_ptr<Animation>>> animations_;
     std::deque<std::string> queue_;
     std::string assigned_;
+    std::shared_ptr<Animation> assigned_anim_;
+    bool assigned_known_ = false;
     std::string autoplay_;
     std::string root_path_ = "..";
     double position_ = 0;

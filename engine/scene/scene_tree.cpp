@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resource_loader.hpp"
 #include "engine/scene/packed_scene.hpp"
@@ -105,7 +106,7 @@ void SceneTree::node_entered(Node* n) {
 void SceneTree::node_exited(Node* n) {
     exits_pending_ = true;
     ++exit_generation_;
-    (void)n;
+    if (!structure_dirty_) exited_.push_back(n->get_instance_id());
 }
 
 void SceneTree::processing_switched_on(Node* n) {
@@ -139,6 +140,7 @@ void SceneTree::rebuild_lists() {
     }
     entered_.clear();
     switched_on_.clear();
+    exited_.clear();
     exits_pending_ = false;
     process_list_.clear();
     physics_list_.clear();
@@ -186,14 +188,31 @@ bool SceneTree::update_lists() {
         return n && n->tree_ == this ? n : nullptr;
     };
     if (exits_pending_) {
-        // Gone, out of the tree, or back in it at a new place (its order is new).
-        for (std::vector<Entry>* list : lists)
-            list->erase(std::remove_if(list->begin(), list->end(),
-                                       [this](const Entry& e) {
-                                           return ObjectDB::get(e.id) != e.node || e.node->tree_ != this ||
-                                                  e.node->tree_order_ != e.order;
-                                       }),
-                        list->end());
+        // Every node listed that is gone, out of the tree, or back in it at a new place left
+        // the tree since it was listed, and each exit was noted: the entries of the nodes
+        // noted go, found by their ids alone (the nodes themselves may be freed, and reading
+        // them all would cost a cache miss each). A bitmap of the ids answers most entries.
+        auto by_id = [](ObjectID x, ObjectID y) { return x.value < y.value; };
+        std::sort(exited_.begin(), exited_.end(), by_id);
+        constexpr uint64_t BITS = 4096;
+        uint64_t seen[BITS / 64] = {};
+        auto bit = [](ObjectID id) { return (id.value * 0x9E3779B97F4A7C15ull) >> 52; };
+        for (ObjectID id : exited_) seen[bit(id) / 64] |= uint64_t(1) << (bit(id) % 64);
+        auto gone = [&](const Entry& e) {
+            const uint64_t at = bit(e.id);
+            if (!(seen[at / 64] >> (at % 64) & 1)) return false;
+            return std::binary_search(exited_.begin(), exited_.end(), e.id, by_id);
+        };
+        for (std::vector<Entry>* list : lists) {
+            list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+            VESSA_ASSERT(std::all_of(list->begin(), list->end(),
+                                     [this](const Entry& e) {
+                                         return ObjectDB::get(e.id) == e.node && e.node->tree_ == this &&
+                                                e.node->tree_order_ == e.order;
+                                     }),
+                         "a node listed for processing left the tree unnoticed");
+        }
+        exited_.clear();
         exits_pending_ = false;
     }
     std::vector<Entry> added[5];
@@ -203,22 +222,35 @@ bool SceneTree::update_lists() {
         if (!r || r->tree_order_ != NO_ORDER) continue;  // gone again, or placed with its parent
         while (r->parent_ && r->parent_->tree_order_ == NO_ORDER) r = r->parent_;
         if (!r->parent_) return false;
-        // The nodes just before and just after the subtree in tree order.
+        // The placed nodes just before and just after the subtree in tree order. Subtrees
+        // that came in the same tick and are not placed yet are stepped over (all of a subtree
+        // is placed at once, so an unplaced node has no placed descendant): each later finds
+        // room in the half of the gap that the one placed before it left.
         const auto& siblings = r->parent_->children_;
         const size_t at = size_t(r->get_index());
         const Node* before = r->parent_;
-        if (at > 0) {
-            before = siblings[at - 1].get();
-            while (!before->children_.empty()) before = before->children_.back().get();
+        for (size_t i = at; i-- > 0;) {
+            if (siblings[i]->tree_order_ == NO_ORDER) continue;
+            before = siblings[i].get();
+            // The last placed node of its subtree.
+            for (bool deeper = true; deeper;) {
+                deeper = false;
+                for (size_t k = before->children_.size(); k-- > 0;) {
+                    if (before->children_[k]->tree_order_ == NO_ORDER) continue;
+                    before = before->children_[k].get();
+                    deeper = true;
+                    break;
+                }
+            }
+            break;
         }
         const Node* after = nullptr;
-        for (const Node* x = r; x && !after; x = x->parent_) {
-            if (!x->parent_) break;
+        for (const Node* x = r; x->parent_ && !after; x = x->parent_) {
             const auto& kids = x->parent_->children_;
-            const size_t i = size_t(x->get_index());
-            if (i + 1 < kids.size()) after = kids[i + 1].get();
+            for (size_t i = size_t(x->get_index()) + 1; i < kids.size() && !after; ++i)
+                if (kids[i]->tree_order_ != NO_ORDER) after = kids[i].get();
         }
-        if (before->tree_order_ == NO_ORDER || (after && after->tree_order_ == NO_ORDER)) return false;
+        VESSA_ASSERT(before->tree_order_ != NO_ORDER, "the parent of a new subtree is not placed");
         subtree.clear();
         std::vector<const Node*> stack{r};
         while (!stack.empty()) {
@@ -305,7 +337,8 @@ void SceneTree::physics_tick(double delta) {
     rebuild_lists();
     const uint64_t gen = exit_generation_;
     // Index loop: the list is rebuilt only after the pass, so entries stay put meanwhile.
-    std::vector<Entry> list = physics_list_;
+    std::vector<Entry> list = std::move(physics_pass_);
+    list.assign(physics_list_.begin(), physics_list_.end());
     for (size_t i = 0; i < list.size(); ++i) {
         // Large crowds of bodies do not fit the cache: ask for the node after next early.
         if (i + 2 < list.size()) prefetch_node(list[i + 2].node);
@@ -315,6 +348,7 @@ void SceneTree::physics_tick(double delta) {
         if (!n->physics_process_ || (paused_ && n->effective_pause_ != PauseMode::PROCESS)) continue;
         n->_physics_process(delta);
     }
+    physics_pass_ = std::move(list);
     for (auto& hook : physics_hooks_) hook(paused_ ? 0.0 : delta);
     emit_signal(scene::signals::PHYSICS_FRAME);
     in_physics_ = false;
@@ -340,13 +374,15 @@ void SceneTree::process_frame(double delta, double unscaled_delta) {
     }
     rebuild_lists();
     const uint64_t gen = exit_generation_;
-    std::vector<Entry> list = process_list_;
+    std::vector<Entry> list = std::move(process_pass_);
+    list.assign(process_list_.begin(), process_list_.end());
     for (const Entry& e : list) {
         if (!entry_alive(e, gen)) continue;
         Node* n = e.node;
         if (!n->process_ || (paused_ && n->effective_pause_ != PauseMode::PROCESS)) continue;
         n->_process(delta);
     }
+    process_pass_ = std::move(list);
     emit_signal(scene::signals::IDLE_FRAME);
     flush();
     if (scene_change_pending_) do_scene_change();

@@ -194,8 +194,11 @@ private:
     // put in or taken out of them in place: tree orders are spaced apart so that a new subtree
     // fits between its neighbours.
     bool structure_dirty_ = true;
-    std::vector<ObjectID> entered_, switched_on_;
+    std::vector<ObjectID> entered_, switched_on_, exited_;
     bool exits_pending_ = false;
+    // What a pass of the physics and process lists walks: a copy, since a group call made
+    // during the pass may bring the lists up to date. Kept to save an allocation per pass.
+    std::vector<Entry> physics_pass_, process_pass_;
     uint64_t exit_generation_ = 0;
     std::unordered_map<std::string, Group> groups_;
     std::vector<ObjectID> delete_queue_;

@@ -135,6 +135,47 @@ TEST(Areas, ResizedShapesAndRemovedBodies) {
     EXPECT_EQ(exited[0], owner);
 }
 
+// An area that stays put while what it sees changes around it, or changes itself, hears of
+// every change at the next step, and of nothing while nothing changes.
+TEST(Areas, ARestingAreaHearsOfEveryChangeAroundIt) {
+    Watched w;
+    ColliderId rock = w.body("rock", {10, 0}, BodyKind::STATIC);
+    EXPECT_EQ(w.tick(), "+rock");
+    EXPECT_EQ(w.tick(), "");
+    ColliderId zone = w.space.create(BodyKind::AREA);
+    w.names.push_back({zone, "zone"});
+    w.space.add_shape(zone, std::make_shared<RectangleShape2D>(Vector2(4, 4)));
+    w.space.set_collision_layer(zone, 1u << 5);
+    w.space.set_transform(zone, Transform2D::make(0, {-10, 0}));
+    EXPECT_EQ(w.tick(), "+zone");
+    w.space.set_monitorable(zone, false);
+    EXPECT_EQ(w.tick(), "-zone");
+    w.space.set_monitorable(zone, true);
+    EXPECT_EQ(w.tick(), "+zone");
+    w.space.destroy(rock);  // the only body on a layer it sees
+    EXPECT_EQ(w.tick(), "-rock");
+    w.space.set_collision_mask(w.area, 0);
+    EXPECT_EQ(w.tick(), "-zone");
+    w.space.set_collision_mask(w.area, 1u << 5);
+    EXPECT_EQ(w.tick(), "+zone");
+    w.space.set_monitoring(w.area, false);
+    EXPECT_EQ(w.tick(), "-zone");
+    w.space.set_monitoring(w.area, true);
+    EXPECT_EQ(w.tick(), "+zone");
+    w.body("far", {40, 0}, BodyKind::STATIC);
+    EXPECT_EQ(w.tick(), "");
+    w.area_shape->set_radius(40);
+    EXPECT_EQ(w.tick(), "+far");
+    w.space.set_collision_layer(zone, 1u << 6);
+    EXPECT_EQ(w.tick(), "-zone");
+    w.space.set_collision_layer(zone, 1u << 5);
+    EXPECT_EQ(w.tick(), "+zone");
+    w.space.destroy(zone);
+    EXPECT_EQ(w.tick(), "-zone");
+    EXPECT_EQ(w.tick(), "");
+    EXPECT_EQ(w.overlapping(), "far");
+}
+
 TEST(Areas, AreasSeeMonitorableAreas) {
     Watched w;
     ColliderId other = w.space.create(BodyKind::AREA);
@@ -181,6 +222,24 @@ TEST(Areas, AnAreaThatChangesLayerIsFoundOnItsNewLayerOnly) {
     EXPECT_EQ(w.tick(), "-zone");
     w.move(other, {0, 0});
     EXPECT_EQ(w.tick(), "+zone");
+
+    // On no layer it is seen by nothing, moved or not, and found again once back on one.
+    w.space.set_collision_layer(other, 0);
+    EXPECT_EQ(w.tick(), "-zone");
+    w.move(other, {5, 0});
+    EXPECT_EQ(w.tick(), "");
+    w.space.set_collision_layer(other, 1u << 5);
+    EXPECT_EQ(w.tick(), "+zone");
+    ASSERT_EQ(w.space.intersect_point({5, 0}, on_5).size(), 1u);
+    // Made on no layer, and given one later.
+    ColliderId late = w.space.create(BodyKind::AREA);
+    w.names.push_back({late, "late"});
+    w.space.set_collision_layer(late, 0);
+    w.space.add_shape(late, std::make_shared<RectangleShape2D>(Vector2(4, 4)));
+    w.space.set_transform(late, Transform2D::make(0, {-8, 0}));
+    EXPECT_EQ(w.tick(), "");
+    w.space.set_collision_layer(late, 1u << 5);
+    EXPECT_EQ(w.tick(), "+late");
 }
 
 TEST(Areas, ChangesInsideCallbacksWaitForTheFlushToEnd) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +199,57 @@ TEST_F(PhysicsNodes, RayCastNode) {
     ray->set_cast_to({});
     ray->force_raycast_update();
     EXPECT_EQ(ray->get_collider(), body);
+}
+
+// A ray cast again from where it stands sees every change of the bodies since its last cast:
+// a move of the wall or of its parent, a new layer, a new shape, a small mover coming in the
+// way, the wall gone.
+TEST_F(PhysicsNodes, RayCastAgainSeesWhatChangedSinceItsLastCast) {
+    auto* ray = root()->add_new<RayCast2D>("Ray");
+    ray->set_cast_to({300, 0});
+    ray->set_enabled(false);
+    auto* holder = root()->add_new<Node2D>("Holder");
+    auto* wall = with_shape(holder->add_new<StaticBody2D>("Wall"), std::make_shared<RectangleShape2D>(Vector2(10, 10)));
+    wall->set_position({100, 0});
+    auto cast = [&]() -> std::string {
+        ray->force_raycast_update();
+        if (!ray->is_colliding()) return "-";
+        Node* n = dynamic_cast<Node*>(ray->get_collider());
+        const Vector2 p = ray->get_collision_point();
+        return (n ? n->get_name() : std::string("?")) + " " + std::to_string(int(std::lround(p.x)));
+    };
+    tick();
+    EXPECT_EQ(cast(), "Wall 90");
+    EXPECT_EQ(cast(), "Wall 90");
+    wall->set_position({150, 0});
+    tick();
+    EXPECT_EQ(cast(), "Wall 140");
+    holder->set_position({-100, 0});
+    tick();
+    EXPECT_EQ(cast(), "Wall 40");
+    wall->set_collision_layer(2);
+    EXPECT_EQ(cast(), "-");
+    ray->set_collision_mask(3);
+    EXPECT_EQ(cast(), "Wall 40");
+    wall->get_node_as<CollisionShape2D>("Shape")->set_shape(std::make_shared<RectangleShape2D>(Vector2(20, 10)));
+    EXPECT_EQ(cast(), "Wall 30");
+    auto* mover = with_shape(root()->add_new<KinematicBody2D>("Mover"), std::make_shared<CircleShape2D>(4));
+    mover->set_position({20, 100});
+    tick();
+    EXPECT_EQ(cast(), "Wall 30");
+    mover->move_and_collide({0, -100});
+    EXPECT_EQ(cast(), "Mover 16");
+    // On no layer it is seen by nothing where it goes; given one again, it is.
+    mover->set_collision_layer(0);
+    EXPECT_EQ(cast(), "Wall 30");
+    mover->move_and_collide({-8, 0});
+    EXPECT_EQ(cast(), "Wall 30");
+    mover->set_collision_layer(1);
+    EXPECT_EQ(cast(), "Mover 8");
+    mover->queue_free();
+    wall->queue_free();
+    tick();
+    EXPECT_EQ(cast(), "-");
 }
 
 TEST_F(PhysicsNodes, RigidBodyKeepsImpulsesGivenBeforeJoining) {

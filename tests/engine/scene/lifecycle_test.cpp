@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/core/log.hpp"
 #include "probe.hpp"
@@ -178,6 +179,25 @@ TEST_F(Lifecycle, NodesThatComeGoOrSwitchOnRunInTreeOrderAtTheNextTick) {
     c->queue_free();
     EXPECT_EQ(physics_order(), "Last A A1 B C B1 B11") << "freed at the end of the tick";
     EXPECT_EQ(physics_order(), "Last A A1 B");
+
+    // Subtrees coming together in one tick, beside, inside and between each other, round
+    // after round until no room is left between their neighbours.
+    std::function<void(const Node*, std::string&)> walk = [&](const Node* n, std::string& out) {
+        if (auto* p = dynamic_cast<const Probe*>(n); p && p->log_physics) out += (out.empty() ? "" : " ") + n->get_name();
+        for (const auto& child : n->get_children()) walk(child.get(), out);
+    };
+    for (int round = 0; round < 40; ++round) {
+        const std::string r = std::to_string(round);
+        Probe* x = root()->add_child(logged(("X" + r).c_str()));
+        root()->add_child(logged(("Y" + r).c_str()));
+        x->add_child(logged(("X" + r + "a").c_str()));
+        root()->add_child_below_node(a, logged(("Z" + r).c_str()));
+        a->add_child(logged(("A" + r).c_str()));
+        root()->add_child_at(logged(("W" + r).c_str()), 1);
+        std::string in_tree;
+        walk(root(), in_tree);
+        ASSERT_EQ(physics_order(), in_tree) << "round " << round;
+    }
 }
 
 TEST_F(Lifecycle, CatchUpIsCappedAtEightTicks) {
