@@ -24,16 +24,8 @@ engine::Task<void> BeeQueen::plant_in_place() {
     }
 }
 
-void BeeQueen::set_blocking(bool on) {
-    // Deferred: the body may not change shape inside the physics step that reported it.
-    engine::Handle<engine::CollisionShape2D> shape(get_node_as<engine::CollisionShape2D>("Collision/Shape"));
-    defer([shape, on] {
-        if (engine::CollisionShape2D* s = shape.get()) s->set_disabled(!on);
-    });
-}
-
 void BeeQueen::get_grabbed(engine::Node* grabber) {
-    set_blocking(false);
+    set_blocking_deferred(false);
     if (is_planted) {
         is_planted = false;
         if (SOCKET* socket = _socket.get()) socket->remove_plant();
@@ -42,13 +34,13 @@ void BeeQueen::get_grabbed(engine::Node* grabber) {
 }
 
 void BeeQueen::self_physics_process(double delta) {
-    if (!SOCKET::plug_step(*this, RAY_SIZE, delta)) set_blocking(true);
+    if (!SOCKET::plug_step(*this, RAY_SIZE, delta)) set_blocking_deferred(true);
 }
 
 void BeeQueen::set_planted(SOCKET* socket) {
     PLUG::set_planted(socket);
     can_get_grabbed = true;
-    set_blocking(true);
+    set_blocking_deferred(true);
 }
 
 }  // namespace game

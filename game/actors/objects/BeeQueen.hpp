@@ -20,7 +20,6 @@ public:
 
 private:
     engine::Task<void> plant_in_place();
-    void set_blocking(bool on);
 };
 
 }  // namespace game

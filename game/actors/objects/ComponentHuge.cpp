@@ -19,26 +19,19 @@ void ComponentHuge::self_ready() {
     if (save_section("quests").has(DONE_QUEST)) queue_free();
 }
 
-void ComponentHuge::set_blocking(bool on) {
-    engine::Handle<engine::CollisionShape2D> shape(get_node_as<engine::CollisionShape2D>("Collision/Shape"));
-    defer([shape, on] {
-        if (engine::CollisionShape2D* s = shape.get()) s->set_disabled(!on);
-    });
-}
-
 void ComponentHuge::idle() {
     Component::idle();
-    set_blocking(true);
+    set_blocking_deferred(true);
 }
 
 void ComponentHuge::get_grabbed(engine::Node* grabber) {
-    set_blocking(false);
+    set_blocking_deferred(false);
     Component::get_grabbed(grabber);
 }
 
 void ComponentHuge::set_planted(SOCKET* socket) {
     Component::set_planted(socket);
-    set_blocking(true);
+    set_blocking_deferred(true);
 }
 
 }  // namespace game

@@ -21,10 +21,6 @@ public:
     void set_planted(SOCKET* socket) override;
 
     std::string huge_version = "Cog";
-
-private:
-    void set_blocking(bool on);
 };
-
 
 }  // namespace game

@@ -280,6 +280,13 @@ void GRABBABLE::set_blocking(bool on) {
         if (auto* shape = dynamic_cast<engine::CollisionShape2D*>(child.get())) shape->set_disabled(!on);
 }
 
+void GRABBABLE::set_blocking_deferred(bool on) {
+    engine::Handle<GRABBABLE> self(this);
+    defer([self, on] {
+        if (GRABBABLE* g = self.get()) g->set_blocking(on);
+    });
+}
+
 void GRABBABLE::heavy_slide(double delta) {
     engine::RayCast2D* ray = drop_ray();
     if (state == DROP) {

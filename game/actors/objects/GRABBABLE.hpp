@@ -171,6 +171,9 @@ protected:
     void heavy_slide(double delta);
     // Enables or disables the shapes of the `Collision` static body that blocks walkers.
     void set_blocking(bool on);
+    // The same at the end of the step, for callers inside the physics step that reported a
+    // contact (a body may not change its shapes there).
+    void set_blocking_deferred(bool on);
     static constexpr int PASSABLE_BIT = 6;
     // Frees the object one frame from now (it is replaced by what it left behind).
     void free_next_frame();

@@ -39,15 +39,8 @@ void Pot_gold::self_ready() {
     set_shapes(false);
 }
 
-void Pot_gold::set_blocking(bool on) {
-    engine::Handle<engine::CollisionShape2D> shape(get_node_as<engine::CollisionShape2D>("Collision/Shape"));
-    defer([shape, on] {
-        if (engine::CollisionShape2D* s = shape.get()) s->set_disabled(!on);
-    });
-}
-
 void Pot_gold::set_shapes(bool on) {
-    set_blocking(on);
+    set_blocking_deferred(on);
     engine::Handle<engine::CollisionShape2D> own(get_node_as<engine::CollisionShape2D>("Shape"));
     defer([own, on] {
         if (engine::CollisionShape2D* s = own.get()) s->set_disabled(!on);
@@ -78,12 +71,12 @@ void Pot_gold::_on_VisibilityNotifier2D_screen_exited() { rainbow(false); }
 
 void Pot_gold::idle() {
     GRABBABLE::idle();
-    set_blocking(true);
+    set_blocking_deferred(true);
 }
 
 void Pot_gold::get_grabbed(engine::Node* grabber) {
     GRABBABLE::get_grabbed(grabber);
-    set_blocking(false);
+    set_blocking_deferred(false);
 }
 
 void Pot_gold::get_dropped(engine::Vector2 new_direction) {

@@ -30,7 +30,6 @@ public:
 private:
     engine::Task<void> drop_sequence();
     void set_shapes(bool on);
-    void set_blocking(bool on);
     void rainbow(bool on);
     bool smashed_ = false;
 };

@@ -133,6 +133,7 @@ TEST_F(CeremonyTest, PetalRaisesMaximumHealthAndFillsIt) {
         game::Save::get().SAVEDATA["max_health"] = start;
         spawn();
         vessa->health = 1;
+        landed_saves();  // the earlier case's save lands before the count starts again
         saves = 0;
         engine::Node* petal = place("actors/objects/Petal", {120, 100}, {}, foreground);
         engine::log::Capture log;
@@ -177,6 +178,7 @@ TEST_F(CeremonyTest, MapsOpenTheMapOnTheirLayerAndBossAbilitiesStartTheExplosion
                     saves_before_explosion = landed_saves();
                 }
             });
+        landed_saves();  // the earlier case's save lands before the count starts again
         saves = 0;
         engine::Node* ability = place("actors/objects/Ability", {120, 100}, props("ability", c.ability));
         take(ability);
