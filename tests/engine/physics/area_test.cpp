@@ -46,6 +46,14 @@ struct Watched {
         names.push_back({id, n});
         return id;
     }
+    // An area named `n` on `layer`, a rectangle of half size `half` at the origin.
+    ColliderId zone(const std::string& n, Vector2 half, uint32_t layer) {
+        ColliderId id = space.create(BodyKind::AREA);
+        names.push_back({id, n});
+        space.add_shape(id, std::make_shared<RectangleShape2D>(half));
+        space.set_collision_layer(id, layer);
+        return id;
+    }
     void move(ColliderId id, Vector2 to) { space.set_transform(id, Transform2D::make(0, to)); }
     // One physics tick; returns what the tick reported.
     std::string tick() {
@@ -142,10 +150,7 @@ TEST(Areas, ARestingAreaHearsOfEveryChangeAroundIt) {
     ColliderId rock = w.body("rock", {10, 0}, BodyKind::STATIC);
     EXPECT_EQ(w.tick(), "+rock");
     EXPECT_EQ(w.tick(), "");
-    ColliderId zone = w.space.create(BodyKind::AREA);
-    w.names.push_back({zone, "zone"});
-    w.space.add_shape(zone, std::make_shared<RectangleShape2D>(Vector2(4, 4)));
-    w.space.set_collision_layer(zone, 1u << 5);
+    ColliderId zone = w.zone("zone", {4, 4}, 1u << 5);
     w.space.set_transform(zone, Transform2D::make(0, {-10, 0}));
     EXPECT_EQ(w.tick(), "+zone");
     w.space.set_monitorable(zone, false);
@@ -178,10 +183,7 @@ TEST(Areas, ARestingAreaHearsOfEveryChangeAroundIt) {
 
 TEST(Areas, AreasSeeMonitorableAreas) {
     Watched w;
-    ColliderId other = w.space.create(BodyKind::AREA);
-    w.names.push_back({other, "zone"});
-    w.space.add_shape(other, std::make_shared<RectangleShape2D>(Vector2(10, 10)));
-    w.space.set_collision_layer(other, 1u << 5);
+    ColliderId other = w.zone("zone", {10, 10}, 1u << 5);
     w.space.set_monitoring(other, false);
     EXPECT_EQ(w.tick(), "+zone");
     EXPECT_TRUE(w.space.get_overlaps(w.area)[0].is_area);
@@ -193,10 +195,7 @@ TEST(Areas, AreasSeeMonitorableAreas) {
 // by areas and queries alike, and keeps being followed as it moves.
 TEST(Areas, AnAreaThatChangesLayerIsFoundOnItsNewLayerOnly) {
     Watched w;
-    ColliderId other = w.space.create(BodyKind::AREA);
-    w.names.push_back({other, "zone"});
-    w.space.add_shape(other, std::make_shared<RectangleShape2D>(Vector2(10, 10)));
-    w.space.set_collision_layer(other, 1u << 2);
+    ColliderId other = w.zone("zone", {10, 10}, 1u << 2);
     w.space.set_monitoring(other, false);
     QueryFilter on_2;
     on_2.mask = 1u << 2;
