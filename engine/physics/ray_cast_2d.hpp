@@ -15,7 +15,11 @@ class RayCast2D : public Node2D {
 public:
     static void bind(ClassBuilder<RayCast2D>& b);
 
-    void set_enabled(bool on) { enabled_ = on; }
+    // A ray switched off leaves the physics pass.
+    void set_enabled(bool on) {
+        enabled_ = on;
+        set_physics_process_needed(on);
+    }
     bool is_enabled() const { return enabled_; }
     void set_cast_to(Vector2 to) { cast_to_ = to; }
     Vector2 get_cast_to() const { return cast_to_; }

@@ -57,13 +57,17 @@ void Particles2D::set_emitting(bool on) {
         cycle_done_ = false;
     }
     emitting_ = on;
+    if (on) wake();
 }
+
+void Particles2D::wake() { set_process_needed(true); }
 
 void Particles2D::restart() {
     for (auto& p : slots_) p.alive = false;
     cycle_time_ = 0;
     cycle_done_ = false;
     emitting_ = true;
+    wake();
     update();
 }
 
@@ -136,8 +140,11 @@ void Particles2D::_process(double delta) {
         }
     }
     for (const auto& p : slots_) shown = shown || p.alive;
-    // An emitter with nothing to show keeps its empty drawing.
+    // An emitter with nothing to show keeps its empty drawing; with nothing to emit either,
+    // it sleeps until it is told to emit again (most emitters of a room wait for their cue).
     if (shown) update();
+    else if (!emitting_ || cycle_done_)
+        set_process_needed(false);
 }
 
 void Particles2D::_draw() {
@@ -158,14 +165,22 @@ void Particles2D::_draw() {
         if (!p.alive) continue;
         Color c = color;
         if (color_ramp) c = c * color_ramp->interpolate(float(p.age / lifetime_));
-        Transform2D t = to_local * Transform2D::make(p.rotation, p.pos, size * p.scale);
+        // Unturned particles (the usual case) need no sine and cosine: the same numbers.
+        const Vector2 scale = size * p.scale;
+        const Transform2D own = p.rotation == 0
+                                    ? Transform2D({scale.x, 0.0 * scale.x}, {-0.0 * scale.y, scale.y}, p.pos)
+                                    : Transform2D::make(p.rotation, p.pos, scale);
+        const Transform2D t = to_local * own;
+        Vector2 at[4];
+        for (int k = 0; k < 4; ++k) {
+            at[k] = t.xform(corners[k]);
+            bounds = first ? Rect2(at[k], {}) : bounds.expand(at[k]);
+            first = false;
+        }
         for (int k : {0, 1, 2, 0, 2, 3}) {
-            Vector2 v = t.xform(corners[k]);
-            pts.push_back(v);
+            pts.push_back(at[k]);
             uvs.push_back(uv[k]);
             cols.push_back(c);
-            bounds = first ? Rect2(v, {}) : bounds.expand(v);
-            first = false;
         }
     }
     if (pts.empty()) return;

@@ -32,7 +32,15 @@ void AnimationPlayer::bind(ClassBuilder<AnimationPlayer>& b) {
     b.signal(scene::signals::ANIMATION_STARTED, {"anim_name"});
 }
 
-AnimationPlayer::AnimationPlayer() { set_name("AnimationPlayer"); }
+AnimationPlayer::AnimationPlayer() {
+    set_name("AnimationPlayer");
+    sync_needed();
+}
+
+void AnimationPlayer::sync_needed() {
+    set_process_needed(playing_ && mode_ == ProcessMode::IDLE);
+    set_physics_process_needed(playing_ && mode_ == ProcessMode::PHYSICS);
+}
 
 void AnimationPlayer::add_animation(const std::string& name, std::shared_ptr<Animation> anim) {
     if (!anim) return;
@@ -115,6 +123,7 @@ void AnimationPlayer::play(const std::string& name_in, double custom_speed, bool
     if (name == assigned_ && (playing_ || position_ > 0) && !from_end && !at_end) {
         // Already playing or stopped in place: go on.
         playing_ = true;
+        sync_needed();
         return;
     }
     start(name, from_end || (at_end && custom_speed < 0) ? a->length : 0.0);
@@ -125,6 +134,7 @@ void AnimationPlayer::start(const std::string& name, double from) {
     assigned_known_ = false;
     position_ = from;
     playing_ = true;
+    sync_needed();
     fresh_ = true;
     emit_signal(scene::signals::ANIMATION_STARTED, name);
 }
@@ -136,6 +146,7 @@ void AnimationPlayer::queue(const std::string& name) {
 
 void AnimationPlayer::stop(bool reset) {
     playing_ = false;
+    sync_needed();
     if (reset) {
         position_ = 0;
         queue_.clear();
@@ -218,12 +229,42 @@ void AnimationPlayer::fire_between(const Animation& a, double from, double to, b
 
 void AnimationPlayer::advance(double delta) {
     if (!playing_) return;
-    // Held: a key may replace the animation while its keys run.
-    std::shared_ptr<Animation> anim = assigned_animation();
-    if (!anim) {
+    const std::shared_ptr<Animation>& assigned = assigned_animation();
+    if (!assigned) {
         playing_ = false;
+        sync_needed();
         return;
     }
+    if (assigned->loop && assigned->length > 0 && assigned->tracks.empty()) {
+        // A loop with nothing on it (a resting object's idle): only its clock moves, wrapped
+        // as the general case below wraps it.
+        const double len = assigned->length, step = delta * speed_ * speed_scale_;
+        double to = position_ + step;
+        int passes = 0;
+        if (step >= 0) {
+            while (to >= len) {
+                if (++passes > MAX_PASSES_PER_STEP) {
+                    to = std::fmod(to, len);
+                    break;
+                }
+                to -= len;
+            }
+        } else {
+            while (to < 0) {
+                if (++passes > MAX_PASSES_PER_STEP) {
+                    to = std::fmod(to, len) + len;
+                    if (to >= len) to = 0;
+                    break;
+                }
+                to += len;
+            }
+        }
+        position_ = to;
+        fresh_ = false;
+        return;
+    }
+    // Held: a key may replace the animation while its keys run.
+    std::shared_ptr<Animation> anim = assigned;
     const ObjectID self = get_instance_id();
     const std::string name = assigned_;
     const uint64_t serial = play_serial_;
@@ -289,7 +330,10 @@ void AnimationPlayer::advance(double delta) {
     if (!ObjectDB::get(self)) return;
     if (!finished) return;
     const bool replaced = play_serial_ != serial;
-    if (!replaced) playing_ = false;
+    if (!replaced) {
+        playing_ = false;
+        sync_needed();
+    }
     emit_signal(scene::signals::ANIMATION_FINISHED, name);
     if (!ObjectDB::get(self) || replaced || playing_) return;
     if (!queue_.empty()) {

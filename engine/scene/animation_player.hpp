@@ -61,7 +61,10 @@ public:
     const std::string& get_root_path() const { return root_path_; }
     void set_root_path(const std::string& p) { root_path_ = p; }
     ProcessMode get_player_process_mode() const { return mode_; }
-    void set_player_process_mode(ProcessMode m) { mode_ = m; }
+    void set_player_process_mode(ProcessMode m) {
+        mode_ = m;
+        sync_needed();
+    }
     // Plays on wall time, whatever the time scale (the skip meter, the credits).
     bool is_ignoring_time_scale() const { return ignore_time_scale_; }
     void set_ignore_time_scale(bool v) { ignore_time_scale_ = v; }
@@ -71,6 +74,8 @@ public:
     void _physics_process(double delta) override;
 
 private:
+    // Only a playing player takes part in a pass, in the one its mode names.
+    void sync_needed();
     void start(const std::string& name, double from);
     // Fires method keys and discrete value keys crossed between `from` and `to` (in the
     // direction of play), `include_from` taking a key exactly at `from` too.

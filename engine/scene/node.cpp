@@ -492,6 +492,16 @@ void Node::set_physics_process(bool on) {
     physics_process_ = on;
     if (on && tree_) tree_->processing_switched_on(this);
 }
+void Node::set_process_needed(bool on) {
+    if (process_needed_ == on) return;
+    process_needed_ = on;
+    if (on && tree_) tree_->processing_switched_on(this);
+}
+void Node::set_physics_process_needed(bool on) {
+    if (physics_process_needed_ == on) return;
+    physics_process_needed_ = on;
+    if (on && tree_) tree_->processing_switched_on(this);
+}
 void Node::set_process_input(bool on) {
     if (process_input_ == on) return;
     process_input_ = on;

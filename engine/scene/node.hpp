@@ -132,9 +132,11 @@ public:
 
     // --- processing and pause
     void set_process(bool on);
-    bool is_processing() const { return process_ && (hooks() & HOOK_PROCESS); }
+    bool is_processing() const { return process_ && process_needed_ && (hooks() & HOOK_PROCESS); }
     void set_physics_process(bool on);
-    bool is_physics_processing() const { return physics_process_ && (hooks() & HOOK_PHYSICS_PROCESS); }
+    bool is_physics_processing() const {
+        return physics_process_ && physics_process_needed_ && (hooks() & HOOK_PHYSICS_PROCESS);
+    }
     void set_process_input(bool on);
     bool is_processing_input() const { return process_input_ && (hooks() & HOOK_INPUT); }
     void set_process_unhandled_input(bool on);
@@ -197,6 +199,14 @@ public:
     // callables are not copied: the code that made them makes them again for the copy.
     std::unique_ptr<Node> duplicate() const;
 
+protected:
+    // For a class whose hook has nothing to do for a while (a stopped animation, a timer that
+    // is not running, a ray switched off): the node leaves the tree's pass until it has work
+    // again, and costs nothing per frame meanwhile. The switches above stay the user's: a
+    // hook runs while both its switch and its need are on.
+    void set_process_needed(bool on);
+    void set_physics_process_needed(bool on);
+
 private:
     friend class SceneTree;
     friend class TaskHandle;
@@ -249,6 +259,8 @@ private:
     PauseMode effective_pause_ = PauseMode::STOP;
     bool process_ = true;
     bool physics_process_ = true;
+    bool process_needed_ = true;
+    bool physics_process_needed_ = true;
     bool process_input_ = true;
     bool process_unhandled_input_ = true;
     bool process_unhandled_key_input_ = true;

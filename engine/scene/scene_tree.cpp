@@ -111,6 +111,14 @@ void SceneTree::node_exited(Node* n) {
 
 void SceneTree::processing_switched_on(Node* n) {
     if (!structure_dirty_) switched_on_.push_back(n->get_instance_id());
+    RunningPass& r = running_;
+    if (!r.entries || r.walks != walks_ || n->tree_order_ == NO_ORDER) return;
+    std::vector<Entry>& pass = *r.entries;
+    const bool wanted = r.kind == Pass::PHYSICS ? n->is_physics_processing() : n->is_processing();
+    if (!wanted || r.at >= pass.size() || n->tree_order_ <= pass[r.at].order) return;
+    auto it = std::lower_bound(pass.begin() + int64_t(r.at) + 1, pass.end(), n->tree_order_,
+                               [](const Entry& e, uint64_t order) { return e.order < order; });
+    if (it == pass.end() || it->order != n->tree_order_) pass.insert(it, Entry{n, n->get_instance_id(), n->tree_order_});
 }
 
 void SceneTree::queue_delete(Node* node) { delete_queue_.push_back(node->get_instance_id()); }
@@ -165,6 +173,7 @@ void SceneTree::rebuild_lists() {
     }
     for (auto& [name, g] : groups_) g.dirty = true;
     structure_dirty_ = false;
+    ++walks_;
 }
 
 // Brings the lists up to date with the nodes that came, went or switched on since they were
@@ -329,26 +338,52 @@ bool SceneTree::entry_alive(const Entry& e, uint64_t gen_at_start) const {
 
 // --- stepping
 
+void SceneTree::run_pass(Pass kind, double delta) {
+    const bool physics = kind == Pass::PHYSICS;
+    std::vector<Entry>& listed = physics ? physics_list_ : process_list_;
+    std::vector<Entry>& kept = physics ? physics_pass_ : process_pass_;
+    const uint64_t gen = exit_generation_;
+    std::vector<Entry> list = std::move(kept);
+    list.assign(listed.begin(), listed.end());
+    const RunningPass outer = running_;
+    running_ = RunningPass{&list, kind, 0, walks_};
+    std::vector<ObjectID> dropped;
+    // Index loop: entries are only ever inserted after the current one.
+    for (size_t& i = running_.at; i < list.size(); ++i) {
+        // Large crowds do not fit the cache: ask for the node after next early.
+        if (i + 2 < list.size()) prefetch_node(list[i + 2].node);
+        const Entry e = list[i];
+        if (!entry_alive(e, gen)) continue;
+        Node* n = e.node;
+        if (!(physics ? n->physics_process_ && n->physics_process_needed_ : n->process_ && n->process_needed_)) {
+            dropped.push_back(e.id);
+            continue;
+        }
+        if (paused_ && n->effective_pause_ != PauseMode::PROCESS) continue;
+        if (physics) n->_physics_process(delta);
+        else n->_process(delta);
+    }
+    running_ = outer;
+    kept = std::move(list);
+    if (dropped.empty()) return;
+    // Off the list the nodes that are still switched off; the ones gone meanwhile are taken
+    // off by their exit.
+    auto by_id = [](ObjectID x, ObjectID y) { return x.value < y.value; };
+    std::sort(dropped.begin(), dropped.end(), by_id);
+    std::erase_if(listed, [&](const Entry& e) {
+        if (!std::binary_search(dropped.begin(), dropped.end(), e.id, by_id)) return false;
+        if (ObjectDB::get(e.id) != e.node) return false;
+        return physics ? !e.node->is_physics_processing() : !e.node->is_processing();
+    });
+}
+
 void SceneTree::physics_tick(double delta) {
     in_physics_ = true;
     physics_delta_ = delta;
     ++physics_frame_;
     run_frame_waits(physics_frame_waits_);
     rebuild_lists();
-    const uint64_t gen = exit_generation_;
-    // Index loop: the list is rebuilt only after the pass, so entries stay put meanwhile.
-    std::vector<Entry> list = std::move(physics_pass_);
-    list.assign(physics_list_.begin(), physics_list_.end());
-    for (size_t i = 0; i < list.size(); ++i) {
-        // Large crowds of bodies do not fit the cache: ask for the node after next early.
-        if (i + 2 < list.size()) prefetch_node(list[i + 2].node);
-        const Entry& e = list[i];
-        if (!entry_alive(e, gen)) continue;
-        Node* n = e.node;
-        if (!n->physics_process_ || (paused_ && n->effective_pause_ != PauseMode::PROCESS)) continue;
-        n->_physics_process(delta);
-    }
-    physics_pass_ = std::move(list);
+    run_pass(Pass::PHYSICS, delta);
     for (auto& hook : physics_hooks_) hook(paused_ ? 0.0 : delta);
     emit_signal(scene::signals::PHYSICS_FRAME);
     in_physics_ = false;
@@ -373,16 +408,7 @@ void SceneTree::process_frame(double delta, double unscaled_delta) {
         }
     }
     rebuild_lists();
-    const uint64_t gen = exit_generation_;
-    std::vector<Entry> list = std::move(process_pass_);
-    list.assign(process_list_.begin(), process_list_.end());
-    for (const Entry& e : list) {
-        if (!entry_alive(e, gen)) continue;
-        Node* n = e.node;
-        if (!n->process_ || (paused_ && n->effective_pause_ != PauseMode::PROCESS)) continue;
-        n->_process(delta);
-    }
-    process_pass_ = std::move(list);
+    run_pass(Pass::PROCESS, delta);
     emit_signal(scene::signals::IDLE_FRAME);
     flush();
     if (scene_change_pending_) do_scene_change();

@@ -199,6 +199,20 @@ private:
     // What a pass of the physics and process lists walks: a copy, since a group call made
     // during the pass may bring the lists up to date. Kept to save an allocation per pass.
     std::vector<Entry> physics_pass_, process_pass_;
+    // The pass under way. A node switched on during it that comes after the current one in
+    // tree order takes its turn in it, as it would have had it stayed listed; nodes found
+    // switched off at their turn leave the list after the pass, and come back through
+    // processing_switched_on().
+    enum class Pass { PROCESS, PHYSICS };
+    struct RunningPass {
+        std::vector<Entry>* entries = nullptr;
+        Pass kind = Pass::PROCESS;
+        size_t at = 0;
+        uint64_t walks = 0;  // full walks of the tree when it began: a walk renumbers the orders
+    };
+    RunningPass running_;
+    uint64_t walks_ = 0;
+    void run_pass(Pass kind, double delta);
     uint64_t exit_generation_ = 0;
     std::unordered_map<std::string, Group> groups_;
     std::vector<ObjectID> delete_queue_;

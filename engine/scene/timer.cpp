@@ -22,7 +22,17 @@ void Timer::bind(ClassBuilder<Timer>& b) {
     b.signal(scene::signals::TIMEOUT);
 }
 
-Timer::Timer() { set_name("Timer"); }
+Timer::Timer() {
+    set_name("Timer");
+    sync_needed();
+}
+
+void Timer::sync_needed() {
+    // Only a running timer takes part in a pass, in the one its mode names.
+    const bool running = !stopped_ && !paused_;
+    set_process_needed(running && mode_ == ProcessMode::IDLE);
+    set_physics_process_needed(running && mode_ == ProcessMode::PHYSICS);
+}
 
 void Timer::set_wait_time(double t) {
     if (t <= 0) {
@@ -36,11 +46,13 @@ void Timer::start(double time) {
     if (time > 0) set_wait_time(time);
     time_left_ = wait_time_;
     stopped_ = false;
+    sync_needed();
 }
 
 void Timer::stop() {
     stopped_ = true;
     time_left_ = 0;
+    sync_needed();
 }
 
 void Timer::_ready() {
@@ -62,6 +74,7 @@ void Timer::tick(double delta) {
     if (one_shot_) {
         stopped_ = true;
         time_left_ = 0;
+        sync_needed();
     } else {
         // Carry the overshoot, but fire at most once this frame.
         time_left_ += wait_time_;

@@ -27,10 +27,16 @@ public:
     bool has_autostart() const { return autostart_; }
     void set_autostart(bool v) { autostart_ = v; }
     // A paused timer keeps its time left.
-    void set_paused(bool v) { paused_ = v; }
+    void set_paused(bool v) {
+        paused_ = v;
+        sync_needed();
+    }
     bool is_paused() const { return paused_; }
     ProcessMode get_timer_process_mode() const { return mode_; }
-    void set_timer_process_mode(ProcessMode m) { mode_ = m; }
+    void set_timer_process_mode(ProcessMode m) {
+        mode_ = m;
+        sync_needed();
+    }
     bool is_ignoring_time_scale() const { return ignore_time_scale_; }
     void set_ignore_time_scale(bool v) { ignore_time_scale_ = v; }
 
@@ -39,6 +45,7 @@ public:
     void _physics_process(double delta) override;
 
 private:
+    void sync_needed();
     void tick(double delta);
     double wait_time_ = 1.0;
     double time_left_ = 0.0;

@@ -27,7 +27,9 @@ engine::Node2D* AimPointer::parent2d() const { return dynamic_cast<engine::Node2
 void AimPointer::_enter_tree() {
     Super::_enter_tree();
     set_as_toplevel(true);
-    show();
+    // Hidden until activated: its fade-in shows it, the end of its fade-out hides it again,
+    // so a throwable lying about draws no guide at all.
+    hide();
     engine::Color m = get_modulate();
     m.a = 0;
     set_modulate(m);

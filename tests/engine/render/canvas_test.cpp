@@ -310,6 +310,22 @@ TEST_F(Canvas, ParticleCountsFollowAmountLifetimeExplosivenessAndEmission) {
     run(60);
     EXPECT_EQ(burst->get_live_count(), 0);
     EXPECT_FALSE(burst->is_emitting());
+
+    // Spent emitters stop processing and come back when told to emit again.
+    EXPECT_FALSE(burst->is_processing());
+    EXPECT_FALSE(p->is_processing());
+    burst->restart();
+    eng.step(1.0 / 60);
+    EXPECT_EQ(burst->get_live_count(), 12);
+    p->set_emitting(true);
+    run(33);
+    EXPECT_EQ(p->get_live_count(), 22);  // 0.55 s of a 40-slot cycle
+    // One switched off from outside stays off.
+    p->set_process(false);
+    p->set_emitting(false);
+    p->set_emitting(true);
+    run(10);
+    EXPECT_EQ(p->get_live_count(), 22);
 }
 
 TEST_F(Canvas, WorldParticlesStayWhereTheyWereEmitted) {

@@ -234,3 +234,31 @@ TEST_F(Animations, ALoopFarShorterThanAStepFiresABoundedNumberOfPasses) {
     EXPECT_LT(p->get_current_animation_position(), 1e-9);
     EXPECT_TRUE(p->is_playing());
 }
+
+// A loop with no tracks (an idle pose) keeps the same clock as one with tracks, both ways and
+// over steps spanning many passes; a stopped player leaves the tree's passes until it plays.
+TEST_F(Animations, AnEmptyLoopKeepsTheClockOfAFullOne) {
+    auto [t, full] = rig(root());
+    auto* empty = t->add_new<AnimationPlayer>("Empty");
+    full->add_animation("loop", make_anim(0.3, true, {}));
+    auto bare = std::make_shared<Animation>();
+    bare->length = 0.3;
+    bare->loop = true;
+    empty->add_animation("loop", bare);
+    for (double speed : {1.0, -1.0, 25.0}) {
+        full->play("loop", speed);
+        empty->play("loop", speed);
+        for (double step : {1.0 / 60, 0.07, 0.3, 4.0, 1e-4}) {
+            full->advance(step);
+            empty->advance(step);
+            ASSERT_EQ(empty->get_current_animation_position(), full->get_current_animation_position())
+                << speed << " " << step;
+        }
+    }
+    empty->stop();
+    EXPECT_FALSE(empty->is_processing());
+    empty->play("loop");
+    EXPECT_TRUE(empty->is_processing());
+    eng.step_ticks(1);
+    EXPECT_GT(empty->get_current_animation_position(), 0);
+}

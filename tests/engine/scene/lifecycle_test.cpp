@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "engine/scene/timer.hpp"
 #include "probe.hpp"
 
 VREGISTER(Probe)
@@ -261,6 +262,17 @@ public:
     int physics = 0;
 };
 
+// Runs `hook` from its physics tick.
+class Switcher : public Node {
+    VCLASS(Switcher, Node)
+public:
+    void _physics_process(double) override {
+        if (hook) hook();
+    }
+    std::function<void()> hook;
+};
+VREGISTER(Switcher)
+
 // Writes exit-tree and pre-delete into the journal.
 class Mortal : public Node {
     VCLASS(Mortal, Node)
@@ -392,3 +404,39 @@ TEST_F(LifecycleDeathTest, RemovingAStaleObjectIdStopsDebugBuilds) {
     EXPECT_DEATH(ObjectDB::remove(stale), "a stale or unknown object id removed");
 }
 #endif
+
+// Nodes switched off leave the pass; switched on again during one, a node whose turn is still
+// to come takes it, one whose turn is past waits for the next tick, as when it stayed listed.
+TEST_F(Lifecycle, ANodeSwitchedOnDuringAPassRunsInItIfItsTurnIsStillToCome) {
+    Probe* early = root()->add_child(probe("Early"));
+    auto* switcher = root()->add_new<Switcher>("Switcher");
+    Probe* late = root()->add_child(probe("Late"));
+    auto* timer = root()->add_new<Timer>("Timer");
+    timer->set_timer_process_mode(Timer::ProcessMode::PHYSICS);
+    timer->set_one_shot(true);
+    int timeouts = 0;
+    timer->connect_fn("timeout", nullptr, [&](const Variant*, int) { ++timeouts; });
+    early->log_physics = late->log_physics = true;
+    early->set_physics_process(false);
+    late->set_physics_process(false);
+    eng.step_ticks(2);  // off the lists
+    journal().clear();
+    switcher->hook = [&] {
+        early->set_physics_process(true);
+        late->set_physics_process(true);
+        timer->start(1.0 / 60);
+        switcher->hook = nullptr;
+    };
+    eng.step_ticks(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"physics Late"}));
+    EXPECT_EQ(timeouts, 1) << "a timer started before its turn counts that tick";
+    journal().clear();
+    eng.step_ticks(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"physics Early", "physics Late"}));
+    EXPECT_FALSE(timer->is_physics_processing()) << "a timer that ran out takes no part";
+    late->set_physics_process(false);
+    late->set_physics_process(true);
+    journal().clear();
+    eng.step_ticks(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"physics Early", "physics Late"})) << "listed once";
+}

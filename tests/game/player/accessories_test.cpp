@@ -77,6 +77,23 @@ TEST_F(Accessories, TheLineGrowsToItsLengthStopsAtWallsAndRegrows) {
     for (int i = 0; i < 7; ++i) EXPECT_NEAR(AimPointer::dot_color(i).a, alphas[i], 1e-6);
 }
 
+TEST_F(Accessories, TheGuideIsHiddenUntilActivatedAndAgainAfterItsFadeOut) {
+    AimPointer* g = guide({100, 104});
+    step_frames(1);
+    EXPECT_FALSE(g->is_visible()) << "a throwable lying about shows no guide";
+    g->activate(true);
+    step_frames(1);
+    EXPECT_TRUE(g->is_visible());
+    step_frames(15);
+    EXPECT_NEAR(g->get_modulate().a, 1, 1e-6);
+    g->activate(false);
+    step_frames(6);
+    EXPECT_TRUE(g->is_visible()) << "seen while it fades";
+    step_frames(10);
+    EXPECT_FALSE(g->is_visible());
+    EXPECT_NEAR(g->get_modulate().a, 0, 1e-6);
+}
+
 TEST_F(Accessories, TheAssistTestsTheCentreThenTheLeftThenTheRightRay) {
     AimPointer* g = guide({100, 104});
     step_frames(1);
