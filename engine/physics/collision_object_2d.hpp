@@ -74,6 +74,13 @@ private:
     // resting objects under a room costs a few compares each.
     void remember_pushed_fields();
     bool pushed_fields_hold() const;
+    // Asks for the lines pushed_fields_hold() reads; a prefetch never faults.
+    void prefetch_push() const {
+        const char* at = reinterpret_cast<const char*>(&collider_);
+        __builtin_prefetch(at - 48);  // the node's own position, rotation and scale
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+    }
     struct PushedLink {
         const CanvasItem* item = nullptr;
         Transform2D local;

@@ -68,6 +68,7 @@ ColliderId PhysicsSpace::create(BodyKind kind, ObjectID owner) {
     Collider& c = colliders_[index];
     c.serial = next_serial_++;
     c.kind = kind;
+    if (kind != BodyKind::AREA) body_layers_known_ = false;
     c.owner = owner;
     ++alive_count_;
     ColliderId id{index, c.serial};
@@ -93,6 +94,7 @@ void PhysicsSpace::destroy(ColliderId id) {
     Collider* c = live(id, "destroy");
     if (!c) return;
     remove_parts(*c);
+    if (c->kind != BodyKind::AREA) body_layers_known_ = false;
     if (c->kind == BodyKind::RIGID) --rigid_count_;
     drop_mirror(*c);
     c->shapes.clear();
@@ -141,11 +143,15 @@ Transform2D PhysicsSpace::get_transform(ColliderId id) const {
 void PhysicsSpace::set_collision_layer(ColliderId id, uint32_t layer) {
     if (defer([this, id, layer] { set_collision_layer(id, layer); })) return;
     if (Collider* c = live(id, "set_collision_layer")) {
-        if (c->kind != BodyKind::AREA) note_body_edit();
+        if (c->kind != BodyKind::AREA) {
+            note_body_edit();
+            body_layers_known_ = false;
+        }
         c->layer = layer;
         for (ShapeSlot& slot : c->shapes) {
             for (uint32_t pi : slot.parts) {
                 Part& p = parts_[pi];
+                note_part_change(p, p.layer | layer);
                 p.layer = layer;
                 grid_sync(pi);
                 if (p.kind == BodyKind::AREA && !p.in_grid) {
@@ -174,6 +180,7 @@ void PhysicsSpace::set_collision_mask(ColliderId id, uint32_t mask) {
     if (defer([this, id, mask] { set_collision_mask(id, mask); })) return;
     if (Collider* c = live(id, "set_collision_mask")) {
         c->mask = mask;
+        c->settled = false;
         if (c->body) {
             for (b2Fixture* f = c->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
         }

@@ -291,6 +291,25 @@ private:
     mutable std::vector<uint32_t> bucket_marks_;  // buckets seen by the current ray
     mutable uint32_t bucket_stamp_ = 0;
     std::vector<uint32_t> found_;  // colliders seen by the current area
+    // Where parts changed since the last area pass: for cells of CHANGE_CELL px, hashed into
+    // a small table, the layers of the parts that came, went, moved or changed there (two
+    // cells sharing a slot only cost a search). An area that did not change itself and sees
+    // none of those layers where it lies finds what it found: it searches nothing. Changes
+    // too wide to mark cell by cell mark their layers everywhere.
+    // The layers bodies are on, found again after a body came, went or changed layer.
+    uint32_t body_layers_ = 0;
+    bool body_layers_known_ = false;
+    static constexpr real CHANGE_CELL = 64;
+    static constexpr size_t CHANGE_SLOTS = 4096;
+    static constexpr int64_t CHANGE_MAX_CELLS = 64;
+    std::vector<uint32_t> changed_layers_ = std::vector<uint32_t>(CHANGE_SLOTS, 0);
+    uint32_t changed_everywhere_ = 0;
+    // Calls `fn(slot)` for the table slot of each cell `box` covers; false, calling nothing,
+    // when it covers too many (or is not finite).
+    template <class Fn>
+    static bool for_each_change_slot(const Rect2& box, Fn fn);
+    inline void note_part_change(const Part& p, uint32_t layers);
+    bool changed_near(const Collider& area) const;
     std::vector<AreaEvent> events_;
     std::vector<AreaEvent> flushing_;
     std::vector<std::function<void()>> deferred_;

@@ -8,7 +8,10 @@ namespace engine {
 
 void PhysicsSpace::set_monitoring(ColliderId area, bool on) {
     if (defer([this, area, on] { set_monitoring(area, on); })) return;
-    if (Collider* c = live(area, "set_monitoring")) c->monitoring = on;
+    if (Collider* c = live(area, "set_monitoring")) {
+        c->monitoring = on;
+        c->settled = false;
+    }
 }
 
 bool PhysicsSpace::is_monitoring(ColliderId area) const {
@@ -18,7 +21,10 @@ bool PhysicsSpace::is_monitoring(ColliderId area) const {
 
 void PhysicsSpace::set_monitorable(ColliderId area, bool on) {
     if (defer([this, area, on] { set_monitorable(area, on); })) return;
-    if (Collider* c = live(area, "set_monitorable")) c->monitorable = on;
+    if (Collider* c = live(area, "set_monitorable")) {
+        c->monitorable = on;
+        for_each_part(*c, [&](uint32_t pi) { note_part_change(parts_[pi], parts_[pi].layer); });
+    }
 }
 
 bool PhysicsSpace::is_monitorable(ColliderId area) const {
@@ -72,9 +78,14 @@ void PhysicsSpace::update_areas() {
     // The layers the bodies are on: an area whose mask meets none of them skips their broad
     // phase, as it skips the trees of areas on layers it does not see (each would only find
     // parts that the mask then rejects).
-    uint32_t body_layers = 0, area_layers = 0;
-    for (const Collider& c : colliders_)
-        if (c.serial != 0 && c.kind != BodyKind::AREA) body_layers |= c.layer;
+    if (!body_layers_known_) {
+        body_layers_ = 0;
+        for (const Collider& c : colliders_)
+            if (c.serial != 0 && c.kind != BodyKind::AREA) body_layers_ |= c.layer;
+        body_layers_known_ = true;
+    }
+    const uint32_t body_layers = body_layers_;
+    uint32_t area_layers = 0;
     for (const AreaTree& t : area_trees_) area_layers |= t.layer;
     // Grid parts are bodies; an empty grid has nothing to visit.
     const bool grid = grid_parts_ > 0;
@@ -82,6 +93,11 @@ void PhysicsSpace::update_areas() {
     for (uint32_t ai = 0; ai < colliders_.size(); ++ai) {
         Collider& a = colliders_[ai];
         if (a.serial == 0 || a.kind != BodyKind::AREA) continue;
+        const bool stands = a.settled && !changed_near(a);
+#ifdef NDEBUG
+        if (stands) continue;
+#endif
+        a.settled = true;
         ++stamp_;
         found.clear();
         // An area that masks nothing finds nothing: skip its queries (carried objects are
@@ -104,6 +120,14 @@ void PhysicsSpace::update_areas() {
                 if (bodies && grid) grid_visit(box, [&](uint32_t part) { consider(ai, a.mask, p, part); });
             });
         }
+        // Debug builds search all the same and hold the area that stood to what it finds.
+        VESSA_ASSERT(!stands || (found.size() == a.overlaps.size() &&
+                                 std::all_of(a.overlaps.begin(), a.overlaps.end(),
+                                             [&](const OverlapEntry& e) {
+                                                 const Collider* o = get(e.id);
+                                                 return o && o->found == stamp_;
+                                             })),
+                     "an area whose surroundings did not change found something else");
         // Exits first, then enters, each in the order the entries were made.
         const ColliderId self = id_of(ai);
         size_t keep = 0;
@@ -126,6 +150,23 @@ void PhysicsSpace::update_areas() {
             events_.push_back({self, e.id, e.owner, e.is_area, true});
         }
     }
+    // Changes from here on count for the next pass.
+    std::fill(changed_layers_.begin(), changed_layers_.end(), 0u);
+    changed_everywhere_ = 0;
+}
+
+bool PhysicsSpace::changed_near(const Collider& area) const {
+    if (changed_everywhere_ & area.mask) return true;
+    bool changed = false;
+    bool marked = true;
+    for_each_part(area, [&](uint32_t pi) {
+        const Part& p = parts_[pi];
+        const Rect2 b = p.local.bounds();
+        marked = marked && for_each_change_slot({b.position + area.xform.origin, b.size}, [&](size_t slot) {
+            changed = changed || (changed_layers_[slot] & area.mask) != 0;
+        });
+    });
+    return changed || !marked;  // an area too wide to look up cell by cell searches
 }
 
 }  // namespace engine

@@ -10,11 +10,15 @@ void PhysicsSpace::update_proxies(Collider& c, bool settle) {
     // A body with no parts (its shapes switched off) changes nothing a search finds by
     // moving, nor does a body part on no layer, until the broad phase holding it changes
     // shape: the order of the other parts in it may change then.
+    c.settled = false;
     for_each_part(c, [&](uint32_t pi) {
         Part& p = parts_[pi];
         if (p.kind != BodyKind::AREA && p.layer != 0) note_body_edit();
+        const bool moved = p.origin != c.xform.origin;
+        if (moved) note_part_change(p, p.layer);  // where it was
         p.box.position += c.xform.origin - p.origin;
         p.origin = c.xform.origin;
+        if (moved) note_part_change(p, p.layer);
         const Rect2& tight = p.box;
         if (p.in_grid) {
             p.left_cell |= grid_coord(tight.position.x) != p.cell_x || grid_coord(tight.position.y) != p.cell_y;

@@ -22,8 +22,10 @@ namespace engine {
 
 namespace space_detail {
 
-// Fat margin of the broad-phase boxes: a mover can drift this far before its box is moved.
-constexpr float TREE_FAT = 2.0f;
+// Fat margin of the broad-phase boxes: a mover can drift this far before its box is moved
+// (a thrown object crosses 2 px in well under a tick, and every move out of its box costs the
+// tree a removal and an insertion).
+constexpr float TREE_FAT = 8.0f;
 // Moving parts no larger than a grid cell live in a uniform grid rather than in the tree
 // that movers search: a crowd of small bodies that all move every tick keeps a tree badly
 // balanced, while a grid costs the same however they move.
@@ -249,6 +251,9 @@ struct PhysicsSpace::Collider {
     // areas
     bool monitoring = true;
     bool monitorable = true;
+    // Searched since it last moved or changed: what it found stands while nothing it sees
+    // changes where it lies.
+    bool settled = false;
     std::vector<OverlapEntry> overlaps;
     std::function<void(const AreaEvent&)> callback;
     real mass = 1;
@@ -283,6 +288,27 @@ private:
 // meets), so it stays out of the trees: a crowd of hit boxes switched off that way costs
 // no tree updates as it moves.
 inline bool PhysicsSpace::wants_proxy(const Part& p) { return p.kind != BodyKind::AREA || p.layer != 0; }
+
+template <class Fn>
+bool PhysicsSpace::for_each_change_slot(const Rect2& box, Fn fn) {
+    const real x0 = std::floor(box.position.x / CHANGE_CELL), y0 = std::floor(box.position.y / CHANGE_CELL);
+    const real x1 = std::floor((box.position.x + box.size.x) / CHANGE_CELL);
+    const real y1 = std::floor((box.position.y + box.size.y) / CHANGE_CELL);
+    if (!(x1 - x0 < real(CHANGE_MAX_CELLS) && y1 - y0 < real(CHANGE_MAX_CELLS) &&
+          (x1 - x0 + 1) * (y1 - y0 + 1) <= real(CHANGE_MAX_CELLS) && std::abs(x0) < 1e15 && std::abs(y0) < 1e15))
+        return false;
+    for (int64_t y = int64_t(y0); y <= int64_t(y1); ++y)
+        for (int64_t x = int64_t(x0); x <= int64_t(x1); ++x)
+            fn(size_t((uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full) >> 52) &
+               (CHANGE_SLOTS - 1));
+    return true;
+}
+
+inline void PhysicsSpace::note_part_change(const Part& p, uint32_t layers) {
+    if (layers == 0) return;  // seen by nothing
+    if (!for_each_change_slot(p.box, [&](size_t slot) { changed_layers_[slot] |= layers; }))
+        changed_everywhere_ |= layers;
+}
 
 inline void PhysicsSpace::note_body_edit() {
     static uint64_t clock = 0;

@@ -91,10 +91,12 @@ int PhysicsSpace::get_shape_count(ColliderId id) const {
 
 void PhysicsSpace::remove_parts(Collider& c) {
     if (c.kind != BodyKind::AREA) note_body_edit();
+    c.settled = false;
     for (ShapeSlot& s : c.shapes) {
         for (uint32_t pi : s.parts) {
             Part& p = parts_[pi];
             VESSA_ASSERT(p.used && &colliders_[p.collider] == &c, "a shape slot lists a part of another collider");
+            note_part_change(p, p.layer);
             if (p.proxy >= 0) tree_of(p).DestroyProxy(p.proxy);
             if (p.in_grid) grid_remove(pi);
             p = Part{};
@@ -134,6 +136,7 @@ void PhysicsSpace::rebuild_parts(uint32_t index) {
             p.used = true;
             Rect2 tight{cp.bounds().position + c.xform.origin, cp.bounds().size};
             p.box = tight;
+            note_part_change(p, p.layer);
             if ((c.kind == BodyKind::KINEMATIC || c.kind == BodyKind::RIGID) && tight.size.x <= GRID_CELL &&
                 tight.size.y <= GRID_CELL) {
                 grid_insert(pi);

@@ -54,8 +54,17 @@ void PhysicsWorld::compact(std::vector<Entry>& list, size_t& holes) {
 }
 
 void PhysicsWorld::sync_transforms() {
-    for (const Entry& e : nodes_) {
-        if (CollisionObject2D* n = live(e)) n->push_transform();
+    // A crowd of objects does not fit the cache: the lines a push reads (the node's slot in
+    // the object table, its own position and what it remembers of the last push) are asked
+    // for a few objects ahead.
+    constexpr size_t AHEAD = 4;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (i + AHEAD < nodes_.size()) {
+            const Entry& next = nodes_[i + AHEAD];
+            ObjectDB::prefetch(next.id);
+            if (next.node) next.node->prefetch_push();
+        }
+        if (CollisionObject2D* n = live(nodes_[i])) n->push_transform();
     }
 }
 

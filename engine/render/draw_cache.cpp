@@ -159,6 +159,19 @@ void DrawCache::triangles(const std::vector<Vector2>& points, const std::vector<
     }
 }
 
+void DrawCache::quads(const std::vector<Vector2>& corners, const std::vector<Color>& colors,
+                      std::shared_ptr<Texture> tex, Rect2 src, DrawKind kind, Rect2 bounds) {
+    Vector2 uv[4] = {src.position, {src.end().x, src.position.y}, src.end(), {src.position.x, src.end().y}};
+    if (const auto* atlas = dynamic_cast<const AtlasTexture*>(tex.get()))
+        for (Vector2& u : uv) u = atlas->map_region(Rect2(u, {})).position;
+    begin(kind, std::move(tex), bounds, {});
+    vertices_.reserve(vertices_.size() + 6 * colors.size());
+    for (size_t q = 0; q < colors.size() && 4 * q + 3 < corners.size(); ++q) {
+        const Vector2* c = &corners[4 * q];
+        for (int k : {0, 1, 2, 0, 2, 3}) push(float(c[k].x), float(c[k].y), float(uv[k].x), float(uv[k].y), colors[q]);
+    }
+}
+
 void DrawCache::texture(std::shared_ptr<Texture> tex, Vector2 position, Color modulate) {
     if (!tex) return;
     Vector2 size = tex->get_size();

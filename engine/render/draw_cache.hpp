@@ -67,6 +67,10 @@ public:
     // Pre-triangulated geometry (three vertices per triangle).
     void triangles(const std::vector<Vector2>& points, const std::vector<Vector2>& uvs,
                    const std::vector<Color>& colors, std::shared_ptr<Texture> texture, DrawKind kind, Rect2 bounds);
+    // Quads of one picture: four corners each (top left, top right, bottom right, bottom
+    // left) and one colour each; `src` in pixels of `tex` (the texture's own pixels).
+    void quads(const std::vector<Vector2>& corners, const std::vector<Color>& colors, std::shared_ptr<Texture> tex,
+               Rect2 src, DrawKind kind, Rect2 bounds);
     void texture(std::shared_ptr<Texture> tex, Vector2 position, Color modulate = Color(1, 1, 1, 1));
     void texture_rect(std::shared_ptr<Texture> tex, Rect2 r, Color modulate = Color(1, 1, 1, 1));
     // `src` in pixels of `tex`; flips mirror the picture inside `r`.

@@ -151,16 +151,13 @@ void Particles2D::_draw() {
     Vector2 size = texture_ ? texture_->get_size() : Vector2(1, 1);
     Rect2 src = texture_ ? Rect2({}, size) : Rect2();
     const Transform2D to_local = local_coords_ ? Transform2D{} : get_global_transform().affine_inverse();
-    std::vector<Vector2>& pts = draw_points_;
-    std::vector<Vector2>& uvs = draw_uvs_;
+    std::vector<Vector2>& corners = draw_corners_;
     std::vector<Color>& cols = draw_colors_;
-    pts.clear();
-    uvs.clear();
+    corners.clear();
     cols.clear();
     Rect2 bounds;
     bool first = true;
-    const Vector2 corners[4] = {{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}};
-    const Vector2 uv[4] = {src.position, {src.end().x, src.position.y}, src.end(), {src.position.x, src.end().y}};
+    const Vector2 unit[4] = {{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}};
     for (const auto& p : slots_) {
         if (!p.alive) continue;
         Color c = color;
@@ -171,22 +168,17 @@ void Particles2D::_draw() {
                                     ? Transform2D({scale.x, 0.0 * scale.x}, {-0.0 * scale.y, scale.y}, p.pos)
                                     : Transform2D::make(p.rotation, p.pos, scale);
         const Transform2D t = to_local * own;
-        Vector2 at[4];
-        for (int k = 0; k < 4; ++k) {
-            at[k] = t.xform(corners[k]);
-            bounds = first ? Rect2(at[k], {}) : bounds.expand(at[k]);
+        for (const Vector2& u : unit) {
+            const Vector2 v = t.xform(u);
+            corners.push_back(v);
+            bounds = first ? Rect2(v, {}) : bounds.expand(v);
             first = false;
         }
-        for (int k : {0, 1, 2, 0, 2, 3}) {
-            pts.push_back(at[k]);
-            uvs.push_back(uv[k]);
-            cols.push_back(c);
-        }
+        cols.push_back(c);
     }
-    if (pts.empty()) return;
+    if (cols.empty()) return;
     // UVs are in the texture's own pixels; the cache maps atlas regions into their atlas.
-    std::shared_ptr<Texture> base = texture_;
-    draw_cache(*this).triangles(pts, uvs, cols, base, DrawKind::PARTICLES, bounds);
+    draw_cache(*this).quads(corners, cols, texture_, src, DrawKind::PARTICLES, bounds);
 }
 
 void BackBufferCopy::bind(ClassBuilder<BackBufferCopy>& b) {

@@ -72,7 +72,7 @@ private:
 
     std::vector<Particle> slots_;
     // Scratch for _draw, kept so that redrawing every frame does not allocate.
-    std::vector<Vector2> draw_points_, draw_uvs_;
+    std::vector<Vector2> draw_corners_;  // four per particle
     std::vector<Color> draw_colors_;
     std::shared_ptr<Texture> texture_;
     std::mt19937 rng_;

@@ -78,9 +78,9 @@ void GRABBABLE::_ready() {
 
 void GRABBABLE::_physics_process(double delta) { self_physics_process(delta); }
 
-engine::AnimationPlayer* GRABBABLE::anim() const { return get_node_as<engine::AnimationPlayer>(ANIM); }
-engine::Sprite* GRABBABLE::sprite() const { return get_node_as<engine::Sprite>(SPRITE); }
-engine::RayCast2D* GRABBABLE::drop_ray() const { return get_node_as<engine::RayCast2D>(DROP_RAY); }
+engine::AnimationPlayer* GRABBABLE::anim() const { return known_child<engine::AnimationPlayer>(ANIM, anim_seen_); }
+engine::Sprite* GRABBABLE::sprite() const { return known_child<engine::Sprite>(SPRITE, sprite_seen_); }
+engine::RayCast2D* GRABBABLE::drop_ray() const { return known_child<engine::RayCast2D>(DROP_RAY, drop_ray_seen_); }
 
 bool GRABBABLE::play_animation(const char* name, const char* queued) {
     engine::AnimationPlayer* a = anim();

@@ -111,6 +111,18 @@ protected:
     engine::AnimationPlayer* anim() const;
     engine::Sprite* sprite() const;
     engine::RayCast2D* drop_ray() const;
+    // The child `name` that a kind reaches for every tick: found by name once, then only
+    // checked (a child freed, renamed or moved away since is looked up again).
+    template <class T>
+    T* known_child(std::string_view name, engine::ObjectID& seen) const {
+        if (engine::Object* o = engine::ObjectDB::get(seen)) {
+            auto* n = static_cast<T*>(o);  // the object `seen` was taken from
+            if (n->get_parent() == this && n->get_name() == name) return n;
+        }
+        T* found = get_node_as<T>(name);
+        seen = found ? found->get_instance_id() : engine::ObjectID{};
+        return found;
+    }
     engine::Node* carrier() const { return _grabbed_by.get(); }
     // Plays `name` (and queues `queued`) when the scene has them; false without.
     bool play_animation(const char* name, const char* queued = nullptr);
@@ -192,6 +204,7 @@ protected:
 
 private:
     uint64_t ready_order_ = 0;
+    mutable engine::ObjectID anim_seen_, sprite_seen_, drop_ray_seen_;
     int64_t get_type() const { return type; }
     void set_type(int64_t t) { type = Type(t); }
     int64_t get_state() const { return state; }

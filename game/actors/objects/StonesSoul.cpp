@@ -18,7 +18,7 @@ void StonesSoul::bind(engine::ClassBuilder<StonesSoul>& b) {
     b.method("hit", &StonesSoul::hit_bound);
 }
 
-Hitbox* StonesSoul::hitbox() const { return get_node_as<Hitbox>("Hitbox"); }
+Hitbox* StonesSoul::hitbox() const { return known_child<Hitbox>("Hitbox", hitbox_seen_); }
 
 void StonesSoul::set_direction(engine::Vector2 new_direction) { aim_guided(new_direction, true); }
 

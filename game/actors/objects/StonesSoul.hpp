@@ -59,6 +59,7 @@ protected:
     bool bounce_unnormalised = false;
 
 private:
+    mutable engine::ObjectID hitbox_seen_;
     void fly_bound() { fly(); }
     void smash_bound() { smash(); }
     void hit_bound(engine::Node* target, engine::Node* box) { hit(target, box); }

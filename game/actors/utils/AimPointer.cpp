@@ -42,8 +42,10 @@ void AimPointer::activate(bool on) {
     auto* player = get_node_as<engine::AnimationPlayer>("AnimationPlayer");
     if (on) {
         if (engine::Node2D* p = parent2d()) set_global_position(p->get_global_position());
+        show();
         if (player && player->has_animation("fade_in")) player->play("fade_in");
-    } else if (player && player->has_animation("fade_out")) {
+    } else if (is_visible() && player && player->has_animation("fade_out")) {
+        // A hidden guide has nothing to fade (every drop and catch of a throwable asks).
         player->play("fade_out");
     }
 }

@@ -527,6 +527,14 @@ TEST_F(Canvas, KeptWalksFollowMovesTintsHidingAndReordering) {
     EXPECT_EQ(order(), (Names{"G", "Child", "B"}));
     world->move_child(b, 0);
     EXPECT_EQ(order(), (Names{"B", "G", "Child"}));
+    // Behind its parent and back, in a walk kept meanwhile.
+    Sprite* front = add(b, "Front");
+    EXPECT_EQ(order(), (Names{"B", "Front", "G", "Child"}));
+    front->set_draw_behind_parent(true);
+    EXPECT_EQ(order(), (Names{"Front", "B", "G", "Child"}));
+    front->set_draw_behind_parent(false);
+    EXPECT_EQ(order(), (Names{"B", "Front", "G", "Child"}));
+    front->free();
 
     // Moved under another parent, it follows that one.
     b->set_position({100, 100});

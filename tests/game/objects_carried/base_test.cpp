@@ -112,6 +112,22 @@ TEST_F(BaseTest, AStaleRayResultNeverBouncesTheNextSlide) {
     EXPECT_GT(crate->get_position().x, rest.x) << "slides on where the wall was";
 }
 
+// The children an object reaches for every tick are remembered; one replaced is found anew.
+TEST_F(BaseTest, AReplacedDropRayIsTheOneTheSlideUses) {
+    engine::Node* w = wall(ORIGIN + Vector2(10, 0), {2, 50});
+    GRABBABLE* crate = place("TestCrate", ORIGIN);
+    crate->get_dropped({1, 0});
+    ticks(2);  // the first ray in use
+    crate->get_node_or_null("DropRay")->free();
+    auto* blind = crate->add_new<engine::RayCast2D>("DropRay");
+    blind->set_collision_mask(0);  // sees nothing: no bounce off the wall
+    crate->get_dropped({1, 0});
+    ticks(30);
+    EXPECT_GT(crate->get_position().x, ORIGIN.x + 10) << "slid through the wall the new ray does not see";
+    EXPECT_FALSE(blind->is_enabled()) << "the new ray is the one idle() switched off";
+    w->free();
+}
+
 TEST_F(BaseTest, ReadyIdlesTheObjectAndOnlyHeavyOnesTurnPurple) {
     GRABBABLE* light = place("TestCrate", ORIGIN);
     GRABBABLE* heavy = place("TestHeavyCrate", ORIGIN + Vector2(50, 0));

@@ -4,6 +4,7 @@
 #include "engine/physics/rectangle_shape_2d.hpp"
 #include "engine/physics/static_body_2d.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/scene/animation_player.hpp"
 #include "engine/scene/packed_scene.hpp"
 #include "game/actors/npcs/NPC.hpp"
 #include "game/actors/player/BansheeProjectile.hpp"
@@ -92,6 +93,8 @@ TEST_F(Accessories, TheGuideIsHiddenUntilActivatedAndAgainAfterItsFadeOut) {
     step_frames(10);
     EXPECT_FALSE(g->is_visible());
     EXPECT_NEAR(g->get_modulate().a, 0, 1e-6);
+    g->activate(false);
+    EXPECT_FALSE(g->get_node_as<engine::AnimationPlayer>("AnimationPlayer")->is_playing()) << "nothing to fade";
 }
 
 TEST_F(Accessories, TheAssistTestsTheCentreThenTheLeftThenTheRightRay) {
