@@ -33,12 +33,6 @@ PhysicsSpace::~PhysicsSpace() {
     world_.reset();  // frees every Box2D body and joint
 }
 
-bool PhysicsSpace::defer(std::function<void()> fn) {
-    if (lock_depth_ == 0) return false;
-    deferred_.push_back(std::move(fn));
-    return true;
-}
-
 void PhysicsSpace::log_gone(const char* call) {
     log::error(std::string("PhysicsSpace.") + call +
                ": the collision object is gone (its node left the tree or was freed); check is_valid() first");
@@ -152,6 +146,10 @@ void PhysicsSpace::set_collision_layer(ColliderId id, uint32_t layer) {
             for (uint32_t pi : slot.parts) {
                 Part& p = parts_[pi];
                 note_part_change(p, p.layer | layer);
+                if (p.in_grid) {
+                    count_grid_layers(p.layer, false);
+                    count_grid_layers(layer, true);
+                }
                 p.layer = layer;
                 grid_sync(pi);
                 if (p.kind == BodyKind::AREA && !p.in_grid) {

@@ -226,7 +226,14 @@ private:
     inline Collider* live(ColliderId id, const char* call);
     inline const Collider* live(ColliderId id, const char* call) const;
     static void log_gone(const char* call);
-    bool defer(std::function<void()> fn);
+    // Keeps `fn` for the unlock while locked; false, making nothing, when not (a transform
+    // set every tick must not pay for wrapping the call it will not keep).
+    template <class Fn>
+    bool defer(Fn&& fn) {
+        if (lock_depth_ == 0) return false;
+        deferred_.emplace_back(std::forward<Fn>(fn));
+        return true;
+    }
     void unlock();
     void rebuild_parts(uint32_t index);
     void remove_parts(Collider& c);
@@ -282,6 +289,11 @@ private:
     int grid_height_bits_ = 6;
     std::vector<GridBucket> grid_;
     uint32_t grid_parts_ = 0;
+    // How many grid parts are on each layer bit, and the bits some part is on: a ray whose
+    // mask meets none of them has nothing to find in the grid.
+    uint32_t grid_layer_counts_[32] = {};
+    uint32_t grid_layers_ = 0;
+    void count_grid_layers(uint32_t layer, bool in);
     real grid_reach_ = 0;  // the largest width or height of any part put in the grid so far
     // Candidate parts of the current move: the first scratch_count_ entries (the vector only
     // grows, so that filling it never pays for constructing entries).
@@ -308,6 +320,7 @@ private:
     // when it covers too many (or is not finite).
     template <class Fn>
     static bool for_each_change_slot(const Rect2& box, Fn fn);
+    inline void note_change(const Rect2& box, uint32_t layers);
     inline void note_part_change(const Part& p, uint32_t layers);
     bool changed_near(const Collider& area) const;
     std::vector<AreaEvent> events_;

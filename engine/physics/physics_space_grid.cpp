@@ -15,17 +15,19 @@ void PhysicsSpace::update_proxies(Collider& c, bool settle) {
         Part& p = parts_[pi];
         if (p.kind != BodyKind::AREA && p.layer != 0) note_body_edit();
         const bool moved = p.origin != c.xform.origin;
-        if (moved) note_part_change(p, p.layer);  // where it was
-        p.box.position += c.xform.origin - p.origin;
+        const Rect2 was = p.box;
+        const Vector2 step = c.xform.origin - p.origin;
+        p.box.position += step;
         p.origin = c.xform.origin;
-        if (moved) note_part_change(p, p.layer);
+        if (moved) note_change(was.merge(p.box), p.layer);  // where it was and where it is
         const Rect2& tight = p.box;
         if (p.in_grid) {
             p.left_cell |= grid_coord(tight.position.x) != p.cell_x || grid_coord(tight.position.y) != p.cell_y;
             if (settle) settle_grid(pi);
         } else if (p.proxy >= 0 && !tree_of(p).GetFatAABB(p.proxy).Contains(to_aabb(tight))) {
             if (p.kind != BodyKind::AREA) note_body_edit();
-            tree_of(p).MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(0, 0));
+            // Its box reaches ahead along the move, so that a steady mover stays in it longer.
+            tree_of(p).MoveProxy(p.proxy, to_aabb(tight, TREE_FAT), b2Vec2(float(step.x), float(step.y)));
         }
     });
 }
@@ -66,6 +68,7 @@ void PhysicsSpace::grid_insert(uint32_t pi) {
     k.layer = p.layer;
     k.has_exceptions = p.has_exceptions ? 1 : 0;
     b.push(k, {p.box, p.local.points[0] + p.origin, p.local.radius, p.shape, p.local.count == 1});
+    count_grid_layers(p.layer, true);
     // A part keeps its size while it stays in the grid (moves only translate it).
     grid_reach_ = std::max({grid_reach_, p.box.size.x, p.box.size.y});
     if (++grid_parts_ > GRID_LOAD * grid_.size()) grid_grow();
@@ -80,6 +83,7 @@ void PhysicsSpace::grid_remove(uint32_t pi) {
     b.remove_swap(p.cell_slot);
     if (p.cell_slot < b.size()) parts_[b.keys()[p.cell_slot].part].cell_slot = p.cell_slot;
     p.in_grid = false;
+    count_grid_layers(p.layer, false);
     --grid_parts_;
 }
 
@@ -96,6 +100,17 @@ void PhysicsSpace::grid_sync(uint32_t pi) {
     set_key_box(k.bounds, p.box);
     k.layer = p.layer;
     k.has_exceptions = p.has_exceptions ? 1 : 0;
+}
+
+void PhysicsSpace::count_grid_layers(uint32_t layer, bool in) {
+    for (uint32_t bits = layer; bits; bits &= bits - 1) {
+        const int bit = __builtin_ctz(bits);
+        uint32_t& n = grid_layer_counts_[bit];
+        VESSA_ASSERT(in || n > 0, "a grid part left a layer count it was not in");
+        n = in ? n + 1 : n - 1;
+        if (n == 0) grid_layers_ &= ~(1u << bit);
+        else grid_layers_ |= 1u << bit;
+    }
 }
 
 void PhysicsSpace::grid_grow() {

@@ -291,24 +291,32 @@ inline bool PhysicsSpace::wants_proxy(const Part& p) { return p.kind != BodyKind
 
 template <class Fn>
 bool PhysicsSpace::for_each_change_slot(const Rect2& box, Fn fn) {
-    const real x0 = std::floor(box.position.x / CHANGE_CELL), y0 = std::floor(box.position.y / CHANGE_CELL);
-    const real x1 = std::floor((box.position.x + box.size.x) / CHANGE_CELL);
-    const real y1 = std::floor((box.position.y + box.size.y) / CHANGE_CELL);
-    if (!(x1 - x0 < real(CHANGE_MAX_CELLS) && y1 - y0 < real(CHANGE_MAX_CELLS) &&
-          (x1 - x0 + 1) * (y1 - y0 + 1) <= real(CHANGE_MAX_CELLS) && std::abs(x0) < 1e15 && std::abs(y0) < 1e15))
+    constexpr real PER_CELL = 1 / CHANGE_CELL;
+    const real left = box.position.x * PER_CELL, top = box.position.y * PER_CELL;
+    const real right = (box.position.x + box.size.x) * PER_CELL, bottom = (box.position.y + box.size.y) * PER_CELL;
+    // Far out or not finite: too wide to look up.
+    constexpr real FAR = 1e15;
+    if (!(std::abs(left) < FAR && std::abs(top) < FAR && std::abs(right) < FAR && std::abs(bottom) < FAR)) return false;
+    auto cell = [](real v) {
+        const int64_t i = int64_t(v);
+        return i - int64_t(v < real(i));  // floor
+    };
+    const int64_t x0 = cell(left), y0 = cell(top), x1 = cell(right), y1 = cell(bottom);
+    if (x1 - x0 >= CHANGE_MAX_CELLS || y1 - y0 >= CHANGE_MAX_CELLS || (x1 - x0 + 1) * (y1 - y0 + 1) > CHANGE_MAX_CELLS)
         return false;
-    for (int64_t y = int64_t(y0); y <= int64_t(y1); ++y)
-        for (int64_t x = int64_t(x0); x <= int64_t(x1); ++x)
+    for (int64_t y = y0; y <= y1; ++y)
+        for (int64_t x = x0; x <= x1; ++x)
             fn(size_t((uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full) >> 52) &
                (CHANGE_SLOTS - 1));
     return true;
 }
 
-inline void PhysicsSpace::note_part_change(const Part& p, uint32_t layers) {
+inline void PhysicsSpace::note_change(const Rect2& box, uint32_t layers) {
     if (layers == 0) return;  // seen by nothing
-    if (!for_each_change_slot(p.box, [&](size_t slot) { changed_layers_[slot] |= layers; }))
-        changed_everywhere_ |= layers;
+    if (!for_each_change_slot(box, [&](size_t slot) { changed_layers_[slot] |= layers; })) changed_everywhere_ |= layers;
 }
+
+inline void PhysicsSpace::note_part_change(const Part& p, uint32_t layers) { note_change(p.box, layers); }
 
 inline void PhysicsSpace::note_body_edit() {
     static uint64_t clock = 0;

@@ -69,7 +69,7 @@ bool PhysicsSpace::intersect_ray(Vector2 from, Vector2 to, const QueryFilter& fi
 
     // Grid parts: walk the cells the ray crosses. A part reaches one cell beyond the cell of
     // its corner; one more cell on each side covers rounding at cell borders.
-    if (grid_parts_ > 0 && filter.bodies) {
+    if (grid_parts_ > 0 && filter.bodies && (filter.mask & grid_layers_) != 0) {
         if (++bucket_stamp_ == 0) {
             std::fill(bucket_marks_.begin(), bucket_marks_.end(), 0);
             bucket_stamp_ = 1;

@@ -164,12 +164,17 @@ void DrawCache::quads(const std::vector<Vector2>& corners, const std::vector<Col
     Vector2 uv[4] = {src.position, {src.end().x, src.position.y}, src.end(), {src.position.x, src.end().y}};
     if (const auto* atlas = dynamic_cast<const AtlasTexture*>(tex.get()))
         for (Vector2& u : uv) u = atlas->map_region(Rect2(u, {})).position;
-    begin(kind, std::move(tex), bounds, {});
-    vertices_.reserve(vertices_.size() + 6 * colors.size());
-    for (size_t q = 0; q < colors.size() && 4 * q + 3 < corners.size(); ++q) {
-        const Vector2* c = &corners[4 * q];
-        for (int k : {0, 1, 2, 0, 2, 3}) push(float(c[k].x), float(c[k].y), float(uv[k].x), float(uv[k].y), colors[q]);
+    Primitive& p = begin(kind, std::move(tex), bounds, {});
+    const size_t count = std::min(colors.size(), corners.size() / 4);
+    vertices_.resize(vertices_.size() + 6 * count);
+    Vertex* out = vertices_.data() + p.first;
+    for (size_t q = 0; q < count; ++q) {
+        const Vector2* at = &corners[4 * q];
+        const Color c = colors[q];
+        for (int k : {0, 1, 2, 0, 2, 3})
+            *out++ = Vertex{float(at[k].x), float(at[k].y), float(uv[k].x), float(uv[k].y), c.r, c.g, c.b, c.a};
     }
+    p.count = uint32_t(6 * count);
 }
 
 void DrawCache::texture(std::shared_ptr<Texture> tex, Vector2 position, Color modulate) {

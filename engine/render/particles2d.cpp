@@ -96,6 +96,8 @@ void Particles2D::spawn(Particle& p) {
     p.vel = vel;
     p.age = 0;
     p.rotation = math::deg2rad(angle * (1.0 - rand01() * angle_random));
+    p.cos_rotation = std::cos(p.rotation);
+    p.sin_rotation = std::sin(p.rotation);
     p.scale = scale_amount * (1.0 - rand01() * scale_random);
     p.alive = true;
 }
@@ -162,11 +164,10 @@ void Particles2D::_draw() {
         if (!p.alive) continue;
         Color c = color;
         if (color_ramp) c = c * color_ramp->interpolate(float(p.age / lifetime_));
-        // Unturned particles (the usual case) need no sine and cosine: the same numbers.
+        // Transform2D::make with the particle's own sine and cosine, taken when it was born.
         const Vector2 scale = size * p.scale;
-        const Transform2D own = p.rotation == 0
-                                    ? Transform2D({scale.x, 0.0 * scale.x}, {-0.0 * scale.y, scale.y}, p.pos)
-                                    : Transform2D::make(p.rotation, p.pos, scale);
+        const double cos_r = p.cos_rotation, sin_r = p.sin_rotation;
+        const Transform2D own(Vector2(cos_r, sin_r) * scale.x, Vector2(-sin_r, cos_r) * scale.y, p.pos);
         const Transform2D t = to_local * own;
         for (const Vector2& u : unit) {
             const Vector2 v = t.xform(u);

@@ -62,6 +62,7 @@ private:
     struct Particle {
         Vector2 pos, vel;
         double age = 0, rotation = 0, scale = 1;
+        double cos_rotation = 1, sin_rotation = 0;  // taken once: a particle keeps its turn
         bool alive = false;
     };
     void spawn(Particle& p);
