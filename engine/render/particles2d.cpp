@@ -57,17 +57,15 @@ void Particles2D::set_emitting(bool on) {
         cycle_done_ = false;
     }
     emitting_ = on;
-    if (on) wake();
+    if (on) set_process_needed(true);  // awake again if it slept
 }
-
-void Particles2D::wake() { set_process_needed(true); }
 
 void Particles2D::restart() {
     for (auto& p : slots_) p.alive = false;
     cycle_time_ = 0;
     cycle_done_ = false;
     emitting_ = true;
-    wake();
+    set_process_needed(true);
     update();
 }
 

@@ -68,8 +68,6 @@ private:
     void spawn(Particle& p);
     double rand01() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
     double emit_time(size_t slot) const;
-    // Processing back on after the emitter went to sleep.
-    void wake();
 
     std::vector<Particle> slots_;
     // Scratch for _draw, kept so that redrawing every frame does not allocate.

@@ -235,36 +235,10 @@ void AnimationPlayer::advance(double delta) {
         sync_needed();
         return;
     }
-    if (assigned->loop && assigned->length > 0 && assigned->tracks.empty()) {
-        // A loop with nothing on it (a resting object's idle): only its clock moves, wrapped
-        // as the general case below wraps it.
-        const double len = assigned->length, step = delta * speed_ * speed_scale_;
-        double to = position_ + step;
-        int passes = 0;
-        if (step >= 0) {
-            while (to >= len) {
-                if (++passes > MAX_PASSES_PER_STEP) {
-                    to = std::fmod(to, len);
-                    break;
-                }
-                to -= len;
-            }
-        } else {
-            while (to < 0) {
-                if (++passes > MAX_PASSES_PER_STEP) {
-                    to = std::fmod(to, len) + len;
-                    if (to >= len) to = 0;
-                    break;
-                }
-                to += len;
-            }
-        }
-        position_ = to;
-        fresh_ = false;
-        return;
-    }
-    // Held: a key may replace the animation while its keys run.
-    std::shared_ptr<Animation> anim = assigned;
+    // Held while its keys run: a key may replace the animation. One with no tracks (a resting
+    // object's idle loop) runs no keys, and only its clock moves.
+    const std::shared_ptr<Animation> held = assigned->tracks.empty() ? nullptr : assigned;
+    const Animation* anim = assigned.get();
     const ObjectID self = get_instance_id();
     const std::string name = assigned_;
     const uint64_t serial = play_serial_;

@@ -355,7 +355,7 @@ void SceneTree::run_pass(Pass kind, double delta) {
         const Entry e = list[i];
         if (!entry_alive(e, gen)) continue;
         Node* n = e.node;
-        if (!(physics ? n->physics_process_ && n->physics_process_needed_ : n->process_ && n->process_needed_)) {
+        if (!(physics ? n->is_physics_processing() : n->is_processing())) {
             dropped.push_back(e.id);
             continue;
         }
